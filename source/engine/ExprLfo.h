@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/PitchPoint.h"
+
+// An LFO laid over one expression lane (0 pressure, 1 slide, 2 pan) between
+// t0 and t1. While EAP holds rendered points they replace the lane inside the
+// span.
+struct ExprLfo
+{
+    int type = 0;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    double v0 = 0.5;
+    double v1 = 0.5;
+    int ai0 = -1;
+    int ai1 = -1;
+    double cy = 2.0;
+    double dp = 2.0;
+    bool tied = true;
+    bool perp = false;
+    std::vector<PitchPoint> ESP; // shape
+    std::vector<PitchPoint> EDP; // depth envelope
+    std::vector<PitchPoint> EEP; // speed curve
+    std::vector<PitchPoint> EAP; // rendered lane points, in note time
+};

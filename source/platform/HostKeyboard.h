@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+namespace juce { class Component; }
+
+// The keyboard as the host window sees it: lets the editor start or stop the
+// host's transport with a Space key of its own, and read whether Space is
+// physically held, even while another window has the focus.
+class HostKeyboard
+{
+public:
+    virtual ~HostKeyboard() = default;
+
+    // Sends a Space press and release to the top-level window holding
+    // `editor`. Does nothing in the standalone program, which is its own host.
+    virtual void postSpaceToHost (juce::Component& editor) = 0;
+    virtual bool isSpaceKeyDown() = 0;
+};
+
+// The keyboard in force for this process.
+HostKeyboard& getHostKeyboard();
+
+// Installs a keyboard for the whole process (tests); nullptr restores the
+// platform's own.
+void setHostKeyboardOverride (std::shared_ptr<HostKeyboard> keyboard);

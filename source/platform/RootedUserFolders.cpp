@@ -1,0 +1,15 @@
+#include "platform/RootedUserFolders.h"
+
+RootedUserFolders::RootedUserFolders (juce::File rootFolder) : root (std::move (rootFolder)) {}
+
+juce::File RootedUserFolders::getAppDataFolder() const { return root.getChildFile ("config/Noctavelle"); }
+juce::File RootedUserFolders::getDocumentsFolder() const { return root.getChildFile ("Documents"); }
+juce::File RootedUserFolders::getMusicFolder() const { return root.getChildFile ("Music"); }
+juce::File RootedUserFolders::getDesktopFolder() const { return root.getChildFile ("Desktop"); }
+
+juce::File RootedUserFolders::getTemporaryFolder() const
+{
+    const auto folder = root.getChildFile ("tmp");
+    ensurePrivateFolder (folder);
+    return folder;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Process-wide set-up for every test binary: user folders under a fresh
+// temporary root (no test touches the real home folder), the framework's
+// message manager, and the web service pointed at a closed local address.
+class NoctavelleTestEnvironment : public testing::Environment
+{
+public:
+    NoctavelleTestEnvironment() = default;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The root all user folders lie under during this run.
+    static juce::File getRoot();
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
+};
