@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/RootedUserFolders.h"
+#include "platform/ServiceEndpoint.h"
+#include "platform/Vst3Folders.h"
+#include "platform/XdgUserFolders.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+mode_t modeOf (const juce::File& f)
+{
+    struct stat info {};
+    ::lstat (f.getFullPathName().toRawUTF8(), &info);
+    return info.st_mode & 0777;
+}
+
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* n, const juce::String& value) : name (n)
+    {
+        if (const char* old = ::getenv (n)) { hadOld = true; oldValue = old; }
+        ::setenv (n, value.toRawUTF8(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (hadOld) ::setenv (name, oldValue.c_str(), 1);
+        else ::unsetenv (name);
+    }
+
+private:
+    const char* name;
+    bool hadOld = false;
+    std::string oldValue;
+};
+} // namespace
+
+TEST (UserFolders, TestRunKeepsEveryFolderUnderItsRoot)
+{
+    const auto root = NoctavelleTestEnvironment::getRoot();
+    auto& folders = getUserFolders();
+    for (const auto& f : { folders.getAppDataFolder(), folders.getDocumentsFolder(), folders.getMusicFolder(),
+                           folders.getDesktopFolder(), folders.getTemporaryFolder() })
+        EXPECT_TRUE (f.isAChildOf (root)) << f.getFullPathName();
+
+    EXPECT_EQ (getAppDataFolder().getFileName(), "Noctavelle");
+}
+
+TEST (UserFolders, XdgAppDataFollowsConfigHome)
+{
+    const auto configHome = NoctavelleTestEnvironment::getRoot().getChildFile ("xdg-config");
+    ScopedEnv env ("XDG_CONFIG_HOME", configHome.getFullPathName());
+    EXPECT_EQ (XdgUserFolders().getAppDataFolder(), configHome.getChildFile ("Noctavelle"));
+}
+
+TEST (UserFolders, XdgTemporaryFolderIsPrivate)
+{
+    const auto runtime = NoctavelleTestEnvironment::getRoot().getChildFile ("runtime");
+    runtime.createDirectory();
+    ScopedEnv env ("XDG_RUNTIME_DIR", runtime.getFullPathName());
+
+    const auto temp = XdgUserFolders().getTemporaryFolder();
+    EXPECT_EQ (temp, runtime.getChildFile ("noctavelle"));
+    EXPECT_TRUE (temp.isDirectory());
+    EXPECT_EQ (modeOf (temp), 0700u);
+}
+
+TEST (UserFolders, PrivateFolderClosesAnOpenFolderAndRefusesALink)
+{
+    const auto root = NoctavelleTestEnvironment::getRoot();
+
+    const auto open = root.getChildFile ("open");
+    open.createDirectory();
+    ::chmod (open.getFullPathName().toRawUTF8(), 0777);
+    EXPECT_TRUE (ensurePrivateFolder (open));
+    EXPECT_EQ (modeOf (open), 0700u);
+
+    // A link planted where our folder should be must not be followed.
+    const auto elsewhere = root.getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto planted = root.getChildFile ("planted");
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), planted.getFullPathName().toRawUTF8()), 0);
+    EXPECT_FALSE (ensurePrivateFolder (planted));
+
+    const auto plainFile = root.getChildFile ("plain");
+    plainFile.replaceWithText ("x");
+    EXPECT_FALSE (ensurePrivateFolder (plainFile));
+}
+
+TEST (Vst3Folders, UserFolderFirstThenSystemFolders)
+{
+    const auto folders = getDefaultVst3Folders();
+    ASSERT_EQ (folders.size(), 3);
+    EXPECT_EQ (folders[0].getFileName(), ".vst3");
+    EXPECT_EQ (folders[1].getFullPathName(), "/usr/lib/vst3");
+    EXPECT_EQ (folders[2].getFullPathName(), "/usr/local/lib/vst3");
+}
+
+TEST (ServiceEndpoint, EnvironmentWinsOverSettingAndDefault)
+{
+    {
+        ScopedEnv env (ServiceEndpoint::environmentVariable, "");
+        ServiceEndpoint::setConfiguredBaseUrl ({});
+        EXPECT_EQ (ServiceEndpoint::getBaseUrl(), ServiceEndpoint::defaultBaseUrl);
+        EXPECT_TRUE (ServiceEndpoint::getBaseUrl().contains (".invalid"));
+
+        ServiceEndpoint::setConfiguredBaseUrl ("http://127.0.0.1:8123/");
+        EXPECT_EQ (ServiceEndpoint::makeUrl ("/api/heartbeat").toString (false), "http://127.0.0.1:8123/api/heartbeat");
+    }
+    {
+        ScopedEnv env (ServiceEndpoint::environmentVariable, "http://127.0.0.1:9999//");
+        EXPECT_EQ (ServiceEndpoint::getBaseUrl(), "http://127.0.0.1:9999");
+        EXPECT_EQ (ServiceEndpoint::makeUrl ("api/version").toString (false), "http://127.0.0.1:9999/api/version");
+    }
+    ServiceEndpoint::setConfiguredBaseUrl ({});
+}

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "pluginterfaces/base/ipluginbase.h"
+
+namespace
+{
+// The bundle folder: <bundle>/Contents/x86_64-linux/Noctavelle.so
+juce::File builtBundle()
+{
+    return juce::File (NOCTAVELLE_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+// Minimal definition of the SDK's interface identifiers needed to query the factory.
+const Steinberg::TUID pluginFactory2Iid = INLINE_UID (0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB);
+} // namespace
+
+TEST (Vst3Bundle, HostLoadsItWithItsIdentityBusesAndMidi)
+{
+    const auto bundle = builtBundle();
+    ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+    EXPECT_EQ (bundle.getFileName(), "Noctavelle.vst3");
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+
+    const auto& d = *found[0];
+    EXPECT_EQ (d.name, "Noctavelle");
+    EXPECT_EQ (d.manufacturerName, "Quennick");
+    EXPECT_EQ (d.version, "0.9.73");
+    EXPECT_EQ (d.category, "Instrument|Synth");
+    EXPECT_TRUE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 0);
+    EXPECT_EQ (d.numOutputChannels, 2);
+
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (d, 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_TRUE (instance->producesMidi());
+    EXPECT_EQ (instance->getBusCount (true), 0);
+    ASSERT_EQ (instance->getBusCount (false), 1);
+    EXPECT_EQ (instance->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+    EXPECT_TRUE (instance->hasEditor());
+}
+
+TEST (Vst3Bundle, FactoryListsItsClassesWithTheirCodes)
+{
+    void* module = ::dlopen (NOCTAVELLE_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (module, nullptr) << ::dlerror();
+
+    using Entry = bool (*) (void*);
+    if (auto entry = reinterpret_cast<Entry> (::dlsym (module, "ModuleEntry")))
+        ASSERT_TRUE (entry (module));
+
+    using GetFactory = Steinberg::IPluginFactory* (*) ();
+    auto getFactory = reinterpret_cast<GetFactory> (::dlsym (module, "GetPluginFactory"));
+    ASSERT_NE (getFactory, nullptr);
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+
+    Steinberg::PFactoryInfo info {};
+    factory->getFactoryInfo (&info);
+    EXPECT_STREQ (info.vendor, "Quennick");
+    EXPECT_STREQ (info.url, "");
+    EXPECT_STREQ (info.email, "");
+
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ (factory->queryInterface (pluginFactory2Iid, reinterpret_cast<void**> (&factory2)), Steinberg::kResultOk);
+
+    // The framework's wrapper with its bundled SDK (3.7.2) has no compatibility
+    // class; the audio module and its controller follow in this order.
+    ASSERT_EQ (factory2->countClasses(), 2);
+    const char* expectedCategories[] = { "Audio Module Class", "Component Controller Class" };
+    for (int i = 0; i < 2; ++i)
+    {
+        Steinberg::PClassInfo2 c {};
+        ASSERT_EQ (factory2->getClassInfo2 (i, &c), Steinberg::kResultOk);
+        EXPECT_STREQ (c.category, expectedCategories[i]);
+        EXPECT_STREQ (c.name, "Noctavelle");
+        EXPECT_STREQ (c.vendor, "Quennick");
+        EXPECT_STREQ (c.version, "0.9.73");
+        // The bundled SDK is 3.7.2; that is what we build with.
+        EXPECT_TRUE (juce::String (c.sdkVersion).startsWith ("VST 3.7")) << c.sdkVersion;
+        EXPECT_STREQ (c.subCategories, "Instrument|Synth");
+
+        // Manufacturer and plug-in codes form the last two words of the class id.
+        const auto* cid = reinterpret_cast<const unsigned char*> (c.cid);
+        EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (cid + 8), 4), "Qnck");
+        EXPECT_EQ (juce::String::fromUTF8 (reinterpret_cast<const char*> (cid + 12), 4), "Nvtl");
+    }
+
+    factory2->release();
+    factory->release();
+    using Exit = bool (*) ();
+    if (auto exitModule = reinterpret_cast<Exit> (::dlsym (module, "ModuleExit")))
+        exitModule();
+    ::dlclose (module);
+}
