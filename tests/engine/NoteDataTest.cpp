@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/NoteData.h"
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -161,4 +164,16 @@ TEST (NoteLanes, ExpressionLfoOverridesOnlyItsLaneAndSpan)
     EXPECT_DOUBLE_EQ (n.panAt (4.0), 0.4);   // other lanes untouched
     // With LFO items present an empty pressure lane is read as a lane: 0.5.
     EXPECT_DOUBLE_EQ (n.pressureAt (4.0), 0.5);
+}
+
+TEST (NoteRealTime, EvaluatorsAllocateNothing)
+{
+    NoteData n = noteWithEverything();
+    n.exprLfos[0].type = 0;
+    double sum = 0.0;
+    ScopedAllocationCount allocations;
+    for (int i = 0; i < 100; ++i)
+        sum += n.pitchOffsetAtBeat (i * 0.01) + n.pressureAt (i * 0.01) + n.slideAt (i * 0.01) + n.panAt (i * 0.01);
+    EXPECT_EQ (allocations.count(), 0);
+    EXPECT_TRUE (std::isfinite (sum));
 }
