@@ -38,6 +38,11 @@ TEST (SymbolFallback, SymbolsInterLacksAreDrawnFromTheFallbackFace)
     juce::SharedResourcePointer<SymbolFallback> fallback;
     juce::Typeface::clearTypefaceCache();
 
+    // The fallback is our embedded face, not whatever the machine has installed.
+    ASSERT_NE (SymbolFallback::getSymbolTypeface(), nullptr);
+    const juce::Font fallbackFont (juce::Font::getFallbackFontName(), juce::Font::getFallbackFontStyle(), 10.0f);
+    EXPECT_EQ (fallbackFont.getTypefacePtr().get(), SymbolFallback::getSymbolTypeface().get());
+
     for (const auto* symbol : { u8"\u2713", u8"\u25BE", u8"\u00A2", u8"\u266A" })
         EXPECT_GT (inkOf (juce::String::fromUTF8 (symbol), interFont()), 8) << symbol;
 
