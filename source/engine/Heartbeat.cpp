@@ -1,0 +1,110 @@
+#include "engine/Heartbeat.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "platform/ServiceEndpoint.h"
+
+namespace
+{
+class HeartbeatThread : public juce::Thread
+{
+public:
+    HeartbeatThread (juce::String id, int delay)
+        : Thread ("Noctavelle heartbeat"), sessionId (std::move (id)), delayMs (delay) {}
+
+    void run() override
+    {
+        if (wait (delayMs) || threadShouldExit())
+            return;
+        Heartbeat::send (sessionId);
+    }
+
+private:
+    juce::String sessionId;
+    int delayMs;
+};
+
+// Owns every report thread of the process and ends them when the module goes.
+class HeartbeatThreads
+{
+public:
+    ~HeartbeatThreads() { stopAll(); }
+
+    void start (const juce::String& sessionId, int delayMs)
+    {
+        const juce::ScopedLock lock (mutex);
+        removeFinished();
+        auto* thread = threads.add (new HeartbeatThread (sessionId, delayMs));
+        thread->startThread();
+    }
+
+    void stopAll()
+    {
+        const juce::ScopedLock lock (mutex);
+        for (auto* thread : threads)
+            thread->signalThreadShouldExit();
+        for (auto* thread : threads)
+            thread->stopThread (Heartbeat::connectionTimeoutMs + 1000);
+        threads.clear();
+    }
+
+private:
+    void removeFinished()
+    {
+        for (int i = threads.size(); --i >= 0;)
+            if (! threads[i]->isThreadRunning())
+                threads.remove (i);
+    }
+
+    juce::CriticalSection mutex;
+    juce::OwnedArray<HeartbeatThread> threads;
+};
+
+HeartbeatThreads& heartbeatThreads()
+{
+    static HeartbeatThreads threads;
+    return threads;
+}
+} // namespace
+
+void Heartbeat::start (const juce::String& sessionId, int delayMs)
+{
+    heartbeatThreads().start (sessionId, delayMs);
+}
+
+void Heartbeat::stopAll()
+{
+    heartbeatThreads().stopAll();
+}
+
+juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::String& hostDescription)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("session_id", sessionId);
+    object->setProperty ("version", "0.9.7.3");
+    object->setProperty ("os", "Linux");
+    object->setProperty ("daw", hostDescription);
+    return juce::JSON::toString (juce::var (object), true);
+}
+
+juce::String Heartbeat::describeHost()
+{
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+        return "Unknown DAW";
+
+    const juce::String description = juce::PluginHostType().getHostDescription();
+    return description == "Unknown" ? juce::String ("Unknown DAW") : description;
+}
+
+void Heartbeat::send (const juce::String& sessionId)
+{
+    const auto body = makeBody (sessionId, describeHost());
+    const auto url = ServiceEndpoint::makeUrl ("/api/heartbeat").withPOSTData (body);
+    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inPostData)
+                             .withExtraHeaders ("Content-Type: application/json")
+                             .withConnectionTimeoutMs (connectionTimeoutMs);
+
+    // Fire and forget: the answer is neither read nor judged.
+    auto stream = url.createInputStream (options);
+    juce::ignoreUnused (stream);
+}

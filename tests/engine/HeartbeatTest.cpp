@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/Heartbeat.h"
+#include "support/LocalHttpServer.h"
+
+namespace
+{
+class ServiceAt
+{
+public:
+    explicit ServiceAt (const juce::String& url) { ::setenv ("NOCTAVELLE_SERVICE_URL", url.toRawUTF8(), 1); }
+    ~ServiceAt() { ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 1); }
+};
+} // namespace
+
+TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)
+{
+    const auto body = Heartbeat::makeBody ("abc-123", "Unknown DAW");
+    EXPECT_FALSE (body.containsChar ('\n'));
+
+    const auto parsed = juce::JSON::parse (body);
+    auto* object = parsed.getDynamicObject();
+    ASSERT_NE (object, nullptr);
+    const auto& props = object->getProperties();
+    ASSERT_EQ (props.size(), 4);
+    const char* keys[] = { "session_id", "version", "os", "daw" };
+    const char* values[] = { "abc-123", "0.9.7.3", "Linux", "Unknown DAW" };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (props.getName (i).toString(), keys[i]);
+        EXPECT_EQ (props.getValueAt (i).toString(), values[i]);
+    }
+}
+
+TEST (Heartbeat, OutsideAHostTheHostIsUnknown)
+{
+    EXPECT_EQ (Heartbeat::describeHost(), "Unknown DAW");
+}
+
+TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
+{
+    LocalHttpServer server;
+    ServiceAt service (server.getBaseUrl());
+
+    const auto started = juce::Time::getMillisecondCounter();
+    Heartbeat::start ("session-42", 300);
+
+    ASSERT_TRUE (server.waitForRequests (1, 8000));
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, 290u);
+
+    const auto request = server.getRequests()[0];
+    EXPECT_EQ (request.method, "POST");
+    EXPECT_EQ (request.path, "/api/heartbeat");
+    EXPECT_EQ (request.headers["content-type"], "application/json");
+    EXPECT_EQ (request.body, Heartbeat::makeBody ("session-42", "Unknown DAW"));
+
+    // No retry, even though nothing more is sent back than a bare answer.
+    EXPECT_FALSE (server.waitForRequests (2, 500));
+    Heartbeat::stopAll();
+}
+
+TEST (Heartbeat, UnreachableServiceEndsSilently)
+{
+    ServiceAt service ("http://127.0.0.1:9");
+    const auto started = juce::Time::getMillisecondCounter();
+    Heartbeat::send ("x");
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) Heartbeat::connectionTimeoutMs + 1000);
+}
+
+TEST (Heartbeat, StoppingEndsWaitingReportsAtOnce)
+{
+    LocalHttpServer server;
+    ServiceAt service (server.getBaseUrl());
+    Heartbeat::start ("never", 60000);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    Heartbeat::stopAll();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_EQ (server.getRequests().size(), 0);
+}
