@@ -1,0 +1,244 @@
+#include "editor/AppSettings.h"
+
+#include "editor/KeyBindings.h"
+#include "platform/FileReplacement.h"
+#include "platform/UserFolders.h"
+
+namespace
+{
+// Looks keys up in the file's top-level object; a key that is absent, or a
+// top level that is no object at all, yields the fallback.
+class SettingsReader
+{
+public:
+    explicit SettingsReader (const juce::var& root) : object (root.getDynamicObject()) {}
+
+    bool has (const char* key) const { return object != nullptr && object->hasProperty (key); }
+
+    juce::var get (const char* key, const juce::var& fallback) const
+    {
+        return has (key) ? object->getProperty (key) : fallback;
+    }
+
+    bool getBool (const char* key, bool fallback) const { return (bool) get (key, fallback); }
+    int getInt (const char* key, int fallback) const { return (int) get (key, fallback); }
+    double getDouble (const char* key, double fallback) const { return (double) get (key, fallback); }
+
+private:
+    juce::DynamicObject* object;
+};
+
+int oneOf (int value, std::initializer_list<int> allowed, int fallback)
+{
+    for (auto a : allowed)
+        if (value == a)
+            return value;
+    return fallback;
+}
+
+// Only absolute paths: the framework would resolve a relative one against
+// whatever the working folder happens to be.
+juce::File folderFromText (const juce::String& text)
+{
+    return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
+}
+} // namespace
+
+AppSettings::AppSettings (KeyBindings& keyBindings) : keys (keyBindings) {}
+
+void AppSettings::initialise()
+{
+    load();
+
+    if (sessionId.isEmpty())
+    {
+        sessionId = juce::Uuid().toString();
+        save();
+    }
+}
+
+void AppSettings::load()
+{
+    const auto file = getSettingsFile();
+    if (! file.existsAsFile())
+        return;
+
+    const auto root = juce::JSON::parse (file.loadFileAsString());
+    if (root.isVoid())
+    {
+        // The defaults are about to replace this file; one typo must not
+        // cost the user every shortcut and scan folder without a trace.
+        keepUnreadableCopy (file);
+        return;
+    }
+
+    readValues (root);
+}
+
+void AppSettings::readValues (const juce::var& root)
+{
+    const SettingsReader in (root);
+
+    customScanPaths.clear();
+    if (const auto* paths = in.get ("customScanPaths", {}).getArray())
+        for (const auto& entry : *paths)
+            if (const auto folder = folderFromText (entry.toString()); folder.isDirectory())
+                customScanPaths.add (folder);
+
+    if (const auto midiFolder = in.get ("defaultMidiDirectory", {}).toString(); midiFolder.isNotEmpty())
+        if (const auto folder = folderFromText (midiFolder); folder != juce::File())
+            defaultMidiDirectory = folder;
+
+    sessionId = in.get ("sessionId", juce::String()).toString();
+    showQuickStartOnOpen = in.getBool ("showQuickStartOnOpen", true);
+    rightClickMode = in.getInt ("rightClickMode", 0);
+    uiScale = juce::jlimit (100, 200, in.getInt ("uiScale", 100));
+    showSynthQuickStart = in.getBool ("showSynthQuickStart", true);
+    showModeOnboarding = in.getBool ("showModeOnboarding", true);
+    pitchBendRange = oneOf (in.getInt ("pitchBendRange", 48), { 12, 24, 48, 96 }, 48);
+    followOffset = juce::jlimit (0.0, 4.0, in.getDouble ("followOffset", 0.0));
+    // A file written before this key existed gets the older, slower default.
+    trackpadScrollSpeed = (float) juce::jlimit (1.0, 5.0, in.getDouble ("trackpadScrollSpeed", 3.0));
+    autoExpandTimeline = in.getBool ("autoExpandTimeline", false);
+    hideGhostsDuringPlayback = in.getBool ("hideGhostsDuringPlayback", false);
+    keyAnalysisBars = oneOf (in.getInt ("keyAnalysisBars", 4), { 1, 4, 8, 16, 32 }, 4);
+    cameraFollowSmoothing = (float) juce::jlimit (0.0, 1.0, in.getDouble ("cameraFollowSmoothing", 0.5));
+    cameraRightClickFollow = in.getBool ("cameraRightClickFollow", true);
+    cameraShakeAmount = (float) juce::jlimit (0.0, 1.0, in.getDouble ("cameraShakeAmount", 0.0));
+
+    keys.parseShortcuts (in.get ("shortcuts", {}));
+    keys.parseModifiers (in.get ("modifiers", {}));
+}
+
+void AppSettings::save()
+{
+    // A failed save is not reported: the record keeps the new values and the
+    // next save tries again.
+    replaceFileContents (getSettingsFile(), juce::JSON::toString (toJson(), true));
+}
+
+juce::var AppSettings::toJson() const
+{
+    auto* object = new juce::DynamicObject();
+    juce::var root (object);
+
+    juce::Array<juce::var> paths;
+    for (const auto& folder : customScanPaths)
+        paths.add (folder.getFullPathName());
+    object->setProperty ("customScanPaths", paths);
+
+    if (defaultMidiDirectory != juce::File())
+        object->setProperty ("defaultMidiDirectory", defaultMidiDirectory.getFullPathName());
+    if (sessionId.isNotEmpty())
+        object->setProperty ("sessionId", sessionId);
+
+    object->setProperty ("showQuickStartOnOpen", showQuickStartOnOpen);
+    object->setProperty ("rightClickMode", rightClickMode);
+    object->setProperty ("uiScale", uiScale);
+    object->setProperty ("showSynthQuickStart", showSynthQuickStart);
+    object->setProperty ("showModeOnboarding", showModeOnboarding);
+    object->setProperty ("pitchBendRange", pitchBendRange);
+    object->setProperty ("followOffset", followOffset);
+    object->setProperty ("trackpadScrollSpeed", (double) trackpadScrollSpeed);
+    object->setProperty ("autoExpandTimeline", autoExpandTimeline);
+    object->setProperty ("hideGhostsDuringPlayback", hideGhostsDuringPlayback);
+    object->setProperty ("keyAnalysisBars", keyAnalysisBars);
+    object->setProperty ("cameraFollowSmoothing", (double) cameraFollowSmoothing);
+    object->setProperty ("cameraRightClickFollow", cameraRightClickFollow);
+    object->setProperty ("cameraShakeAmount", (double) cameraShakeAmount);
+
+    const auto shortcuts = keys.createShortcutsJson();
+    if (shortcuts.getDynamicObject()->getProperties().size() > 0)
+        object->setProperty ("shortcuts", shortcuts);
+
+    const auto modifiers = keys.createModifiersJson();
+    if (modifiers.getDynamicObject()->getProperties().size() > 0)
+        object->setProperty ("modifiers", modifiers);
+
+    return root;
+}
+
+void AppSettings::keepUnreadableCopy (const juce::File& file)
+{
+    file.copyFileTo (getSettingsBackupFile());
+}
+
+void AppSettings::setShowQuickStartOnOpen (bool shouldShow)
+{
+    showQuickStartOnOpen = shouldShow;
+    save();
+}
+
+void AppSettings::setRightClickMode (int mode)
+{
+    rightClickMode = juce::jlimit (0, 1, mode);
+    save();
+}
+
+void AppSettings::setUiScale (int percent)
+{
+    uiScale = juce::jlimit (100, 200, percent);
+    save();
+}
+
+void AppSettings::setFollowOffset (double beats)
+{
+    followOffset = juce::jlimit (0.0, 4.0, beats);
+    save();
+}
+
+void AppSettings::setTrackpadScrollSpeed (float speed)
+{
+    trackpadScrollSpeed = juce::jlimit (1.0f, 5.0f, speed);
+    save();
+}
+
+void AppSettings::setAutoExpandTimeline (bool shouldExpand)
+{
+    autoExpandTimeline = shouldExpand;
+    save();
+}
+
+void AppSettings::setCameraFollowSmoothing (float smoothing)
+{
+    cameraFollowSmoothing = juce::jlimit (0.0f, 1.0f, smoothing);
+    save();
+}
+
+void AppSettings::setCameraRightClickFollow (bool shouldOffer)
+{
+    cameraRightClickFollow = shouldOffer;
+    save();
+}
+
+void AppSettings::setCameraShakeAmount (float amount)
+{
+    cameraShakeAmount = juce::jlimit (0.0f, 1.0f, amount);
+    save();
+}
+
+void AppSettings::setHideGhostsDuringPlayback (bool shouldHide)
+{
+    hideGhostsDuringPlayback = shouldHide;
+    save();
+}
+
+AppSettings& getAppSettings()
+{
+    static AppSettings settings (getKeyBindings());
+    static const bool initialised = (settings.initialise(), true);
+    juce::ignoreUnused (initialised);
+    return settings;
+}
+
+juce::File getSettingsFile()
+{
+    const auto folder = getAppDataFolder();
+    folder.createDirectory();
+    return folder.getChildFile ("settings.json");
+}
+
+juce::File getSettingsBackupFile()
+{
+    return getAppDataFolder().getChildFile ("settings.json.bak");
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class KeyBindings;
+
+// The per-user preferences of the program, one record per process, kept in
+// "settings.json" in the program's application-data folder together with the
+// key bindings. Every change is saved at once, whole.
+//
+// The message thread reads and changes the record; it has no lock. Work on
+// other threads (the heartbeat, plug-in scans) must not read it live: take
+// getSessionId() / getCustomScanPaths() on the message thread when the task
+// starts and hand the copies over.
+class AppSettings
+{
+public:
+    explicit AppSettings (KeyBindings& keyBindings);
+
+    // First use: load, then give the installation a session id if it has none.
+    void initialise();
+    void load();
+    void save();
+
+    bool getShowQuickStartOnOpen() const { return showQuickStartOnOpen; }
+    void setShowQuickStartOnOpen (bool shouldShow);
+    int getRightClickMode() const { return rightClickMode; }
+    void setRightClickMode (int mode);
+    void setUiScale (int percent);
+    double getFollowOffset() const { return followOffset; }
+    void setFollowOffset (double beats);
+    void setTrackpadScrollSpeed (float speed);
+    bool getAutoExpandTimeline() const { return autoExpandTimeline; }
+    void setAutoExpandTimeline (bool shouldExpand);
+    float getCameraFollowSmoothing() const { return cameraFollowSmoothing; }
+    void setCameraFollowSmoothing (float smoothing);
+    bool getCameraRightClickFollow() const { return cameraRightClickFollow; }
+    void setCameraRightClickFollow (bool shouldOffer);
+    float getCameraShakeAmount() const { return cameraShakeAmount; }
+    void setCameraShakeAmount (float amount);
+    bool getHideGhostsDuringPlayback() const { return hideGhostsDuringPlayback; }
+    void setHideGhostsDuringPlayback (bool shouldHide);
+
+    // Copies for work that runs on other threads (see above).
+    juce::String getSessionId() const { return sessionId; }
+    juce::Array<juce::File> getCustomScanPaths() const { return customScanPaths; }
+
+    // Fields are written directly by their few users, each write followed by
+    // save(); the setters above clamp.
+    juce::Array<juce::File> customScanPaths;
+    juce::File defaultMidiDirectory;
+    juce::String sessionId;
+    bool showQuickStartOnOpen = true;
+    int rightClickMode = 0;   // 1 "Quick Delete"; any other value "Context Menu"
+    int uiScale = 100;        // percent
+    bool showSynthQuickStart = true;
+    bool showModeOnboarding = true;
+    int pitchBendRange = 48;  // semitones: 12, 24, 48 or 96
+    double followOffset = 0.0;
+    float trackpadScrollSpeed = 4.0f;
+    bool autoExpandTimeline = false;
+    bool hideGhostsDuringPlayback = false;
+    int keyAnalysisBars = 4;
+    float cameraFollowSmoothing = 0.5f;
+    bool cameraRightClickFollow = true;
+    float cameraShakeAmount = 0.0f;
+
+private:
+    void readValues (const juce::var& root);
+    juce::var toJson() const;
+    static void keepUnreadableCopy (const juce::File& file);
+
+    KeyBindings& keys;
+
+    JUCE_DECLARE_NON_COPYABLE (AppSettings)
+};
+
+// The process's settings, loaded on first use.
+AppSettings& getAppSettings();
+
+// "settings.json" in the program folder, which is created when missing.
+juce::File getSettingsFile();
+
+// Where an unreadable settings file is kept before defaults replace it.
+juce::File getSettingsBackupFile();

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/NoteData.h"
+
+class NoctavelleAudioProcessor;
+
+// One registered processor.
+struct InstanceEntry
+{
+    juce::String name;
+    std::uint32_t colour = 0;
+    std::vector<NoteData> notes;
+};
+
+// One row of InstanceRegistry::listInstances.
+struct LinkedInstanceInfo
+{
+    const NoctavelleAudioProcessor* processor = nullptr;
+    juce::String name;
+    std::uint32_t colour = 0;
+    int numNotes = 0;
+    bool isSelf = false;
+};
+
+// One note of another instance, with its owner's colour and name.
+struct LinkedNote
+{
+    NoteData note;
+    std::uint32_t colour = 0;
+    juce::String name;
+};
+
+// How the processors running in one process see each other: each registers
+// with a display name and a colour, its piano roll publishes a copy of its
+// notes after every edit, and the link panel lists the others and draws
+// their notes. Every operation takes one plain mutex for its whole body and
+// calls no other operation while holding it. Processors are only keys here
+// and are never dereferenced.
+class InstanceRegistry
+{
+public:
+    static constexpr std::uint32_t palette[8] = { 0xff6366f1, 0xffec4899, 0xff14b8a6, 0xfff97316,
+                                                  0xff8b5cf6, 0xff22d3ee, 0xffa3e635, 0xfffbbf24 };
+
+    // The process's registry. Separate registries serve tests.
+    static InstanceRegistry& instance();
+
+    InstanceRegistry() = default;
+
+    void registerInstance (const NoctavelleAudioProcessor* processor);
+    void unregisterInstance (const NoctavelleAudioProcessor* processor);
+    void publishNotes (const NoctavelleAudioProcessor* processor, const std::vector<NoteData>& notes);
+
+    std::vector<LinkedInstanceInfo> listInstances (const NoctavelleAudioProcessor* self) const;
+    int countOtherInstances (const NoctavelleAudioProcessor* self) const;
+    std::vector<LinkedNote> collectLinkedNotes (const NoctavelleAudioProcessor* self,
+                                                const std::set<const NoctavelleAudioProcessor*>& excluded) const;
+
+private:
+    mutable std::mutex mutex;
+    std::map<const NoctavelleAudioProcessor*, InstanceEntry> entries;
+    std::int32_t nameCounter = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (InstanceRegistry)
+};

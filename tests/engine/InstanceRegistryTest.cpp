@@ -1,0 +1,190 @@
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/InstanceRegistry.h"
+
+namespace
+{
+// Processors are only keys to the registry; distinct addresses stand in for
+// them so a test can play several instances opening and closing.
+struct FakeProcessors
+{
+    const NoctavelleAudioProcessor* operator[] (int i) const
+    {
+        return reinterpret_cast<const NoctavelleAudioProcessor*> (&slots[i]);
+    }
+
+    alignas (16) char slots[16][16] {};
+};
+
+NoteData noteAt (int noteNumber, double start)
+{
+    NoteData n;
+    n.noteNumber = noteNumber;
+    n.startBeat = start;
+    return n;
+}
+
+class InstanceRegistryTest : public testing::Test
+{
+protected:
+    InstanceRegistry registry;
+    FakeProcessors p;
+
+    LinkedInstanceInfo rowOf (const NoctavelleAudioProcessor* processor)
+    {
+        for (const auto& row : registry.listInstances (nullptr))
+            if (row.processor == processor)
+                return row;
+        return {};
+    }
+};
+} // namespace
+
+TEST_F (InstanceRegistryTest, NamesCountUpAndColoursFollowTheLiveCount)
+{
+    struct Step { bool open; int instance; const char* name; std::uint32_t colour; };
+    const Step steps[] = {
+        { true, 0, "Noctavelle 1", 0xff6366f1 },
+        { true, 1, "Noctavelle 2", 0xffec4899 },
+        { false, 0, nullptr, 0 },
+        // Number 3, and the second colour, which instance 2 already has.
+        { true, 2, "Noctavelle 3", 0xffec4899 },
+        { true, 3, "Noctavelle 4", 0xff14b8a6 },
+        { false, 3, nullptr, 0 },
+        { false, 2, nullptr, 0 },
+        { true, 4, "Noctavelle 5", 0xffec4899 },
+    };
+
+    for (const auto& s : steps)
+    {
+        if (! s.open)
+        {
+            registry.unregisterInstance (p[s.instance]);
+            continue;
+        }
+
+        registry.registerInstance (p[s.instance]);
+        const auto row = rowOf (p[s.instance]);
+        EXPECT_EQ (row.name, s.name);
+        EXPECT_EQ (row.colour, s.colour) << s.name;
+    }
+
+    // Registering again changes nothing and does not move the counter.
+    registry.registerInstance (p[1]);
+    EXPECT_EQ (rowOf (p[1]).name, "Noctavelle 2");
+    EXPECT_EQ (registry.listInstances (p[1]).size(), 2u);
+    registry.registerInstance (p[5]);
+    EXPECT_EQ (rowOf (p[5]).name, "Noctavelle 6");
+}
+
+TEST_F (InstanceRegistryTest, NinthLiveInstanceSharesTheFirstColour)
+{
+    for (int i = 0; i < 9; ++i)
+        registry.registerInstance (p[i]);
+
+    EXPECT_EQ (rowOf (p[7]).colour, 0xfffbbf24u);
+    EXPECT_EQ (rowOf (p[8]).colour, 0xff6366f1u);
+    EXPECT_EQ (registry.countOtherInstances (p[0]), 8);
+    EXPECT_EQ (registry.countOtherInstances (p[12]), 9) << "an unregistered asker counts every entry";
+}
+
+TEST_F (InstanceRegistryTest, OnlyInstanceSeesItselfAlone)
+{
+    registry.registerInstance (p[0]);
+    EXPECT_EQ (registry.countOtherInstances (p[0]), 0);
+
+    const auto rows = registry.listInstances (p[0]);
+    ASSERT_EQ (rows.size(), 1u);
+    EXPECT_TRUE (rows[0].isSelf);
+    EXPECT_EQ (rows[0].processor, p[0]);
+    EXPECT_EQ (rows[0].numNotes, 0);
+    EXPECT_TRUE (registry.collectLinkedNotes (p[0], {}).empty());
+}
+
+TEST_F (InstanceRegistryTest, LinkedNotesLeaveOutSelfAndExcluded)
+{
+    for (int i = 0; i < 4; ++i)
+        registry.registerInstance (p[i]);
+
+    registry.publishNotes (p[0], { noteAt (60, 0.0) });
+    registry.publishNotes (p[1], { noteAt (62, 1.0), noteAt (64, 2.0) });
+    registry.publishNotes (p[2], { noteAt (67, 3.0) });
+    // p[3] has published nothing yet.
+
+    const auto linked = registry.collectLinkedNotes (p[0], { p[2] });
+    ASSERT_EQ (linked.size(), 2u);
+    EXPECT_EQ (linked[0].note.noteNumber, 62);
+    EXPECT_EQ (linked[1].note.noteNumber, 64);
+    EXPECT_EQ (linked[0].name, "Noctavelle 2");
+    EXPECT_EQ (linked[0].colour, 0xffec4899u);
+
+    EXPECT_EQ (registry.collectLinkedNotes (p[3], {}).size(), 4u);
+
+    const auto rows = registry.listInstances (p[1]);
+    ASSERT_EQ (rows.size(), 4u);
+    for (const auto& row : rows)
+        EXPECT_EQ (row.isSelf, row.processor == p[1]);
+    EXPECT_EQ (rowOf (p[1]).numNotes, 2);
+
+    // A later publish replaces the copy; the caller's list is not shared.
+    std::vector<NoteData> notes { noteAt (70, 0.0) };
+    registry.publishNotes (p[1], notes);
+    notes[0].noteNumber = 10;
+    const auto again = registry.collectLinkedNotes (p[0], { p[2] });
+    ASSERT_EQ (again.size(), 1u);
+    EXPECT_EQ (again[0].note.noteNumber, 70);
+}
+
+TEST_F (InstanceRegistryTest, PublishingAfterUnregisterChangesNothing)
+{
+    registry.registerInstance (p[0]);
+    registry.registerInstance (p[1]);
+    registry.unregisterInstance (p[1]);
+    registry.unregisterInstance (p[1]);
+    registry.publishNotes (p[1], { noteAt (60, 0.0) });
+
+    EXPECT_EQ (registry.listInstances (p[0]).size(), 1u);
+    EXPECT_TRUE (registry.collectLinkedNotes (p[0], {}).empty());
+}
+
+TEST (InstanceRegistry, ProcessWideRegistryIsOne)
+{
+    EXPECT_EQ (&InstanceRegistry::instance(), &InstanceRegistry::instance());
+}
+
+// Instances come and go on host threads while editors publish and read.
+TEST (InstanceRegistryConcurrency, OperationsFromManyThreads)
+{
+    InstanceRegistry registry;
+    FakeProcessors p;
+    std::atomic<bool> go { false };
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back ([&, t] {
+            while (! go.load()) std::this_thread::yield();
+            const std::vector<NoteData> notes (3, noteAt (60 + t, 0.0));
+            for (int round = 0; round < 200; ++round)
+            {
+                const auto* self = p[t];
+                registry.registerInstance (self);
+                registry.publishNotes (self, notes);
+                registry.countOtherInstances (self);
+                for (const auto& linked : registry.collectLinkedNotes (self, { p[(t + 1) % 4] }))
+                    EXPECT_EQ (linked.note.startBeat, 0.0);
+                registry.listInstances (self);
+                registry.unregisterInstance (self);
+            }
+        });
+    }
+
+    go = true;
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_TRUE (registry.listInstances (nullptr).empty());
+}

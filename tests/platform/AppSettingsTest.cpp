@@ -1,0 +1,267 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "editor/AppSettings.h"
+#include "editor/KeyBindings.h"
+#include "platform/UserFolders.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+// A fresh settings record and key table over an empty program folder; the
+// process-wide ones stay out of it so that tests can run in one process.
+class AppSettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override { getAppDataFolder().deleteRecursively(); }
+    void TearDown() override { getAppDataFolder().deleteRecursively(); }
+
+    static void writeFile (const juce::String& text) { getSettingsFile().replaceWithText (text); }
+    static juce::String fileText() { return getSettingsFile().loadFileAsString(); }
+    static juce::var fileJson() { return juce::JSON::parse (getSettingsFile()); }
+
+    // What the next start of the program would see.
+    struct Restart
+    {
+        Restart() { settings.load(); }
+        KeyBindings keys;
+        AppSettings settings { keys };
+    };
+
+    KeyBindings keys;
+    AppSettings settings { keys };
+};
+
+bool isSessionId (const juce::String& text)
+{
+    return text.length() == 32 && text.containsOnly ("0123456789abcdef");
+}
+} // namespace
+
+TEST_F (AppSettingsTest, FirstStartWritesEveryDefaultOnOneLine)
+{
+    settings.initialise();
+
+    const auto file = getSettingsFile();
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.getParentDirectory(), getAppDataFolder());
+    EXPECT_TRUE (file.isAChildOf (NoctavelleTestEnvironment::getRoot()));
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    ASSERT_GT (bytes.getSize(), 3u);
+    EXPECT_NE ((juce::uint8) bytes[0], 0xEF) << "no byte-order mark";
+
+    ASSERT_TRUE (isSessionId (settings.sessionId)) << settings.sessionId;
+    const juce::String expected = "{\"customScanPaths\": [], \"sessionId\": \"" + settings.sessionId
+                                  + "\", \"showQuickStartOnOpen\": true, \"rightClickMode\": 0, \"uiScale\": 100, "
+                                    "\"showSynthQuickStart\": true, \"showModeOnboarding\": true, "
+                                    "\"pitchBendRange\": 48, \"followOffset\": 0.0, \"trackpadScrollSpeed\": 4.0, "
+                                    "\"autoExpandTimeline\": false, \"hideGhostsDuringPlayback\": false, "
+                                    "\"keyAnalysisBars\": 4, \"cameraFollowSmoothing\": 0.5, "
+                                    "\"cameraRightClickFollow\": true, \"cameraShakeAmount\": 0.0}";
+    EXPECT_EQ (bytes.toString(), expected);
+
+    // Nothing but the settings file is left in the folder.
+    EXPECT_EQ (getAppDataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories
+                                                         | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (getAppDataFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+TEST_F (AppSettingsTest, LoadingValidatesEveryValue)
+{
+    struct Case
+    {
+        const char* json;
+        std::function<double (const AppSettings&)> field;
+        double expected;
+    };
+
+    const auto bendRange = [] (const AppSettings& s) { return (double) s.pitchBendRange; };
+    const auto uiScale = [] (const AppSettings& s) { return (double) s.uiScale; };
+    const auto bars = [] (const AppSettings& s) { return (double) s.keyAnalysisBars; };
+    const auto follow = [] (const AppSettings& s) { return s.followOffset; };
+    const auto trackpad = [] (const AppSettings& s) { return (double) s.trackpadScrollSpeed; };
+    const auto shake = [] (const AppSettings& s) { return (double) s.cameraShakeAmount; };
+    const auto smoothing = [] (const AppSettings& s) { return (double) s.cameraFollowSmoothing; };
+    const auto rightClick = [] (const AppSettings& s) { return (double) s.rightClickMode; };
+    const auto quickStart = [] (const AppSettings& s) { return s.showQuickStartOnOpen ? 1.0 : 0.0; };
+    const auto expand = [] (const AppSettings& s) { return s.autoExpandTimeline ? 1.0 : 0.0; };
+
+    const Case cases[] = {
+        { R"({"pitchBendRange": 36})", bendRange, 48 },
+        { R"({"pitchBendRange": 96})", bendRange, 96 },
+        { R"({"pitchBendRange": "24"})", bendRange, 24 },   // numeric string converts
+        { R"({"pitchBendRange": 0})", bendRange, 48 },
+        { R"({"uiScale": 250})", uiScale, 200 },
+        { R"({"uiScale": 50})", uiScale, 100 },
+        { R"({"uiScale": "big"})", uiScale, 100 },          // no number: 0, then clamped
+        { R"({"uiScale": 150.7})", uiScale, 150 },
+        { R"({"keyAnalysisBars": 2})", bars, 4 },
+        { R"({"keyAnalysisBars": 32})", bars, 32 },
+        { R"({"followOffset": -1})", follow, 0 },
+        { R"({"followOffset": 9})", follow, 4 },
+        { R"({"followOffset": 2.5})", follow, 2.5 },
+        { R"({"cameraShakeAmount": 2})", shake, 1 },
+        { R"({"cameraFollowSmoothing": -0.5})", smoothing, 0 },
+        { R"({"cameraFollowSmoothing": [1, 2]})", smoothing, 0 },
+        { R"({"rightClickMode": 5})", rightClick, 5 },      // kept; behaves as "Context Menu"
+        { R"({})", trackpad, 3.0 },                          // absent from a file: the older default
+        { R"({"trackpadScrollSpeed": 7})", trackpad, 5 },
+        { R"({"trackpadScrollSpeed": 0})", trackpad, 1 },
+        { R"({"showQuickStartOnOpen": false})", quickStart, 0 },
+        { R"({"showQuickStartOnOpen": 0})", quickStart, 0 },
+        { R"({"autoExpandTimeline": true})", expand, 1 },
+        { R"({"autoExpandTimeline": "yes"})", expand, 1 },
+        { R"([1, 2, 3])", trackpad, 3.0 },                   // top level no object: every default
+        { R"([1, 2, 3])", bendRange, 48 },
+        { R"([1, 2, 3])", quickStart, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        writeFile (c.json);
+        KeyBindings k;
+        AppSettings s (k);
+        s.load();
+        EXPECT_DOUBLE_EQ (c.field (s), c.expected) << c.json;
+    }
+}
+
+TEST_F (AppSettingsTest, MissingFileKeepsTheInitialValues)
+{
+    settings.load();
+    EXPECT_FLOAT_EQ (settings.trackpadScrollSpeed, 4.0f);
+    EXPECT_FALSE (getSettingsFile().existsAsFile());
+    EXPECT_FALSE (getSettingsBackupFile().existsAsFile());
+}
+
+TEST_F (AppSettingsTest, SessionIdIsKeptOrReplacedAtOnce)
+{
+    writeFile (R"({"sessionId": "0123456789abcdef0123456789abcdef", "uiScale": 120})");
+    settings.initialise();
+    EXPECT_EQ (settings.sessionId, "0123456789abcdef0123456789abcdef");
+
+    for (const auto* text : { R"({"sessionId": "", "uiScale": 120})", R"(["not", "an", "object"])" })
+    {
+        writeFile (text);
+        KeyBindings k;
+        AppSettings s (k);
+        s.initialise();
+        ASSERT_TRUE (isSessionId (s.sessionId)) << text;
+        EXPECT_EQ (fileJson()["sessionId"].toString(), s.sessionId) << "saved at once: " << text;
+    }
+}
+
+TEST_F (AppSettingsTest, ScanPathsKeepOnlyExistingFolders)
+{
+    const auto root = NoctavelleTestEnvironment::getRoot();
+    const auto folderA = root.getChildFile ("vst-a");
+    const auto folderB = root.getChildFile ("vst-b");
+    const auto plainFile = root.getChildFile ("not-a-folder.vst3");
+    folderA.createDirectory();
+    folderB.createDirectory();
+    plainFile.replaceWithText ("x");
+
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("customScanPaths",
+                         juce::Array<juce::var> { folderB.getFullPathName(), plainFile.getFullPathName(),
+                                                  root.getChildFile ("gone").getFullPathName(), "relative/folder",
+                                                  folderA.getFullPathName() });
+    object->setProperty ("defaultMidiDirectory", folderA.getFullPathName());
+    writeFile (juce::JSON::toString (juce::var (object), true));
+
+    settings.load();
+    ASSERT_EQ (settings.customScanPaths.size(), 2);
+    EXPECT_EQ (settings.customScanPaths[0], folderB);
+    EXPECT_EQ (settings.customScanPaths[1], folderA);
+    EXPECT_EQ (settings.defaultMidiDirectory, folderA);
+
+    // The dropped entries vanish from the file at the next save.
+    settings.save();
+    const auto saved = fileJson();
+    ASSERT_TRUE (saved["customScanPaths"].isArray());
+    EXPECT_EQ (saved["customScanPaths"].size(), 2);
+    EXPECT_EQ (saved["customScanPaths"][0].toString(), folderB.getFullPathName());
+    EXPECT_EQ (saved["defaultMidiDirectory"].toString(), folderA.getFullPathName());
+
+    folderA.deleteRecursively();
+    folderB.deleteRecursively();
+    plainFile.deleteFile();
+}
+
+TEST_F (AppSettingsTest, SettersClampAndSaveAtOnce)
+{
+    settings.setRightClickMode (5);
+    settings.setUiScale (300);
+    settings.setFollowOffset (-2.0);
+    settings.setTrackpadScrollSpeed (0.2f);
+    settings.setCameraFollowSmoothing (1.5f);
+    settings.setCameraShakeAmount (0.25f);
+    settings.setShowQuickStartOnOpen (false);
+    settings.setAutoExpandTimeline (true);
+    settings.setHideGhostsDuringPlayback (true);
+    settings.setCameraRightClickFollow (false);
+
+    Restart next;
+    EXPECT_EQ (next.settings.getRightClickMode(), 1);
+    EXPECT_EQ (next.settings.uiScale, 200);
+    EXPECT_EQ (next.settings.getFollowOffset(), 0.0);
+    EXPECT_FLOAT_EQ (next.settings.trackpadScrollSpeed, 1.0f);
+    EXPECT_FLOAT_EQ (next.settings.getCameraFollowSmoothing(), 1.0f);
+    EXPECT_FLOAT_EQ (next.settings.getCameraShakeAmount(), 0.25f);
+    EXPECT_FALSE (next.settings.getShowQuickStartOnOpen());
+    EXPECT_TRUE (next.settings.getAutoExpandTimeline());
+    EXPECT_TRUE (next.settings.getHideGhostsDuringPlayback());
+    EXPECT_FALSE (next.settings.getCameraRightClickFollow());
+}
+
+TEST_F (AppSettingsTest, UnreadableFileIsKeptAsBackupBeforeDefaultsReplaceIt)
+{
+    // An older backup is replaced by the newest unreadable file.
+    getSettingsBackupFile().replaceWithText ("older backup");
+
+    const juce::String typo = R"({"uiScale": 150, "shortcuts": {"toolCut": {"key": "x"}}, )";
+    writeFile (typo);
+    settings.initialise();
+
+    EXPECT_EQ (getSettingsBackupFile().loadFileAsString(), typo);
+    EXPECT_EQ (settings.uiScale, 100);
+    EXPECT_EQ (fileJson()["uiScale"].toString(), "100") << "the file now holds the defaults";
+
+    // A readable file is never backed up.
+    getSettingsBackupFile().deleteFile();
+    KeyBindings k;
+    AppSettings again (k);
+    again.initialise();
+    EXPECT_FALSE (getSettingsBackupFile().existsAsFile());
+}
+
+TEST_F (AppSettingsTest, BackgroundTasksGetCopies)
+{
+    const auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("scan-copy");
+    folder.createDirectory();
+    settings.customScanPaths.add (folder);
+    settings.sessionId = "abc";
+
+    auto paths = settings.getCustomScanPaths();
+    const auto id = settings.getSessionId();
+    settings.customScanPaths.clear();
+    settings.sessionId = "changed";
+
+    ASSERT_EQ (paths.size(), 1);
+    EXPECT_EQ (paths[0], folder);
+    EXPECT_EQ (id, "abc");
+    folder.deleteRecursively();
+}
+
+TEST_F (AppSettingsTest, ProcessWideRecordIsCreatedOnceAndSaved)
+{
+    auto& first = getAppSettings();
+    EXPECT_EQ (&first, &getAppSettings());
+    EXPECT_TRUE (isSessionId (first.sessionId));
+
+    first.save();
+    EXPECT_EQ (fileJson()["sessionId"].toString(), first.sessionId);
+}
