@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/NoteStore.h"
+#include "support/AllocationCounter.h"
+
+namespace
+{
+PitchPoint pt (double t, double v) { return { t, v }; }
+
+NoteData noteAt (int noteNumber, double start = 0.0, double length = 1.0)
+{
+    NoteData n;
+    n.noteNumber = noteNumber;
+    n.startBeat = start;
+    n.lengthBeats = length;
+    n.pitchPoints = { pt (0.2, 0.0), pt (0.5, 1.0), pt (0.6, 2.0) };
+    return n;
+}
+
+std::vector<int> noteNumbersOf (const std::vector<NoteData>& notes)
+{
+    std::vector<int> out;
+    for (const auto& n : notes)
+        out.push_back (n.noteNumber);
+    return out;
+}
+
+void expectTwoPointLane (const std::vector<PitchPoint>& lane, double v)
+{
+    ASSERT_EQ (lane.size(), 2u);
+    EXPECT_EQ (lane[0].t, 0.0);
+    EXPECT_EQ (lane[0].v, v);
+    EXPECT_EQ (lane[1].t, 1.0);
+    EXPECT_EQ (lane[1].v, v);
+}
+} // namespace
+
+TEST (NoteStore, TakesNotesInWithFreshIdsAndDefaultLanes)
+{
+    NoteStore store;
+    NoteData incoming;
+    incoming.id = 99;
+    incoming.slidePoints = { pt (0.3, 0.9) };
+
+    EXPECT_EQ (store.addNote (incoming), 1);
+    EXPECT_TRUE (store.changed.load());
+
+    const auto* stored = store.findNote (1);
+    ASSERT_NE (stored, nullptr);
+    expectTwoPointLane (stored->pressurePoints, 1.0);
+    expectTwoPointLane (stored->panPoints, 0.5);
+    ASSERT_EQ (stored->slidePoints.size(), 1u); // a lane with points is kept
+    EXPECT_EQ (store.findNote (99), nullptr);
+
+    const int created = store.createNote (200, -3.0, 0.0); // unclamped
+    const auto* c = store.findNote (created);
+    ASSERT_NE (c, nullptr);
+    EXPECT_EQ (created, 2);
+    EXPECT_EQ (c->noteNumber, 200);
+    EXPECT_EQ (c->startBeat, -3.0);
+    expectTwoPointLane (c->slidePoints, 0.5);
+}
+
+TEST (NoteStore, IdCounterNeverRepeatsAfterClearOrUndo)
+{
+    NoteStore store;
+    store.addNote (noteAt (60));
+    store.pushUndo();
+    store.addNote (noteAt (61));
+    store.clear();
+    EXPECT_TRUE (store.notes.empty());
+    EXPECT_EQ (store.canUndo(), true); // clear leaves the stacks alone
+    EXPECT_EQ (store.addNote (noteAt (62)), 3);
+
+    store.undo();
+    EXPECT_EQ (store.addNote (noteAt (63)), 4);
+}
+
+// Which operations raise the changed flag, on a store holding note 1 with
+// three pitch points and a cleared flag.
+struct FlagCase
+{
+    const char* name;
+    std::function<void (NoteStore&)> op;
+    bool setsChanged;
+};
+
+void PrintTo (const FlagCase& c, std::ostream* os) { *os << c.name; }
+
+class NoteStoreChangedFlag : public testing::TestWithParam<FlagCase> {};
+
+TEST_P (NoteStoreChangedFlag, FollowsTheTable)
+{
+    NoteStore store;
+    store.addNote (noteAt (60));
+    const NoteSnapshot* snapshot = nullptr;
+    store.fetchIfChanged (snapshot);
+    ASSERT_FALSE (store.changed.load());
+
+    GetParam().op (store);
+    EXPECT_EQ (store.changed.load(), GetParam().setsChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P (NoteStore, NoteStoreChangedFlag, testing::Values (
+    FlagCase { "removeNote of an unknown id", [] (NoteStore& s) { s.removeNote (42); }, true },
+    FlagCase { "clear", [] (NoteStore& s) { s.clear(); }, true },
+    FlagCase { "undo with an empty stack", [] (NoteStore& s) { s.undo(); }, false },
+    FlagCase { "redo with an empty stack", [] (NoteStore& s) { s.redo(); }, false },
+    FlagCase { "pushUndo", [] (NoteStore& s) { s.pushUndo(); }, false },
+    FlagCase { "copyNotes, findNote, canUndo", [] (NoteStore& s) { s.copyNotes(); s.findNote (1); s.canUndo(); }, false },
+    FlagCase { "setHandlesBroken", [] (NoteStore& s) { s.setHandlesBroken (1, 0, true); }, false },
+    FlagCase { "clearPointHandles", [] (NoteStore& s) { s.clearPointHandles (1, 0); }, true },
+    FlagCase { "edit of an unknown id", [] (NoteStore& s) { s.setVelocity (42, 10); }, false },
+    FlagCase { "index out of range", [] (NoteStore& s) { s.movePitchPoint (1, 3, 0.5, 0.0); }, false },
+    FlagCase { "negative index", [] (NoteStore& s) { s.removePitchPoint (1, -1); }, false },
+    FlagCase { "refused start bend", [] (NoteStore& s) { s.absorbStartBend (1); }, false },
+    FlagCase { "bakeChop of a note without chop", [] (NoteStore& s) { s.bakeChop (1); }, false },
+    FlagCase { "refused split", [] (NoteStore& s) { s.splitNote (1, 0.005); }, false },
+    FlagCase { "setVelocity", [] (NoteStore& s) { s.setVelocity (1, 10); }, true },
+    FlagCase { "replaceNotes with nothing", [] (NoteStore& s) { std::vector<NoteData> none; s.replaceNotes ({}, none); }, true }));
+
+TEST (NoteStore, UndoKeepsTheLast100Steps)
+{
+    NoteStore store;
+    for (int i = 0; i < 101; ++i)
+    {
+        store.pushUndo();
+        store.addNote (noteAt (i));
+    }
+
+    int steps = 0;
+    while (store.canUndo())
+    {
+        store.undo();
+        ++steps;
+    }
+
+    EXPECT_EQ (steps, 100);
+    // The empty list before the first push is gone; the oldest kept step is
+    // the one with the first note.
+    EXPECT_EQ (noteNumbersOf (store.notes), std::vector<int> { 0 });
+    EXPECT_EQ (store.redoStack.size(), 100u);
+}
+
+TEST (NoteStore, UndoAndRedoRestoreListsAndStacks)
+{
+    NoteStore store;
+    store.addNote (noteAt (60));
+    store.pushUndo();
+    store.addNote (noteAt (61));
+    store.pushUndo();
+    store.removeNote (1);
+
+    const auto before = store.copyNotes();
+    store.undo();
+    EXPECT_EQ (noteNumbersOf (store.notes), (std::vector<int> { 60, 61 }));
+    EXPECT_EQ (store.undoStack.size(), 1u);
+    EXPECT_EQ (store.redoStack.size(), 1u);
+
+    store.redo();
+    EXPECT_EQ (noteNumbersOf (store.notes), noteNumbersOf (before));
+    EXPECT_EQ (store.notes[0].id, 2);
+    EXPECT_EQ (store.undoStack.size(), 2u);
+    EXPECT_FALSE (store.canRedo());
+
+    store.undo();
+    store.pushUndo(); // a new step forgets what was undone
+    EXPECT_FALSE (store.canRedo());
+}
+
+TEST (NoteStore, ReplaceNotesRemovesThenTakesIn)
+{
+    NoteStore store;
+    store.addNote (noteAt (60));
+    store.addNote (noteAt (61));
+
+    std::vector<NoteData> incoming { noteAt (70), noteAt (71) };
+    const auto ids = store.replaceNotes ({}, incoming);
+    EXPECT_EQ (ids, (std::set<int> { 3, 4 }));
+    EXPECT_EQ (incoming[1].id, 4); // written back into the caller's list
+    expectTwoPointLane (incoming[0].pressurePoints, 1.0);
+    EXPECT_EQ (noteNumbersOf (store.notes), (std::vector<int> { 60, 61, 70, 71 }));
+
+    std::vector<NoteData> none;
+    EXPECT_TRUE (store.replaceNotes ({ 1, 3 }, none).empty());
+    EXPECT_EQ (noteNumbersOf (store.notes), (std::vector<int> { 61, 71 }));
+}
+
+TEST (NoteStore, FetchHandsOverWholeListsWithoutAllocating)
+{
+    NoteStore store;
+    const NoteSnapshot* snapshot = nullptr;
+    EXPECT_FALSE (store.fetchIfChanged (snapshot));
+    EXPECT_EQ (snapshot, nullptr);
+
+    store.addNote (noteAt (60));
+    store.addNote (noteAt (61));
+
+    {
+        ScopedAllocationCount allocations;
+        EXPECT_TRUE (store.fetchIfChanged (snapshot));
+        const auto* first = snapshot;
+        EXPECT_FALSE (store.fetchIfChanged (snapshot)); // nothing new
+        EXPECT_EQ (snapshot, first);
+        EXPECT_EQ (allocations.count(), 0);
+    }
+
+    ASSERT_NE (snapshot, nullptr);
+    EXPECT_EQ (noteNumbersOf (snapshot->getNotes()), (std::vector<int> { 60, 61 }));
+    EXPECT_FALSE (store.changed.load());
+
+    const auto version = snapshot->getVersion();
+    store.setVelocity (1, 5);
+    store.setVelocity (2, 6); // two edits between blocks: the newest wins
+    {
+        ScopedAllocationCount allocations;
+        EXPECT_TRUE (store.fetchIfChanged (snapshot));
+        EXPECT_EQ (allocations.count(), 0);
+    }
+    EXPECT_GT (snapshot->getVersion(), version);
+    EXPECT_EQ (snapshot->getNotes()[1].velocity, 6);
+}
+
+TEST (NoteStore, SnapshotPlaysChoppedNotesAsSlices)
+{
+    NoteStore store;
+    NoteData chopped = noteAt (60, 0.0, 2.0);
+    chopped.hasChop = true;
+    chopped.chop.CSlice = { 0.0, 0.5, 1.0 };
+    const int id = store.addNote (chopped);
+    store.addNote (noteAt (64));
+
+    const NoteSnapshot* snapshot = nullptr;
+    ASSERT_TRUE (store.fetchIfChanged (snapshot));
+    EXPECT_EQ (snapshot->getNotes().size(), 2u);
+    ASSERT_EQ (snapshot->getPlayedNotes().size(), 3u);
+    EXPECT_EQ (snapshot->getPlayedNotes()[0].id, -(id * 100) - 1);
+    EXPECT_EQ (snapshot->getPlayedNotes()[2].noteNumber, 64);
+}
+
+TEST (NoteStore, DirectEditsReachTheAudioSide)
+{
+    NoteStore store;
+    const NoteSnapshot* snapshot = nullptr;
+    store.addNote (noteAt (60));
+    store.fetchIfChanged (snapshot);
+
+    {
+        NoteStore::DirectEdit edit (store);
+        NoteData extra = noteAt (72);
+        extra.id = edit.takeNextId();
+        edit.notes().push_back (extra);
+        edit.markChanged();
+    }
+
+    EXPECT_EQ (store.nextId, 3);
+    ASSERT_TRUE (store.fetchIfChanged (snapshot));
+    EXPECT_EQ (noteNumbersOf (snapshot->getNotes()), (std::vector<int> { 60, 72 }));
+
+    {
+        NoteStore::DirectEdit readOnly (store); // no change: nothing published
+        EXPECT_EQ (readOnly.notes().size(), 2u);
+    }
+    EXPECT_FALSE (store.fetchIfChanged (snapshot));
+}
