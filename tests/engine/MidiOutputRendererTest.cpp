@@ -34,6 +34,8 @@ struct BendRangeCase
     int sent;
 };
 
+void PrintTo (const BendRangeCase& c, std::ostream* os) { *os << c.requested; }
+
 class MpeConfigurationCases : public testing::TestWithParam<BendRangeCase> {};
 } // namespace
 
@@ -79,6 +81,8 @@ struct BendCase
     int range;
     int bend;
 };
+
+void PrintTo (const BendCase& c, std::ostream* os) { *os << c.offset << " of " << c.range; }
 
 class BendScalingCases : public testing::TestWithParam<BendCase> {};
 } // namespace
@@ -238,6 +242,8 @@ std::vector<int> range (int from, int step, int count)
         r.push_back (from + i * step);
     return r;
 }
+
+void PrintTo (const SubStepCase& c, std::ostream* os) { *os << c.numSamples << " samples"; }
 
 class SubStepCases : public testing::TestWithParam<SubStepCase> {};
 } // namespace

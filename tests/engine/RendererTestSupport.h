@@ -10,6 +10,7 @@
 
 #include "engine/MidiOutputRenderer.h"
 #include "engine/NoteData.h"
+#include "support/AllocationCounter.h"
 
 // One MIDI event as it lies in a buffer: sample position and raw bytes.
 struct Ev
