@@ -1,0 +1,796 @@
+#include "engine/MidiOutputRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int centreBend = 8192;
+constexpr int masterChannel = 1;
+constexpr int firstMemberChannel = 2;
+constexpr int numSubSteps = 16;
+constexpr double seekTolerance = 0.1;       // beats between blocks before a jump is a seek
+constexpr double minBlockSpan = 1.0e-4;     // beats; shorter blocks get no sub-steps
+constexpr int chasedNoteOnSample = 1;       // after the controllers sent at sample 0
+constexpr int eventCapacity = 4096;         // a busy block needs about 1,100
+constexpr int minStartedCapacity = 4096;    // notes started between two seeks, even for small lists
+
+constexpr std::uint8_t noteOffStatus = 0x80;
+constexpr std::uint8_t noteOnStatus = 0x90;
+constexpr std::uint8_t controllerStatus = 0xB0;
+constexpr std::uint8_t pressureStatus = 0xD0;
+constexpr std::uint8_t pitchBendStatus = 0xE0;
+
+constexpr int ccDataEntry = 6;
+constexpr int ccPan = 10;
+constexpr int ccDataEntryFine = 38;
+constexpr int ccSlide = 74;
+constexpr int ccRpnFine = 100;
+constexpr int ccRpnCoarse = 101;
+constexpr int rpnBendRange = 0;
+constexpr int rpnMpeConfiguration = 6;
+
+constexpr int wheelCentreController = 64;
+
+// Truncation toward zero into lo..hi; anything below lo (NaN included)
+// gives lo.
+int truncToRange (double x, int lo, int hi) noexcept
+{
+    if (! (x > lo))
+        return lo;
+    if (x >= hi)
+        return hi;
+    return static_cast<int> (x);
+}
+
+std::uint8_t status (std::uint8_t kind, int channel) noexcept
+{
+    return static_cast<std::uint8_t> (kind | ((channel - 1) & 0x0F));
+}
+
+std::uint8_t dataByte (int value) noexcept
+{
+    return static_cast<std::uint8_t> (value & 0x7F);
+}
+
+int channelOfSlot (int slot) noexcept
+{
+    return firstMemberChannel + slot;
+}
+
+int noteOnVelocity (const NoteData& note) noexcept
+{
+    return std::clamp (note.velocity, 1, 127);
+}
+
+int noteOffVelocity (const NoteData* note) noexcept
+{
+    return note != nullptr ? std::clamp (note->releaseVelocity, 0, 127) : 0;
+}
+
+bool hasEnded (const NoteData& note, double blockStartBeat) noexcept
+{
+    return blockStartBeat >= note.startBeat + note.lengthBeats;
+}
+} // namespace
+
+MidiOutputRenderer::MidiOutputRenderer (int noteCapacity)
+    : events (eventCapacity)
+{
+    reserveNoteCapacity (noteCapacity);
+}
+
+void MidiOutputRenderer::setMpeBendRange (int semitones) noexcept
+{
+    mpeBendRange = static_cast<double> (std::clamp (semitones, 1, 96));
+}
+
+void MidiOutputRenderer::setMonoBendRange (int semitones) noexcept
+{
+    monoBendRange = static_cast<double> (std::clamp (semitones, 1, 96));
+}
+
+void MidiOutputRenderer::reserveNoteCapacity (int maxNotes)
+{
+    if (maxNotes <= noteIndex.getCapacity() && startedNotes.getCapacity() >= std::max (maxNotes, minStartedCapacity))
+        return;
+
+    // Growing the set empties it; carry the started notes over.
+    std::vector<int> started;
+    startedNotes.removeIf ([&started] (int id) { started.push_back (id); return false; });
+
+    noteIndex.reserve (maxNotes);
+    noteIndexValid = false;
+    startedNotes.reserve (std::max ({ maxNotes, minStartedCapacity, startedNotes.getCapacity() }));
+    for (int id : started)
+        startedNotes.insert (id);
+}
+
+void MidiOutputRenderer::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    for (int slot = 0; slot < numMemberChannels; ++slot)
+        freeVoice (slot);
+    for (auto& v : voices)
+    {
+        v.pitch = 0;
+        v.startBeat = 0.0;
+    }
+    nextVoiceIndex = 0;
+    configSent = false;
+    lastBlockEnd = -1.0;
+    startedNotes.clear();
+}
+
+void MidiOutputRenderer::reset() noexcept
+{
+    resetRequested.store (true);
+}
+
+void MidiOutputRenderer::render (juce::MidiBuffer& out, const std::vector<NoteData>& list, std::uint64_t notesVersion,
+                                 double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying)
+{
+    events.begin (out);
+    useNotes (list, notesVersion);
+    applyPendingReset (isPlaying);
+
+    if (! isPlaying)
+    {
+        // Only the first stopped block releases; later ones send nothing.
+        if (playing)
+        {
+            releaseAllByMode();
+            playing = false;
+            lastBlockEnd = -1.0;
+            startedNotes.clear();
+        }
+    }
+    else if (outputMode == pitchWheelOutput)
+    {
+        renderWheelMode (blockStartBeat, blockEndBeat, numSamples);
+    }
+    else
+    {
+        renderMpeMode (blockStartBeat, blockEndBeat, numSamples);
+    }
+
+    events.end();
+}
+
+void MidiOutputRenderer::resetAll (juce::MidiBuffer& out)
+{
+    events.begin (out);
+    applyPendingReset (false);
+    releaseAllByMode();
+    startedNotes.clear();
+    playing = false;
+    configSent = false;
+    lastBlockEnd = -1.0;
+    events.end();
+}
+
+void MidiOutputRenderer::useNotes (const std::vector<NoteData>& list, std::uint64_t version) noexcept
+{
+    notes = &list;
+    if (noteIndexValid && version == indexedVersion && noteIndex.holds (list))
+        return;
+
+    noteIndex.rebuild (list);
+    indexedVersion = version;
+    noteIndexValid = true;
+}
+
+const NoteData* MidiOutputRenderer::findNote (int id) const noexcept
+{
+    const int position = noteIndex.find (id);
+    return position >= 0 ? &(*notes)[static_cast<std::size_t> (position)] : nullptr;
+}
+
+void MidiOutputRenderer::markStarted (int id, double blockStartBeat) noexcept
+{
+    if (startedNotes.insert (id))
+        return;
+
+    // Full only after more notes than the reserved capacity started without
+    // a seek. Forget the ones that cannot start again unless moved: gone
+    // from the list, or starting well behind the play position.
+    startedNotes.removeIf ([this, blockStartBeat] (int startedId) {
+        const NoteData* note = findNote (startedId);
+        return note == nullptr || note->startBeat < blockStartBeat - 1.0;
+    });
+    startedNotes.insert (id);
+}
+
+// The reset asked for by another thread, applied between two blocks. Apart
+// from forgetting the configuration, the play state and the started notes,
+// it releases the notes that nothing else would release: the notes held on
+// channel 1 (the mode may have changed, and a seek in pitch-wheel mode
+// releases only the slots it still holds), and the member channels when
+// no MPE chase follows in this block.
+void MidiOutputRenderer::applyPendingReset (bool blockPlays)
+{
+    if (! resetRequested.exchange (false))
+        return;
+
+    releaseHeldWheelNotes();
+
+    const bool chaseFollows = blockPlays && outputMode != pitchWheelOutput;
+    if (! chaseFollows)
+        for (const auto& v : voices)
+            if (v.active)
+            {
+                resetMemberChannels();
+                break;
+            }
+
+    playing = false;
+    configSent = false;
+    lastBlockEnd = -1.0;
+    startedNotes.clear();
+    lastWheelBend = centreBend;
+    lastWheelPressure = 0;
+    lastWheelCC74 = wheelCentreController;
+    lastWheelCC10 = wheelCentreController;
+    activeVoiceCount.store (0);
+}
+
+void MidiOutputRenderer::releaseAllByMode()
+{
+    if (outputMode == pitchWheelOutput)
+        resetWheelChannel();
+    else
+        resetMemberChannels();
+}
+
+bool MidiOutputRenderer::detectSeek (double blockStartBeat, double blockEndBeat) noexcept
+{
+    const bool seek = ! playing
+                      || (lastBlockEnd >= 0.0 && std::abs (blockStartBeat - lastBlockEnd) > seekTolerance);
+    lastBlockEnd = blockEndBeat;
+    playing = true;
+    return seek;
+}
+
+int MidiOutputRenderer::noteOnOffset (double startBeat, double blockStartBeat, double blockEndBeat, int numSamples) noexcept
+{
+    if (blockEndBeat - blockStartBeat > minBlockSpan)
+    {
+        const double exact = (startBeat - blockStartBeat) / (blockEndBeat - blockStartBeat) * numSamples;
+        return truncToRange (exact, 0, std::max (0, numSamples - 1));
+    }
+    return std::min (0, numSamples - 1);
+}
+
+MidiOutputRenderer::ExpressionValues MidiOutputRenderer::valuesAt (const NoteData& note, double beat, double bendRange) noexcept
+{
+    double offset = note.pitchOffsetAtBeat (beat);
+    if (std::isnan (offset))
+        offset = 0.0;
+
+    return { centreBend + truncToRange ((offset / bendRange) * 8192.0, -centreBend, centreBend - 1),
+             truncToRange (note.pressureAt (beat) * 127.0, 0, 127),
+             truncToRange (note.slideAt (beat) * 127.0, 0, 127),
+             truncToRange (note.panAt (beat) * 127.0, 0, 127) };
+}
+
+//==============================================================================
+// MPE mode
+
+void MidiOutputRenderer::renderMpeMode (double blockStartBeat, double blockEndBeat, int numSamples)
+{
+    const bool seek = detectSeek (blockStartBeat, blockEndBeat);
+
+    if (! configSent)
+    {
+        sendMpeConfiguration();
+        sendPitchBend (0, masterChannel, centreBend);
+        configSent = true;
+    }
+
+    if (seek)
+        chaseNotesAt (blockStartBeat);
+
+    releaseEndedVoices (blockStartBeat);
+    startMpeNotes (blockStartBeat, blockEndBeat, numSamples);
+
+    // The note-on positions stay until a block long enough for sub-steps.
+    if (blockEndBeat - blockStartBeat < minBlockSpan)
+        return;
+
+    sendMpeSubSteps (blockStartBeat, blockEndBeat, numSamples);
+
+    for (auto& v : voices)
+        v.noteOnSample = -1;
+}
+
+void MidiOutputRenderer::sendMpeConfiguration()
+{
+    sendRpn (masterChannel, rpnMpeConfiguration, numMemberChannels);
+    for (int slot = 0; slot < numMemberChannels; ++slot)
+        sendRpn (channelOfSlot (slot), rpnBendRange, static_cast<int> (mpeBendRange));
+}
+
+// After a jump: every note under the new position restarts, with its
+// controllers at that position rather than at its start.
+void MidiOutputRenderer::chaseNotesAt (double beat)
+{
+    resetMemberChannels();
+    startedNotes.clear();
+
+    noteIndex.forEachSpanning (beat, [this, beat] (int position) {
+        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+        if (note.ghosted)
+            return;
+
+        const int slot = allocateMemberChannel (0);
+        const ExpressionValues values = valuesAt (note, beat, mpeBendRange);
+        auto& v = voices[static_cast<std::size_t> (slot)];
+        v = { true, note.id, note.noteNumber & 0x7F, note.startBeat,
+              values.bend, values.pressure, values.cc74, values.cc10, chasedNoteOnSample };
+        voiceNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
+
+        sendVoiceValues (0, slot, values);
+        sendNoteOn (chasedNoteOnSample, channelOfSlot (slot), v.pitch, noteOnVelocity (note));
+        markStarted (note.id, beat);
+    });
+
+    updateMpeVoiceCount();
+}
+
+// A note that ends inside a block is released at sample 0 of the first
+// block that starts at or after its end.
+void MidiOutputRenderer::releaseEndedVoices (double blockStartBeat)
+{
+    for (int slot = 0; slot < numMemberChannels; ++slot)
+    {
+        auto& v = voices[static_cast<std::size_t> (slot)];
+        if (! v.active)
+            continue;
+
+        const NoteData* note = findNote (v.noteId);
+        voiceNotes[static_cast<std::size_t> (slot)] = note;
+        if (note != nullptr && ! hasEnded (*note, blockStartBeat))
+            continue;
+
+        const int channel = channelOfSlot (slot);
+        sendPitchBend (0, channel, centreBend);
+        sendPressure (0, channel, 0);
+        sendNoteOff (0, channel, v.pitch, noteOffVelocity (note));
+        freeVoice (slot);
+    }
+
+    updateMpeVoiceCount();
+}
+
+void MidiOutputRenderer::startMpeNotes (double blockStartBeat, double blockEndBeat, int numSamples)
+{
+    noteIndex.forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
+        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+        if (note.ghosted || startedNotes.contains (note.id))
+            return;
+        for (const auto& v : voices)
+            if (v.active && v.noteId == note.id)
+                return;
+
+        const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
+        const int slot = allocateMemberChannel (offset);
+        const ExpressionValues values = valuesAt (note, note.startBeat, mpeBendRange);
+        auto& v = voices[static_cast<std::size_t> (slot)];
+        v = { true, note.id, note.noteNumber & 0x7F, note.startBeat,
+              values.bend, values.pressure, values.cc74, values.cc10, offset };
+        voiceNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
+
+        sendVoiceValues (offset, slot, values);
+        sendNoteOn (offset, channelOfSlot (slot), v.pitch, noteOnVelocity (note));
+        markStarted (note.id, blockStartBeat);
+    });
+
+    updateMpeVoiceCount();
+}
+
+// Up to 16 evenly spaced reads per block; a value goes out only when it
+// changed since the last one sent on that channel.
+void MidiOutputRenderer::sendMpeSubSteps (double blockStartBeat, double blockEndBeat, int numSamples)
+{
+    events.beginOrderedRun();
+    const int step = std::max (1, numSamples / numSubSteps);
+
+    for (int i = 0; i < numSubSteps; ++i)
+    {
+        const int position = i * step;
+        if (position >= numSamples)
+            break;
+
+        const double beat = blockStartBeat + (static_cast<double> (position) / numSamples) * (blockEndBeat - blockStartBeat);
+
+        for (int slot = 0; slot < numMemberChannels; ++slot)
+        {
+            auto& v = voices[static_cast<std::size_t> (slot)];
+            const NoteData* note = voiceNotes[static_cast<std::size_t> (slot)];
+            if (! v.active || v.noteOnSample >= position || note == nullptr)
+                continue;
+
+            const ExpressionValues values = valuesAt (*note, beat, mpeBendRange);
+            const int channel = channelOfSlot (slot);
+            if (values.bend != v.lastBend)
+                sendPitchBend (position, channel, v.lastBend = values.bend);
+            if (values.pressure != v.lastPressure)
+                sendPressure (position, channel, v.lastPressure = values.pressure);
+            if (values.cc74 != v.lastCC74)
+                sendController (position, channel, ccSlide, v.lastCC74 = values.cc74);
+            if (values.cc10 != v.lastCC10)
+                sendController (position, channel, ccPan, v.lastCC10 = values.cc10);
+        }
+    }
+}
+
+void MidiOutputRenderer::resetMemberChannels()
+{
+    for (int slot = 0; slot < numMemberChannels; ++slot)
+    {
+        const auto& v = voices[static_cast<std::size_t> (slot)];
+        if (! v.active)
+            continue;
+
+        const int channel = channelOfSlot (slot);
+        sendPitchBend (0, channel, centreBend);
+        sendPressure (0, channel, 0);
+        sendController (0, channel, ccSlide, 0);
+        sendController (0, channel, ccPan, 0);
+        sendNoteOff (0, channel, v.pitch, 0);
+    }
+
+    for (int slot = 0; slot < numMemberChannels; ++slot)
+        freeVoice (slot);
+    nextVoiceIndex = 0;
+    activeVoiceCount.store (0);
+}
+
+// New notes rotate over the channels rather than reusing the lowest free
+// one, so a release tail on one channel is not cut by the next note. With
+// all 14 busy, the earliest-started voice is stolen.
+int MidiOutputRenderer::allocateMemberChannel (int sampleOffset)
+{
+    for (int i = 0; i < numMemberChannels; ++i)
+    {
+        const int slot = (nextVoiceIndex + i) % numMemberChannels;
+        if (! voices[static_cast<std::size_t> (slot)].active)
+        {
+            nextVoiceIndex = (slot + 1) % numMemberChannels;
+            return slot;
+        }
+    }
+
+    int victim = 0;
+    for (int slot = 1; slot < numMemberChannels; ++slot)
+        if (voices[static_cast<std::size_t> (slot)].startBeat < voices[static_cast<std::size_t> (victim)].startBeat)
+            victim = slot;
+
+    // The stolen note's id stays in the started set: it does not restart.
+    const int channel = channelOfSlot (victim);
+    sendPitchBend (sampleOffset, channel, centreBend);
+    sendPressure (sampleOffset, channel, 0);
+    sendNoteOff (sampleOffset, channel, voices[static_cast<std::size_t> (victim)].pitch, 0);
+    freeVoice (victim);
+    nextVoiceIndex = (victim + 1) % numMemberChannels;
+    return victim;
+}
+
+void MidiOutputRenderer::freeVoice (int slot) noexcept
+{
+    auto& v = voices[static_cast<std::size_t> (slot)];
+    v.active = false;
+    v.noteId = -1;
+    v.lastBend = centreBend;
+    v.lastPressure = 0;
+    v.lastCC74 = 0;
+    v.lastCC10 = 0;
+    v.noteOnSample = -1;
+    voiceNotes[static_cast<std::size_t> (slot)] = nullptr;
+}
+
+void MidiOutputRenderer::sendVoiceValues (int sample, int slot, const ExpressionValues& v)
+{
+    const int channel = channelOfSlot (slot);
+    sendPitchBend (sample, channel, v.bend);
+    sendPressure (sample, channel, v.pressure);
+    sendController (sample, channel, ccSlide, v.cc74);
+    sendController (sample, channel, ccPan, v.cc10);
+}
+
+void MidiOutputRenderer::updateMpeVoiceCount() noexcept
+{
+    int count = 0;
+    for (const auto& v : voices)
+        count += v.active ? 1 : 0;
+    activeVoiceCount.store (count);
+}
+
+//==============================================================================
+// Pitch-wheel mode
+
+void MidiOutputRenderer::renderWheelMode (double blockStartBeat, double blockEndBeat, int numSamples)
+{
+    const bool seek = detectSeek (blockStartBeat, blockEndBeat);
+
+    if (! configSent)
+    {
+        sendRpn (masterChannel, rpnBendRange, static_cast<int> (monoBendRange));
+        sendPitchBend (0, masterChannel, centreBend);
+        configSent = true;
+    }
+
+    if (seek)
+        chaseWheelNotesAt (blockStartBeat);
+
+    releaseEndedWheelNotes (blockStartBeat);
+
+    const bool anyHeld = std::any_of (wheelSlots.begin(), wheelSlots.end(), [] (const auto& s) { return s.active; });
+    if (! anyHeld && lastWheelBend != centreBend)
+    {
+        sendPitchBend (0, masterChannel, centreBend);
+        lastWheelBend = centreBend;
+    }
+
+    startWheelNotes (blockStartBeat, blockEndBeat, numSamples);
+
+    if (blockEndBeat - blockStartBeat < minBlockSpan)
+        return;
+
+    sendWheelSubSteps (blockStartBeat, blockEndBeat, numSamples);
+
+    for (auto& s : wheelSlots)
+        s.noteOnSample = -1;
+}
+
+// After a jump: one wheel value for the lead note at the new position, then
+// every note under it.
+void MidiOutputRenderer::chaseWheelNotesAt (double beat)
+{
+    resetWheelChannel();
+    startedNotes.clear();
+
+    noteIndex.forEachSpanning (beat, [this, beat] (int position) {
+        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+        if (note.ghosted)
+            return;
+
+        const int slot = allocateWheelSlot (0);
+        wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat, chasedNoteOnSample };
+        wheelNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
+        markStarted (note.id, beat);
+    });
+
+    const int lead = pickLeadNote();
+    if (lead >= 0)
+        if (const NoteData* note = findNote (lead))
+        {
+            lastWheelBend = valuesAt (*note, beat, monoBendRange).bend;
+            sendPitchBend (0, masterChannel, lastWheelBend);
+        }
+
+    for (int slot = 0; slot < numWheelSlots; ++slot)
+    {
+        const auto& s = wheelSlots[static_cast<std::size_t> (slot)];
+        if (const NoteData* note = wheelNotes[static_cast<std::size_t> (slot)]; s.active && note != nullptr)
+            sendNoteOn (chasedNoteOnSample, masterChannel, s.pitch, noteOnVelocity (*note));
+    }
+
+    updateWheelVoiceCount();
+}
+
+void MidiOutputRenderer::releaseEndedWheelNotes (double blockStartBeat)
+{
+    for (int slot = 0; slot < numWheelSlots; ++slot)
+    {
+        auto& s = wheelSlots[static_cast<std::size_t> (slot)];
+        if (! s.active)
+            continue;
+
+        const NoteData* note = findNote (s.noteId);
+        wheelNotes[static_cast<std::size_t> (slot)] = note;
+        if (note != nullptr && ! hasEnded (*note, blockStartBeat))
+            continue;
+
+        sendNoteOff (0, masterChannel, s.pitch, noteOffVelocity (note));
+        s = {};
+        wheelNotes[static_cast<std::size_t> (slot)] = nullptr;
+    }
+
+    updateWheelVoiceCount();
+}
+
+// Each new note sets the wheel to its own start pitch at its note-on,
+// whether or not it becomes the lead.
+void MidiOutputRenderer::startWheelNotes (double blockStartBeat, double blockEndBeat, int numSamples)
+{
+    noteIndex.forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
+        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+        if (note.ghosted || startedNotes.contains (note.id))
+            return;
+        for (const auto& s : wheelSlots)
+            if (s.active && s.noteId == note.id)
+                return;
+
+        const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
+        const int slot = allocateWheelSlot (offset);
+        wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat, offset };
+        wheelNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
+
+        lastWheelBend = valuesAt (note, note.startBeat, monoBendRange).bend;
+        sendPitchBend (offset, masterChannel, lastWheelBend);
+        sendNoteOn (offset, masterChannel, note.noteNumber & 0x7F, noteOnVelocity (note));
+        markStarted (note.id, blockStartBeat);
+    });
+
+    updateWheelVoiceCount();
+}
+
+// The comparison is with the last value sent in program order, not with
+// the value in force at that sample.
+void MidiOutputRenderer::sendWheelSubSteps (double blockStartBeat, double blockEndBeat, int numSamples)
+{
+    events.beginOrderedRun();
+    const int step = std::max (1, numSamples / numSubSteps);
+
+    for (int i = 0; i < numSubSteps; ++i)
+    {
+        const int position = i * step;
+        if (position >= numSamples)
+            break;
+
+        const int lead = pickLeadSlot();
+        const NoteData* note = lead >= 0 ? wheelNotes[static_cast<std::size_t> (lead)] : nullptr;
+        if (note == nullptr)
+            continue;
+
+        const double beat = blockStartBeat + (static_cast<double> (position) / numSamples) * (blockEndBeat - blockStartBeat);
+        const ExpressionValues values = valuesAt (*note, beat, monoBendRange);
+        if (values.bend != lastWheelBend)
+            sendPitchBend (position, masterChannel, lastWheelBend = values.bend);
+        if (values.pressure != lastWheelPressure)
+            sendPressure (position, masterChannel, lastWheelPressure = values.pressure);
+        if (values.cc74 != lastWheelCC74)
+            sendController (position, masterChannel, ccSlide, lastWheelCC74 = values.cc74);
+        if (values.cc10 != lastWheelCC10)
+            sendController (position, masterChannel, ccPan, lastWheelCC10 = values.cc10);
+    }
+}
+
+void MidiOutputRenderer::resetWheelChannel()
+{
+    sendPitchBend (0, masterChannel, centreBend);
+    sendPressure (0, masterChannel, 0);
+    sendController (0, masterChannel, ccSlide, wheelCentreController);
+    sendController (0, masterChannel, ccPan, wheelCentreController);
+    releaseHeldWheelNotes();
+
+    lastWheelBend = centreBend;
+    lastWheelPressure = 0;
+    lastWheelCC74 = wheelCentreController;
+    lastWheelCC10 = wheelCentreController;
+    activeVoiceCount.store (0);
+}
+
+// The wheel follows the most recently started note that has a pitch curve,
+// or the most recently started note when none has one; on equal starts the
+// higher id. A held note gone from the list counts as having no curve.
+int MidiOutputRenderer::pickLeadSlot() const noexcept
+{
+    int best = -1;
+    bool bestCurved = false;
+
+    for (int slot = 0; slot < numWheelSlots; ++slot)
+    {
+        const auto& s = wheelSlots[static_cast<std::size_t> (slot)];
+        if (! s.active)
+            continue;
+
+        const NoteData* note = wheelNotes[static_cast<std::size_t> (slot)];
+        const bool curved = note != nullptr && ! note->pitchPoints.empty();
+        if (curved && ! bestCurved)
+        {
+            best = slot;
+            bestCurved = true;
+            continue;
+        }
+        if (curved != bestCurved)
+            continue;
+
+        if (best < 0)
+        {
+            best = slot;
+            continue;
+        }
+
+        const auto& b = wheelSlots[static_cast<std::size_t> (best)];
+        if (s.startBeat > b.startBeat || (s.startBeat == b.startBeat && s.noteId > b.noteId))
+            best = slot;
+    }
+
+    return best;
+}
+
+int MidiOutputRenderer::pickLeadNote() const noexcept
+{
+    const int slot = pickLeadSlot();
+    return slot >= 0 ? wheelSlots[static_cast<std::size_t> (slot)].noteId : -1;
+}
+
+// Unlike the member channels, the search always starts at slot 0: every
+// note shares channel 1, so there is no tail to spare.
+int MidiOutputRenderer::allocateWheelSlot (int sampleOffset)
+{
+    for (int slot = 0; slot < numWheelSlots; ++slot)
+        if (! wheelSlots[static_cast<std::size_t> (slot)].active)
+            return slot;
+
+    int victim = 0;
+    for (int slot = 1; slot < numWheelSlots; ++slot)
+        if (wheelSlots[static_cast<std::size_t> (slot)].startBeat < wheelSlots[static_cast<std::size_t> (victim)].startBeat)
+            victim = slot;
+
+    sendNoteOff (sampleOffset, masterChannel, wheelSlots[static_cast<std::size_t> (victim)].pitch, 0);
+    wheelSlots[static_cast<std::size_t> (victim)] = {};
+    wheelNotes[static_cast<std::size_t> (victim)] = nullptr;
+    return victim;
+}
+
+// Note-offs, velocity 0, for every note held on channel 1, and the slots
+// freed; the channel's controllers are left as they are.
+void MidiOutputRenderer::releaseHeldWheelNotes()
+{
+    for (int slot = 0; slot < numWheelSlots; ++slot)
+    {
+        auto& s = wheelSlots[static_cast<std::size_t> (slot)];
+        if (s.active)
+            sendNoteOff (0, masterChannel, s.pitch, 0);
+        s = {};
+        wheelNotes[static_cast<std::size_t> (slot)] = nullptr;
+    }
+}
+
+void MidiOutputRenderer::updateWheelVoiceCount() noexcept
+{
+    int count = 0;
+    for (const auto& s : wheelSlots)
+        count += s.active ? 1 : 0;
+    activeVoiceCount.store (count);
+}
+
+//==============================================================================
+// Messages
+
+void MidiOutputRenderer::sendPitchBend (int sample, int channel, int value)
+{
+    events.add (sample, status (pitchBendStatus, channel), dataByte (value), dataByte (value >> 7));
+}
+
+void MidiOutputRenderer::sendPressure (int sample, int channel, int value)
+{
+    events.add (sample, status (pressureStatus, channel), dataByte (value));
+}
+
+void MidiOutputRenderer::sendController (int sample, int channel, int controller, int value)
+{
+    events.add (sample, status (controllerStatus, channel), dataByte (controller), dataByte (value));
+}
+
+void MidiOutputRenderer::sendNoteOn (int sample, int channel, int pitch, int velocity)
+{
+    events.add (sample, status (noteOnStatus, channel), dataByte (pitch), dataByte (velocity));
+}
+
+void MidiOutputRenderer::sendNoteOff (int sample, int channel, int pitch, int velocity)
+{
+    events.add (sample, status (noteOffStatus, channel), dataByte (pitch), dataByte (velocity));
+}
+
+// Registered parameter: select it, set the value, no null message after.
+void MidiOutputRenderer::sendRpn (int channel, int parameter, int value)
+{
+    sendController (0, channel, ccRpnCoarse, 0);
+    sendController (0, channel, ccRpnFine, parameter);
+    sendController (0, channel, ccDataEntry, value);
+    sendController (0, channel, ccDataEntryFine, 0);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/NoteData.h"
+
+// Finds the notes of one note list by id, and the notes that start in or
+// span a stretch of beats, without touching the (large) note records.
+// Built once per new list; room is reserved up front so that rebuilding
+// allocates nothing. A list larger than the reserved room is left
+// unindexed and searched linearly instead: slower, same answers.
+class NoteIndex
+{
+public:
+    // Allocates; not for the audio thread.
+    void reserve (int maxNotes);
+    int getCapacity() const noexcept { return capacity; }
+
+    // Indexes `notes`, which must outlive every later call until the next
+    // rebuild. Allocates nothing.
+    void rebuild (const std::vector<NoteData>& notes) noexcept;
+
+    // True when rebuild() last saw exactly this list (same storage and size).
+    bool holds (const std::vector<NoteData>& notes) const noexcept;
+
+    // The list position of the first note with `id`, or -1.
+    int find (int id) const noexcept;
+
+    // Calls fn (position) for every note with from <= startBeat < to, in
+    // list order.
+    template <typename Fn>
+    void forEachStartingIn (double from, double to, Fn&& fn) const
+    {
+        for (int i = 0; i < size; ++i)
+        {
+            const double s = indexed ? starts[static_cast<std::size_t> (i)] : startOf (i);
+            if (from <= s && s < to)
+                fn (i);
+        }
+    }
+
+    // Calls fn (position) for every note with startBeat <= beat <
+    // startBeat + lengthBeats, in list order.
+    template <typename Fn>
+    void forEachSpanning (double beat, Fn&& fn) const
+    {
+        for (int i = 0; i < size; ++i)
+        {
+            const double s = indexed ? starts[static_cast<std::size_t> (i)] : startOf (i);
+            const double e = indexed ? ends[static_cast<std::size_t> (i)] : endOf (i);
+            if (s <= beat && beat < e)
+                fn (i);
+        }
+    }
+
+private:
+    struct Entry
+    {
+        int id;
+        int position; // -1: empty
+    };
+
+    const std::vector<NoteData>* list = nullptr;
+    const NoteData* listData = nullptr;
+    int size = 0;
+    int capacity = 0;
+    bool indexed = false;
+
+    std::vector<double> starts;
+    std::vector<double> ends;
+    std::vector<Entry> table;
+    std::vector<int> usedEntries; // table slots filled by the last rebuild
+    int usedCount = 0;
+    std::uint32_t mask = 0;
+
+    double startOf (int i) const noexcept;
+    double endOf (int i) const noexcept;
+    std::uint32_t home (int id) const noexcept;
+    int findLinearly (int id) const noexcept;
+    void clearTable() noexcept;
+};
