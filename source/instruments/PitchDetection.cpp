@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 int detectPitch (const float* x, int count, double sampleRate)
 {
@@ -23,8 +24,9 @@ int detectPitch (const float* x, int count, double sampleRate)
     if (energy < 1.0e-10)
         return -1;
 
+    // Normalised autocorrelation of every lag in range.
+    std::vector<double> correlation ((size_t) maxLag, 0.0);
     double best = 0.0;
-    int bestLag = -1;
     for (int lag = minLag; lag < maxLag; ++lag)
     {
         double a = 0.0, b = 0.0, c = 0.0;
@@ -38,14 +40,27 @@ int detectPitch (const float* x, int count, double sampleRate)
         }
 
         const double d = std::sqrt (a * b);
-        if (d >= 1.0e-10 && c / d > best)
-        {
-            best = c / d;
-            bestLag = lag;
-        }
+        correlation[(size_t) lag] = d >= 1.0e-10 ? c / d : 0.0;
+        best = std::max (best, correlation[(size_t) lag]);
     }
 
-    if (bestLag <= 0 || best < 0.5)
+    if (best < 0.5)
+        return -1;
+
+    // A periodic sound correlates almost as well at every multiple of its
+    // period, and a multiple may line up with the integer lags a little
+    // better than the period itself: the overall maximum then names a note
+    // octaves too low. The period is the first peak that comes close to the
+    // best correlation.
+    int bestLag = -1;
+    for (int lag = minLag + 1; lag < maxLag - 1 && bestLag < 0; ++lag)
+    {
+        const double r = correlation[(size_t) lag];
+        if (r >= 0.5 && r >= 0.9 * best && r >= correlation[(size_t) lag - 1] && r >= correlation[(size_t) lag + 1])
+            bestLag = lag;
+    }
+
+    if (bestLag <= 0)
         return -1;
 
     const double note = 12.0 * std::log2 (sampleRate / bestLag / 440.0) + 69.0;
