@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <juce_core/juce_core.h>
+
+#include "instruments/SampleData.h"
+
+// Decodes an audio file (WAV, AIFF, FLAC, Ogg Vorbis, MP3) into a new
+// SampleData on the message thread. Every failure is silent: the caller just
+// gets nothing and keeps its current sample.
+class SampleFileLoader
+{
+public:
+    // The most sample values (frames x channels) a file may claim: ten
+    // minutes of stereo at 192 kHz. A header claiming more is refused before
+    // anything of that size is allocated.
+    static constexpr std::int64_t maxTotalSamples = 10LL * 60 * 192000 * 2;
+
+    // The decoded sample with its loop set to the whole sample and its root
+    // detected, or null when the path is empty, not a file, not decodable, or
+    // claims more than maxTotalSamples.
+    static std::unique_ptr<SampleData> load (const juce::String& path);
+
+    // The name shown for a file: the stem between the last path separator and
+    // the last dot, or the whole file part when that would be empty
+    // ("README", ".wav").
+    static juce::String nameFromPath (const juce::String& path);
+};
