@@ -67,6 +67,9 @@ void PluginHost::readHostedPluginState (const juce::XmlElement& element)
     if (element.getTagName() != "HostedPlugin")
         return;
 
+    // A new saved state replaces whatever an earlier one left to keep.
+    keptElement.reset();
+
     // Only the user's own loads vouch for a module's folder, not the list
     // that the saved state brings along.
     const auto trustedRecentPaths = recentPaths;

@@ -106,9 +106,14 @@ TEST (HostedPluginState, ModuleOutsideTheAllowedFoldersIsNotLoadedAndTheElementI
     EXPECT_FALSE (host.isPluginLoaded());
     EXPECT_EQ (host.writeHostedPluginState()->toString(), saved->toString());
 
-    // The user picking a synth ends the keeping.
+    // The user picking a synth ends the keeping, and so does the next state read.
     host.unloadHostedPlugin();
     EXPECT_EQ (host.writeHostedPluginState()->getChildByName ("PLUGIN"), nullptr);
+
+    host.readHostedPluginState (*saved);
+    host.readHostedPluginState (juce::XmlElement ("HostedPlugin"));
+    EXPECT_EQ (host.writeHostedPluginState()->getChildByName ("PLUGIN"), nullptr);
+    pumpMessages();
 }
 
 TEST (HostedPluginState, SavedPluginMissingHereIsKeptAfterTheFailedRestore)
