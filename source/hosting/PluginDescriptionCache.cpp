@@ -1,0 +1,87 @@
+#include "hosting/PluginDescriptionCache.h"
+
+#include "platform/UserFolders.h"
+
+namespace
+{
+juce::File fileOfPath (const juce::String& path)
+{
+    // A relative path names no file here; the framework would assert on it.
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+std::unique_ptr<juce::XmlElement> parseCacheFile (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return nullptr;
+    return juce::XmlDocument::parse (file);
+}
+} // namespace
+
+juce::File pluginCacheFolder()
+{
+    const auto appData = getAppDataFolder();
+    if (appData == juce::File())
+        return {};
+    return appData.getChildFile ("plugin_cache");
+}
+
+juce::File pluginCacheFile (const juce::String& path)
+{
+    const auto folder = pluginCacheFolder();
+    if (folder == juce::File())
+        return {};
+    return folder.getChildFile (juce::String (path.hashCode64()) + ".xml");
+}
+
+int32_t pluginCacheSizeOf (const juce::String& path)
+{
+    const auto file = fileOfPath (path);
+    if (file == juce::File() || file.isDirectory())
+        return 0;
+    return (int32_t) (uint32_t) (uint64_t) file.getSize();
+}
+
+std::unique_ptr<juce::PluginDescription> readPluginCache (const juce::String& path)
+{
+    const auto file = pluginCacheFile (path);
+    auto root = parseCacheFile (file);
+    if (root == nullptr)
+        return nullptr;
+
+    const auto cachedSize = root->hasAttribute ("_cachedFileSize")
+                                ? root->getStringAttribute ("_cachedFileSize").getIntValue()
+                                : -1;
+    if (cachedSize != pluginCacheSizeOf (path))
+    {
+        file.deleteFile();
+        return nullptr;
+    }
+
+    auto description = std::make_unique<juce::PluginDescription>();
+    if (! description->loadFromXml (*root))
+        return nullptr;
+    return description;
+}
+
+void writePluginCache (const juce::String& path, const juce::PluginDescription& description)
+{
+    const auto file = pluginCacheFile (path);
+    if (file == juce::File())
+        return;
+    file.getParentDirectory().createDirectory();
+
+    auto xml = description.createXml();
+    if (xml == nullptr)
+        return;
+    xml->setAttribute ("_cachedFileSize", juce::String (pluginCacheSizeOf (path)));
+    xml->setAttribute ("_cachedFilePath", path);
+    file.replaceWithText (xml->toString(), false, false, "\r\n");
+}
+
+bool pluginCacheKnowsModule (const juce::String& path)
+{
+    const auto root = parseCacheFile (pluginCacheFile (path));
+    juce::PluginDescription description;
+    return root != nullptr && description.loadFromXml (*root) && description.fileOrIdentifier == path;
+}

@@ -1,0 +1,232 @@
+#include "hosting/PluginHost.h"
+
+#include <thread>
+
+namespace
+{
+using Graph = juce::AudioProcessorGraph;
+using IOProcessor = Graph::AudioGraphIOProcessor;
+
+// Room for the MIDI of a busy block, so the audio thread does not allocate.
+constexpr int midiBufferBytes = 16384;
+} // namespace
+
+PluginHost::PluginHost()
+    : formatManager (std::make_shared<juce::AudioPluginFormatManager>())
+{
+    formatManager->addFormat (new juce::VST3PluginFormat());
+    graph.addNode (std::make_unique<IOProcessor> (IOProcessor::midiInputNode), Graph::NodeID (midiInputNodeId));
+    graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode), Graph::NodeID (audioOutputNodeId));
+
+    scratchMidi.ensureSize (midiBufferBytes);
+    carryMidi.ensureSize (256);
+    pendingMidi.ensureSize (256);
+}
+
+PluginHost::~PluginHost()
+{
+    lifetime.reset();
+    graph.suspendProcessing (true);
+    unloadHostedPlugin();
+    graph.releaseResources();
+    graph.clear();
+}
+
+//==============================================================================
+PluginHost::ScopedInstanceAccess::ScopedInstanceAccess (const PluginHost& h) noexcept
+    : host (h)
+{
+    // Sequentially consistent on both sides: either the unload sees this
+    // access and waits for it, or this access sees the instance gone.
+    host.instanceUsers.fetch_add (1);
+    instance = host.hostedInstance.load();
+}
+
+PluginHost::ScopedInstanceAccess::~ScopedInstanceAccess()
+{
+    host.instanceUsers.fetch_sub (1);
+}
+
+void PluginHost::retireHostedInstance()
+{
+    hostedInstance.store (nullptr);
+    while (instanceUsers.load() != 0)
+        std::this_thread::yield();
+}
+
+//==============================================================================
+void PluginHost::prepare (double newSampleRate, int newBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = newBlockSize;
+    graph.setPlayConfigDetails (0, 2, sampleRate, blockSize);
+    graph.prepareToPlay (sampleRate, blockSize);
+}
+
+void PluginHost::releaseResources()
+{
+    graph.releaseResources();
+}
+
+void PluginHost::setPlayHead (juce::AudioPlayHead* playHead)
+{
+    graph.setPlayHead (playHead);
+}
+
+void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    const ScopedInstanceAccess access (*this);
+    const auto numSamples = audio.getNumSamples();
+
+    scratchMidi.clear();
+    scratchMidi.addEvents (midi, 0, numSamples, 0);
+    if (hasPendingMidi.load())
+        takePendingMidi (numSamples);
+
+    try
+    {
+        graph.processBlock (audio, scratchMidi);
+    }
+    catch (...)
+    {
+        audio.clear();
+    }
+}
+
+void PluginHost::takePendingMidi (int numSamples)
+{
+    // Never wait on the audio thread: when the message thread is rewriting
+    // the queue right now, its messages go out with the next block.
+    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
+    if (! lock.owns_lock())
+        return;
+
+    // Added after the caller's events, so at equal positions theirs come
+    // first. What lies beyond a short block moves on to the next one, in the
+    // same order, instead of being lost.
+    carryMidi.clear();
+    for (const auto m : pendingMidi)
+    {
+        if (m.samplePosition < numSamples)
+            scratchMidi.addEvent (m.data, m.numBytes, m.samplePosition);
+        else
+            carryMidi.addEvent (m.data, m.numBytes, m.samplePosition - numSamples);
+    }
+    pendingMidi.swapWith (carryMidi);
+    hasPendingMidi = ! pendingMidi.isEmpty();
+}
+
+//==============================================================================
+void PluginHost::removePluginNode()
+{
+    retireHostedInstance();
+    try
+    {
+        graph.disconnectNode (Graph::NodeID (pluginNodeId));
+        graph.removeNode (Graph::NodeID (pluginNodeId));
+    }
+    catch (...)
+    {
+    }
+    pluginNode = nullptr;
+}
+
+void PluginHost::unloadHostedPlugin()
+{
+    // Unloading is the user moving away from the saved synth, too.
+    keptElement.reset();
+    if (pluginNode == nullptr)
+        return;
+
+    graph.suspendProcessing (true);
+    removePluginNode();
+    description = {};
+    filePath = {};
+    graph.suspendProcessing (false);
+}
+
+void PluginHost::queueMpeConfiguration (int memberChannels)
+{
+    if (! isPluginLoaded())
+        return;
+
+    const auto n = juce::jlimit (0, 15, memberChannels);
+    const std::lock_guard<std::mutex> lock (pendingMidiLock);
+    pendingMidi.clear();
+    const int messages[][2] = { { 101, 0 }, { 100, 6 }, { 6, n }, { 101, 127 }, { 100, 127 } };
+    for (int i = 0; i < 5; ++i)
+        pendingMidi.addEvent (juce::MidiMessage::controllerEvent (1, messages[i][0], messages[i][1]), i);
+    hasPendingMidi = true;
+}
+
+juce::AudioProcessorEditor* PluginHost::getPluginEditor()
+{
+    auto* instance = getPluginInstance();
+    if (instance == nullptr || ! instance->hasEditor())
+        return nullptr;
+    return instance->createEditorIfNeeded();
+}
+
+juce::String PluginHost::getPluginName() const
+{
+    return isPluginLoaded() ? description.name : juce::String();
+}
+
+bool PluginHost::dumpPluginState (const juce::File& file)
+{
+    auto* instance = getPluginInstance();
+    if (instance == nullptr)
+        return false;
+
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    return ! state.isEmpty() && file.replaceWithData (state.getData(), state.getSize());
+}
+
+void PluginHost::beginParameterLearn()
+{
+    learnSnapshot.clear();
+    if (auto* instance = getPluginInstance())
+        for (auto* p : instance->getParameters())
+            learnSnapshot.push_back (p->getValue());
+}
+
+int PluginHost::finishParameterLearn (juce::String& name)
+{
+    auto* instance = getPluginInstance();
+    if (instance == nullptr || learnSnapshot.empty())
+    {
+        learnSnapshot.clear();
+        return -1;
+    }
+
+    const auto& params = instance->getParameters();
+    const auto count = juce::jmin (params.size(), (int) learnSnapshot.size());
+    int best = -1;
+    float largest = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto d = std::abs (params[i]->getValue() - learnSnapshot[(size_t) i]);
+        if (d > largest)
+        {
+            largest = d;
+            best = i;
+        }
+    }
+    learnSnapshot.clear();
+
+    if (best < 0 || largest <= 0.001f)
+        return -1;
+    name = params[best]->getName (128);
+    return best;
+}
+
+void PluginHost::setScanPathsProvider (std::function<juce::StringArray()> provider)
+{
+    scanPathsProvider = std::move (provider);
+}
+
+void PluginHost::setKnownSynthStates (KnownSynthStates states)
+{
+    knownSynthStates = std::move (states);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "hosting/KnownSynthStates.h"
+
+// Runs at most one VST3 instrument of another maker inside the processor: a
+// graph whose MIDI input feeds the plug-in and whose audio output takes the
+// plug-in's first two channels. Loading is asynchronous (a worker scans the
+// file unless the description cache knows it; the instance is created on the
+// message thread), and the hosted instrument travels with the sketch as the
+// "HostedPlugin" element.
+//
+// The audio thread calls only setPlayHead, processBlock and isPluginLoaded,
+// and reaches the instance only inside a ScopedInstanceAccess; everything
+// else runs on the message thread.
+class PluginHost
+{
+public:
+    // (success, message); runs once, later, on the message thread.
+    using Completion = std::function<void (bool, const juce::String&)>;
+
+    PluginHost();
+    ~PluginHost();
+
+    //==== Processing ==========================================================
+    void prepare (double sampleRate, int blockSize);
+    void releaseResources();
+    void setPlayHead (juce::AudioPlayHead*);
+    // Runs the graph on `audio` with the block's MIDI and what the message
+    // thread queued; the caller's MIDI buffer is not changed.
+    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+
+    bool isPluginLoaded() const noexcept { return hostedInstance.load() != nullptr; }
+    // The hosted instance or null. Off the message thread only inside a
+    // ScopedInstanceAccess, which keeps an unload from removing it meanwhile.
+    juce::AudioProcessor* getPluginInstance() const noexcept { return hostedInstance.load(); }
+
+    // Holds off any unload while it lives; get() is the instance or null.
+    class ScopedInstanceAccess
+    {
+    public:
+        explicit ScopedInstanceAccess (const PluginHost& host) noexcept;
+        ~ScopedInstanceAccess();
+        juce::AudioProcessor* get() const noexcept { return instance; }
+
+    private:
+        const PluginHost& host;
+        juce::AudioProcessor* instance = nullptr;
+        JUCE_DECLARE_NON_COPYABLE (ScopedInstanceAccess)
+    };
+
+    //==== The hosted plug-in ==================================================
+    void unloadHostedPlugin();
+    // Replaces whatever is queued for the next block by the MPE Configuration
+    // Message for `memberChannels` (clamped to 0..15) on channel 1.
+    void queueMpeConfiguration (int memberChannels);
+    juce::AudioProcessorEditor* getPluginEditor();
+    juce::String getPluginName() const;
+    bool dumpPluginState (const juce::File& file);
+    void beginParameterLearn();
+    // The index of the parameter that moved most since beginParameterLearn
+    // (its name into `name`), or -1.
+    int finishParameterLearn (juce::String& name);
+
+    //==== Loading =============================================================
+    void loadPluginFromPath (const juce::String& path, Completion done);
+    void instantiatePlugin (const juce::PluginDescription& description, Completion done);
+    // The end of an asynchronous creation; public so that an instance made
+    // elsewhere (a test's or a benchmark's) can be placed in the graph.
+    void onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
+                               const juce::PluginDescription& description, Completion done);
+    void applyDefaultSynthState (const juce::String& pluginName);
+    void addRecentPath (const juce::String& path);
+
+    //==== Saved state =========================================================
+    std::unique_ptr<juce::XmlElement> writeHostedPluginState() const;
+    void readHostedPluginState (const juce::XmlElement& element);
+
+    //==== Seams ===============================================================
+    // The folders of the settings' custom scan paths; a module inside one may
+    // be restored from a saved state.
+    void setScanPathsProvider (std::function<juce::StringArray()> provider);
+    void setKnownSynthStates (KnownSynthStates states);
+
+    const juce::PluginDescription& getDescription() const noexcept { return description; }
+    juce::uint32 getPluginNodeId() const noexcept { return pluginNodeId; }
+
+    // Paths of recently loaded .vst3 files, newest first; message thread.
+    juce::StringArray recentPaths;
+    // The hosted plug-in's .vst3 path; empty when none is recorded.
+    juce::String filePath;
+    // The processor's output mode (0 MPE, 1 pitch wheel); null counts as MPE.
+    const std::atomic<int>* outputMode = nullptr;
+
+private:
+    struct LoaderJob;
+    struct HostedPluginRestore;
+
+    static void scanPluginFile (const LoaderJob& job);
+    static void postInstantiation (std::weak_ptr<PluginHost> host, const juce::PluginDescription& description,
+                                   const juce::String& path, Completion done);
+    static juce::String noPluginsFoundMessage (const juce::String& path);
+
+    // Removes the plug-in node; filePath and the counters stay.
+    void removePluginNode();
+    // Waits until no audio-thread access holds the instance, then hides it.
+    void retireHostedInstance();
+    void takePendingMidi (int numSamples);
+    void runRestore (const HostedPluginRestore& restore);
+    bool isRestorableModule (const juce::String& module, const juce::StringArray& trustedRecentPaths) const;
+
+    juce::AudioProcessorGraph graph;
+    // Shared with loader threads, which may outlive the host.
+    std::shared_ptr<juce::AudioPluginFormatManager> formatManager;
+    const juce::uint32 midiInputNodeId = 1;
+    const juce::uint32 audioOutputNodeId = 2;
+    juce::uint32 pluginNodeId = 100;
+    juce::uint32 nodeIdCounter = 100;
+    juce::AudioProcessorGraph::Node::Ptr pluginNode;
+    juce::PluginDescription description;
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+
+    juce::MidiBuffer scratchMidi; // audio thread only
+    juce::MidiBuffer carryMidi;   // audio thread only, under pendingMidiLock
+    juce::MidiBuffer pendingMidi;
+    std::mutex pendingMidiLock;
+    std::atomic<bool> hasPendingMidi { false };
+
+    std::vector<float> learnSnapshot;
+
+    // What the audio thread sees of the node, and how many audio-thread
+    // accesses are under way: an unload hides the instance and waits for the
+    // count to reach zero before it removes the node.
+    std::atomic<juce::AudioPluginInstance*> hostedInstance { nullptr };
+    mutable std::atomic<int> instanceUsers { 0 };
+
+    // The last "HostedPlugin" element read whose plug-in is not (yet) hosted:
+    // written back unchanged until a restore succeeds or the user picks
+    // another synth, so a sketch opened where the synth is missing keeps it.
+    std::shared_ptr<const juce::XmlElement> keptElement;
+
+    std::function<juce::StringArray()> scanPathsProvider;
+    KnownSynthStates knownSynthStates = KnownSynthStates::shipped();
+
+    // Steps posted to the message thread hold a weak reference to this; it
+    // is released first in the destructor so that late steps do nothing.
+    std::shared_ptr<PluginHost> lifetime { this, [] (PluginHost*) {} };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginHost)
+};

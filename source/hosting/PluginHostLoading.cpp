@@ -1,0 +1,197 @@
+// Loading a .vst3 file into the host: cache look-up or worker-thread scan,
+// then instance creation and placement on the message thread.
+#include "hosting/PluginHost.h"
+
+#include <thread>
+
+#include "hosting/PluginDescriptionCache.h"
+
+namespace
+{
+using Graph = juce::AudioProcessorGraph;
+} // namespace
+
+// What a loader thread owns. It holds the host only weakly and shares the
+// format manager, so a host destroyed during the scan is never touched.
+struct PluginHost::LoaderJob
+{
+    std::weak_ptr<PluginHost> host;
+    juce::String path;
+    std::shared_ptr<juce::AudioPluginFormatManager> formats;
+    Completion done;
+};
+
+void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
+{
+    // The user picked a synth: a saved element that could not be restored
+    // has had its chance.
+    keptElement.reset();
+
+    if (auto cached = readPluginCache (path))
+    {
+        postInstantiation (lifetime, *cached, path, std::move (done));
+        return;
+    }
+
+    std::thread ([job = LoaderJob { lifetime, path, formatManager, std::move (done) }] { scanPluginFile (job); })
+        .detach();
+}
+
+void PluginHost::scanPluginFile (const LoaderJob& job)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    const auto numFormats = job.formats->getNumFormats();
+
+    try
+    {
+        for (int i = 0; i < numFormats && found.isEmpty(); ++i)
+            job.formats->getFormat (i)->findAllTypesForFile (found, job.path);
+    }
+    catch (...)
+    {
+    }
+
+    for (int i = 0; i < numFormats && found.isEmpty(); ++i)
+    {
+        try
+        {
+            juce::KnownPluginList list;
+            list.scanAndAddFile (job.path, true, found, *job.formats->getFormat (i));
+        }
+        catch (...)
+        {
+        }
+    }
+
+    if (found.isEmpty())
+    {
+        juce::MessageManager::callAsync ([host = job.host, done = job.done, message = noPluginsFoundMessage (job.path)] {
+            if (host.lock() != nullptr && done)
+                done (false, message);
+        });
+        return;
+    }
+
+    const auto description = *found.getFirst();
+    writePluginCache (job.path, description);
+    postInstantiation (job.host, description, job.path, job.done);
+}
+
+void PluginHost::postInstantiation (std::weak_ptr<PluginHost> host, const juce::PluginDescription& description,
+                                    const juce::String& path, Completion done)
+{
+    juce::MessageManager::callAsync (
+        [host = std::move (host), d = std::make_shared<const juce::PluginDescription> (description), path,
+         done = std::move (done)] {
+            if (auto h = host.lock())
+            {
+                h->filePath = path;
+                h->addRecentPath (path);
+                h->instantiatePlugin (*d, done);
+            }
+        });
+}
+
+juce::String PluginHost::noPluginsFoundMessage (const juce::String& path)
+{
+    const juce::String bullet = juce::String::charToString ((juce::juce_wchar) 0x2022);
+    return "No plugins found in the selected file.\n\nFile: " + path + "\n\nPossible causes:\n"
+         + bullet + " The file may be corrupted or incomplete\n"
+         + bullet + " It may be an AU/AAX plugin (Noctavelle only supports VST3)\n"
+         + bullet + " On macOS, try re-downloading the VST3 version\n\nIf the plugin works in your DAW, try:\n"
+           "  Settings > Add scan path > browse to the folder containing the .vst3";
+}
+
+void PluginHost::addRecentPath (const juce::String& path)
+{
+    recentPaths.removeString (path, false);
+    recentPaths.insert (0, path);
+    while (recentPaths.size() > 10)
+        recentPaths.remove (recentPaths.size() - 1);
+}
+
+void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescription, Completion done)
+{
+    // Whatever is hosted goes now; filePath already names the new plug-in.
+    graph.suspendProcessing (true);
+    if (pluginNode != nullptr)
+    {
+        removePluginNode();
+        description = {};
+    }
+    graph.suspendProcessing (false);
+
+    formatManager->createPluginInstanceAsync (
+        newDescription, sampleRate, blockSize,
+        [host = std::weak_ptr<PluginHost> (lifetime), newDescription, done = std::move (done)] (
+            std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error) {
+            if (auto h = host.lock())
+                h->onPluginInstantiated (std::move (instance), error, newDescription, done);
+        });
+}
+
+void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
+                                       const juce::PluginDescription& newDescription, Completion done)
+{
+    const auto report = [&done] (bool ok, const juce::String& message) {
+        if (done)
+            done (ok, message);
+    };
+
+    if (instance == nullptr)
+    {
+        report (false, error);
+        return;
+    }
+
+    for (int i = instance->getBusCount (false) - 1; i >= 1; --i)
+        instance->getBus (false, i)->enable (false);
+    if (auto* out = instance->getBus (false, 0))
+    {
+        out->enable (true);
+        if (out->getCurrentLayout() != juce::AudioChannelSet::stereo())
+            out->setCurrentLayout (juce::AudioChannelSet::stereo());
+    }
+    if (auto* in = instance->getBus (true, 0))
+        in->enable (true);
+
+    auto* rawInstance = instance.get();
+    graph.suspendProcessing (true);
+    if (pluginNode != nullptr)
+        removePluginNode(); // another load completed in between
+
+    pluginNodeId = ++nodeIdCounter;
+    pluginNode = graph.addNode (std::move (instance), Graph::NodeID (pluginNodeId));
+    if (pluginNode == nullptr)
+    {
+        graph.suspendProcessing (false);
+        report (false, "Failed to add plugin node to graph");
+        return;
+    }
+
+    description = newDescription;
+    const Graph::NodeID midiIn (midiInputNodeId), audioOut (audioOutputNodeId), node (pluginNodeId);
+    graph.addConnection ({ { midiIn, Graph::midiChannelIndex }, { node, Graph::midiChannelIndex } });
+    graph.addConnection ({ { node, 0 }, { audioOut, 0 } });
+    graph.addConnection ({ { node, 1 }, { audioOut, 1 } });
+    hostedInstance.store (rawInstance);
+    graph.suspendProcessing (false);
+
+    const bool pitchWheelMode = outputMode != nullptr && outputMode->load() == 1;
+    if (! pitchWheelMode)
+        applyDefaultSynthState (newDescription.name);
+    queueMpeConfiguration (pitchWheelMode ? 0 : 15);
+    report (true, {});
+}
+
+void PluginHost::applyDefaultSynthState (const juce::String& pluginName)
+{
+    auto* instance = getPluginInstance();
+    if (instance == nullptr)
+        return;
+    if (const auto* state = knownSynthStates.find (pluginName))
+    {
+        const juce::MemoryBlock copy (*state);
+        instance->setStateInformation (copy.getData(), (int) copy.getSize());
+    }
+}

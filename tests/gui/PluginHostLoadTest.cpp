@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "hosting/PluginDescriptionCache.h"
+#include "hosting/PluginHost.h"
+
+namespace
+{
+juce::String bundleOf (const char* binary)
+{
+    // <bundle>/Contents/x86_64-linux/<name>.so
+    return juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+}
+
+const juce::String synthOne = bundleOf (NOCTEST_SYNTH_BINARY);
+const juce::String synthTwo = bundleOf (NOCTEST_SYNTH_TWO_BINARY);
+
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 8000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+struct LoadResult
+{
+    bool reported = false, ok = false;
+    juce::String message;
+};
+
+LoadResult load (PluginHost& host, const juce::String& path)
+{
+    auto result = std::make_shared<LoadResult>();
+    host.loadPluginFromPath (path, [result] (bool ok, const juce::String& message) {
+        EXPECT_FALSE (result->reported) << "reported twice";
+        *result = { true, ok, message };
+    });
+    EXPECT_FALSE (result->reported) << "reported before the load returned";
+    EXPECT_TRUE (waitFor ([result] { return result->reported; }));
+    return *result;
+}
+
+// The test instrument's state: its echo of a foreign block and the MIDI it got.
+struct NoctestState
+{
+    juce::MemoryBlock echo;
+    struct Event
+    {
+        int block, position;
+        juce::MidiMessage message;
+    };
+    std::vector<Event> events;
+
+    std::vector<Event> inBlock (int block) const
+    {
+        std::vector<Event> found;
+        for (const auto& e : events)
+            if (e.block == block)
+                found.push_back (e);
+        return found;
+    }
+};
+
+// The framework's VST3 hosting wraps a plug-in's own state block in a small
+// XML document; these two helpers take it out and put it in.
+juce::MemoryBlock unwrapFromHost (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock own;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            own.fromBase64Encoding (component->getAllSubText());
+    return own;
+}
+
+juce::MemoryBlock wrapForHost (const juce::String& own)
+{
+    juce::XmlElement xml ("VST3PluginState");
+    xml.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock (own.toRawUTF8(), own.getNumBytesAsUTF8()).toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+void giveForeignState (juce::AudioProcessor& instance, const juce::String& own)
+{
+    const auto block = wrapForHost (own);
+    instance.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+NoctestState stateOf (juce::AudioProcessor& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    const auto block = unwrapFromHost (hostState);
+    juce::MemoryInputStream in (block, false);
+    NoctestState state;
+    char magic[4] {};
+    in.read (magic, 4);
+    EXPECT_EQ (juce::String (magic, 4), "NTS1");
+    in.readIntoMemoryBlock (state.echo, (ssize_t) in.readInt());
+    for (int i = 0, n = in.readInt(); i < n; ++i)
+    {
+        const auto blockIndex = in.readInt();
+        const auto position = in.readInt();
+        const auto size = in.readByte();
+        juce::uint8 bytes[3] {};
+        in.read (bytes, 3);
+        state.events.push_back ({ blockIndex, position, juce::MidiMessage (bytes, size) });
+    }
+    return state;
+}
+
+juce::MemoryBlock rawStateOf (juce::AudioProcessor& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+
+struct LoadFixture : public testing::Test
+{
+    LoadFixture()
+    {
+        pluginCacheFolder().deleteRecursively();
+        host.prepare (48000.0, 256);
+    }
+    ~LoadFixture() override { pluginCacheFolder().deleteRecursively(); }
+
+    juce::AudioBuffer<float> runBlock (juce::MidiBuffer midi = {})
+    {
+        juce::AudioBuffer<float> audio (2, 256);
+        audio.clear();
+        host.processBlock (audio, midi);
+        return audio;
+    }
+
+    PluginHost host;
+};
+} // namespace
+
+TEST_F (LoadFixture, LoadsAreHostedUnderNodes101And102AndHearTheMpeZoneFirst)
+{
+    const auto first = load (host, synthOne);
+    ASSERT_TRUE (first.ok) << first.message;
+    EXPECT_TRUE (first.message.isEmpty());
+    EXPECT_EQ (host.getPluginNodeId(), 101u);
+    EXPECT_EQ (host.getPluginName(), "Noctest Synth");
+    EXPECT_EQ (host.filePath, synthOne);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
+    const auto audio = runBlock (midi);
+    EXPECT_GT (audio.getMagnitude (0, 0, 256), 0.05f);
+    EXPECT_GT (audio.getMagnitude (1, 0, 256), 0.05f);
+
+    // The framework's VST3 bridge carries controllers as parameter changes,
+    // one value per controller and block at its start: of the five messages
+    // queued at positions 0..4 (checked at the graph's input by the headless
+    // host tests) the instrument sees the last value of each controller.
+    const auto events = stateOf (*host.getPluginInstance()).inBlock (0);
+    std::set<std::pair<int, int>> controllers;
+    int notes = 0;
+    for (const auto& e : events)
+    {
+        if (e.message.isController())
+        {
+            EXPECT_EQ (e.message.getChannel(), 1);
+            controllers.emplace (e.message.getControllerNumber(), e.message.getControllerValue());
+        }
+        notes += e.message.isNoteOn() ? 1 : 0;
+    }
+    EXPECT_EQ (notes, 1);
+    EXPECT_EQ (controllers, (std::set<std::pair<int, int>> { { 6, 15 }, { 100, 127 }, { 101, 127 } }));
+
+    const auto second = load (host, synthTwo);
+    ASSERT_TRUE (second.ok) << second.message;
+    EXPECT_EQ (host.getPluginNodeId(), 102u);
+    EXPECT_EQ (host.getPluginName(), "Noctest Synth 2");
+    EXPECT_EQ (host.recentPaths, juce::StringArray (synthTwo, synthOne));
+
+    // Loading the first again moves it to the front, once.
+    ASSERT_TRUE (load (host, synthOne).ok);
+    EXPECT_EQ (host.recentPaths, juce::StringArray (synthOne, synthTwo));
+}
+
+TEST_F (LoadFixture, CacheMissWritesTheEntryAndTheNextLoadStartsNoScan)
+{
+    ASSERT_TRUE (load (host, synthOne).ok);
+    const auto cacheFile = pluginCacheFile (synthOne);
+    ASSERT_TRUE (cacheFile.existsAsFile());
+    auto xml = juce::parseXML (cacheFile);
+    EXPECT_EQ (xml->getStringAttribute ("_cachedFilePath"), synthOne);
+    EXPECT_EQ (xml->getStringAttribute ("_cachedFileSize"), "0");
+
+    // A name only the cache knows shows that the second load took it from there.
+    xml->setAttribute ("descriptiveName", "Known From Cache");
+    cacheFile.replaceWithText (xml->toString());
+    ASSERT_TRUE (load (host, synthOne).ok);
+    EXPECT_EQ (host.getDescription().descriptiveName, "Known From Cache");
+}
+
+TEST_F (LoadFixture, FilesWithoutAPluginGiveTheExactFailureText)
+{
+    const auto folder = juce::File::createTempFile ("broken");
+    folder.createDirectory();
+    const auto broken = folder.getChildFile ("Broken.vst3");
+    juce::MemoryBlock noise;
+    juce::Random random (7);
+    for (int i = 0; i < 4096; ++i)
+        noise.append (&i, 1), static_cast<char*> (noise.getData())[i] = (char) random.nextInt (256);
+    broken.replaceWithData (noise.getData(), noise.getSize());
+    const auto empty = folder.getChildFile ("Empty.vst3");
+    empty.createDirectory();
+
+    const auto bullet = juce::String::charToString ((juce::juce_wchar) 0x2022);
+    for (const auto& file : { broken, empty })
+    {
+        const auto path = file.getFullPathName();
+        const auto result = load (host, path);
+        EXPECT_FALSE (result.ok);
+        EXPECT_EQ (result.message,
+                   "No plugins found in the selected file.\n\nFile: " + path + "\n\nPossible causes:\n" + bullet
+                       + " The file may be corrupted or incomplete\n" + bullet
+                       + " It may be an AU/AAX plugin (Noctavelle only supports VST3)\n" + bullet
+                       + " On macOS, try re-downloading the VST3 version\n\nIf the plugin works in your DAW, try:\n"
+                         "  Settings > Add scan path > browse to the folder containing the .vst3");
+        EXPECT_FALSE (pluginCacheFile (path).exists());
+    }
+    EXPECT_FALSE (host.isPluginLoaded());
+    folder.deleteRecursively();
+}
+
+TEST_F (LoadFixture, HostedPluginElementBringsBackThePluginAndItsState)
+{
+    ASSERT_TRUE (load (host, synthOne).ok);
+    auto* instance = host.getPluginInstance();
+    giveForeignState (*instance, "saved block");
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (3, 64, (juce::uint8) 90), 17);
+    runBlock (midi);
+    const auto expected = rawStateOf (*instance);
+    const auto element = host.writeHostedPluginState();
+    EXPECT_EQ (element->getStringAttribute ("filePath"), synthOne);
+
+    // Another host (a project reopened): the module is known to the cache.
+    PluginHost restored;
+    restored.readHostedPluginState (*element);
+    EXPECT_EQ (restored.filePath, synthOne);
+    EXPECT_EQ (restored.recentPaths, juce::StringArray (synthOne));
+    EXPECT_FALSE (restored.isPluginLoaded()); // deferred to the message loop
+    ASSERT_TRUE (waitFor ([&] { return restored.isPluginLoaded(); }));
+
+    EXPECT_EQ (restored.getPluginName(), "Noctest Synth");
+    EXPECT_EQ (rawStateOf (*restored.getPluginInstance()), expected);
+    EXPECT_EQ (stateOf (*restored.getPluginInstance()).echo.toString(), "saved block");
+    EXPECT_EQ (restored.writeHostedPluginState()->toString(), element->toString());
+}
+
+TEST_F (LoadFixture, RestoreOfAModuleFromAnUnlistedFolderLoadsNothingAndKeepsTheElement)
+{
+    ASSERT_TRUE (load (host, synthOne).ok);
+    const auto elsewhere = juce::File::createTempFile ("elsewhere");
+    const auto copy = elsewhere.getChildFile ("Noctest Synth.vst3");
+    ASSERT_TRUE (juce::File (synthOne).copyDirectoryTo (copy));
+
+    auto description = host.getDescription();
+    description.fileOrIdentifier = copy.getFullPathName();
+    juce::XmlElement element ("HostedPlugin");
+    element.setAttribute ("filePath", copy.getFullPathName());
+    element.addChildElement (description.createXml().release());
+
+    host.readHostedPluginState (element);
+    ASSERT_TRUE (waitFor ([&] { return ! host.isPluginLoaded(); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_FALSE (host.isPluginLoaded());
+    EXPECT_EQ (host.writeHostedPluginState()->toString(), element.toString());
+
+    // The same element restores once the folder is one of the scan paths.
+    PluginHost allowed;
+    allowed.setScanPathsProvider ([elsewhere] { return juce::StringArray (elsewhere.getFullPathName()); });
+    allowed.readHostedPluginState (element);
+    EXPECT_TRUE (waitFor ([&] { return allowed.isPluginLoaded(); }));
+    elsewhere.deleteRecursively();
+}
+
+TEST_F (LoadFixture, LearnFindsTheParameterMovedOnThePlugin)
+{
+    ASSERT_TRUE (load (host, synthOne).ok);
+    host.beginParameterLearn();
+    host.getPluginInstance()->getParameters()[2]->setValue (0.9f);
+    juce::String name;
+    EXPECT_EQ (host.finishParameterLearn (name), 2);
+    EXPECT_EQ (name, "Gamma");
+}
+
+TEST_F (LoadFixture, DefaultStatesFollowTheNameRulesOutsidePitchWheelMode)
+{
+    host.setKnownSynthStates (KnownSynthStates ({ { { "noctest synth", "2" }, {}, wrapForHost ("two") },
+                                                  { { "noctest synth" }, { "2" }, wrapForHost ("one") } }));
+    ASSERT_TRUE (load (host, synthOne).ok);
+    EXPECT_EQ (stateOf (*host.getPluginInstance()).echo.toString(), "one");
+    ASSERT_TRUE (load (host, synthTwo).ok);
+    EXPECT_EQ (stateOf (*host.getPluginInstance()).echo.toString(), "two");
+
+    std::atomic<int> pitchWheel { 1 };
+    host.outputMode = &pitchWheel;
+    ASSERT_TRUE (load (host, synthTwo).ok);
+    EXPECT_EQ (stateOf (*host.getPluginInstance()).echo.getSize(), 0u);
+    runBlock();
+    bool zoneOfZero = false;
+    for (const auto& e : stateOf (*host.getPluginInstance()).inBlock (0))
+        zoneOfZero |= e.message.isControllerOfType (6) && e.message.getControllerValue() == 0;
+    EXPECT_TRUE (zoneOfZero);
+}
+
+TEST_F (LoadFixture, PluginEditorComesFromTheHostedInstance)
+{
+    EXPECT_EQ (host.getPluginEditor(), nullptr);
+    ASSERT_TRUE (load (host, synthOne).ok);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (host.getPluginEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (host.getPluginEditor(), editor.get());
+    EXPECT_EQ (editor->getWidth(), 240);
+    EXPECT_EQ (editor->getHeight(), 120);
+    editor.reset();
+}
+
+TEST_F (LoadFixture, TwoQuickLoadsBothReportAndOneNodeRemains)
+{
+    int reports = 0;
+    host.loadPluginFromPath (synthOne, [&] (bool ok, const juce::String&) { reports += ok ? 1 : 100; });
+    host.loadPluginFromPath (synthTwo, [&] (bool ok, const juce::String&) { reports += ok ? 1 : 100; });
+    ASSERT_TRUE (waitFor ([&] { return reports >= 2; }));
+    EXPECT_EQ (reports, 2);
+    EXPECT_TRUE (host.isPluginLoaded());
+    EXPECT_EQ (host.getPluginNodeId(), 102u);
+    EXPECT_TRUE (host.getPluginName() == "Noctest Synth" || host.getPluginName() == "Noctest Synth 2");
+}
+
+TEST (PluginHostLoadLifetime, HostDestroyedWhileALoadIsPending)
+{
+    pluginCacheFolder().deleteRecursively();
+    bool called = false;
+
+    // During the worker's scan.
+    auto host = std::make_unique<PluginHost>();
+    host->loadPluginFromPath (synthOne, [&] (bool, const juce::String&) { called = true; });
+    host.reset();
+    ASSERT_TRUE (waitFor ([] { return pluginCacheFile (synthOne).existsAsFile(); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // With the instantiation step posted (the cache knows the file now).
+    host = std::make_unique<PluginHost>();
+    host->loadPluginFromPath (synthOne, [&] (bool, const juce::String&) { called = true; });
+    host.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // With the instance creation under way.
+    host = std::make_unique<PluginHost>();
+    host->instantiatePlugin (*readPluginCache (synthOne), [&] (bool, const juce::String&) { called = true; });
+    host.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    EXPECT_FALSE (called);
+    pluginCacheFolder().deleteRecursively();
+}

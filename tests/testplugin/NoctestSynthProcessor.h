@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The host tests' instrument. Its state block is
+//   "NTS1", u32 echo size, echo bytes, u32 event count, events
+// where the echo is the last foreign block given to setStateInformation and
+// each event (12 bytes) is u32 block index, u32 sample position, u8 size and
+// three MIDI bytes, as received. Integers are little-endian.
+class NoctestSynthProcessor : public juce::AudioProcessor
+{
+public:
+    NoctestSynthProcessor();
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return JucePlugin_Name; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+private:
+    struct Voice
+    {
+        int channel = 0, note = -1;
+        double phase = 0.0, step = 0.0;
+        float level = 0.0f;
+    };
+
+    struct Event
+    {
+        uint32_t block = 0, position = 0;
+        uint8_t size = 0;
+        std::array<uint8_t, 3> bytes {};
+    };
+
+    void record (const juce::MidiMessageMetadata&);
+    void startVoice (int channel, int note, float velocity);
+    void stopVoice (int channel, int note);
+    void renderVoices (juce::AudioBuffer<float>&, int start, int end);
+
+    static constexpr size_t maxEvents = 4096;
+
+    double rate = 44100.0;
+    std::array<Voice, 32> voices;
+    juce::SpinLock recordLock;
+    std::vector<Event> events;
+    uint32_t blockIndex = 0;
+    juce::MemoryBlock echo;
+};
