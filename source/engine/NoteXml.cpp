@@ -1,0 +1,407 @@
+#include "engine/NoteXml.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/StateValues.h"
+
+namespace
+{
+constexpr double minLengthBeats = 1.0 / 64.0;
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr double maxChopGap = 0.9;
+
+// NaN handles count as set, so that a damaged point is at least written
+// the way it is held.
+bool isSet (double value) noexcept { return value != 0.0; }
+
+//==============================================================================
+// Writing: one function per point form.
+
+void writeHandles (juce::XmlElement& e, const PitchPoint& p)
+{
+    setDoubleAttribute (e, "hix", p.hix);
+    setDoubleAttribute (e, "hiy", p.hiy);
+    setDoubleAttribute (e, "hox", p.hox);
+    setDoubleAttribute (e, "hoy", p.hoy);
+}
+
+// t and the value; the four handles together when any is set; broken only
+// with handles, since without them it means nothing.
+void writePitchPoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p,
+                      bool withBroken, const char* valueName = "p")
+{
+    auto* e = parent.createNewChildElement (tag);
+    setDoubleAttribute (*e, "t", p.t);
+    setDoubleAttribute (*e, valueName, p.v);
+
+    if (p.hasHandles())
+    {
+        writeHandles (*e, p);
+        if (withBroken && p.broken)
+            setBoolAttribute (*e, "broken", true);
+    }
+}
+
+void writeLanePoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p)
+{
+    auto* e = parent.createNewChildElement (tag);
+    setDoubleAttribute (*e, "t", p.t);
+    setDoubleAttribute (*e, "v", p.v);
+}
+
+// Chop factor curves: each handle on its own, only when set.
+void writeCurvePoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p)
+{
+    auto* e = parent.createNewChildElement (tag);
+    setDoubleAttribute (*e, "t", p.t);
+    setDoubleAttribute (*e, "p", p.v);
+
+    if (isSet (p.hix)) setDoubleAttribute (*e, "hix", p.hix);
+    if (isSet (p.hiy)) setDoubleAttribute (*e, "hiy", p.hiy);
+    if (isSet (p.hox)) setDoubleAttribute (*e, "hox", p.hox);
+    if (isSet (p.hoy)) setDoubleAttribute (*e, "hoy", p.hoy);
+}
+
+void writeSpeedPoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p)
+{
+    auto* e = parent.createNewChildElement (tag);
+    setDoubleAttribute (*e, "t", p.t);
+    setDoubleAttribute (*e, "p", p.v);
+}
+
+void writePitchLfo (juce::XmlElement& parent, const PitchLfo& lfo)
+{
+    auto* e = parent.createNewChildElement ("LFO");
+    setDoubleAttribute (*e, "t0", lfo.t0);
+    setDoubleAttribute (*e, "t1", lfo.t1);
+    setDoubleAttribute (*e, "p0", lfo.p0);
+    setDoubleAttribute (*e, "p1", lfo.p1);
+    setDoubleAttribute (*e, "cy", lfo.cy);
+    setDoubleAttribute (*e, "dp", lfo.dp);
+    setBoolAttribute (*e, "tied", lfo.tied);
+    if (lfo.perp)
+        setBoolAttribute (*e, "perp", true);
+
+    for (const auto& p : lfo.SP) writePitchPoint (*e, "SP", p, true);
+    for (const auto& p : lfo.DP) writePitchPoint (*e, "DP", p, false);
+    for (const auto& p : lfo.EP) writePitchPoint (*e, "EP", p, false);
+    for (const auto& p : lfo.GP) writePitchPoint (*e, "GP", p, true);
+}
+
+void writeExprLfo (juce::XmlElement& parent, const ExprLfo& lfo)
+{
+    auto* e = parent.createNewChildElement ("ExprLFO");
+    setIntAttribute (*e, "type", lfo.type);
+    setDoubleAttribute (*e, "t0", lfo.t0);
+    setDoubleAttribute (*e, "t1", lfo.t1);
+    setDoubleAttribute (*e, "v0", lfo.v0);
+    setDoubleAttribute (*e, "v1", lfo.v1);
+    if (lfo.ai0 >= 0) setIntAttribute (*e, "ai0", lfo.ai0);
+    if (lfo.ai1 >= 0) setIntAttribute (*e, "ai1", lfo.ai1);
+    setDoubleAttribute (*e, "cy", lfo.cy);
+    setDoubleAttribute (*e, "dp", lfo.dp);
+    setBoolAttribute (*e, "tied", lfo.tied);
+    if (lfo.perp)
+        setBoolAttribute (*e, "perp", true);
+
+    for (const auto& p : lfo.ESP) writePitchPoint (*e, "ESP", p, true);
+    for (const auto& p : lfo.EDP) writePitchPoint (*e, "EDP", p, false);
+    for (const auto& p : lfo.EEP) writePitchPoint (*e, "EEP", p, false);
+    for (const auto& p : lfo.EAP) writePitchPoint (*e, "EAP", p, true, "v");
+}
+
+void writeChop (juce::XmlElement& parent, const ChopSettings& chop)
+{
+    auto* e = parent.createNewChildElement ("Chop");
+    setIntAttribute (*e, "mode", chop.mode);
+    setIntAttribute (*e, "slices", chop.slices);
+    setDoubleAttribute (*e, "gap", chop.gap);
+    setBoolAttribute (*e, "curve", chop.curve);
+
+    const bool rhythm = chop.mode > 0;
+    if (rhythm)
+    {
+        setDoubleAttribute (*e, "rlen", chop.rlen);
+        setDoubleAttribute (*e, "rrate", chop.rrate);
+    }
+
+    for (const auto& p : chop.CSP) writeSpeedPoint (*e, "CSP", p);
+    for (const auto& p : chop.CVP) writeCurvePoint (*e, "CVP", p);
+    for (const auto& p : chop.CGP) writeCurvePoint (*e, "CGP", p);
+
+    for (const auto boundary : chop.CSlice)
+        setDoubleAttribute (*e->createNewChildElement ("CSlice"), "t", boundary);
+
+    if (rhythm)
+    {
+        for (const auto& range : chop.CRG)
+        {
+            auto* r = e->createNewChildElement ("CRG");
+            setDoubleAttribute (*r, "s", range.s);
+            setDoubleAttribute (*r, "e", range.e);
+        }
+    }
+}
+
+//==============================================================================
+// Reading. Every position inside a note or span is a fraction 0..1.
+
+double readFraction (const juce::XmlElement& e, const char* name, double defaultValue)
+{
+    return readDoubleAttribute (e, name, defaultValue, 0.0, 1.0);
+}
+
+double readFinite (const juce::XmlElement& e, const char* name, double defaultValue)
+{
+    return readDoubleAttribute (e, name, defaultValue);
+}
+
+void readHandles (const juce::XmlElement& e, PitchPoint& p)
+{
+    p.hix = readFinite (e, "hix", 0.0);
+    p.hiy = readFinite (e, "hiy", 0.0);
+    p.hox = readFinite (e, "hox", 0.0);
+    p.hoy = readFinite (e, "hoy", 0.0);
+}
+
+// A point whose value lies on a lane or is a factor: 0..1.
+PitchPoint readUnitPoint (const juce::XmlElement& e, const char* valueName, double defaultValue,
+                          bool withHandles)
+{
+    PitchPoint p;
+    p.t = readFraction (e, "t", 0.0);
+    p.v = readFraction (e, valueName, defaultValue);
+    if (withHandles)
+        readHandles (e, p);
+    return p;
+}
+
+PitchPoint readLanePoint (const juce::XmlElement& e)
+{
+    return readUnitPoint (e, "v", 0.0, false);
+}
+
+PitchPoint readGeneratedLanePoint (const juce::XmlElement& e)
+{
+    auto p = readUnitPoint (e, "v", 0.5, true);
+    p.broken = readBoolAttribute (e, "broken", false);
+    return p;
+}
+
+PitchPoint readCurvePoint (const juce::XmlElement& e)
+{
+    return readUnitPoint (e, "p", 1.0, true);
+}
+
+PitchPoint readSpeedPoint (const juce::XmlElement& e)
+{
+    PitchPoint p;
+    p.t = readFraction (e, "t", 0.0);
+    p.v = readFinite (e, "p", 0.0);
+    return p;
+}
+
+bool hasTag (const juce::XmlElement& e, const char* tag)
+{
+    // Exact: the framework's own tag test ignores case.
+    return e.getTagName() == tag;
+}
+
+PitchLfo readPitchLfo (const juce::XmlElement& e)
+{
+    PitchLfo lfo;
+    lfo.t0 = readFraction (e, "t0", 0.0);
+    lfo.t1 = readFraction (e, "t1", 1.0);
+    lfo.p0 = readFinite (e, "p0", 0.0);
+    lfo.p1 = readFinite (e, "p1", 0.0);
+    lfo.cy = readFinite (e, "cy", 2.0);
+    lfo.dp = readFinite (e, "dp", 2.0);
+    lfo.tied = readBoolAttribute (e, "tied", true);
+    lfo.perp = readBoolAttribute (e, "perp", false);
+
+    for (const auto* child : e.getChildIterator())
+    {
+        if (hasTag (*child, "SP")) lfo.SP.push_back (readBezierPoint (*child));
+        else if (hasTag (*child, "DP")) lfo.DP.push_back (readBezierPoint (*child));
+        else if (hasTag (*child, "EP")) lfo.EP.push_back (readBezierPoint (*child));
+        else if (hasTag (*child, "GP")) lfo.GP.push_back (readBezierPoint (*child));
+    }
+
+    return lfo;
+}
+
+ExprLfo readExprLfo (const juce::XmlElement& e)
+{
+    ExprLfo lfo;
+    const int type = readIntAttribute (e, "type", 0);
+    lfo.type = (type >= 0 && type <= 2) ? type : 0; // pressure, slide or pan
+    lfo.t0 = readFraction (e, "t0", 0.0);
+    lfo.t1 = readFraction (e, "t1", 1.0);
+    lfo.v0 = readFraction (e, "v0", 0.5);
+    lfo.v1 = readFraction (e, "v1", 0.5);
+    lfo.ai0 = readIntAttribute (e, "ai0", -1, -1, std::numeric_limits<int>::max());
+    lfo.ai1 = readIntAttribute (e, "ai1", -1, -1, std::numeric_limits<int>::max());
+    lfo.cy = readFinite (e, "cy", 2.0);
+    lfo.dp = readFinite (e, "dp", 2.0);
+    lfo.tied = readBoolAttribute (e, "tied", true);
+    lfo.perp = readBoolAttribute (e, "perp", false);
+
+    for (const auto* child : e.getChildIterator())
+    {
+        if (hasTag (*child, "ESP")) lfo.ESP.push_back (readBezierPoint (*child));
+        else if (hasTag (*child, "EDP")) lfo.EDP.push_back (readBezierPoint (*child));
+        else if (hasTag (*child, "EEP")) lfo.EEP.push_back (readBezierPoint (*child));
+        else if (hasTag (*child, "EAP")) lfo.EAP.push_back (readGeneratedLanePoint (*child));
+    }
+
+    return lfo;
+}
+
+ChopSettings readChop (const juce::XmlElement& e)
+{
+    ChopSettings chop;
+    chop.mode = readIntAttribute (e, "mode", 0, 0, std::numeric_limits<int>::max());
+    chop.slices = readIntAttribute (e, "slices", 4);
+    chop.gap = readDoubleAttribute (e, "gap", 0.1, 0.0, maxChopGap);
+    chop.curve = readBoolAttribute (e, "curve", true);
+    chop.rlen = readFinite (e, "rlen", 4.0);
+    chop.rrate = readFinite (e, "rrate", 1.0);
+
+    for (const auto* child : e.getChildIterator())
+    {
+        if (hasTag (*child, "CSP")) chop.CSP.push_back (readSpeedPoint (*child));
+        else if (hasTag (*child, "CVP")) chop.CVP.push_back (readCurvePoint (*child));
+        else if (hasTag (*child, "CGP")) chop.CGP.push_back (readCurvePoint (*child));
+        else if (hasTag (*child, "CSlice")) chop.CSlice.push_back (readFraction (*child, "t", 0.0));
+        else if (hasTag (*child, "CRG"))
+            chop.CRG.push_back ({ readFraction (*child, "s", 0.0), readFraction (*child, "e", 0.0) });
+    }
+
+    return chop;
+}
+
+void readNoteAttributes (const juce::XmlElement& e, NoteData& note)
+{
+    note.noteNumber = readIntAttribute (e, "nn", 60, 0, 127);
+    note.startBeat = readDoubleAttribute (e, "start", 0.0, 0.0, largest);
+    note.lengthBeats = readDoubleAttribute (e, "len", 1.0, minLengthBeats, largest);
+    note.velocity = readIntAttribute (e, "vel", 100, 1, 127);
+    note.releaseVelocity = readIntAttribute (e, "relVel", 64, 0, 127);
+
+    // colB only counts together with colA, as the writer pairs them.
+    if (e.hasAttribute ("colA"))
+    {
+        note.hasColour = true;
+        note.colA = readColourAttribute (e, "colA", note.colA);
+        note.colB = readColourAttribute (e, "colB", 0xff16a34a);
+    }
+
+    note.ghosted = readBoolAttribute (e, "ghosted", false);
+    note.prEd = readBoolAttribute (e, "prEd", false);
+    note.slEd = readBoolAttribute (e, "slEd", false);
+    note.paEd = readBoolAttribute (e, "paEd", false);
+    note.lineW = readFloatAttribute (e, "lineW", -1.0f);
+
+    if (e.hasAttribute ("ptCol"))
+    {
+        note.hasPointColour = true;
+        note.ptCol = readColourAttribute (e, "ptCol", note.ptCol);
+    }
+}
+
+void readNoteChild (const juce::XmlElement& child, NoteData& note)
+{
+    if (hasTag (child, "PP")) note.pitchPoints.push_back (readBezierPoint (child));
+    else if (hasTag (child, "PressP")) note.pressurePoints.push_back (readLanePoint (child));
+    else if (hasTag (child, "SlideP")) note.slidePoints.push_back (readLanePoint (child));
+    else if (hasTag (child, "PanP")) note.panPoints.push_back (readLanePoint (child));
+    else if (hasTag (child, "LFO")) note.pitchLfos.push_back (readPitchLfo (child));
+    else if (hasTag (child, "ExprLFO")) note.exprLfos.push_back (readExprLfo (child));
+    else if (hasTag (child, "Chop"))
+    {
+        note.hasChop = true;
+        note.chop = readChop (child);
+    }
+}
+} // namespace
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note)
+{
+    auto e = std::make_unique<juce::XmlElement> ("Note");
+    setIntAttribute (*e, "nn", note.noteNumber);
+    setDoubleAttribute (*e, "start", note.startBeat);
+    setDoubleAttribute (*e, "len", note.lengthBeats);
+    setIntAttribute (*e, "vel", note.velocity);
+    setIntAttribute (*e, "relVel", note.releaseVelocity);
+
+    if (note.hasColour)
+    {
+        setColourAttribute (*e, "colA", note.colA);
+        setColourAttribute (*e, "colB", note.colB);
+    }
+
+    if (note.ghosted) setBoolAttribute (*e, "ghosted", true);
+    if (note.prEd) setBoolAttribute (*e, "prEd", true);
+    if (note.slEd) setBoolAttribute (*e, "slEd", true);
+    if (note.paEd) setBoolAttribute (*e, "paEd", true);
+    if (note.lineW >= 0.0f) setFloatAttribute (*e, "lineW", note.lineW);
+    if (note.hasPointColour) setColourAttribute (*e, "ptCol", note.ptCol);
+
+    for (const auto& p : note.pitchPoints) writePitchPoint (*e, "PP", p, true);
+    for (const auto& p : note.pressurePoints) writeLanePoint (*e, "PressP", p);
+    for (const auto& p : note.slidePoints) writeLanePoint (*e, "SlideP", p);
+    for (const auto& p : note.panPoints) writeLanePoint (*e, "PanP", p);
+    for (const auto& lfo : note.pitchLfos) writePitchLfo (*e, lfo);
+    for (const auto& lfo : note.exprLfos) writeExprLfo (*e, lfo);
+
+    if (note.hasChop)
+        writeChop (*e, note.chop);
+
+    return e;
+}
+
+std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes)
+{
+    auto e = std::make_unique<juce::XmlElement> ("Notes");
+    for (const auto& note : notes)
+        e->addChildElement (createNoteXml (note).release());
+    return e;
+}
+
+NoteData readNoteXml (const juce::XmlElement& element)
+{
+    NoteData note;
+    readNoteAttributes (element, note);
+
+    for (const auto* child : element.getChildIterator())
+        readNoteChild (*child, note);
+
+    // Times were clamped to 0..1 on the way in, so the order is well defined.
+    std::sort (note.pitchPoints.begin(), note.pitchPoints.end(),
+               [] (const PitchPoint& a, const PitchPoint& b) { return a.t < b.t; });
+    return note;
+}
+
+std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement)
+{
+    std::vector<NoteData> notes;
+    notes.reserve (static_cast<size_t> (notesElement.getNumChildElements()));
+
+    for (const auto* child : notesElement.getChildIterator())
+        notes.push_back (readNoteXml (*child));
+
+    return notes;
+}
+
+PitchPoint readBezierPoint (const juce::XmlElement& element)
+{
+    PitchPoint p;
+    p.t = readFraction (element, "t", 0.0);
+    p.v = readFinite (element, "p", 0.0);
+    readHandles (element, p);
+    p.broken = readBoolAttribute (element, "broken", false);
+    return p;
+}

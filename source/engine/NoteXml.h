@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/NoteData.h"
+
+// The notes of the saved state: a "Notes" element holding one "Note" per
+// note, with its pitch curve, lanes, LFO items and chop block as children.
+// Stored states and sketch files depend on every name, form and default
+// here. The note's id is not written; the store numbers notes afresh.
+//
+// Reading clamps what a hand-edited or damaged file could put out of range
+// (note number, velocities, start, length, lane values, curve times, LFO
+// spans, chop gap and slice positions) and takes a non-finite number as the
+// attribute's default; what is written never changes.
+
+std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note);
+std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes);
+
+// A note from an element of any tag; absent attributes take the note's
+// defaults and unknown children are ignored. Lanes read empty stay empty:
+// the store gives them their default points when it takes the note in.
+NoteData readNoteXml (const juce::XmlElement& element);
+// One note per child element of "Notes", whatever the child's tag.
+std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement);
+
+// A curve point from t, p, the four handles and broken (0 or false when absent).
+PitchPoint readBezierPoint (const juce::XmlElement& element);
