@@ -1,32 +1,70 @@
 #include "engine/NoctavelleAudioProcessor.h"
 
+#include <BinaryData.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "editor/AppSettings.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
+#include "engine/Heartbeat.h"
+#include "engine/InstanceRegistry.h"
 
 NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    renderMidi.ensureSize (midiBufferBytes);
+    filteredHostMidi.ensureSize (midiBufferBytes);
+
+    createParameters();
+    pluginHost.outputMode = &midiOutputMode;
+    loadMetronomeClips();
+    InstanceRegistry::instance().registerInstance (this);
+    Heartbeat::start (getAppSettings().getSessionId());
 }
 
-NoctavelleAudioProcessor::~NoctavelleAudioProcessor() = default;
+NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
+{
+    InstanceRegistry::instance().unregisterInstance (this);
+
+    // A block arriving from now on is silent (processBlock checks the flag).
+    suspendProcessing (true);
+    juce::Thread::sleep (20);
+
+    // Automation may still set a slot from another thread: the forwarding is
+    // switched off by a flag rather than by swapping the callbacks.
+    forwardingEnabled.store (false);
+
+    pluginHost.unloadHostedPlugin();
+    pluginHost.releaseResources();
+}
 
 const juce::String NoctavelleAudioProcessor::getName() const
 {
-    return JucePlugin_Name;
+    return "Noctavelle";
 }
 
-void NoctavelleAudioProcessor::prepareToPlay (double, int) {}
+//==============================================================================
+void NoctavelleAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+{
+    sampleRate = newSampleRate;
+    blockSize = samplesPerBlock;
 
-void NoctavelleAudioProcessor::releaseResources() {}
+    renderer.prepare (newSampleRate);
+    pluginHost.prepare (newSampleRate, samplesPerBlock);
+    builtInSynth.setSampleRate (newSampleRate);
+    builtInSampler.setSampleRate (newSampleRate);
+}
+
+void NoctavelleAudioProcessor::releaseResources()
+{
+    // Frees the member channels without sending anything.
+    renderer.prepare (sampleRate);
+    pluginHost.releaseResources();
+}
 
 bool NoctavelleAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return layouts.inputBuses.isEmpty()
+    return layouts.getMainInputChannels() == 0
         && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    buffer.clear();
 }
 
 juce::AudioProcessorEditor* NoctavelleAudioProcessor::createEditor()
@@ -34,9 +72,71 @@ juce::AudioProcessorEditor* NoctavelleAudioProcessor::createEditor()
     return new NoctavelleAudioProcessorEditor (*this);
 }
 
-void NoctavelleAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+//==============================================================================
+void NoctavelleAudioProcessor::togglePlayback (double beat)
+{
+    if (playing.load())
+    {
+        playing.store (false);
+        stopRequested.store (true);
+        return;
+    }
 
-void NoctavelleAudioProcessor::setStateInformation (const void*, int) {}
+    playPosition.store (beat);
+    playing.store (true);
+}
+
+void NoctavelleAudioProcessor::stopPlayback()
+{
+    if (playing.exchange (false))
+        stopRequested.store (true);
+}
+
+void NoctavelleAudioProcessor::receiveAuditionClip (std::vector<NoteData> notes, const juce::String& name)
+{
+    std::lock_guard<std::mutex> lock (clipMutex);
+    pendingClipNotes = std::move (notes); // a clip not yet taken is replaced
+    pendingClipName = name;
+    clipPending.store (true);
+}
+
+bool NoctavelleAudioProcessor::takeAuditionClip (std::vector<NoteData>& notes, juce::String& name)
+{
+    if (! clipPending.load())
+        return false;
+
+    std::lock_guard<std::mutex> lock (clipMutex);
+    notes = std::move (pendingClipNotes);
+    pendingClipNotes.clear();
+    name = pendingClipName;
+    clipPending.store (false);
+    return true;
+}
+
+//==============================================================================
+void NoctavelleAudioProcessor::loadMetronomeClips()
+{
+    loadClick (BinaryData::click_downbeat_wav, BinaryData::click_downbeat_wavSize, downbeatClick, &clickSampleRate);
+    loadClick (BinaryData::click_beat_wav, BinaryData::click_beat_wavSize, beatClick, nullptr);
+}
+
+void NoctavelleAudioProcessor::loadClick (const void* data, int size, juce::AudioBuffer<float>& into, double* rateOut)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (new juce::MemoryInputStream (data, (size_t) size, false), true));
+
+    if (reader == nullptr || reader->lengthInSamples <= 0)
+    {
+        into.setSize (0, 0); // an unreadable click stays silent
+        return;
+    }
+
+    into.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&into, 0, (int) reader->lengthInSamples, 0, true, true);
+    if (rateOut != nullptr)
+        *rateOut = reader->sampleRate;
+}
 
 // The framework's wrappers create the processor through this function.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,19 +1,57 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <mutex>
+#include <vector>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/LiveRecorder.h"
+#include "engine/MidiOutputRenderer.h"
+#include "engine/NoteStore.h"
+#include "engine/OutputMode.h"
+#include "engine/PreviewMidiFifo.h"
+#include "engine/RecordedNoteFifo.h"
+#include "hosting/MappableParameter.h"
+#include "hosting/PluginHost.h"
+#include "instruments/BuiltInSampler.h"
+#include "instruments/BuiltInSynth.h"
+
+// Value of playbackMode.
+enum PlaybackMode : int
+{
+    normalPlayback = 0,
+    triggerPlayback = 1
+};
+
 // The program's one audio processor, shared by the standalone program and the
-// VST3 bundle. It declares the identity, buses and MIDI abilities hosts see.
+// VST3 bundle. It owns everything that must outlive an editor window: the
+// sketch, the renderer, the sound sources, the host parameters, the rings to
+// and from the editor and the transport.
+//
+// Threads: processBlock runs on the audio thread and reads the message
+// thread's settings through atomics, once per block; requests (panic, stop)
+// are atomics the block exchanges with false. The only lock between the two
+// sides is none at all: the sketch reaches the audio thread as published
+// snapshots.
 class NoctavelleAudioProcessor : public juce::AudioProcessor
 {
 public:
+    static constexpr int numMappableParams = 128;
+    static constexpr int scopeRingSize = 16384;
+    static constexpr int previewChannel = 16;
+
     NoctavelleAudioProcessor();
     ~NoctavelleAudioProcessor() override;
 
+    //==== Framework overrides ===================================================
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -34,6 +72,141 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    //==== Transport and clips (message thread) ==================================
+    void togglePlayback (double beat);
+    void stopPlayback();
+    // Called for every clip the audition server decodes, on its threads.
+    void receiveAuditionClip (std::vector<NoteData> notes, const juce::String& name);
+    // Editor timer: moves a waiting clip out; false when none waits.
+    bool takeAuditionClip (std::vector<NoteData>& notes, juce::String& name);
+
+    //==== Rings ===================================================================
+    bool pushPreviewMidi (const juce::MidiMessage& message) { return previewFifo.push (message); }
+    // Computer-keyboard recording on the message thread.
+    bool pushRecordedNote (const NoteData& note) { return recordedNotes.pushFromMessageThread (note); }
+
+    //==== Host parameters =========================================================
+    void forwardMappedParameter (int slot, float value);
+    void mapBuiltInSynthParameters();
+    void clearParameterMapping (int slot);
+    void setParameterMapping (int slot, int hostedIndex, const juce::String& name);
+    MappableParameter* getMappableParameter (int slot) const noexcept;
+    void markSessionDirty();
+
+    //==== Members ====================================================================
+    // notes and output
+    NoteStore noteStore;
+    MidiOutputRenderer renderer;
+
+    // sound
+    PluginHost pluginHost;
+    BuiltInSynth builtInSynth;
+    BuiltInSampler builtInSampler;
+    std::atomic<bool> builtInActive { true };
+    std::atomic<bool> builtInIsSampler { false };
+
+    // host position, last block
+    std::atomic<double> hostPpq { 0.0 };
+    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<bool> hostPlaying { false };
+
+    // routing
+    std::atomic<bool> outputEnabled { true };
+    std::atomic<bool> offlineRenderActive { false };
+    std::atomic<bool> bypassed { false };
+    std::atomic<bool> muted { false };
+    std::atomic<bool> midiOutputEnabled { true };
+    std::atomic<bool> internalAudioEnabled { true };
+    std::atomic<int> mpePitchBendRange { 48 };
+    std::atomic<int> midiOutputMode { mpeOutput };
+    std::atomic<int> monoBendRange { 12 };
+
+    // oscilloscope feed: written by the audio thread, read without
+    // synchronisation by the oscilloscope, which tolerates torn frames
+    std::array<float, scopeRingSize> scopeRing {};
+    int scopeWriteIndex = 0;
+    bool scopeEnabled = false;
+    float scopeFrequency = 0.0f;
+    int scopeNote = -1;
+    int scopeChannel = -1;
+
+    // transport
+    std::atomic<int> playbackMode { normalPlayback };
+    std::atomic<int> triggerNote { -1 };
+    std::atomic<bool> triggerHeld { false };
+    std::atomic<int> triggerCount { 0 };
+    std::atomic<bool> playing { false };
+    std::atomic<double> playPosition { 0.0 };
+    std::atomic<bool> stopRequested { false };
+    std::atomic<bool> panicRequested { false };
+
+    // audition clip, handed from the server's threads to the editor timer
+    std::mutex clipMutex;
+    std::vector<NoteData> pendingClipNotes;
+    juce::String pendingClipName;
+    std::atomic<bool> clipPending { false };
+
+    // previews
+    PreviewMidiFifo previewFifo;
+    std::bitset<128> heldPreviewNotes; // audio thread: channel-16 previews still held
+    std::atomic<int> lastMemberPressure { 127 };
+    std::atomic<int> lastMemberCC74 { 64 };
+    std::atomic<int> lastMemberCC10 { 64 };
+    std::atomic<int> lastMemberBend { 8192 };
+
+    // view values kept for the next editor and the saved state
+    int editorW = 1200;
+    int editorH = 750;
+    double loopStartBar = 1.0;
+    double loopEndBeat = -1.0;
+    bool loopEndManual = false;
+    double loopCount = 1.0;
+    double sketchLengthBeats = 16.0;
+    std::atomic<bool> stateLoaded { false };
+    std::atomic<bool> loopRegionActive { false };
+    std::atomic<double> loopRegionStart { 0.0 };
+    std::atomic<double> loopRegionEnd { 0.0 };
+
+    // parameters
+    juce::AudioParameterFloat* undoGuardParam = nullptr;
+    juce::AudioParameterFloat* playTriggerParam = nullptr;
+    float lastPlayTriggerValue = 0.0f;
+
+    // live recording
+    std::atomic<bool> recordArmed { false };
+    std::atomic<bool> mpeRecordEnabled { false };
+    std::atomic<int> mpeRecordBendRange { 48 };
+    RecordedNoteFifo recordedNotes;
+    LiveRecorder recorder { recordedNotes };
+
+    // metronome
+    std::atomic<bool> metronomeEnabled { false };
+    juce::AudioBuffer<float> downbeatClick;
+    juce::AudioBuffer<float> beatClick;
+    double clickSampleRate = 44100.0;
+    int downbeatClickPos = -1;
+    int beatClickPos = -1;
+    int lastMetronomeBeat = -1;
+
+    // audio
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+
+    std::array<MappableParameter*, numMappableParams> mappableParams {};
+
+    // the audio thread's view of the sketch and its block buffers
+    const NoteSnapshot* noteSnapshot = nullptr;
+    juce::MidiBuffer renderMidi;
+
 private:
+    void createParameters();
+    void loadMetronomeClips();
+    static void loadClick (const void* data, int size, juce::AudioBuffer<float>& into, double* rateOut);
+
+    // Room the block's MIDI buffers keep so that the audio thread never grows them.
+    static constexpr int midiBufferBytes = 1 << 16;
+    juce::MidiBuffer filteredHostMidi; // trigger mode's filtered input, swapped in
+    std::atomic<bool> forwardingEnabled { true };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoctavelleAudioProcessor)
 };
