@@ -170,8 +170,9 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
             r += gainRight[j] * s;
         }
 
-        l = filter.process (l / norm, 0);
-        r = filter.process (r / norm, 1);
+        l /= norm;
+        r /= norm;
+        filter.processStereo (l, r);
 
         const float amp = (float) env.level * expression;
         left[i] += amp * l;
