@@ -20,7 +20,7 @@
 // atomic pointer. A replaced sample is never freed on the audio thread: it is
 // retired, and the message thread frees it as soon as the audio thread is not
 // reading it. The audio thread announces the sample it reads during a block
-// (samplesInUse) and checks that it is still current after announcing it, so
+// (sampleInUse) and checks that it is still current after announcing it, so
 // a retired sample that is not announced can be freed at once, also when no
 // audio runs at all.
 class BuiltInSampler

@@ -21,6 +21,7 @@ inline float hermiteInterpolate (float ym1, float y0, float y1, float y2, float 
     const float c3 = 1.5f * (y0 - y1) + 0.5f * (y2 - ym1);
     return ((c3 * t + c2) * t + c1) * t + y0;
 }
+
 // Moves the read position one output sample on, turning at the loop's ends,
 // or starting the release when a sample without an active loop passes its end.
 void advancePlayhead (double& position, bool& forward, VoiceEnvelope& envelope,
