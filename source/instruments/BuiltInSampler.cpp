@@ -26,7 +26,7 @@ BuiltInSampler::BuiltInSampler()
         f.setCutoff (20000.0);
         f.setResonance (0.0);
         f.setDrive (0.0);
-        v.reset (sampleRate);
+        v.reset (sampleRate.load());
     });
 }
 
@@ -44,7 +44,7 @@ const SamplerVoice& BuiltInSampler::getVoice (int index) const noexcept
 
 void BuiltInSampler::setSampleRate (double newRate) noexcept
 {
-    sampleRate = newRate;
+    sampleRate.store (newRate, std::memory_order_relaxed);
     forEachVoice ([newRate] (SamplerVoice& v) { v.reset (newRate); });
 }
 

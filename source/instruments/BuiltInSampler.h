@@ -20,7 +20,7 @@
 // atomic pointer. A replaced sample is never freed on the audio thread: it is
 // retired, and the message thread frees it as soon as the audio thread is not
 // reading it. The audio thread announces the sample it reads during a block
-// (samplesInUse) and checks that it is still current after announcing it, so
+// (sampleInUse) and checks that it is still current after announcing it, so
 // a retired sample that is not announced can be freed at once, also when no
 // audio runs at all.
 class BuiltInSampler
@@ -99,7 +99,7 @@ public:
     int getFilterType() const noexcept { return filterType.load (std::memory_order_relaxed); }
     double getCutoff() const noexcept { return cutoff.load (std::memory_order_relaxed); }
     double getResonance() const noexcept { return resonance.load (std::memory_order_relaxed); }
-    double getSampleRate() const noexcept { return sampleRate; }
+    double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
 
     // Voices 0..13 for channels 2..15; index 14 is the channel-16 voice.
     const SamplerVoice& getVoice (int index) const noexcept;
@@ -145,6 +145,6 @@ private:
     std::atomic<double> cutoff { 20000.0 };
     std::atomic<double> resonance { 0.0 };
 
-    double sampleRate = 44100.0;
+    std::atomic<double> sampleRate { 44100.0 }; // read by the pages
     ChannelOnePool pool;
 };

@@ -43,7 +43,7 @@ BuiltInSynth::BuiltInSynth()
         f.setCutoff (20000.0);
         f.setResonance (0.0);
         f.setDrive (0.0);
-        v.reset (sampleRate);
+        v.reset (sampleRate.load());
     });
 }
 
@@ -61,7 +61,7 @@ bool BuiltInSynth::isKeyHeld (int noteNumber) const noexcept
 //==============================================================================
 void BuiltInSynth::setSampleRate (double newRate) noexcept
 {
-    sampleRate = newRate;
+    sampleRate.store (newRate, std::memory_order_relaxed);
     forEachVoice ([newRate] (SynthVoice& v) { v.reset (newRate); });
     publishHeldKeys();
 }

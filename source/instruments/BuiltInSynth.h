@@ -59,6 +59,7 @@ public:
 
     // Test mode: the voices' random start phases come from fixed seeds
     // derived from this one, so renders are reproducible. 0 turns it off.
+    // Call it before rendering, not while a block renders.
     void setFixedRandomSeed (std::uint32_t seed) noexcept;
 
     int getWaveform() const noexcept { return waveform.load (std::memory_order_relaxed); }
@@ -82,7 +83,7 @@ public:
     double getPhase() const noexcept { return startPhase.load (std::memory_order_relaxed); }
     double getTuning() const noexcept { return tuningHz.load (std::memory_order_relaxed); }
     double getStereoSpread() const noexcept { return 1.0; }
-    double getSampleRate() const noexcept { return sampleRate; }
+    double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
 
     // Voices 0..13 for channels 2..15; index 14 is the channel-16 voice.
     const SynthVoice& getVoice (int index) const noexcept;
@@ -133,7 +134,7 @@ private:
     std::atomic<double> resonance { 0.0 };
     std::atomic<double> drive { 0.0 };
 
-    double sampleRate = 44100.0;
+    std::atomic<double> sampleRate { 44100.0 }; // read by the pages
     ChannelOnePool pool;
 
     std::array<std::atomic<std::uint8_t>, 128> heldKeys {};

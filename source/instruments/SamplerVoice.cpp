@@ -21,81 +21,11 @@ inline float hermiteInterpolate (float ym1, float y0, float y1, float y2, float 
     const float c3 = 1.5f * (y0 - y1) + 0.5f * (y2 - ym1);
     return ((c3 * t + c2) * t + c1) * t + y0;
 }
-} // namespace
 
-void SamplerVoice::reset (double newSampleRate) noexcept
-{
-    sampleRate = newSampleRate;
-    filter.setSampleRate (newSampleRate);
-    filter.clearState();
-    envelope.silence();
-    active.store (false, std::memory_order_relaxed);
-    publishState();
-}
-
-void SamplerVoice::noteOn (int noteNumber, int midiVelocity, const SamplePlayback& sample) noexcept
-{
-    // A note-on always restarts the voice, whatever it was doing.
-    note = noteNumber;
-    velocity = (float) midiVelocity / 127.0f;
-    envelope.start();
-    filter.clearState();
-    position = sample.hasAudio() && sample.startMarker > 0 ? (double) sample.startMarker : 0.0;
-    forward = true;
-    active.store (true, std::memory_order_relaxed);
-    publishState();
-}
-
-void SamplerVoice::startRelease() noexcept
-{
-    if (! active.load (std::memory_order_relaxed))
-        return;
-
-    envelope.startRelease();
-    publishState();
-}
-
-void SamplerVoice::publishState() noexcept
-{
-    shownStage.store ((int) envelope.stage, std::memory_order_relaxed);
-    shownLevel.store (envelope.level, std::memory_order_relaxed);
-    shownPosition.store (position, std::memory_order_relaxed);
-}
-
-// Reads one channel at a position inside the sample. Inside an active loop
-// every tap is wrapped into the loop, so the interpolation never reads the
-// audio after the loop end (or before its start).
-float SamplerVoice::readFrame (const float* channel, double pos, const SamplePlayback& s,
-                               bool useHermite) const noexcept
-{
-    const int i0 = (int) pos;
-    const float t = (float) (pos - i0);
-    const bool looped = s.loopActive && i0 >= s.loopStart;
-    const int low = looped ? s.loopStart : 0;
-    const int high = looped ? s.loopEnd : s.length;
-
-    if (i0 - 1 >= low && i0 + 2 < high)
-    {
-        if (useHermite)
-            return hermiteInterpolate (channel[i0 - 1], channel[i0], channel[i0 + 1], channel[i0 + 2], t);
-        return channel[i0] + (channel[i0 + 1] - channel[i0]) * t;
-    }
-
-    auto tap = [&] (int k) noexcept
-    {
-        if (looped && (k < s.loopStart || k >= s.loopEnd))
-            k = wrapIntoLoop (k, s.loopStart, s.loopEnd - s.loopStart);
-        return (k >= 0 && k < s.length) ? channel[k] : 0.0f;
-    };
-
-    if (useHermite)
-        return hermiteInterpolate (tap (i0 - 1), tap (i0), tap (i0 + 1), tap (i0 + 2), t);
-
-    const float y0 = tap (i0);
-    return y0 + (tap (i0 + 1) - y0) * t;
-}
-
-void SamplerVoice::advance (const SamplePlayback& s, double ratio) noexcept
+// Moves the read position one output sample on, turning at the loop's ends,
+// or starting the release when a sample without an active loop passes its end.
+void advancePlayhead (double& position, bool& forward, VoiceEnvelope& envelope,
+                      const SamplePlayback& s, double ratio) noexcept
 {
     position += forward ? ratio : -ratio;
 
@@ -152,6 +82,109 @@ void SamplerVoice::advance (const SamplePlayback& s, double ratio) noexcept
     }
 }
 
+} // namespace
+
+void SamplerVoice::reset (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    filter.setSampleRate (newSampleRate);
+    filter.clearState();
+    envelope.silence();
+    active.store (false, std::memory_order_relaxed);
+    publishState();
+}
+
+void SamplerVoice::noteOn (int noteNumber, int midiVelocity, const SamplePlayback& sample) noexcept
+{
+    // A note-on always restarts the voice, whatever it was doing.
+    note = noteNumber;
+    velocity = (float) midiVelocity / 127.0f;
+    envelope.start();
+    filter.clearState();
+    position = sample.hasAudio() && sample.startMarker > 0 ? (double) sample.startMarker : 0.0;
+    forward = true;
+    active.store (true, std::memory_order_relaxed);
+    publishState();
+}
+
+void SamplerVoice::startRelease() noexcept
+{
+    if (! active.load (std::memory_order_relaxed))
+        return;
+
+    envelope.startRelease();
+    publishState();
+}
+
+void SamplerVoice::publishState() noexcept
+{
+    shownStage.store ((int) envelope.stage, std::memory_order_relaxed);
+    shownLevel.store (envelope.level, std::memory_order_relaxed);
+    shownPosition.store (position, std::memory_order_relaxed);
+}
+
+// Reads both channels at a position inside the sample (the right one only
+// for a stereo sample). Inside an active loop every tap is wrapped into the
+// loop, so the interpolation never reads the audio after the loop end (or
+// before its start). Away from the loop's and the sample's edges (nearly
+// always) the four taps are read directly.
+inline void SamplerVoice::readFrames (double pos, const SamplePlayback& s, bool useHermite, bool stereo,
+                                      float& left, float& right) const noexcept
+{
+    const int i0 = (int) pos;
+    const float t = (float) (pos - i0);
+    const bool looped = s.loopActive && i0 >= s.loopStart;
+    const int low = looped ? s.loopStart : 0;
+    const int high = looped ? s.loopEnd : s.length;
+
+    if (i0 - 1 < low || i0 + 2 >= high)
+    {
+        readFramesAtEdge (i0, t, looped, s, useHermite, stereo, left, right);
+        return;
+    }
+
+    const float* l = s.left + i0;
+    const float* r = s.right + i0;
+    if (useHermite)
+    {
+        left = hermiteInterpolate (l[-1], l[0], l[1], l[2], t);
+        right = stereo ? hermiteInterpolate (r[-1], r[0], r[1], r[2], t) : left;
+    }
+    else
+    {
+        left = l[0] + (l[1] - l[0]) * t;
+        right = stereo ? r[0] + (r[1] - r[0]) * t : left;
+    }
+}
+
+void SamplerVoice::readFramesAtEdge (int i0, float t, bool looped, const SamplePlayback& s, bool useHermite,
+                                     bool stereo, float& left, float& right) const noexcept
+{
+    int k[4] = { i0 - 1, i0, i0 + 1, i0 + 2 };
+    bool inside[4];
+    for (int n = 0; n < 4; ++n)
+    {
+        if (looped && (k[n] < s.loopStart || k[n] >= s.loopEnd))
+            k[n] = wrapIntoLoop (k[n], s.loopStart, s.loopEnd - s.loopStart);
+        inside[n] = k[n] >= 0 && k[n] < s.length; // outside the sample reads silence
+    }
+
+    auto read = [&] (const float* channel) noexcept
+    {
+        const float y0 = inside[1] ? channel[k[1]] : 0.0f;
+        const float y1 = inside[2] ? channel[k[2]] : 0.0f;
+        if (! useHermite)
+            return y0 + (y1 - y0) * t;
+
+        const float ym1 = inside[0] ? channel[k[0]] : 0.0f;
+        const float y2 = inside[3] ? channel[k[3]] : 0.0f;
+        return hermiteInterpolate (ym1, y0, y1, y2, t);
+    };
+
+    left = read (s.left);
+    right = stereo ? read (s.right) : left;
+}
+
 void SamplerVoice::render (float* left, float* right, int count, const SamplePlayback& s) noexcept
 {
     if (! active.load (std::memory_order_relaxed) || ! s.hasAudio() || count <= 0)
@@ -173,32 +206,38 @@ void SamplerVoice::render (float* left, float* right, int count, const SamplePla
     const bool mono = s.right == s.left;
     const float expression = velocity * (float) (1.0 + 0.3 * pressure);
 
+    // The voice's state lives in locals during the loop, so the stores into
+    // the output arrays never force it back to memory.
+    VoiceEnvelope env = envelope;
+    double pos = position;
+    bool fwd = forward;
+
     for (int i = 0; i < count; ++i)
     {
-        if (! envelope.step (rates))
+        if (! env.step (rates))
         {
             active.store (false, std::memory_order_relaxed);
             break;
         }
 
         float l = 0.0f, r = 0.0f;
-        if (position >= 0.0 && position < (double) s.length)
-        {
-            l = readFrame (s.left, position, s, useHermite);
-            r = mono ? l : readFrame (s.right, position, s, useHermite);
-        }
+        if (pos >= 0.0 && pos < (double) s.length)
+            readFrames (pos, s, useHermite, ! mono, l, r);
 
         // The filter runs on while the voice reads silence past the sample,
         // so its tail rings out.
-        l = filter.process (l, 0);
-        r = filter.process (r, 1);
+        filter.processStereo (l, r);
 
-        const float amp = (float) envelope.level * expression;
+        const float amp = (float) env.level * expression;
         left[i] += amp * l;
         right[i] += amp * r;
 
-        advance (s, ratio);
+        advancePlayhead (pos, fwd, env, s, ratio);
     }
+
+    envelope = env;
+    position = pos;
+    forward = fwd;
 
     publishState();
 }

@@ -52,8 +52,10 @@ public:
     double getPosition() const noexcept { return shownPosition.load (std::memory_order_relaxed); }
 
 private:
-    float readFrame (const float* channel, double position, const SamplePlayback& s, bool useHermite) const noexcept;
-    void advance (const SamplePlayback& s, double ratio) noexcept;
+    void readFrames (double position, const SamplePlayback& s, bool useHermite, bool stereo,
+                     float& left, float& right) const noexcept;
+    void readFramesAtEdge (int i0, float t, bool looped, const SamplePlayback& s, bool useHermite,
+                           bool stereo, float& left, float& right) const noexcept;
     void publishState() noexcept;
 
     std::atomic<double> attack { 0.005 };

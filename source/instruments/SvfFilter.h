@@ -86,6 +86,44 @@ public:
         }
     }
 
+    // Both channels of one stereo sample, as process (left, 0) and
+    // process (right, 1) would give; the two channels' independent updates
+    // are interleaved so they overlap in the pipeline.
+    inline void processStereo (float& left, float& right) noexcept
+    {
+        if (! enabledNow)
+            return;
+
+        double xl = left, xr = right;
+        if (driveOn)
+        {
+            xl = std::tanh (xl * driveGain) / driveNorm;
+            xr = std::tanh (xr * driveGain) / driveNorm;
+        }
+
+        double bpl, lpl, bpr, lpr;
+        runStage (xl, ic1eq[0][0], ic2eq[0][0], bpl, lpl);
+        runStage (xr, ic1eq[1][0], ic2eq[1][0], bpr, lpr);
+
+        switch (typeNow)
+        {
+            case 0: left = (float) lpl; right = (float) lpr; return;
+            case 1:
+            {
+                double bp2l, lp2l, bp2r, lp2r;
+                runStage (lpl, ic1eq[0][1], ic2eq[0][1], bp2l, lp2l);
+                runStage (lpr, ic1eq[1][1], ic2eq[1][1], bp2r, lp2r);
+                left = (float) lp2l;
+                right = (float) lp2r;
+                return;
+            }
+            case 2: left = (float) (xl - k * bpl - lpl); right = (float) (xr - k * bpr - lpr); return;
+            case 3: left = (float) bpl; right = (float) bpr; return;
+            case 4: left = (float) (xl - k * bpl); right = (float) (xr - k * bpr); return;
+            default: left = (float) xl; right = (float) xr; return;
+        }
+    }
+
 private:
     inline void runStage (double x, double& ic1, double& ic2, double& bp, double& lp) const noexcept
     {

@@ -142,7 +142,12 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
     const float norm = (float) std::sqrt ((double) n);
     const float expression = velocity * (float) (pressure * 0.3 + 1.0);
 
+    // The loop works on local copies of the voice's state: stores into member
+    // arrays would otherwise make the compiler reload the filter's state
+    // from memory at every sample.
     VoiceEnvelope env = envelope;
+    double ph[maxUnison];
+    std::copy (phases, phases + maxUnison, ph);
     bool stillActive = true;
 
     for (int i = 0; i < count; ++i)
@@ -156,12 +161,12 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
         float l = 0.0f, r = 0.0f;
         for (int j = 0; j < n; ++j)
         {
-            double ph = phases[j] + increments[j];
-            if (ph >= 1.0)
-                ph -= std::floor (ph);
-            phases[j] = ph;
+            double p = ph[j] + increments[j];
+            if (p >= 1.0)
+                p -= std::floor (p);
+            ph[j] = p;
 
-            const double position = ph * tableSize;
+            const double position = p * tableSize;
             const int i0 = (int) position;
             const float f = (float) (position - i0);
             const float a = table[i0 & tableMask];
@@ -170,8 +175,9 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
             r += gainRight[j] * s;
         }
 
-        l = filter.process (l / norm, 0);
-        r = filter.process (r / norm, 1);
+        l /= norm;
+        r /= norm;
+        filter.processStereo (l, r);
 
         const float amp = (float) env.level * expression;
         left[i] += amp * l;
@@ -179,6 +185,7 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
     }
 
     envelope = env;
+    std::copy (ph, ph + maxUnison, phases);
     if (! stillActive)
         active.store (false, std::memory_order_relaxed);
     publishEnvelope();

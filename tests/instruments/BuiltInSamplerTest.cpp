@@ -558,5 +558,12 @@ TEST (BuiltInSamplerConcurrency, PageEditsRaceWithRendering)
 
     stop = true;
     audio.join();
-    EXPECT_TRUE (sampler->getVoice (0).isActive());
+
+    // The last edits stand: a loop over the given range, heard at once.
+    sampler->setLoopMode (1);
+    sampler->setLoopPoints (100, 7000);
+    const auto out = renderWithMidi (*sampler, 4096, { { 0, noteOn (3, 60) } });
+    EXPECT_TRUE (std::isfinite (peakOf (out.left, 0, 4096)));
+    EXPECT_GT (peakOf (out.left, 2048, 4096), 0.0f);
+    EXPECT_EQ (sampler->getCurrentSample()->loopEnd.load(), 7000);
 }
