@@ -26,6 +26,10 @@
 // newest one with an atomic exchange. Old snapshots are freed on the message
 // thread.
 //
+// Publishing copies the whole list, so a run of operations that takes in many
+// notes (loading a sketch, recorded or auditioned notes, a bulk append) should
+// sit inside one Batch, which publishes once at its end.
+//
 // Direct work on the members (the piano roll) goes through DirectEdit, which
 // holds the lock and publishes the result; setting `changed` by hand does not
 // reach the audio thread.
@@ -68,6 +72,22 @@ public:
         NoteStore& store;
         std::unique_lock<std::mutex> lock;
         bool notesChanged = false;
+    };
+
+    // Defers publishing to the audio side until the outermost Batch ends, so
+    // that many operations cost one copy of the list instead of one each. Takes
+    // no lock itself: the operations inside lock as usual.
+    class Batch
+    {
+    public:
+        explicit Batch (NoteStore& store);
+        ~Batch();
+
+        Batch (const Batch&) = delete;
+        Batch& operator= (const Batch&) = delete;
+
+    private:
+        NoteStore& store;
     };
 
     // Whole list ------------------------------------------------------------
@@ -170,4 +190,6 @@ private:
 
     NoteSnapshotPipeline pipeline;
     std::uint64_t publishedVersion = 0;
+    std::atomic<int> batchDepth { 0 };
+    bool publishDeferred = false; // guarded by mutex
 };
