@@ -104,10 +104,11 @@ public:
     // Cuts the note at a beat; the ids of the left and right part, or -1, -1.
     std::pair<int, int> splitNote (int id, double beat);
 
-    // Audio thread, once per block. When the notes changed since the last
-    // call, points `out` at a whole new list and returns true; otherwise
-    // returns at once and `out` keeps the list it held. No lock, no
-    // allocation; `out` stays valid until the next call that returns true.
+    // Audio thread, once per block, and from that one thread only. When the
+    // notes changed since the last call, points `out` at a whole new list and
+    // returns true; otherwise returns at once and `out` keeps the list it held
+    // (null before the first list). No lock, no allocation, nothing freed;
+    // `out` stays valid until the next call that returns true.
     bool fetchIfChanged (const NoteSnapshot*& out) noexcept;
 
     // Undo and redo -----------------------------------------------------------
