@@ -19,6 +19,21 @@ NoteStore::DirectEdit::~DirectEdit()
         store.markChangedLocked();
 }
 
+NoteStore::Batch::Batch (NoteStore& s) : store (s)
+{
+    store.batchDepth.fetch_add (1);
+}
+
+NoteStore::Batch::~Batch()
+{
+    if (store.batchDepth.fetch_sub (1) != 1)
+        return;
+
+    Guard guard (store.mutex);
+    if (store.publishDeferred)
+        store.markChangedLocked();
+}
+
 //==============================================================================
 NoteData* NoteStore::findNoteLocked (int id)
 {
@@ -45,7 +60,15 @@ void NoteStore::removeNoteLocked (int id)
 
 void NoteStore::markChangedLocked()
 {
+    if (batchDepth.load() > 0)
+    {
+        publishDeferred = true;
+        changed.store (true);
+        return;
+    }
+
     // Publish first: once the audio side sees `changed` the snapshot waits.
+    publishDeferred = false;
     pipeline.publish (std::make_unique<NoteSnapshot> (notes, ++publishedVersion));
     changed.store (true);
 }

@@ -26,6 +26,10 @@
 // newest one with an atomic exchange. Old snapshots are freed on the message
 // thread.
 //
+// Publishing copies the whole list, so a run of operations that takes in many
+// notes (loading a sketch, recorded or auditioned notes, a bulk append) should
+// sit inside one Batch, which publishes once at its end.
+//
 // Direct work on the members (the piano roll) goes through DirectEdit, which
 // holds the lock and publishes the result; setting `changed` by hand does not
 // reach the audio thread.
@@ -70,6 +74,22 @@ public:
         bool notesChanged = false;
     };
 
+    // Defers publishing to the audio side until the outermost Batch ends, so
+    // that many operations cost one copy of the list instead of one each. Takes
+    // no lock itself: the operations inside lock as usual.
+    class Batch
+    {
+    public:
+        explicit Batch (NoteStore& store);
+        ~Batch();
+
+        Batch (const Batch&) = delete;
+        Batch& operator= (const Batch&) = delete;
+
+    private:
+        NoteStore& store;
+    };
+
     // Whole list ------------------------------------------------------------
     int addNote (NoteData note);
     int createNote (int noteNumber, double startBeat, double lengthBeats);
@@ -84,10 +104,11 @@ public:
     // Cuts the note at a beat; the ids of the left and right part, or -1, -1.
     std::pair<int, int> splitNote (int id, double beat);
 
-    // Audio thread, once per block. When the notes changed since the last
-    // call, points `out` at a whole new list and returns true; otherwise
-    // returns at once and `out` keeps the list it held. No lock, no
-    // allocation; `out` stays valid until the next call that returns true.
+    // Audio thread, once per block, and from that one thread only. When the
+    // notes changed since the last call, points `out` at a whole new list and
+    // returns true; otherwise returns at once and `out` keeps the list it held
+    // (null before the first list). No lock, no allocation, nothing freed;
+    // `out` stays valid until the next call that returns true.
     bool fetchIfChanged (const NoteSnapshot*& out) noexcept;
 
     // Undo and redo -----------------------------------------------------------
@@ -170,4 +191,6 @@ private:
 
     NoteSnapshotPipeline pipeline;
     std::uint64_t publishedVersion = 0;
+    std::atomic<int> batchDepth { 0 };
+    bool publishDeferred = false; // guarded by mutex
 };

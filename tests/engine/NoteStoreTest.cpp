@@ -223,6 +223,32 @@ TEST (NoteStore, FetchHandsOverWholeListsWithoutAllocating)
     EXPECT_EQ (snapshot->getNotes()[1].velocity, 6);
 }
 
+TEST (NoteStore, BatchPublishesOnceAtItsEnd)
+{
+    NoteStore store;
+    const NoteSnapshot* snapshot = nullptr;
+    store.addNote (noteAt (60));
+    store.fetchIfChanged (snapshot);
+    const auto version = snapshot->getVersion();
+
+    {
+        NoteStore::Batch outer (store);
+        {
+            NoteStore::Batch inner (store);
+            store.clear();
+            store.addNote (noteAt (61));
+        }
+        store.addNote (noteAt (62));
+        EXPECT_TRUE (store.changed.load());
+        EXPECT_FALSE (store.fetchIfChanged (snapshot)); // no half-loaded list
+        EXPECT_EQ (snapshot->getNotes().size(), 1u);
+    }
+
+    ASSERT_TRUE (store.fetchIfChanged (snapshot));
+    EXPECT_EQ (snapshot->getVersion(), version + 1);
+    EXPECT_EQ (noteNumbersOf (snapshot->getNotes()), (std::vector<int> { 61, 62 }));
+}
+
 TEST (NoteStore, SnapshotPlaysChoppedNotesAsSlices)
 {
     NoteStore store;
