@@ -78,7 +78,10 @@ public:
     // (numSamples samples) to `out`. `notes` has chopped notes already
     // expanded. `notesVersion` names the list: the caller changes it
     // whenever the list may differ from the one of the previous call, and
-    // the renderer re-indexes the list only then.
+    // the renderer re-indexes the list only then. A caller that keeps its
+    // chop expansion between blocks passes that cached list and changes the
+    // version when it expands a new snapshot; an owner whose list never
+    // changes (an offline render) passes any constant.
     void render (juce::MidiBuffer& out, const std::vector<NoteData>& notes, std::uint64_t notesVersion,
                  double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying);
 
