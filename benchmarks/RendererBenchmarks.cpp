@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,7 +67,8 @@ void renderBlocks (benchmark::State& state, bool newListEveryBlock)
     const double blockBeats = numSamples / sampleRate * beatsPerSecond;
 
     const auto notes = makeNotes (noteCount);
-    const double lastEnd = notes.back().startBeat + noteLength;
+    // Past the last start fewer than 14 voices remain: wrap there (a seek).
+    const double lastStart = notes.back().startBeat;
     MidiOutputRenderer renderer (noteCount);
     juce::MidiBuffer out;
     out.ensureSize (64 * 1024);
@@ -75,7 +77,7 @@ void renderBlocks (benchmark::State& state, bool newListEveryBlock)
     double position = noteLength; // all 14 voices already sounding
     auto nextBlock = [&] {
         position += blockBeats;
-        if (position + blockBeats > lastEnd)
+        if (position + blockBeats > lastStart)
             position = noteLength;
         if (newListEveryBlock)
             ++version;
@@ -120,6 +122,10 @@ void blockSizes (benchmark::internal::Benchmark* b)
         for (int samples : { 64, 512 })
             b->Args ({ notes, samples });
     b->Unit (benchmark::kMicrosecond);
+
+    // With --benchmark_repetitions: on a busy machine the fastest run is the
+    // closest to the cost on a quiet one.
+    b->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
 }
 
 // 896 events, the most a 64-sample MPE block carries from its sub-steps:
