@@ -25,6 +25,9 @@ void NoteIndex::reserve (int maxNotes)
     usedEntries.assign (static_cast<std::size_t> (maxNotes), 0);
     usedCount = 0;
     mask = static_cast<std::uint32_t> (tableSize - 1);
+    shift = 32;
+    for (std::size_t n = tableSize; n > 1; n /= 2)
+        --shift;
     capacity = maxNotes;
 
     // The old layout is gone; the next rebuild fills the new one.
@@ -45,7 +48,7 @@ void NoteIndex::rebuild (const std::vector<NoteData>& notes) noexcept
     list = &notes;
     listData = notes.data();
     size = static_cast<int> (notes.size());
-    indexed = size <= capacity;
+    indexed = capacity > 0 && size <= capacity;
     if (! indexed)
         return;
 
@@ -178,8 +181,9 @@ double NoteIndex::endOf (int i) const noexcept
 
 std::uint32_t NoteIndex::home (int id) const noexcept
 {
-    // Fibonacci hashing: ids are mostly consecutive, which this spreads.
-    return (static_cast<std::uint32_t> (id) * 2654435769u >> 7) & mask;
+    // Fibonacci hashing: the top bits of the product spread consecutive ids
+    // (the common case) evenly over the table.
+    return (static_cast<std::uint32_t> (id) * 2654435769u) >> shift;
 }
 
 int NoteIndex::findLinearly (int id) const noexcept

@@ -87,6 +87,7 @@ private:
     std::vector<int> usedEntries; // table slots filled by the last rebuild
     int usedCount = 0;
     std::uint32_t mask = 0;
+    int shift = 32;
 
     double startOf (int i) const noexcept;
     double endOf (int i) const noexcept;
