@@ -90,9 +90,12 @@ public:
     // renders.
     void resetAll (juce::MidiBuffer& out);
 
-    // Asks for a reset without MIDI of its own (after a change of output
-    // mode or bend range). Safe from any thread: the next render or
-    // resetAll applies it before anything else.
+    // Asks for a reset after a change of output mode or bend range: the
+    // next playing block sends the configuration of the current mode and
+    // restarts the notes under the play position. Notes that nothing else
+    // would release (held on channel 1, or on member channels when no MPE
+    // block follows) get their note-offs. Safe from any thread: the next
+    // render or resetAll applies it before anything else.
     void reset() noexcept;
 
     // Written by the owner before each render, on the rendering thread.
