@@ -86,6 +86,17 @@ void MidiEventList::flush()
     // Appending is only right when nothing already in the buffer lies after
     // the first new event; otherwise the buffer places each one itself.
     const bool append = target->isEmpty() || target->getLastEventTime() <= first;
+    std::uint8_t* dest = nullptr;
+    if (append)
+    {
+        int bytes = 0;
+        for (int i = 0; i < count; ++i)
+            bytes += recordHeaderSize + events[static_cast<std::size_t> (i)].size;
+
+        const int oldSize = target->data.size();
+        target->data.resize (oldSize + bytes);
+        dest = target->data.getRawDataPointer() + oldSize;
+    }
 
     // Merge the two sorted ranges; on equal positions the earlier range
     // wins, because its events were added first.
@@ -95,26 +106,22 @@ void MidiEventList::flush()
     {
         const bool takeHead = r >= count
                               || (h < headEnd && events[static_cast<std::size_t> (h)].sample <= events[static_cast<std::size_t> (r)].sample);
-        write (events[static_cast<std::size_t> (takeHead ? h++ : r++)], append);
+        const Event& e = events[static_cast<std::size_t> (takeHead ? h++ : r++)];
+        if (append)
+            dest = writeRecord (dest, e);
+        else
+            target->addEvent (e.bytes, e.size, e.sample);
     }
 
     count = 0;
     runStart = -1;
 }
 
-void MidiEventList::write (const Event& e, bool append)
+// The buffer's own record layout: position, byte count, bytes.
+std::uint8_t* MidiEventList::writeRecord (std::uint8_t* dest, const Event& e) noexcept
 {
-    if (! append)
-    {
-        target->addEvent (e.bytes, e.size, e.sample);
-        return;
-    }
-
-    // The buffer's own record layout: position, byte count, bytes.
-    constexpr std::size_t headerSize = sizeof (std::int32_t) + sizeof (std::uint16_t);
-    std::uint8_t record[headerSize + 3];
-    juce::writeUnaligned<std::int32_t> (record, e.sample);
-    juce::writeUnaligned<std::uint16_t> (record + sizeof (std::int32_t), e.size);
-    std::memcpy (record + headerSize, e.bytes, e.size);
-    target->data.addArray (static_cast<const std::uint8_t*> (record), static_cast<int> (headerSize + e.size));
+    juce::writeUnaligned<std::int32_t> (dest, e.sample);
+    juce::writeUnaligned<std::uint16_t> (dest + sizeof (std::int32_t), e.size);
+    std::memcpy (dest + recordHeaderSize, e.bytes, e.size);
+    return dest + recordHeaderSize + e.size;
 }

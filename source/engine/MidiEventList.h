@@ -53,5 +53,6 @@ private:
     void push (const Event& e);
     void flush();
     void sortStably (int from, int to) noexcept;
-    void write (const Event& e, bool append);
+    static constexpr int recordHeaderSize = static_cast<int> (sizeof (std::int32_t) + sizeof (std::uint16_t));
+    static std::uint8_t* writeRecord (std::uint8_t* dest, const Event& e) noexcept;
 };

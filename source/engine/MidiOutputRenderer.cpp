@@ -14,6 +14,7 @@ constexpr double minBlockSpan = 1.0e-4;     // beats; shorter blocks get no sub-
 constexpr int chasedNoteOnSample = 1;       // after the controllers sent at sample 0
 constexpr int eventCapacity = 4096;         // a busy block needs about 1,100
 constexpr int minStartedCapacity = 4096;    // notes started between two seeks, even for small lists
+constexpr double forgettableLag = 1.0;      // beats behind the play position: well past any seek tolerance
 
 constexpr std::uint8_t noteOffStatus = 0x80;
 constexpr std::uint8_t noteOnStatus = 0x90;
@@ -196,7 +197,7 @@ void MidiOutputRenderer::markStarted (int id, double blockStartBeat) noexcept
     // from the list, or starting well behind the play position.
     startedNotes.removeIf ([this, blockStartBeat] (int startedId) {
         const NoteData* note = findNote (startedId);
-        return note == nullptr || note->startBeat < blockStartBeat - 1.0;
+        return note == nullptr || note->startBeat < blockStartBeat - forgettableLag;
     });
     startedNotes.insert (id);
 }

@@ -78,7 +78,10 @@ public:
     // (numSamples samples) to `out`. `notes` has chopped notes already
     // expanded. `notesVersion` names the list: the caller changes it
     // whenever the list may differ from the one of the previous call, and
-    // the renderer re-indexes the list only then.
+    // the renderer re-indexes the list only then. A caller that keeps its
+    // chop expansion between blocks passes that cached list and changes the
+    // version when it expands a new snapshot; an owner whose list never
+    // changes (an offline render) passes any constant.
     void render (juce::MidiBuffer& out, const std::vector<NoteData>& notes, std::uint64_t notesVersion,
                  double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying);
 
@@ -87,9 +90,12 @@ public:
     // renders.
     void resetAll (juce::MidiBuffer& out);
 
-    // Asks for a reset without MIDI of its own (after a change of output
-    // mode or bend range). Safe from any thread: the next render or
-    // resetAll applies it before anything else.
+    // Asks for a reset after a change of output mode or bend range: the
+    // next playing block sends the configuration of the current mode and
+    // restarts the notes under the play position. Notes that nothing else
+    // would release (held on channel 1, or on member channels when no MPE
+    // block follows) get their note-offs. Safe from any thread: the next
+    // render or resetAll applies it before anything else.
     void reset() noexcept;
 
     // Written by the owner before each render, on the rendering thread.

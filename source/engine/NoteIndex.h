@@ -29,16 +29,22 @@ public:
     int find (int id) const noexcept;
 
     // Calls fn (position) for every note with from <= startBeat < to, in
-    // list order.
+    // list order. Indexed, this looks at the notes of one or two short
+    // stretches of beats, not at the whole list.
     template <typename Fn>
-    void forEachStartingIn (double from, double to, Fn&& fn) const
+    void forEachStartingIn (double from, double to, Fn&& fn)
     {
-        for (int i = 0; i < size; ++i)
+        if (! indexed)
         {
-            const double s = indexed ? starts[static_cast<std::size_t> (i)] : startOf (i);
-            if (from <= s && s < to)
-                fn (i);
+            for (int i = 0; i < size; ++i)
+                if (const double s = startOf (i); from <= s && s < to)
+                    fn (i);
+            return;
         }
+
+        const int hits = collectStartsIn (from, to);
+        for (int k = 0; k < hits; ++k)
+            fn (scratch[static_cast<std::size_t> (k)]);
     }
 
     // Calls fn (position) for every note with startBeat <= beat <
@@ -70,14 +76,25 @@ private:
 
     std::vector<double> starts;
     std::vector<double> ends;
+    std::vector<int> byStart;    // positions, grouped by stretch of start beats
+    std::vector<int> bucketEnds; // end of each stretch in byStart
+    int numBuckets = 1;
+    int bucketed = 0;
+    double firstStart = 0.0;
+    double bucketScale = 0.0; // stretches per beat
+    std::vector<int> scratch; // hits of one query, in list order
     std::vector<Entry> table;
     std::vector<int> usedEntries; // table slots filled by the last rebuild
     int usedCount = 0;
     std::uint32_t mask = 0;
+    int shift = 32;
 
     double startOf (int i) const noexcept;
     double endOf (int i) const noexcept;
     std::uint32_t home (int id) const noexcept;
     int findLinearly (int id) const noexcept;
     void clearTable() noexcept;
+    void sortByStart() noexcept;
+    int bucketOf (double start) const noexcept;
+    int collectStartsIn (double from, double to) noexcept;
 };

@@ -13,6 +13,9 @@ void StartedNoteSet::reserve (int maxIds)
     table.assign (tableSize, emptySlot);
     members.assign (static_cast<std::size_t> (maxIds), { 0, 0 });
     mask = static_cast<std::uint32_t> (tableSize - 1);
+    shift = 32;
+    for (std::size_t n = tableSize; n > 1; n /= 2)
+        --shift;
     capacity = maxIds;
     count = 0;
 }
@@ -58,5 +61,7 @@ void StartedNoteSet::clear() noexcept
 
 std::uint32_t StartedNoteSet::home (int id) const noexcept
 {
-    return (static_cast<std::uint32_t> (id) * 2654435769u >> 7) & mask;
+    // Fibonacci hashing: the top bits of the product spread consecutive ids
+    // (the common case) evenly over the table.
+    return (static_cast<std::uint32_t> (id) * 2654435769u) >> shift;
 }

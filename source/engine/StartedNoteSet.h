@@ -53,6 +53,7 @@ private:
     std::vector<std::int64_t> table; // an id, or emptySlot
     std::vector<Member> members;
     std::uint32_t mask = 0;
+    int shift = 32;
     int capacity = 0;
     int count = 0;
 

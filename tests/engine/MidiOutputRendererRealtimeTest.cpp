@@ -9,6 +9,9 @@
 // plain way; both must produce the same bytes through a long session.
 TEST (MidiOutputRenderer, IndexedAndLinearSearchRenderTheSameBytes)
 {
+    RendererRig empty (0);
+    EXPECT_EQ (empty.block (0.0, 1.0), mpeConfiguration (48));
+
     for (unsigned seed = 1; seed <= 4; ++seed)
     {
         const auto steps = makeScenario (seed, 3000, 60);

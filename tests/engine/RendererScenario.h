@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -52,8 +53,11 @@ inline std::vector<NoteData> makeScenarioNotes (unsigned seed, int count)
             n.slidePoints = { { 0.0, unit (rng) }, { 0.5, unit (rng) }, { 1.0, unit (rng) } };
         n.ghosted = unit (rng) < 0.08;
         n.releaseVelocity = static_cast<int> (unit (rng) * 140) - 5;
+        if (i % 7 == 6)
+            n.startBeat = notes.back().startBeat; // equal starts keep list order
         notes.push_back (n);
     }
+    notes[notes.size() / 2].startBeat = std::nan (""); // never plays
     return notes;
 }
 
