@@ -26,8 +26,8 @@ PluginHost::PluginHost()
 PluginHost::~PluginHost()
 {
     lifetime.reset();
-    graph.suspendProcessing (true);
     unloadHostedPlugin();
+    beginGraphEdit();
     graph.releaseResources();
     graph.clear();
 }
@@ -39,7 +39,8 @@ PluginHost::ScopedInstanceAccess::ScopedInstanceAccess (const PluginHost& h) noe
     // Sequentially consistent on both sides: either the unload sees this
     // access and waits for it, or this access sees the instance gone.
     host.instanceUsers.fetch_add (1);
-    instance = host.hostedInstance.load();
+    if (! host.graphEditing.load())
+        instance = host.hostedInstance.load();
 }
 
 PluginHost::ScopedInstanceAccess::~ScopedInstanceAccess()
@@ -47,11 +48,19 @@ PluginHost::ScopedInstanceAccess::~ScopedInstanceAccess()
     host.instanceUsers.fetch_sub (1);
 }
 
-void PluginHost::retireHostedInstance()
+void PluginHost::beginGraphEdit()
 {
-    hostedInstance.store (nullptr);
+    graph.suspendProcessing (true);
+    graphEditing.store (true);
+    // At most one block's time: accesses that start now see the flag.
     while (instanceUsers.load() != 0)
         std::this_thread::yield();
+}
+
+void PluginHost::endGraphEdit()
+{
+    graphEditing.store (false);
+    graph.suspendProcessing (false);
 }
 
 //==============================================================================
@@ -76,6 +85,13 @@ void PluginHost::setPlayHead (juce::AudioPlayHead* playHead)
 void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
     const ScopedInstanceAccess access (*this);
+    if (graphEditing.load())
+    {
+        // The message thread is changing the graph: this block is silent and
+        // queued messages wait for the next one.
+        audio.clear();
+        return;
+    }
     const auto numSamples = audio.getNumSamples();
 
     scratchMidi.clear();
@@ -119,7 +135,7 @@ void PluginHost::takePendingMidi (int numSamples)
 //==============================================================================
 void PluginHost::removePluginNode()
 {
-    retireHostedInstance();
+    hostedInstance.store (nullptr);
     try
     {
         graph.disconnectNode (Graph::NodeID (pluginNodeId));
@@ -138,11 +154,11 @@ void PluginHost::unloadHostedPlugin()
     if (pluginNode == nullptr)
         return;
 
-    graph.suspendProcessing (true);
+    beginGraphEdit();
     removePluginNode();
     description = {};
     filePath = {};
-    graph.suspendProcessing (false);
+    endGraphEdit();
 }
 
 void PluginHost::queueMpeConfiguration (int memberChannels)

@@ -42,7 +42,8 @@ public:
     // ScopedInstanceAccess, which keeps an unload from removing it meanwhile.
     juce::AudioProcessor* getPluginInstance() const noexcept { return hostedInstance.load(); }
 
-    // Holds off any unload while it lives; get() is the instance or null.
+    // Holds off any graph edit (an unload) while it lives; get() is the
+    // instance, or null when nothing is hosted or an edit is under way.
     class ScopedInstanceAccess
     {
     public:
@@ -108,10 +109,13 @@ private:
                                    const juce::String& path, Completion done);
     static juce::String noPluginsFoundMessage (const juce::String& path);
 
-    // Removes the plug-in node; filePath and the counters stay.
+    // Graph edits run between these two: the graph is suspended and the
+    // audio thread is kept out of it (it outputs silence meanwhile).
+    void beginGraphEdit();
+    void endGraphEdit();
+    // Removes the plug-in node, inside a graph edit; filePath and the
+    // counters stay.
     void removePluginNode();
-    // Waits until no audio-thread access holds the instance, then hides it.
-    void retireHostedInstance();
     void takePendingMidi (int numSamples);
     void runRestore (const HostedPluginRestore& restore);
     bool isRestorableModule (const juce::String& module, const juce::StringArray& trustedRecentPaths) const;
@@ -136,11 +140,14 @@ private:
 
     std::vector<float> learnSnapshot;
 
-    // What the audio thread sees of the node, and how many audio-thread
-    // accesses are under way: an unload hides the instance and waits for the
-    // count to reach zero before it removes the node.
+    // What the audio thread sees of the node, how many audio-thread accesses
+    // (blocks, parameter forwarding) are under way, and whether the message
+    // thread is editing the graph. An edit raises the flag and waits for the
+    // count to reach zero, so no block runs the graph and no access holds the
+    // instance while nodes are added or removed.
     std::atomic<juce::AudioPluginInstance*> hostedInstance { nullptr };
     mutable std::atomic<int> instanceUsers { 0 };
+    std::atomic<bool> graphEditing { false };
 
     // The last "HostedPlugin" element read whose plug-in is not (yet) hosted:
     // written back unchanged until a restore succeeds or the user picks

@@ -113,13 +113,13 @@ void PluginHost::addRecentPath (const juce::String& path)
 void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescription, Completion done)
 {
     // Whatever is hosted goes now; filePath already names the new plug-in.
-    graph.suspendProcessing (true);
+    beginGraphEdit();
     if (pluginNode != nullptr)
     {
         removePluginNode();
         description = {};
     }
-    graph.suspendProcessing (false);
+    endGraphEdit();
 
     formatManager->createPluginInstanceAsync (
         newDescription, sampleRate, blockSize,
@@ -156,7 +156,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
         in->enable (true);
 
     auto* rawInstance = instance.get();
-    graph.suspendProcessing (true);
+    beginGraphEdit();
     if (pluginNode != nullptr)
         removePluginNode(); // another load completed in between
 
@@ -164,7 +164,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
     pluginNode = graph.addNode (std::move (instance), Graph::NodeID (pluginNodeId));
     if (pluginNode == nullptr)
     {
-        graph.suspendProcessing (false);
+        endGraphEdit();
         report (false, "Failed to add plugin node to graph");
         return;
     }
@@ -175,7 +175,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
     graph.addConnection ({ { node, 0 }, { audioOut, 0 } });
     graph.addConnection ({ { node, 1 }, { audioOut, 1 } });
     hostedInstance.store (rawInstance);
-    graph.suspendProcessing (false);
+    endGraphEdit();
 
     const bool pitchWheelMode = outputMode != nullptr && outputMode->load() == 1;
     if (! pitchWheelMode)

@@ -118,10 +118,10 @@ void PluginHost::runRestore (const HostedPluginRestore& restore)
         // and keep the element for the next save.
         if (pluginNode != nullptr)
         {
-            graph.suspendProcessing (true);
+            beginGraphEdit();
             removePluginNode();
             description = {};
-            graph.suspendProcessing (false);
+            endGraphEdit();
         }
         return;
     }

@@ -250,7 +250,9 @@ TEST_F (LoadFixture, HostedPluginElementBringsBackThePluginAndItsState)
     EXPECT_EQ (element->getStringAttribute ("filePath"), synthOne);
 
     // Another host (a project reopened): the module is known to the cache.
+    // A known-synth default is applied first; the saved state wins over it.
     PluginHost restored;
+    restored.setKnownSynthStates (KnownSynthStates ({ { { "noctest" }, {}, wrapForHost ("default") } }));
     restored.readHostedPluginState (*element);
     EXPECT_EQ (restored.filePath, synthOne);
     EXPECT_EQ (restored.recentPaths, juce::StringArray (synthOne));
@@ -288,6 +290,22 @@ TEST_F (LoadFixture, RestoreOfAModuleFromAnUnlistedFolderLoadsNothingAndKeepsThe
     allowed.readHostedPluginState (element);
     EXPECT_TRUE (waitFor ([&] { return allowed.isPluginLoaded(); }));
     elsewhere.deleteRecursively();
+}
+
+TEST_F (LoadFixture, FailedCreationAfterAHostedPluginLeavesNothingHosted)
+{
+    ASSERT_TRUE (load (host, synthOne).ok);
+    auto other = host.getDescription();
+    other.pluginFormatName = "AudioUnit";
+
+    LoadResult result;
+    host.instantiatePlugin (other, [&] (bool ok, const juce::String& message) { result = { true, ok, message }; });
+    EXPECT_FALSE (result.reported);
+    ASSERT_TRUE (waitFor ([&] { return result.reported; }));
+    EXPECT_FALSE (result.ok);
+    EXPECT_EQ (result.message, "No compatible plug-in format exists for this plug-in");
+    EXPECT_FALSE (host.isPluginLoaded());
+    EXPECT_EQ (host.filePath, synthOne);
 }
 
 TEST_F (LoadFixture, LearnFindsTheParameterMovedOnThePlugin)

@@ -150,6 +150,23 @@ TEST_F (HostFixture, UnloadForgetsThePluginButKeepsRecentPathsAndCounters)
     EXPECT_EQ (controllers (*p, 0), mpeZone15);
 }
 
+TEST (PluginHostRecentPaths, NewestFirstOnceEachAtMostTen)
+{
+    PluginHost host;
+    for (int i = 0; i < 11; ++i)
+        host.addRecentPath ("/p" + juce::String (i) + ".vst3");
+    ASSERT_EQ (host.recentPaths.size(), 10);
+    EXPECT_EQ (host.recentPaths[0], "/p10.vst3");
+    EXPECT_FALSE (host.recentPaths.contains ("/p0.vst3"));
+
+    host.addRecentPath ("/p5.vst3");
+    host.addRecentPath ("/P5.vst3"); // another spelling is another path
+    EXPECT_EQ (host.recentPaths.size(), 10);
+    EXPECT_EQ (host.recentPaths[0], "/P5.vst3");
+    EXPECT_EQ (host.recentPaths[1], "/p5.vst3");
+    EXPECT_EQ (std::count (host.recentPaths.begin(), host.recentPaths.end(), juce::String ("/p5.vst3")), 1);
+}
+
 TEST_F (HostFixture, LearnPicksTheParameterThatMovedMost)
 {
     struct Case
