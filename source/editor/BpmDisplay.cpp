@@ -120,6 +120,12 @@ bool BpmDisplay::applyPromptText (const juce::String& text)
     return true;
 }
 
+juce::String BpmDisplay::getTempoText() const
+{
+    // std::llround, not juce::roundToInt, which rounds halves to even (88.5 to 88).
+    return juce::String ((long long) std::llround (getEffectiveTempo()));
+}
+
 void BpmDisplay::showTempoPrompt()
 {
     auto* prompt = new juce::AlertWindow ("Set BPM", "Enter tempo (20 - 999):",
@@ -241,10 +247,9 @@ void BpmDisplay::paintTexts (juce::Graphics& g, float h) const
 {
     const int textWidth = (int) (plusZoneLeft() - 24.5f);
 
-    // Halves round away from zero: 88.5 shows as 89.
     g.setFont (makeBoldFont (10.5f));
     g.setColour (linked ? juce::Colour (0xFFD0D8E0) : amber);
-    g.drawText (juce::String ((long long) std::llround (getEffectiveTempo())),
+    g.drawText (getTempoText(),
                 juce::Rectangle<int> (23, -1, textWidth, (int) (0.65f * h)),
                 juce::Justification::centredBottom, false);
 

@@ -29,6 +29,9 @@ public:
 
     double getEffectiveTempo() const { return linked ? hostTempo : customTempo; }
 
+    // The shown number: the effective tempo rounded, halves away from zero.
+    juce::String getTempoText() const;
+
     // Opens the "Set BPM" prompt without blocking; the result arrives later.
     void showTempoPrompt();
 
