@@ -30,24 +30,33 @@ void SynthTabButton::paint (juce::Graphics& g)
     g.setColour (accent.withAlpha (0.7f));
     g.drawRoundedRectangle (r, 4.0f, 1.2f);
 
+    g.setColour (accent);
+    paintLabel (g);
+}
+
+void SynthTabButton::paintLabel (juce::Graphics& g) const
+{
     // Inter has no U+25BE and draws its missing-glyph box instead of falling
-    // back, so the triangle comes from the symbol face, laid out after the label.
+    // back, so the triangle comes from the symbol face, laid out after the
+    // label. A long plug-in name is shortened with an ellipsis so the
+    // triangle always shows.
     const auto labelFont = makeBoldFont (11.0f);
     juce::Font symbolFont (SymbolFallback::getSymbolTypeface());
     symbolFont.setHeight (11.0f);
+    const auto triangle = juce::String::charToString ((juce::juce_wchar) 0x25BE);
+    const auto area = getLocalBounds().reduced (6, 0).toFloat();
+
+    const float gap = labelFont.getStringWidthFloat ("  ");
+    const float triangleWidth = symbolFont.getStringWidthFloat (triangle);
 
     juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (labelFont, label + "  ", 0.0f, 0.0f);
-    const float labelWidth = labelFont.getStringWidthFloat (label + "  ");
-    glyphs.addLineOfText (symbolFont, juce::String::charToString ((juce::juce_wchar) 0x25BE), labelWidth, 0.0f);
-    const auto area = getLocalBounds().reduced (6, 0).toFloat();
+    glyphs.addCurtailedLineOfText (labelFont, label, 0.0f, 0.0f,
+                                   juce::jmax (0.0f, area.getWidth() - gap - triangleWidth), true);
+    const float labelRight = glyphs.getNumGlyphs() > 0 ? glyphs.getBoundingBox (0, -1, true).getRight() : 0.0f;
+    glyphs.addLineOfText (symbolFont, triangle, labelRight + gap, 0.0f);
     glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                           juce::Justification::centred);
-    g.setColour (accent);
-    g.saveState();
-    g.reduceClipRegion (getLocalBounds().reduced (6, 0));
     glyphs.draw (g);
-    g.restoreState();
 }
 
 void SynthTabButton::mouseDown (const juce::MouseEvent& e)

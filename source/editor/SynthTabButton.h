@@ -26,5 +26,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
 private:
+    void paintLabel (juce::Graphics& g) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthTabButton)
 };

@@ -191,19 +191,21 @@ TEST (BpmDisplay, RightClickPromptSetsTheTypedTempoOnOk)
     EXPECT_TRUE (waitFor ([] { return findPrompt() == nullptr; }));
 }
 
-TEST (BpmDisplay, CancelledPromptAndPromptOutlivingTheDisplayChangeNothing)
+TEST (BpmDisplay, CancelledPromptChangesNothing)
 {
-    {
-        Display d (true, 120, 100);
-        d.display.showTempoPrompt();
-        auto* prompt = findPrompt();
-        ASSERT_NE (prompt, nullptr);
-        prompt->getTextEditor ("bpm")->setText ("90");
-        pressButton (*prompt, "Cancel");
-        ASSERT_TRUE (waitFor ([] { return findPrompt() == nullptr; }));
-        EXPECT_TRUE (d.reports.empty());
-    }
+    Display d (true, 120, 100);
+    d.display.showTempoPrompt();
+    auto* prompt = findPrompt();
+    ASSERT_NE (prompt, nullptr);
+    prompt->getTextEditor ("bpm")->setText ("90");
+    pressButton (*prompt, "Cancel");
+    ASSERT_TRUE (waitFor ([] { return findPrompt() == nullptr; }));
+    EXPECT_TRUE (d.reports.empty());
+    EXPECT_TRUE (d.display.linked);
+}
 
+TEST (BpmDisplayLifetime, PromptOutlivingItsDisplayIgnoresOk)
+{
     // The display goes away while its prompt is open: OK must not reach it.
     auto d = std::make_unique<Display> (true, 120, 100);
     d->display.showTempoPrompt();
