@@ -21,6 +21,11 @@ void paintHeaderTextButton (juce::Graphics& g, const juce::Component& button,
 // right ones, each corner one cubic with controls 0.45 of the radius in.
 juce::Path makeSegmentPath (float w, float h, bool roundLeft);
 
+// One half of the follow/reveal segment: green while active, the header
+// colour otherwise; the left half also draws the divider at its right edge.
+void paintSegmentHalf (juce::Graphics& g, const juce::Component& half, const juce::String& label,
+                       bool active, bool isLeftHalf);
+
 // Fill and outline of a transport button's own background (drawn only while
 // the button is not grouped in the header's transport frame).
 struct TransportFace
@@ -41,8 +46,3 @@ void paintTransportFace (juce::Graphics& g, const juce::Component& button, const
 // The transport buttons' drawing area: max(0, size - 2) in each direction.
 inline float transportInnerWidth (const juce::Component& c) { return (float) juce::jmax (0, c.getWidth() - 2); }
 inline float transportInnerHeight (const juce::Component& c) { return (float) juce::jmax (0, c.getHeight() - 2); }
-
-// One half of the follow/reveal segment: green while active, the header
-// colour otherwise; the left half also draws the divider at its right edge.
-void paintSegmentHalf (juce::Graphics& g, const juce::Component& half, const juce::String& label,
-                       bool active, bool isLeftHalf);

@@ -199,3 +199,15 @@ TEST (HeaderButtons, RecordDotMovesLeftForTheMpeBadge)
     EXPECT_NEAR (centred, 28.0f, 1.5f);
     EXPECT_NEAR (badged, 13.0f, 1.5f);
 }
+
+TEST (HeaderButtons, EveryFollowModeButOffShowsActive)
+{
+    FollowButton follow;
+    follow.setSize (72, 30);
+    for (int mode : { 0, 1, 2, 3 })
+    {
+        follow.followMode = mode;
+        const auto fill = follow.createComponentSnapshot (follow.getLocalBounds()).getPixelAt (6, 15);
+        EXPECT_EQ (fill == juce::Colour (0xFF26AE4C), mode != 0) << "mode " << mode;
+    }
+}
