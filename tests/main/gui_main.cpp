@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -12,7 +14,12 @@ namespace
 // the whole run (the server forgets atoms when its last client leaves).
 void createWindowManagerAtoms()
 {
-    Display* display = XOpenDisplay (nullptr);
+    struct CloseDisplay
+    {
+        void operator() (Display* d) const { XCloseDisplay (d); }
+    };
+    static std::unique_ptr<Display, CloseDisplay> keptOpen (XOpenDisplay (nullptr));
+    Display* display = keptOpen.get();
     if (display == nullptr)
         return;
 
