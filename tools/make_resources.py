@@ -92,20 +92,10 @@ def rounded_square(size, face, radius, shadow):
     return img
 
 
-def metronome_glyph(img, colour):
-    d = ImageDraw.Draw(img)
-    w, h = img.size
-    cx = w / 2 - 1
-    d.polygon([(cx - 6, h - 9), (cx + 6, h - 9), (cx + 3, 6), (cx - 3, 6)], outline=colour)
-    d.line([(cx, h - 11), (cx + 5, 9)], fill=colour, width=1)
-    return img
-
-
 def make_metronome_images():
-    on = metronome_glyph(rounded_square((27, 27), (0x26, 0xAE, 0x4C, 255), 5, True),
-                         (255, 255, 255, 255))
-    off = metronome_glyph(rounded_square((26, 29), (0x32, 0x38, 0x4C, 255), 5, True),
-                          (0xB0, 0xB6, 0xC8, 255))
+    # Faces only: the button draws its metronome icon over them.
+    on = rounded_square((27, 27), (0x26, 0xAE, 0x4C, 255), 5, True)
+    off = rounded_square((26, 29), (0x32, 0x38, 0x4C, 255), 5, True)
     on.save(os.path.join(IMAGES, "metronome_on.png"), optimize=True)
     off.save(os.path.join(IMAGES, "metronome_off.png"), optimize=True)
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include <juce_events/juce_events.h>
+
+// Runs the message loop until the condition holds or the time is up.
+inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+// Runs the message loop for a while, for checks that something does not happen.
+inline void runMessageLoopFor (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
