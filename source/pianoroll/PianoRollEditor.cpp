@@ -56,10 +56,5 @@ void PianoRollEditor::setScaleHighlight (bool enabled, int root, int scaleIndex)
 
 void PianoRollEditor::postCall (std::function<void (PianoRollEditor&)> call)
 {
-    juce::MessageManager::callAsync ([safeRoll = juce::Component::SafePointer<PianoRollEditor> (this),
-                                      call = std::move (call)]
-                                     {
-                                         if (auto* roll = safeRoll.getComponent())
-                                             call (*roll);
-                                     });
+    juce::MessageManager::callAsync (whileAlive (std::move (call)));
 }

@@ -91,9 +91,22 @@ public:
     void refreshFromStore();
     void setScaleHighlight (bool enabled, int root, int scaleIndex);
 
-    // Runs `call` on the message thread later, unless the roll is gone by
-    // then. Every deferred call and every prompt callback goes through a
-    // safe pointer like this one: menus and prompts outlive a closed editor.
+    // Wraps a callback that runs later (a posted call, a popup menu's or a
+    // prompt's result) so that it reaches the roll only while the roll
+    // exists: menus and prompts can outlive a closed editor. The callback
+    // gets the roll first, then the caller's arguments.
+    template <typename Callback>
+    auto whileAlive (Callback callback)
+    {
+        return [safeRoll = juce::Component::SafePointer<PianoRollEditor> (this),
+                callback = std::move (callback)] (auto&&... args) mutable
+        {
+            if (auto* roll = safeRoll.getComponent())
+                callback (*roll, std::forward<decltype (args)> (args)...);
+        };
+    }
+
+    // Runs `call` on the message thread later, unless the roll is gone by then.
     void postCall (std::function<void (PianoRollEditor&)> call);
 
     //==== View geometry ============================================================

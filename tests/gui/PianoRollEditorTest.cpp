@@ -314,14 +314,43 @@ TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
     pumpMessages (50);
     EXPECT_EQ (runs, 1);
 
+    // A menu whose result arrives after the roll is gone, and a posted call
+    // still waiting in the queue.
+    int menuResults = 0;
+    juce::PopupMenu menu;
+    menu.addItem (1, "Delete");
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (roll.get()),
+                        roll->whileAlive ([&menuResults] (PianoRollEditor&, int) { ++menuResults; }));
+    pumpMessages (50);
+
     roll->postCall ([&runs] (PianoRollEditor&) { ++runs; });
     roll->postCall ([&runs] (PianoRollEditor& r) { runs += r.getWidth(); });
     window->clearContentComponent();
     roll.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
     window.reset();
     pumpMessages (100);
 
     EXPECT_EQ (runs, 1);
+    EXPECT_EQ (menuResults, 0);
+}
+
+TEST (PianoRollEditor, DeferredCallbacksPassTheirArgumentsOn)
+{
+    NoctavelleAudioProcessor processor;
+    auto roll = std::make_unique<PianoRollEditor> (processor.noteStore);
+
+    std::vector<std::pair<int, juce::String>> results;
+    std::function<void (int, const juce::String&)> onResult = roll->whileAlive (
+        [&results] (PianoRollEditor&, int result, const juce::String& text) { results.emplace_back (result, text); });
+
+    onResult (1, "C5 +20");
+    roll.reset();
+    onResult (0, "after");
+
+    ASSERT_EQ (results.size(), 1u);
+    EXPECT_EQ (results[0].first, 1);
+    EXPECT_EQ (results[0].second, "C5 +20");
 }
 
 TEST (PianoRollEditor, GeometryMatchesTheViewAtTheDefaults)
