@@ -59,7 +59,7 @@ public:
     explicit PianoRollEditor (NoteStore& store);
     ~PianoRollEditor() override;
 
-    //==== Component =============================================================
+    //==== Component ===============================================================
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -75,16 +75,16 @@ public:
     // Nothing is laid out: every rectangle is computed while painting.
     void resized() override {}
 
-    //==== FileDragAndDropTarget =================================================
+    //==== FileDragAndDropTarget ===================================================
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragEnter (const juce::StringArray& files, int x, int y) override;
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    //==== Timer ==================================================================
+    //==== Timer ===================================================================
     void timerCallback() override;
 
-    //==== Operations for the editor and the other parts ========================
+    //==== Operations for the editor and the other parts ===========================
     // Re-copies the store's notes into `notes` and, when bound, publishes
     // them to this instance's registry entry. The store lock is released
     // before the registry lock is taken.
@@ -109,7 +109,7 @@ public:
     // Runs `call` on the message thread later, unless the roll is gone by then.
     void postCall (std::function<void (PianoRollEditor&)> call);
 
-    //==== View geometry ============================================================
+    //==== View geometry ===========================================================
     float getVisibleBeats() const noexcept { return view.getVisibleBeats(); }
     float getVisibleRows() const noexcept { return view.getVisibleRows(); }
     float getPixelsPerBeat() const noexcept { return view.getPixelsPerBeat (getWidth()); }
@@ -121,7 +121,7 @@ public:
     double pitchDeltaFromDy (float dy) const noexcept { return view.pitchDeltaFromDy (dy, getHeight()); }
     float dyFromPitchDelta (double semitones) const noexcept { return view.dyFromPitchDelta (semitones, getHeight()); }
 
-    //==== 1. Binding to the sketch and the processor ==============================
+    //==== Binding to the sketch and the processor =================================
     // Set by the constructor or by the editor right after construction; the
     // roll owns none of them. A null processor means unbound: previews and
     // publishing are skipped.
@@ -143,45 +143,45 @@ public:
     double recordEndBeat = 0.0;                       // timeline end captured when recording starts
     std::array<std::uint64_t, 2> builtInKeyMask {};   // keys the built-in instruments hold
 
-    //==== 2. Notes copy ==============================================================
+    //==== Notes copy ==============================================================
     std::vector<NoteData> notes;
 
-    //==== 3. Selection =================================================================
+    //==== Selection ===============================================================
     int focusNoteId = -1;
     std::set<int> selectedNotes;
     std::set<PointRef> selectedPoints;
 
-    //==== 4. View ======================================================================
+    //==== View ====================================================================
     RollView view;            // [viewZoomX] [viewZoomY] [viewScrollX] [viewScrollY]
 
-    //==== 5. Tool and grid ============================================================
+    //==== Tool and grid ===========================================================
     int currentTool = pencilTool;                     // [uiTool] RollTool
     bool tripletGrid = false;                         // [uiTriplet]
     double lastNoteLength = 1.0;                      // [uiNoteLen] beats of a Pencil click
 
-    //==== 6. Design ======================================================================
+    //==== Design ==================================================================
     RollDesign design;
 
-    //==== 7. Playback =====================================================================
+    //==== Playback ================================================================
     RollPlayback playback;
 
-    //==== 8. Follow =========================================================================
+    //==== Follow ==================================================================
     int followMode = followOff;                       // [uiFollow] FollowMode
     int followNoteId = -1;
 
-    //==== 9. Scale highlight =============================================================
+    //==== Scale highlight =========================================================
     ScaleHighlight scaleHighlight;
 
-    //==== 10. Expression lane ============================================================
+    //==== Expression lane =========================================================
     bool laneExpanded = false;
     int laneHeight = 120;                             // [uiExprH] px, 60 .. 400
     int expressionLane = velocityLane;                // ExpressionLane
     int velocitySubTab = 0;                           // 0 Strike (note-on), 1 Release
 
-    //==== 11. Expression defaults for new notes =========================================
+    //==== Expression defaults for new notes =======================================
     ExpressionDefaults expressionDefaults;
 
-    //==== 12. Generator settings kept between uses ======================================
+    //==== Generator settings kept between uses ====================================
     RampSettings lastRamp;                            // [uiRampD] [uiRampT] [uiRampExt] [uiRampEnd]
     StrumSettings lastStrum;                          // [uiStrumAmt] [uiStrumDir] [uiStrumKeep]
     double joinLen = 0.5;                             // [joinLen] beats
@@ -192,7 +192,7 @@ public:
     int keyboardOctave = 3;                           // [uiKbOctave] 0 .. 8
     bool keyboardMidiEnabled = false;
 
-    //==== 13. Chord stamp ==================================================================
+    //==== Chord stamp =============================================================
     ChordStampSettings chordStamp;
     bool stampGhostActive = false;                    // a Stamp press on an empty cell runs
     juce::Point<float> stampGhostPos;                 // px, where the chord ghost is drawn
@@ -200,21 +200,21 @@ public:
     std::vector<ChordShape> customChordShapes;        // the Custom family
     bool customChordDialogDragging = false;
 
-    //==== 14. Toast =========================================================================
+    //==== Toast ===================================================================
     Toast toast;
 
-    //==== 15. Right-click state =============================================================
+    //==== Right-click state =======================================================
     NoteMenuTarget menuTarget;
     PendingQuickDeleteNote quickDeleteNote;
     PendingQuickDeletePoint quickDeletePoint;
 
-    //==== 16. Pending segment edit ==========================================================
+    //==== Pending segment edit ====================================================
     PendingSegmentEdit segmentEdit;
 
-    //==== 17. Count-in ========================================================================
+    //==== Count-in ================================================================
     CountIn countIn;
 
-    //==== 18. Panels and overlays ===========================================================
+    //==== Panels and overlays =====================================================
     RollPanels panels;
     bool playbackPanelExpanded = false;
     ImageOverlay imageOverlay;
@@ -224,16 +224,16 @@ public:
     bool runnerVisible = false;
     std::vector<juce::Image> runnerFrames;
 
-    //==== 19. Clipboards =======================================================================
+    //==== Clipboards ==============================================================
     RollClipboards clipboards;
 
-    //==== 20. Painted-control rectangles =======================================================
+    //==== Painted-control rectangles ==============================================
     PaintedControls painted;
 
-    //==== 21. Interaction bookkeeping ==========================================================
+    //==== Interaction bookkeeping =================================================
     RollGestures gestures;
 
-    //==== 22. Owned tool windows, cursors and images ===========================================
+    //==== Owned tool windows, cursors and images ==================================
     // Each tool window is a child of the roll, null while closed.
     std::unique_ptr<juce::Component> rampDialog;
     std::unique_ptr<juce::Component> joinSettingsDialog;

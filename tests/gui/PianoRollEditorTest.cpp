@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -426,4 +428,44 @@ TEST (PianoRollEditor, GeometryRoundTrips)
         EXPECT_NEAR (roll.pitchToY (59) - roll.pitchToY (60), rowHeight, 1.0e-3f);
         EXPECT_NEAR (roll.pitchToY (60.5), roll.pitchToY (60) - rowHeight * 0.5f, 1.0e-3f);
     }
+}
+
+TEST (PianoRollEditorConcurrency, RefreshesWhileOtherThreadsEditTheStoreAndReadTheRegistry)
+{
+    NoctavelleAudioProcessor processor;
+    PianoRollEditor roll (processor.noteStore);
+    roll.processor = &processor;
+
+    std::atomic<bool> done { false };
+    std::thread editor ([&]
+    {
+        for (int i = 0; i < 400; ++i)
+        {
+            const auto id = processor.noteStore.createNote (60 + i % 12, i * 0.5, 1.0);
+            if (i % 2 == 1)
+                processor.noteStore.removeNote (id);
+        }
+        done = true;
+    });
+    std::thread linkPanel ([&]
+    {
+        while (! done)
+            for (auto& linked : InstanceRegistry::instance().collectLinkedNotes (nullptr, {}))
+                EXPECT_GE (linked.note.id, 1);
+    });
+
+    size_t previous = 0;
+    while (! done)
+    {
+        roll.refreshFromStore();
+        EXPECT_GE (roll.notes.size() + 1, previous); // at most one odd note is removed again
+        previous = roll.notes.size();
+    }
+
+    editor.join();
+    linkPanel.join();
+
+    roll.refreshFromStore();
+    EXPECT_EQ (roll.notes.size(), 200u);
+    EXPECT_EQ (publishedNotesOf (processor).size(), 200u);
 }
