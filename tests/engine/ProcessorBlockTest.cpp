@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/NoctavelleAudioProcessor.h"
 #include "engine/RendererTestSupport.h"
@@ -553,4 +555,113 @@ TEST_F (ProcessorBlock, NoHeapAllocationAfterTheFirstBlock)
         allocations += count.count();
     }
     EXPECT_EQ (allocations, 0);
+}
+
+//==== What plug-in validators check =============================================
+namespace
+{
+void addCurvedSketch (NoteStore& store)
+{
+    for (int i = 0; i < 40; ++i)
+    {
+        NoteData note = makeNote (0, i * 0.5, 1.5, 48 + (i * 5) % 36);
+        note.pitchPoints = { PitchPoint { 0.0, -3.0 }, PitchPoint { 0.5, 5.0, -0.1, 1.0, 0.1, -1.0 }, PitchPoint { 1.0, 0.0 } };
+        note.pressurePoints = { PitchPoint { 0.0, 0.1 }, PitchPoint { 1.0, 1.0 } };
+        store.addNote (note);
+    }
+}
+
+// NaN, infinity and denormals all fail; exact zeros pass.
+int countBadSamples (const juce::AudioBuffer<float>& audio)
+{
+    int bad = 0;
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const float x = audio.getSample (c, i);
+            if (! std::isfinite (x) || (x != 0.0f && std::fpclassify (x) == FP_SUBNORMAL))
+                ++bad;
+        }
+    return bad;
+}
+} // namespace
+
+TEST_F (ProcessorBlock, EveryRateAndBlockSizePlaysCleanlyWithoutAllocating)
+{
+    addCurvedSketch (processor.noteStore);
+    processor.metronomeEnabled = true;
+
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+        for (const int size : { 64, 128, 256, 480, 512, 1024 })
+        {
+            processor.prepareToPlay (sampleRate, size);
+            processor.prepareToPlay (sampleRate, size); // hosts do prepare twice
+            processor.togglePlayback (0.0);
+            run ({}, size);
+
+            long allocations = 0;
+            int bad = 0;
+            float loudest = 0.0f;
+            const int blocks = (int) (sampleRate * 0.5) / size;
+            for (int b = 0; b < blocks; ++b)
+            {
+                audio.setSize (2, size, false, false, true);
+                midi.clear();
+                ScopedAllocationCount count;
+                processor.processBlock (audio, midi);
+                allocations += count.count();
+                bad += countBadSamples (audio);
+                loudest = std::max (loudest, peak());
+            }
+            EXPECT_EQ (allocations, 0) << sampleRate << " Hz, " << size;
+            EXPECT_EQ (bad, 0) << sampleRate << " Hz, " << size;
+            EXPECT_GT (loudest, 0.01f) << sampleRate << " Hz, " << size;
+            processor.stopPlayback();
+            run ({}, size);
+        }
+}
+
+TEST_F (ProcessorBlock, ABlockLargerThanPreparedStillPlaysInTime)
+{
+    addNote (0.5, 4.0);
+    processor.prepareToPlay (rate, 256);
+    processor.togglePlayback (0.0);
+
+    // 24000 samples are a whole beat: the note starts half-way through.
+    const auto out = run ({}, 24000);
+    EXPECT_TRUE (contains (out, onEv (12000, 2, 60, 100)));
+    EXPECT_EQ (countBadSamples (audio), 0);
+    EXPECT_GT (audio.getMagnitude (0, 12000, 12000), 0.001f);
+    EXPECT_DOUBLE_EQ (processor.playPosition.load(), 1.0);
+}
+
+TEST (ProcessorBlockConcurrency, ParametersMovedFromAnotherThreadWhileBlocksRun)
+{
+    NoctavelleAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    processor.mapBuiltInSynthParameters();
+    addCurvedSketch (processor.noteStore);
+    processor.togglePlayback (0.0);
+
+    std::atomic<bool> done { false };
+    std::thread automation ([&] {
+        juce::Random random (7);
+        const auto& parameters = processor.getParameters();
+        while (! done.load())
+            parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());
+    });
+
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1 << 16);
+    int bad = 0;
+    for (int b = 0; b < 400; ++b)
+    {
+        midi.clear();
+        processor.processBlock (audio, midi);
+        bad += countBadSamples (audio);
+    }
+    done = true;
+    automation.join();
+    EXPECT_EQ (bad, 0);
 }
