@@ -367,6 +367,23 @@ TEST_F (ProcessorBlock, TriggerPlaybackStopsHalfABeatAfterTheLastNoteUnlessTheHo
     EXPECT_FALSE (processor.triggerHeld.load());
 }
 
+TEST_F (ProcessorBlock, ArmedRecordingTakesTheHostInputAtTheSketchPosition)
+{
+    processor.recordArmed = true;
+    processor.loopStartBar = 2;
+    head.set (6.0, true); // beat 2 of the sketch
+    run ({ onEv (3000, 1, 62, 90) });
+    head.set (6.25, true);
+    run ({ offEv (0, 1, 62, 0) });
+
+    std::vector<NoteData> recorded;
+    ASSERT_EQ (processor.recordedNotes.popAll (recorded), 1);
+    EXPECT_EQ (recorded[0].noteNumber, 62);
+    EXPECT_EQ (recorded[0].velocity, 90);
+    EXPECT_NEAR (recorded[0].startBeat, 2.125, 1e-9);
+    EXPECT_NEAR (recorded[0].lengthBeats, 0.125, 1e-9);
+}
+
 //==== Previews ================================================================
 TEST_F (ProcessorBlock, PreviewsStayOnChannel16WithoutAPlugIn)
 {
@@ -459,6 +476,18 @@ TEST_F (ProcessorBlock, MetronomeClicksOnWholeBeatsWithTheDownbeatEveryFourAndNo
     head.set (0.0, false);
     run();
     EXPECT_EQ (processor.lastMetronomeBeat, -1);
+}
+
+TEST_F (ProcessorBlock, BuiltInSynthSoundsTheSketchNoteFromItsStart)
+{
+    addNote (0.5, 1.0);
+    processor.togglePlayback (0.0);
+    run();
+    EXPECT_EQ (peak(), 0.0f);
+    run();
+    EXPECT_EQ (peak(), 0.0f);
+    EXPECT_TRUE (contains (run(), onEv (0, 2, 60, 100)));
+    EXPECT_GT (peak(), 0.01f);
 }
 
 TEST_F (ProcessorBlock, MuteClearsTheAudioButNotTheMidi)
