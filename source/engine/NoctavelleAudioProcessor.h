@@ -234,7 +234,7 @@ private:
     void mergePreview (const juce::MidiMessage& message, bool hosted, bool mpeMode, int bendRange);
     void recordLiveInput (const BlockPosition& block, const juce::MidiBuffer& incoming, int numSamples);
     void renderSound (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& incoming, bool mergeIncoming, bool makeAudio);
-    void sendMidiOut (juce::MidiBuffer& midi);
+    void sendMidiOut (juce::MidiBuffer& midi, bool midiOut);
     void playMetronome (juce::AudioBuffer<float>& buffer, const BlockPosition& block);
     void playClick (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& click, int& position) const noexcept;
     void feedScope (const juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& sent) noexcept;

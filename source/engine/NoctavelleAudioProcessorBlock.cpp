@@ -113,7 +113,7 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     renderSound (buffer, midi, ! triggerMode, internalAudioEnabled.load());
     const bool midiOut = midiOutputEnabled.load();
-    sendMidiOut (midi);
+    sendMidiOut (midi, midiOut);
 
     playMetronome (buffer, block);
 
@@ -551,9 +551,9 @@ void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, co
     }
 }
 
-void NoctavelleAudioProcessor::sendMidiOut (juce::MidiBuffer& midi)
+void NoctavelleAudioProcessor::sendMidiOut (juce::MidiBuffer& midi, bool midiOut)
 {
-    if (midiOutputEnabled.load())
+    if (midiOut)
     {
         handToHost (midi);
         midiOutputWasEnabled = true;
