@@ -208,5 +208,48 @@ private:
     juce::MidiBuffer filteredHostMidi; // trigger mode's filtered input, swapped in
     std::atomic<bool> forwardingEnabled { true };
 
+    //==== Block processing (audio thread) =========================================
+    // Where the sketch stands in one block.
+    struct BlockPosition
+    {
+        double pos = 0.0;        // block start in the sketch's time line, beats
+        double bpm = 120.0;
+        double blockBeats = 0.0;
+        bool hostIsPlaying = false;
+        bool renderPlaying = false; // the sketch's notes advance in this block
+    };
+
+    bool skipSuspendedBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void performPanic (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void performStop (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void silenceOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void releaseOnOutputSwitchOff (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void followPlayTrigger();
+    void filterTriggerNotes (juce::MidiBuffer& midi);
+    BlockPosition readBlockPosition (int numSamples);
+    void advanceOwnTransport (const BlockPosition& block);
+    void renderSketch (const BlockPosition& block, int numSamples);
+    void rememberMemberValues() noexcept;
+    void mergePreviews();
+    void mergePreview (const juce::MidiMessage& message, bool hosted, bool mpeMode, int bendRange);
+    void recordLiveInput (const BlockPosition& block, const juce::MidiBuffer& incoming, int numSamples);
+    void renderSound (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& incoming, bool mergeIncoming, bool makeAudio);
+    void sendMidiOut (juce::MidiBuffer& midi, bool midiOut);
+    void playMetronome (juce::AudioBuffer<float>& buffer, const BlockPosition& block);
+    void playClick (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& click, int& position) const noexcept;
+    void feedScope (const juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& sent) noexcept;
+    void releaseHeldPreviews();
+    void handToHost (juce::MidiBuffer& midi);
+    void trackOutputNotes (const juce::MidiBuffer& sent) noexcept;
+    void releaseNotesHeldOnOutput (juce::MidiBuffer& into);
+
+    // Notes that left on the MIDI output and were not released there yet, per
+    // channel: what an external synth would be left holding when the output is
+    // switched off.
+    std::array<std::bitset<128>, 16> notesHeldOnOutput;
+    // The switches as the previous block saw them, to release once on on -> off.
+    bool outputWasEnabled = true;
+    bool midiOutputWasEnabled = true;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoctavelleAudioProcessor)
 };

@@ -1,7 +1,688 @@
 #include "engine/NoctavelleAudioProcessor.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/NoteSnapshot.h"
+
+// Block processing runs on the audio thread: no lock, no allocation. The MIDI
+// buffers it writes have room reserved in the constructor, messages are added
+// as raw bytes, and the sketch arrives as immutable snapshots.
+namespace
+{
+// Stands in for the sketch until the store publishes its first snapshot.
+const std::vector<NoteData> noNotes;
+
+// The bend range the editor's channel-16 previews are computed for (the
+// built-in instruments' preview voice).
+constexpr double previewBendRange = 48.0;
+
+constexpr float clickGain = 1.5f;
+
+void addShort (juce::MidiBuffer& into, int status, int channel, int data1, int data2, int sample)
+{
+    const juce::uint8 bytes[3] { (juce::uint8) (status | (channel - 1)), (juce::uint8) (data1 & 0x7f),
+                                 (juce::uint8) (data2 & 0x7f) };
+    into.addEvent (bytes, 3, sample);
+}
+
+void addTwoBytes (juce::MidiBuffer& into, int status, int channel, int data1, int sample)
+{
+    const juce::uint8 bytes[2] { (juce::uint8) (status | (channel - 1)), (juce::uint8) (data1 & 0x7f) };
+    into.addEvent (bytes, 2, sample);
+}
+
+void addNoteOff (juce::MidiBuffer& into, int channel, int note, int sample = 0)
+{
+    addShort (into, 0x80, channel, note, 0, sample);
+}
+
+void addBend (juce::MidiBuffer& into, int channel, int value, int sample = 0)
+{
+    addShort (into, 0xe0, channel, value & 0x7f, (value >> 7) & 0x7f, sample);
+}
+
+// Adds every event of `from` at its own sample position, after the events
+// already there at the same position.
+void addAll (juce::MidiBuffer& into, const juce::MidiBuffer& from)
+{
+    for (const auto metadata : from)
+        into.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+}
+
+bool isNoteOn (const juce::uint8* d, int n) noexcept
+{
+    return n >= 3 && (d[0] & 0xf0) == 0x90 && d[2] > 0;
+}
+
+bool isNoteOff (const juce::uint8* d, int n) noexcept
+{
+    return n >= 3 && ((d[0] & 0xf0) == 0x80 || ((d[0] & 0xf0) == 0x90 && d[2] == 0));
+}
+
+bool isAllNotesOffOrSoundOff (const juce::uint8* d, int n) noexcept
+{
+    return n >= 3 && (d[0] & 0xf0) == 0xb0 && (d[1] == 120 || d[1] == 123);
+}
+
+int channelOf (const juce::uint8* d) noexcept
+{
+    return (d[0] & 0x0f) + 1;
+}
+} // namespace
+
 void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    if (skipSuspendedBlock (buffer, midi))
+        return;
+
+    renderMidi.clear();
+
+    if (panicRequested.exchange (false))
+    {
+        performPanic (buffer, midi);
+        return;
+    }
+
+    if (stopRequested.exchange (false))
+    {
+        performStop (buffer, midi);
+        return;
+    }
+
+    if (! outputEnabled.load())
+    {
+        silenceOutput (buffer, midi);
+        return;
+    }
+    outputWasEnabled = true;
+
+    followPlayTrigger();
+
+    const bool triggerMode = playbackMode.load() == triggerPlayback;
+    if (triggerMode)
+        filterTriggerNotes (midi);
+
+    const int numSamples = buffer.getNumSamples();
+    auto block = readBlockPosition (numSamples);
+    advanceOwnTransport (block);
+    renderSketch (block, numSamples);
+    rememberMemberValues();
+    mergePreviews();
+    recordLiveInput (block, midi, numSamples);
+
+    renderSound (buffer, midi, ! triggerMode, internalAudioEnabled.load());
+    const bool midiOut = midiOutputEnabled.load();
+    sendMidiOut (midi, midiOut);
+
+    playMetronome (buffer, block);
+
+    if (muted.load())
+        buffer.clear();
+
+    if (scopeEnabled)
+        feedScope (buffer, midiOut ? midi : renderMidi);
+}
+
+//==== Requests ================================================================
+bool NoctavelleAudioProcessor::skipSuspendedBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const bool isSuspendedNow = isSuspended();
+    bypassed.store (isSuspendedNow);
+
+    // A block without samples carries nothing to play; requests wait for the next one.
+    if (isSuspendedNow || offlineRenderActive.load() || buffer.getNumSamples() <= 0)
+    {
+        buffer.clear();
+        midi.clear();
+        return true;
+    }
+    return false;
+}
+
+void NoctavelleAudioProcessor::performPanic (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    renderer.resetAll (renderMidi);
+    releaseHeldPreviews();
+
+    for (int channel = 1; channel <= 16; ++channel)
+    {
+        addShort (renderMidi, 0xb0, channel, 120, 0, 0);
+        addShort (renderMidi, 0xb0, channel, 123, 0, 0);
+    }
+
+    renderSound (buffer, midi, false, true);
+
+    // The host receives exactly the panic messages: its own input is dropped.
+    handToHost (midi);
+}
+
+void NoctavelleAudioProcessor::performStop (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    renderer.resetAll (renderMidi);
+    releaseHeldPreviews();
+    renderSound (buffer, midi, true, true);
+    handToHost (midi);
+}
+
+void NoctavelleAudioProcessor::silenceOutput (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (outputWasEnabled)
+    {
+        releaseOnOutputSwitchOff (buffer, midi);
+        outputWasEnabled = false;
+    }
+    else
+    {
+        midi.clear();
+    }
+
+    previewFifo.discardAll();
+    heldPreviewNotes.reset();
     buffer.clear();
+}
+
+// Switching the output off while notes sound would leave them hanging on the
+// hosted plug-in, the built-in voices and external synths: the first silent
+// block releases everything once. The renderer then starts over, so notes
+// under the play position come back when the output is switched on again.
+void NoctavelleAudioProcessor::releaseOnOutputSwitchOff (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    renderer.resetAll (renderMidi);
+    releaseHeldPreviews();
+
+    // Whatever else went out (merged input notes) is released too.
+    trackOutputNotes (renderMidi);
+    releaseNotesHeldOnOutput (renderMidi);
+
+    renderSound (buffer, midi, false, true);
+
+    if (midiOutputEnabled.load())
+        midi.swapWith (renderMidi);
+    else
+        midi.clear();
+}
+
+void NoctavelleAudioProcessor::followPlayTrigger()
+{
+    const float value = playTriggerParam != nullptr ? playTriggerParam->get() : 0.0f;
+
+    if (value >= 0.5f && lastPlayTriggerValue < 0.5f)
+    {
+        stopRequested.store (false);
+        playPosition.store (0.0);
+        playing.store (true);
+    }
+    else if (value < 0.5f && lastPlayTriggerValue >= 0.5f)
+    {
+        playing.store (false);
+        stopRequested.store (true);
+    }
+
+    lastPlayTriggerValue = value;
+}
+
+// Trigger playback: the trigger notes start and stop the sketch and are
+// consumed; every other event stays where it was.
+void NoctavelleAudioProcessor::filterTriggerNotes (juce::MidiBuffer& midi)
+{
+    const int wanted = triggerNote.load();
+    filteredHostMidi.clear();
+
+    for (const auto metadata : midi)
+    {
+        const auto* d = metadata.data;
+        const int n = metadata.numBytes;
+        const bool on = isNoteOn (d, n);
+        const bool off = isNoteOff (d, n);
+
+        if ((on || off) && (wanted < 0 || d[1] == wanted))
+        {
+            if (on)
+            {
+                if (triggerCount.fetch_add (1) == 0)
+                {
+                    stopRequested.store (false);
+                    playPosition.store (0.0);
+                    playing.store (true);
+                }
+                triggerHeld.store (true);
+            }
+            else
+            {
+                if (triggerCount.fetch_sub (1) <= 1)
+                {
+                    triggerCount.store (0);
+                    if (playing.exchange (false))
+                        stopRequested.store (true);
+                }
+                triggerHeld.store (false);
+            }
+            continue;
+        }
+
+        filteredHostMidi.addEvent (d, n, metadata.samplePosition);
+    }
+
+    midi.swapWith (filteredHostMidi);
+}
+
+//==== Time ====================================================================
+NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosition (int numSamples)
+{
+    BlockPosition block;
+    double ppq = 0.0;
+
+    if (auto* head = getPlayHead())
+    {
+        if (const auto info = head->getPosition())
+        {
+            ppq = info->getPpqPosition().orFallback (0.0);
+            block.bpm = info->getBpm().orFallback (120.0);
+            block.hostIsPlaying = info->getIsPlaying();
+        }
+    }
+
+    hostPpq.store (ppq);
+    hostBpm.store (block.bpm);
+    hostPlaying.store (block.hostIsPlaying);
+
+    const bool triggerMode = playbackMode.load() == triggerPlayback;
+    if (triggerMode)
+    {
+        block.pos = ppq;
+    }
+    else
+    {
+        block.pos = ppq - (loopStartBar - 1.0) * 4.0;
+        if (loopCount > 1.0 && sketchLengthBeats > 0.0 && block.pos >= 0.0)
+            block.pos = std::fmod (block.pos, sketchLengthBeats);
+    }
+    block.renderPlaying = block.hostIsPlaying;
+
+    // Outside trigger mode a playing host takes over from the own transport;
+    // the stop sequence runs in the next block.
+    if (block.hostIsPlaying && ! triggerMode)
+    {
+        if (playing.exchange (false))
+            stopRequested.store (true);
+    }
+    else if (playing.load())
+    {
+        block.renderPlaying = true;
+        block.pos = playPosition.load();
+    }
+
+    noteStore.fetchIfChanged (noteSnapshot);
+
+    block.blockBeats = numSamples / sampleRate * block.bpm / 60.0;
+    return block;
+}
+
+void NoctavelleAudioProcessor::advanceOwnTransport (const BlockPosition& block)
+{
+    if (block.hostIsPlaying || ! playing.load())
+        return;
+
+    double next = block.pos + block.blockBeats;
+
+    if (playbackMode.load() == triggerPlayback)
+    {
+        // Trigger playback stops by itself half a beat after the last note;
+        // an empty sketch plays on until the trigger is released.
+        const auto& notes = noteSnapshot != nullptr ? noteSnapshot->getNotes() : noNotes;
+        if (! notes.empty())
+        {
+            double lastEnd = 0.0;
+            for (const auto& note : notes)
+                lastEnd = std::max (lastEnd, note.startBeat + note.lengthBeats);
+
+            if (next > lastEnd + 0.5)
+            {
+                playing.store (false);
+                stopRequested.store (true);
+                triggerHeld.store (false);
+            }
+        }
+        playPosition.store (next);
+        return;
+    }
+
+    const double regionStart = loopRegionStart.load();
+    const double regionEnd = loopRegionEnd.load();
+
+    if (loopRegionActive.load() && regionEnd > regionStart)
+    {
+        if (next >= regionEnd)
+            next = regionStart + std::fmod (next - regionStart, regionEnd - regionStart);
+    }
+    else if (sketchLengthBeats > 0.0 && next >= sketchLengthBeats)
+    {
+        next = std::fmod (next, sketchLengthBeats);
+    }
+
+    playPosition.store (next);
+}
+
+//==== MIDI ====================================================================
+void NoctavelleAudioProcessor::renderSketch (const BlockPosition& block, int numSamples)
+{
+    renderer.setMpeBendRange (mpePitchBendRange.load());
+    renderer.outputMode = midiOutputMode.load();
+    renderer.setMonoBendRange (monoBendRange.load());
+
+    // The snapshot already carries chopped notes as their slices.
+    const auto& played = noteSnapshot != nullptr ? noteSnapshot->getPlayedNotes() : noNotes;
+    const auto version = noteSnapshot != nullptr ? noteSnapshot->getVersion() : 0;
+
+    renderer.render (renderMidi, played, version, block.pos, block.pos + block.blockBeats, numSamples,
+                     block.renderPlaying);
+}
+
+// The previews re-targeted to a member channel take the last expression
+// values the sketch sent there, so they sound like the sketch.
+void NoctavelleAudioProcessor::rememberMemberValues() noexcept
+{
+    for (const auto metadata : renderMidi)
+    {
+        const auto* d = metadata.data;
+        if (metadata.numBytes < 2)
+            continue;
+
+        const int channel = channelOf (d);
+        if (channel < 2 || channel > 15)
+            continue;
+
+        const int type = d[0] & 0xf0;
+        if (type == 0xd0)
+            lastMemberPressure.store (d[1]);
+        else if (type == 0xb0 && metadata.numBytes >= 3 && d[1] == 74)
+            lastMemberCC74.store (d[2]);
+        else if (type == 0xb0 && metadata.numBytes >= 3 && d[1] == 10)
+            lastMemberCC10.store (d[2]);
+        else if (type == 0xe0 && metadata.numBytes >= 3)
+            lastMemberBend.store (d[1] | (d[2] << 7));
+    }
+}
+
+void NoctavelleAudioProcessor::mergePreviews()
+{
+    const bool hosted = pluginHost.isPluginLoaded();
+    const bool mpeMode = midiOutputMode.load() != pitchWheelOutput;
+    const int bendRange = (int) renderer.getMpeBendRange();
+
+    previewFifo.readAll ([&] (const juce::MidiMessage& message) { mergePreview (message, hosted, mpeMode, bendRange); });
+}
+
+void NoctavelleAudioProcessor::mergePreview (const juce::MidiMessage& message, bool hosted, bool mpeMode, int bendRange)
+{
+    const auto* d = message.getRawData();
+    const int n = message.getRawDataSize();
+    if (n <= 0)
+        return;
+
+    const bool previewChannel16 = d[0] < 0xf0 && channelOf (d) == previewChannel;
+    if (! hosted || ! previewChannel16)
+    {
+        renderMidi.addEvent (d, n, 0);
+    }
+    else if (mpeMode)
+    {
+        // A hosted plug-in hears the preview on the zone's first member channel.
+        constexpr int channel = 2;
+        const int type = d[0] & 0xf0;
+
+        if (isNoteOn (d, n))
+        {
+            addTwoBytes (renderMidi, 0xd0, channel, lastMemberPressure.load(), 0);
+            addShort (renderMidi, 0xb0, channel, 74, lastMemberCC74.load(), 0);
+            addShort (renderMidi, 0xb0, channel, 10, lastMemberCC10.load(), 0);
+            addBend (renderMidi, channel, 8192);
+        }
+
+        if (type == 0xe0 && n >= 3)
+        {
+            // The editor bends previews for a range of 48; the member channels
+            // were configured with their own.
+            const double semitones = ((d[1] | (d[2] << 7)) - 8192) / 8192.0 * previewBendRange;
+            const int bend = std::clamp (8192 + (int) std::lround (semitones / bendRange * 8192.0), 0, 16383);
+            addBend (renderMidi, channel, bend);
+        }
+        else
+        {
+            juce::uint8 moved[3] { 0, 0, 0 };
+            std::copy_n (d, std::min (n, 3), moved);
+            moved[0] = (juce::uint8) (type | (channel - 1));
+            renderMidi.addEvent (moved, std::min (n, 3), 0);
+        }
+    }
+    else
+    {
+        const int type = d[0] & 0xf0;
+        if (isAllNotesOffOrSoundOff (d, n))
+        {
+            heldPreviewNotes.reset();
+            return;
+        }
+        if (type == 0xe0)
+            return; // one wheel follows the sketch's lead note
+
+        juce::uint8 moved[3] { 0, 0, 0 };
+        std::copy_n (d, std::min (n, 3), moved);
+        moved[0] = (juce::uint8) type; // channel 1
+        renderMidi.addEvent (moved, std::min (n, 3), 0);
+    }
+
+    if (! previewChannel16)
+        return;
+
+    if (isNoteOn (d, n))
+        heldPreviewNotes.set (d[1]);
+    else if (isNoteOff (d, n))
+        heldPreviewNotes.reset (d[1]);
+    else if (isAllNotesOffOrSoundOff (d, n))
+        heldPreviewNotes.reset();
+}
+
+void NoctavelleAudioProcessor::releaseHeldPreviews()
+{
+    const int channel = midiOutputMode.load() == pitchWheelOutput ? 1 : 2;
+
+    for (int note = 0; note < 128; ++note)
+    {
+        if (! heldPreviewNotes.test ((size_t) note))
+            continue;
+        addNoteOff (renderMidi, previewChannel, note);
+        addNoteOff (renderMidi, channel, note);
+    }
+    heldPreviewNotes.reset();
+}
+
+void NoctavelleAudioProcessor::recordLiveInput (const BlockPosition& block, const juce::MidiBuffer& incoming, int numSamples)
+{
+    RecordBlockContext context;
+    context.position = block.pos;
+    context.blockBeats = block.blockBeats;
+    context.numSamples = numSamples;
+    context.transportPlaying = block.renderPlaying;
+    context.armed = recordArmed.load();
+    context.mpe = mpeRecordEnabled.load();
+    context.bendRange = mpeRecordBendRange.load();
+    context.loopRegionActive = loopRegionActive.load();
+    context.loopRegionStart = loopRegionStart.load();
+    context.loopRegionEnd = loopRegionEnd.load();
+    context.sketchLengthBeats = sketchLengthBeats;
+
+    recorder.recordBlock (context, incoming);
+}
+
+//==== Sound and output ==========================================================
+void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& incoming,
+                                            bool mergeIncoming, bool makeAudio)
+{
+    const bool hosted = pluginHost.isPluginLoaded();
+    if (! hosted && ! builtInActive.load())
+    {
+        buffer.clear();
+        return;
+    }
+
+    if (mergeIncoming)
+        addAll (renderMidi, incoming);
+
+    if (! makeAudio)
+    {
+        buffer.clear();
+        return;
+    }
+
+    if (hosted)
+    {
+        pluginHost.setPlayHead (getPlayHead());
+        pluginHost.processBlock (buffer, renderMidi);
+    }
+    else if (builtInIsSampler.load())
+    {
+        builtInSampler.renderBlock (buffer, renderMidi);
+    }
+    else
+    {
+        builtInSynth.renderBlock (buffer, renderMidi);
+    }
+}
+
+void NoctavelleAudioProcessor::sendMidiOut (juce::MidiBuffer& midi, bool midiOut)
+{
+    if (midiOut)
+    {
+        handToHost (midi);
+        midiOutputWasEnabled = true;
+        return;
+    }
+
+    // External synths must not keep what they were playing when the MIDI
+    // output goes quiet: the first quiet block releases it once.
     midi.clear();
+    if (midiOutputWasEnabled)
+        releaseNotesHeldOnOutput (midi);
+    midiOutputWasEnabled = false;
+}
+
+// The block's MIDI becomes the host's output by swapping buffers, so no
+// event is copied and neither buffer grows.
+void NoctavelleAudioProcessor::handToHost (juce::MidiBuffer& midi)
+{
+    midi.swapWith (renderMidi);
+    trackOutputNotes (midi);
+}
+
+void NoctavelleAudioProcessor::trackOutputNotes (const juce::MidiBuffer& sent) noexcept
+{
+    for (const auto metadata : sent)
+    {
+        const auto* d = metadata.data;
+        const int n = metadata.numBytes;
+        if (n < 3 || d[0] >= 0xf0)
+            continue;
+
+        auto& held = notesHeldOnOutput[(size_t) (channelOf (d) - 1)];
+        if (isNoteOn (d, n))
+            held.set (d[1]);
+        else if (isNoteOff (d, n))
+            held.reset (d[1]);
+        else if (isAllNotesOffOrSoundOff (d, n))
+            held.reset();
+    }
+}
+
+void NoctavelleAudioProcessor::releaseNotesHeldOnOutput (juce::MidiBuffer& into)
+{
+    for (int channel = 1; channel <= 16; ++channel)
+    {
+        auto& held = notesHeldOnOutput[(size_t) (channel - 1)];
+        if (held.none())
+            continue;
+
+        for (int note = 0; note < 128; ++note)
+            if (held.test ((size_t) note))
+                addNoteOff (into, channel, note);
+        held.reset();
+    }
+}
+
+void NoctavelleAudioProcessor::playMetronome (juce::AudioBuffer<float>& buffer, const BlockPosition& block)
+{
+    if (! block.renderPlaying)
+    {
+        lastMetronomeBeat = -1;
+    }
+    else if (metronomeEnabled.load())
+    {
+        // The click starts with the first block whose start has a new whole
+        // beat; beats before the start bar are silent.
+        const int beat = (int) std::floor (block.pos);
+        if (beat != lastMetronomeBeat && beat >= 0)
+        {
+            lastMetronomeBeat = beat;
+            if (beat % 4 == 0)
+                downbeatClickPos = 0;
+            else
+                beatClickPos = 0;
+        }
+    }
+
+    // A started click plays to its end, even with the metronome switched off.
+    playClick (buffer, downbeatClick, downbeatClickPos);
+    playClick (buffer, beatClick, beatClickPos);
+}
+
+void NoctavelleAudioProcessor::playClick (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& click,
+                                          int& position) const noexcept
+{
+    if (position < 0 || click.getNumSamples() == 0)
+        return;
+
+    const int count = std::min (click.getNumSamples() - position, buffer.getNumSamples());
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        buffer.addFrom (channel, 0, click, std::min (channel, click.getNumChannels() - 1), position, count, clickGain);
+
+    position += count;
+    if (position >= click.getNumSamples())
+        position = -1;
+}
+
+void NoctavelleAudioProcessor::feedScope (const juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& sent) noexcept
+{
+    if (buffer.getNumChannels() > 0)
+    {
+        const auto* samples = buffer.getReadPointer (0);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            scopeRing[(size_t) scopeWriteIndex] = samples[i];
+            scopeWriteIndex = (scopeWriteIndex + 1) % scopeRingSize;
+        }
+    }
+
+    // The scope follows the last note started on a member channel, read with
+    // the bend range those channels were configured with.
+    const auto bendRange = (float) renderer.getMpeBendRange();
+    for (const auto metadata : sent)
+    {
+        const auto* d = metadata.data;
+        const int n = metadata.numBytes;
+        if (n < 3 || d[0] >= 0xf0)
+            continue;
+
+        const int channel = channelOf (d);
+        if (isNoteOn (d, n) && channel >= 2 && channel <= 15)
+        {
+            scopeNote = d[1];
+            scopeChannel = channel;
+        }
+        else if ((d[0] & 0xf0) == 0xe0 && channel == scopeChannel && scopeNote >= 0)
+        {
+            const float bend = (float) (d[1] | (d[2] << 7));
+            scopeFrequency = 440.0f * std::pow (2.0f, ((float) scopeNote + (bend - 8192.0f) / 8192.0f * bendRange - 69.0f) / 12.0f);
+        }
+    }
 }

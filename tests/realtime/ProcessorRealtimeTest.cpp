@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "engine/NoctavelleAudioProcessor.h"
+
+// This binary carries the RealtimeSanitizer runtime: inside a marked section,
+// any allocation, free, lock or blocking call stops the process with a report,
+// so a test that finishes proves the section clean.
+extern "C" void __rtsan_realtime_enter();
+extern "C" void __rtsan_realtime_exit();
+
+namespace
+{
+class MovingPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return info; }
+    PositionInfo info;
+};
+
+NoteData sketchNote (int i)
+{
+    NoteData note;
+    note.noteNumber = 40 + (i * 7) % 40;
+    note.startBeat = (i % 64) * 0.25;
+    note.lengthBeats = 1.0 + (i % 3);
+    note.pitchPoints = { PitchPoint { 0.0, -2.0 }, PitchPoint { 0.4, 3.0, -0.1, 0.5, 0.1, -0.5 }, PitchPoint { 1.0, 0.0 } };
+    note.pressurePoints = { PitchPoint { 0.0, 0.3 }, PitchPoint { 1.0, 0.9 } };
+    note.panPoints = { PitchPoint { 0.0, 0.1 }, PitchPoint { 1.0, 0.9 } };
+    if (i % 5 == 0)
+    {
+        note.hasChop = true;
+        note.chop.CSlice = { 0.0, 0.3, 0.6, 1.0 };
+    }
+    return note;
+}
+} // namespace
+
+// A minute of audio through the built-in synthesizer while the message thread
+// edits the sketch, previews notes and flips the switches the editor owns.
+TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothing)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = (int) (60.0 * rate) / blockSize;
+
+    NoctavelleAudioProcessor processor;
+    processor.prepareToPlay (rate, blockSize);
+    for (int i = 0; i < 120; ++i)
+        processor.noteStore.addNote (sketchNote (i));
+    processor.metronomeEnabled = true;
+    processor.scopeEnabled = true;
+    processor.recordArmed = true;
+    processor.loopRegionActive = true;
+    processor.loopRegionStart = 2.0;
+    processor.loopRegionEnd = 14.0;
+    MovingPlayHead head;
+    processor.setPlayHead (&head);
+    processor.togglePlayback (0.0);
+
+    // The two threads keep pace: one message-thread change per 40 blocks.
+    constexpr int blocksPerStep = 40;
+    std::atomic<int> blocksDone { 0 };
+    std::atomic<int> stepsDone { 0 };
+    std::thread audioThread ([&] {
+        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1 << 16);
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            while (stepsDone.load() < b / blocksPerStep)
+                std::this_thread::yield();
+
+            // The host's half: its transport and the MIDI input.
+            head.info.setPpqPosition (b * blockSize / rate * 2.0);
+            head.info.setIsPlaying (b >= numBlocks / 2 && b < numBlocks * 3 / 4);
+            midi.clear();
+            if (b % 7 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (2 + b % 14, 50 + b % 20, (juce::uint8) 100), 10);
+            if (b % 7 == 3)
+                midi.addEvent (juce::MidiMessage::noteOff (2 + (b - 3) % 14, 50 + (b - 3) % 20), 20);
+
+            // The first block sets up the renderer's view of the sketch.
+            if (b > 0)
+                __rtsan_realtime_enter();
+            processor.processBlock (audio, midi);
+            if (b > 0)
+                __rtsan_realtime_exit();
+            blocksDone.store (b + 1);
+        }
+    });
+
+    int step = 0;
+    std::vector<NoteData> recorded;
+    while (blocksDone.load() < numBlocks)
+    {
+        if (blocksDone.load() < step * blocksPerStep)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+
+        switch (step % 10)
+        {
+            case 0: processor.noteStore.addNote (sketchNote (step)); break;
+            case 1: processor.pushPreviewMidi (juce::MidiMessage::noteOn (16, 70, (juce::uint8) 100)); break;
+            case 2: processor.pushPreviewMidi (juce::MidiMessage::pitchWheel (16, 9000)); break;
+            case 3: processor.pushPreviewMidi (juce::MidiMessage::noteOff (16, 70, (juce::uint8) 0)); break;
+            case 4: processor.midiOutputMode = (step / 10) % 2; break;
+            case 5: processor.midiOutputEnabled = ! processor.midiOutputEnabled.load(); break;
+            case 6: processor.outputEnabled = (step % 20) != 6; break;
+            case 7: processor.panicRequested = true; break;
+            case 8: processor.togglePlayback (1.0); break;
+            default: processor.noteStore.setPitchPoints (step % 100 + 1, { PitchPoint { 0.0, 1.0 }, PitchPoint { 1.0, -1.0 } }); break;
+        }
+        processor.recordedNotes.popAll (recorded);
+        ++step;
+        stepsDone.store (step);
+    }
+    audioThread.join();
+
+    EXPECT_GE (step, numBlocks / blocksPerStep);
+}
+
+// The runtime is really there: an allocation inside the section is caught.
+TEST (ProcessorRealtime, TheSanitizerCatchesAnAllocationInTheSection)
+{
+    // The runtime leaves through exit(): a forked child would run the exit
+    // handlers of objects whose threads it does not have, so the child starts
+    // afresh instead.
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_DEATH (
+        {
+            __rtsan_realtime_enter();
+            auto* leak = new std::vector<int> (100);
+            __rtsan_realtime_exit();
+            delete leak;
+        },
+        "Real-time violation");
+}
