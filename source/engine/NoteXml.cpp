@@ -259,9 +259,10 @@ ExprLfo readExprLfo (const juce::XmlElement& e)
     return lfo;
 }
 
-ChopSettings readChop (const juce::XmlElement& e)
+// Into the note's chop block: a second "Chop" element overwrites the
+// attributes and appends its points to those of the first.
+void readChop (const juce::XmlElement& e, ChopSettings& chop)
 {
-    ChopSettings chop;
     chop.mode = readIntAttribute (e, "mode", 0, 0, std::numeric_limits<int>::max());
     chop.slices = readIntAttribute (e, "slices", 4);
     chop.gap = readDoubleAttribute (e, "gap", 0.1, 0.0, maxChopGap);
@@ -278,8 +279,6 @@ ChopSettings readChop (const juce::XmlElement& e)
         else if (hasTag (*child, "CRG"))
             chop.CRG.push_back ({ readFraction (*child, "s", 0.0), readFraction (*child, "e", 0.0) });
     }
-
-    return chop;
 }
 
 void readNoteAttributes (const juce::XmlElement& e, NoteData& note)
@@ -322,7 +321,7 @@ void readNoteChild (const juce::XmlElement& child, NoteData& note)
     else if (hasTag (child, "Chop"))
     {
         note.hasChop = true;
-        note.chop = readChop (child);
+        readChop (child, note.chop);
     }
 }
 } // namespace

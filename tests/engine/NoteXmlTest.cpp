@@ -347,6 +347,7 @@ TEST (NoteXml, ReadingOrdersThePitchCurveAndIgnoresUnknownTags)
         "<PressP t=\"1\" v=\"0.1\"/><PressP t=\"0\" v=\"0.2\"/>"
         "<Foo><PP t=\"0.1\"/></Foo>"
         "<LFO><sp/><Note/></LFO>"
+        "<Chop gap=\"0.5\"><CSlice t=\"0.25\"/></Chop><Chop mode=\"1\"><CSlice t=\"0.75\"/></Chop>"
         "</Note>");
 
     ASSERT_EQ (n.pitchPoints.size(), 3u);
@@ -357,6 +358,11 @@ TEST (NoteXml, ReadingOrdersThePitchCurveAndIgnoresUnknownTags)
     EXPECT_EQ (n.pressurePoints[0].t, 1.0);
     ASSERT_EQ (n.pitchLfos.size(), 1u);
     EXPECT_TRUE (n.pitchLfos[0].SP.empty());
+
+    // A second chop element reads into the same block.
+    EXPECT_EQ (n.chop.mode, 1);
+    EXPECT_EQ (n.chop.gap, 0.1);
+    EXPECT_EQ (n.chop.CSlice, (std::vector<double> { 0.25, 0.75 }));
 }
 
 TEST (NoteXml, BooleansAreReadFromTheirFirstCharacter)
