@@ -1,21 +1,350 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 
+#include "editor/AppSettings.h"
+#include "editor/SynthOnboardingOverlay.h"
 #include "engine/NoctavelleAudioProcessor.h"
 
-NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioProcessor& p)
-    : AudioProcessorEditor (p), processor (p)
+namespace
 {
+// Shows a header widget's help line on the status line while the mouse is
+// over the widget (the editor's timer puts `hoverHint` there).
+struct HoverHintListener : public juce::MouseListener
+{
+    HoverHintListener (NoctavelleAudioProcessorEditor& e, juce::String text)
+        : editor (e), hint (std::move (text)) {}
+
+    void mouseEnter (const juce::MouseEvent&) override { editor.hoverHint = hint; }
+    void mouseExit (const juce::MouseEvent&) override { editor.hoverHint = {}; }
+
+    NoctavelleAudioProcessorEditor& editor;
+    juce::String hint;
+};
+
+// Transparent click catcher laid over the pages while the synth onboarding
+// overlay is up, so that a click on a page reaches the overlay's hit test
+// instead of the page.
+struct ModalOverlay : public juce::Component
+{
+    explicit ModalOverlay (NoctavelleAudioProcessorEditor& e) : editor (&e)
+    {
+        setInterceptsMouseClicks (true, false);
+        setAlwaysOnTop (true);
+    }
+
+    void mouseDown (const juce::MouseEvent& e) override
+    {
+        if (auto* owner = editor.getComponent())
+        {
+            const auto p = e.getEventRelativeTo (owner).position;
+            owner->closeSynthOnboarding (p.x, p.y);
+        }
+    }
+
+    juce::Component::SafePointer<NoctavelleAudioProcessorEditor> editor;
+};
+} // namespace
+
+NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioProcessor& p)
+    : AudioProcessorEditor (p),
+      processor (p),
+      pianoRoll (p.noteStore)
+{
+    outputModePill.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    outputModePill.setInterceptsMouseClicks (true, false);
+
+    setSize (processor.editorW, processor.editorH);
+    copyFirstViewState();
+
     setResizable (true, true);
     setResizeLimits (600, 400, 2000, 1200);
-    setSize (1200, 750);
+    postStoredSize();
+
+    wireHeaderWidgets();
+    bindRoll();
+    addAndMakeVisible (pianoRoll);
+    synthTabButton.setLabel (processor.pluginHost.isPluginLoaded() ? processor.pluginHost.getPluginName()
+                                                                   : juce::String ("Synth"));
+
+    pianoRoll.hostPlayingFlag = &processor.hostPlaying;
+    pianoRoll.bypassedFlag = &processor.bypassed;
+    pianoRoll.mutedFlag = &processor.muted;
+    pianoRoll.tempo = &processor.hostBpm;
+    pianoRoll.processor = &processor;
+    pianoRoll.onPlayFromBeat = [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (double beat)
+    {
+        if (auto* editor = safe.getComponent())
+            editor->playFromBeat (beat);
+    };
+
+    setWantsKeyboardFocus (true);
+    copyRestOfViewState();
+    resized();
+
+    // Game-controller polling belongs here for the standalone program; the
+    // controller support is not part of this build yet.
+    startTimer (timerIntervalMs);
+
+    if (getAppSettings().showModeOnboarding)
+        juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]
+        {
+            if (auto* editor = safe.getComponent())
+                editor->showModeOnboarding();
+        });
 }
 
-NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor() = default;
-
-void NoctavelleAudioProcessorEditor::paint (juce::Graphics& g)
+NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
 {
-    g.fillAll (juce::Colour (0xff0f1117));
-    g.setColour (juce::Colours::white);
-    g.setFont (24.0f);
-    g.drawText (processor.getName(), getLocalBounds(), juce::Justification::centred);
+    stopTimer();
+    writeViewStateBack();
+    pianoRoll.onPlayFromBeat = nullptr;
+
+    removeAllChildren();
+    setLookAndFeel (nullptr);
+    if (isOnDesktop())
+        removeFromDesktop();
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent (this);
+}
+
+//==============================================================================
+void NoctavelleAudioProcessorEditor::postStoredSize()
+{
+    // A host may size the window after the constructor; ask for the stored
+    // size once more when the message loop gets there. The resize limits keep
+    // it inside.
+    const int w = processor.editorW;
+    const int h = processor.editorH;
+    juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this), w, h]
+    {
+        if (auto* editor = safe.getComponent())
+            editor->setSize (w, h);
+    });
+}
+
+void NoctavelleAudioProcessorEditor::wireHeaderWidgets()
+{
+    synthTabButton.setLabel ("SYNTH");
+    synthTabButton.onClick = [this] { setActiveTab (activeTab == pianoRollTab ? soundSourceTab : pianoRollTab); };
+    addAndMakeVisible (synthTabButton);
+
+    addAndMakeVisible (fileButton);
+
+    undoButton.isRedo = false;
+    undoButton.setTooltip ("Undo (Ctrl+Z)");
+    undoButton.onClick = [this] { undo(); };
+    addAndMakeVisible (undoButton);
+
+    redoButton.isRedo = true;
+    redoButton.setTooltip ("Redo (Ctrl+Shift+Z)");
+    redoButton.onClick = [this] { redo(); };
+    addAndMakeVisible (redoButton);
+
+    followButton.onClick = [this] { toggleFollow(); };
+    addAndMakeVisible (followButton);
+    revealButton.onClick = [this] { toggleReveal(); };
+    addAndMakeVisible (revealButton);
+
+    recordButton.onClick = [this] { toggleRecordArm(); };
+    recordButton.setTooltip (juce::String::fromUTF8 ("Arm MIDI recording \xe2\x80\x94 play your keyboard while transport runs"));
+    addAndMakeVisible (statusBar);
+    installHoverHint (recordButton, "Record - enables midi in recording");
+    installHoverHint (followButton, "Follow mode - click to cycle: Off > Playhead > Camera");
+    installHoverHint (revealButton, "Reveal mode - highlights active notes during playback");
+    installHoverHint (fileButton, "File menu - load, save, import, undo/redo");
+    installHoverHint (undoButton, "Undo last action (Ctrl+Z)");
+    installHoverHint (redoButton, "Redo last undone action (Ctrl+Shift+Z)");
+    installHoverHint (synthTabButton, "Switch between Piano Roll and Synth view - right-click to unload");
+    addAndMakeVisible (recordButton);
+
+    playButton.onClick = [this] { togglePlay(); };
+    installHoverHint (playButton, "Play/Pause - toggle local playback from the playhead marker");
+    addAndMakeVisible (playButton);
+
+    soundButton.audioOn = ! processor.muted.load();
+    soundButton.onClick = [this] { toggleMute(); };
+    installHoverHint (soundButton, "Mute/unmute audio output");
+    addAndMakeVisible (soundButton);
+
+    bpmDisplay.onTempoChange = [this] (double bpm) { processor.hostBpm.store (bpm); };
+    addAndMakeVisible (bpmDisplay);
+
+    outputModePill.isPitchWheel = processor.midiOutputMode.load() == pitchWheelOutput;
+    addAndMakeVisible (outputModePill);
+
+    metronomeButton.onClick = [this] { toggleMetronome(); };
+    installHoverHint (metronomeButton, "Metronome - toggle click track during playback");
+    addAndMakeVisible (metronomeButton);
+}
+
+void NoctavelleAudioProcessorEditor::installHoverHint (juce::Component& widget, const juce::String& hint)
+{
+    auto listener = std::make_unique<HoverHintListener> (*this, hint);
+    widget.addMouseListener (listener.get(), false);
+    hoverListeners.push_back (std::move (listener));
+}
+
+void NoctavelleAudioProcessorEditor::bindRoll()
+{
+    pianoRoll.outputEnabledFlag = &processor.outputEnabled;
+    pianoRoll.metronomeEnabledFlag = &processor.metronomeEnabled;
+    pianoRoll.mpeBendRangeValue = &processor.mpePitchBendRange;
+    processor.mpePitchBendRange.store (getAppSettings().pitchBendRange);
+    pianoRoll.midiOutputModeValue = &processor.midiOutputMode;
+    pianoRoll.monoBendRangeValue = &processor.monoBendRange;
+}
+
+void NoctavelleAudioProcessorEditor::updateSynthTabLabel()
+{
+    if (processor.pluginHost.isPluginLoaded())
+        synthTabButton.setLabel (processor.pluginHost.getPluginName());
+    else if (processor.builtInActive.load() && processor.builtInIsSampler.load())
+        synthTabButton.setLabel ("Sampler");
+    else if (processor.builtInActive.load())
+        synthTabButton.setLabel ("Built-in Synth");
+    else
+        synthTabButton.setLabel ("Synth");
+}
+
+//==============================================================================
+void NoctavelleAudioProcessorEditor::setActiveTab (Tab tab)
+{
+    activeTab = tab;
+
+    if (tab == pianoRollTab)
+    {
+        pianoRoll.setVisible (true);
+        updateSynthTabLabel();
+    }
+    else
+    {
+        if (! synthOnboardingShown && getAppSettings().showSynthQuickStart)
+            openSynthOnboarding();
+
+        pianoRoll.setVisible (false);
+        synthTabButton.setLabel ("Piano Roll");
+    }
+
+    resized();
+    repaint();
+
+    if (tab == soundSourceTab)
+        grabKeyboardFocus();
+}
+
+void NoctavelleAudioProcessorEditor::openSynthOnboarding()
+{
+    synthOnboardingVisible = true;
+    synthOnboardingDontShow = false;
+    synthOnboardingShown = true;
+    synthOnboardingFade = 0.3f;
+
+    if (modalOverlay == nullptr)
+    {
+        modalOverlay = std::make_unique<ModalOverlay> (*this);
+        addAndMakeVisible (*modalOverlay);
+    }
+    modalOverlay->setBounds (getLocalBounds());
+    modalOverlay->toFront (false);
+}
+
+void NoctavelleAudioProcessorEditor::closeSynthOnboarding (float x, float y)
+{
+    const auto hit = SynthOnboardingOverlay::hitTest (x, y, getWidth(), getHeight());
+
+    if (hit == SynthOnboardingOverlay::Hit::dontShowRow)
+    {
+        synthOnboardingDontShow = ! synthOnboardingDontShow;
+        repaint();
+        return;
+    }
+    if (! SynthOnboardingOverlay::closes (hit))
+        return;
+
+    synthOnboardingVisible = false;
+    if (modalOverlay != nullptr)
+    {
+        removeChildComponent (modalOverlay.get());
+        modalOverlay.reset();
+    }
+    SynthOnboardingOverlay::rememberChoice (synthOnboardingDontShow);
+    repaint();
+}
+
+void NoctavelleAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (synthOnboardingVisible)
+        paintSynthOnboarding (g);
+}
+
+void NoctavelleAudioProcessorEditor::paintSynthOnboarding (juce::Graphics& g)
+{
+    SynthOnboardingOverlay::paint (g, getWidth(), getHeight(), synthOnboardingFade, synthOnboardingDontShow);
+}
+
+void NoctavelleAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (synthOnboardingVisible)
+        closeSynthOnboarding (e.position.x, e.position.y);
+}
+
+//==============================================================================
+void NoctavelleAudioProcessorEditor::showModeOnboarding()
+{
+    auto dialog = std::make_unique<ModeOnboardingDialog>();
+    dialog->setOpaque (false);
+    dialog->setInterceptsMouseClicks (true, true);
+    dialog->onModeChosen = [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (int mode)
+    {
+        if (auto* editor = safe.getComponent())
+            editor->onModeChosen (mode);
+    };
+
+    if (modeOnboardingDialog != nullptr)
+        removeChildComponent (modeOnboardingDialog.get());
+    modeOnboardingDialog = std::move (dialog);
+
+    addAndMakeVisible (*modeOnboardingDialog);
+    modeOnboardingDialog->setBounds (0, 0, getWidth(), getHeight());
+    modeOnboardingDialog->toFront (true);
+}
+
+void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
+{
+    processor.midiOutputMode.store (mode);
+
+    outputModePill.isPitchWheel = mode == pitchWheelOutput;
+    outputModePill.repaint();
+    resized();
+
+    ModeOnboardingDialog::rememberOnboardingDone();
+
+    // The choice arrives from inside the dialog's own mouse handler: delete
+    // it once that handler has returned.
+    if (modeOnboardingDialog != nullptr)
+    {
+        removeChildComponent (modeOnboardingDialog.get());
+        juce::MessageManager::callAsync ([dialog = std::shared_ptr<ModeOnboardingDialog> (modeOnboardingDialog.release())] {});
+    }
+    repaint();
+}
+
+//==============================================================================
+void NoctavelleAudioProcessorEditor::timerCallback()
+{
+    if (synthOnboardingVisible && synthOnboardingFade < 1.0f)
+    {
+        synthOnboardingFade = juce::jmin (1.0f, synthOnboardingFade + 0.08f);
+        repaint();
+    }
+
+    // A state read while the editor is open (a host's restore, an opened
+    // sketch) reaches the roll instead of being overwritten by it.
+    if (processor.stateLoaded.exchange (false))
+        copyViewStateIntoRoll();
+
+    if (hoverHint.isNotEmpty())
+        statusBar.show ({}, hoverHint, {});
+    else
+        statusBar.clear();
+    statusBar.stepFade();
 }

@@ -1,23 +1,159 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/BpmDisplay.h"
+#include "editor/FileButton.h"
+#include "editor/FollowButton.h"
+#include "editor/MetronomeButton.h"
+#include "editor/ModeOnboardingDialog.h"
+#include "editor/OutputModePill.h"
+#include "editor/PlayButton.h"
+#include "editor/RecordButton.h"
+#include "editor/RevealButton.h"
+#include "editor/SoundButton.h"
+#include "editor/StatusBar.h"
 #include "editor/SymbolFallback.h"
+#include "editor/SynthTabButton.h"
+#include "editor/UndoRedoButton.h"
+#include "pianoroll/PianoRollEditor.h"
 
 class NoctavelleAudioProcessor;
 
-// The program's window onto the processor.
-class NoctavelleAudioProcessorEditor : public juce::AudioProcessorEditor
+// The program's one window: the header bar with its self-drawn widgets, the
+// status line and the piano roll.
+//
+// The widgets keep their state in plain public members; the editor writes
+// those members (on clicks, in its layout and in its timer) and repaints the
+// widget. The roll's persisted view values live in the processor between
+// editors: they are copied into the roll when the editor opens, taken again
+// from the processor after it has read a saved state, and written back when
+// the editor closes.
+//
+// Calls that run later (the deferred resize, the onboarding) hold a
+// SafePointer, so they do nothing once the editor is gone.
+class NoctavelleAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       private juce::Timer
 {
+    // Keeps the default look-and-feel (with its symbol fallback) alive while
+    // the editor and its widgets paint; built first, gone last.
+    juce::SharedResourcePointer<SymbolFallback> symbolFallback;
+
 public:
+    enum Tab
+    {
+        pianoRollTab = 0,
+        soundSourceTab = 1
+    };
+
+    using OutputModePill = ::OutputModePill;
+    using StatusBar = ::StatusBar;
+
+    static constexpr int headerHeight = 48;
+    static constexpr int contentMargin = 6;
+    static constexpr int timerIntervalMs = 33;
+
     explicit NoctavelleAudioProcessorEditor (NoctavelleAudioProcessor&);
     ~NoctavelleAudioProcessorEditor() override;
 
+    //==== Component ===============================================================
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+
+    //==== Views and onboarding ====================================================
+    void setActiveTab (Tab tab);
+    // Lays the output-mode choice over the whole window.
+    void showModeOnboarding();
+    // The choice of the output-mode onboarding: 0 MPE, 1 pitch wheel.
+    void onModeChosen (int mode);
+    // The synth onboarding overlay's hit test, for clicks on the editor or on
+    // the click catcher laid over the pages.
+    void closeSynthOnboarding (float x, float y);
+    void paintSynthOnboarding (juce::Graphics&);
+
+    //==== Header actions ==========================================================
+    void undo();
+    void redo();
+    void toggleFollow();
+    void toggleReveal();
+    void toggleRecordArm();
+    void togglePlay();
+    // Starts local playback at a beat, or stops it when it runs.
+    void playFromBeat (double beat);
+    void toggleMute();
+    void toggleMetronome();
+
+    //==== View state shared with the processor ====================================
+    void copyViewStateIntoRoll();
+    void writeViewStateBack();
+
+    //==== Members, in the order they are built ====================================
+    Tab activeTab = pianoRollTab;
+    bool synthOnboardingVisible = false;
+    bool synthOnboardingDontShow = false;
+    bool synthOnboardingShown = false;
+    float synthOnboardingFade = 0.0f;
+    std::unique_ptr<juce::Component> modalOverlay;
+
+    NoctavelleAudioProcessor& processor;
+
+    SynthTabButton synthTabButton;
+    FileButton fileButton;
+    UndoRedoButton undoButton;
+    UndoRedoButton redoButton;
+    bool hostedPluginSeen = false;
+    FollowButton followButton;
+    RevealButton revealButton;
+    RecordButton recordButton;
+    PlayButton playButton;
+    SoundButton soundButton;
+    BpmDisplay bpmDisplay;
+    MetronomeButton metronomeButton;
+
+    juce::Rectangle<float> transportGroupBounds;
+    juce::Image tintedLogo;
+    juce::Colour tintedLogoColour;
+
+    OutputModePill outputModePill;
+    StatusBar statusBar;
+
+    juce::String hoverHint;
+    std::vector<std::unique_ptr<juce::MouseListener>> hoverListeners;
+
+    std::unique_ptr<juce::FileChooser> openChooser;
+    std::unique_ptr<juce::FileChooser> saveChooser;
+
+    PianoRollEditor pianoRoll;
+
+    std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
 
 private:
-    juce::SharedResourcePointer<SymbolFallback> symbolFallback;
-    NoctavelleAudioProcessor& processor;
+    void timerCallback() override;
+
+    void wireHeaderWidgets();
+    void bindRoll();
+    void installHoverHint (juce::Component& widget, const juce::String& hint);
+    void postStoredSize();
+    void openSynthOnboarding();
+    void updateSynthTabLabel();
+
+    void layoutRightGroup (int width);
+    void layoutCentreGroup (int width);
+    void layoutContent (int width, int height);
+
+    juce::Colour getEditorBackground() const;
+    void paintTransportGroup (juce::Graphics&) const;
+    float paintLogo (juce::Graphics&);
+    void paintVersionAndStatus (juce::Graphics&, float x1) const;
+
+    void copyFirstViewState();
+    void copyRestOfViewState();
+    void copyLoopDesignAndSpaceBar();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoctavelleAudioProcessorEditor)
 };

@@ -1,0 +1,94 @@
+// What the header's small buttons do when clicked.
+
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "engine/NoctavelleAudioProcessor.h"
+
+void NoctavelleAudioProcessorEditor::undo()
+{
+    if (processor.noteStore.canUndo())
+    {
+        processor.noteStore.undo();
+        pianoRoll.repaint();
+    }
+}
+
+void NoctavelleAudioProcessorEditor::redo()
+{
+    if (processor.noteStore.canRedo())
+    {
+        processor.noteStore.redo();
+        pianoRoll.repaint();
+    }
+}
+
+void NoctavelleAudioProcessorEditor::toggleFollow()
+{
+    if (pianoRoll.followMode != followOff)
+    {
+        pianoRoll.followMode = followOff;
+        pianoRoll.followNoteId = -1;
+    }
+    else
+    {
+        pianoRoll.followMode = 1;
+    }
+
+    const int mode = pianoRoll.followMode;
+    followButton.followMode = (mode >= 1 && mode <= 3) ? mode : 0;
+    followButton.repaint();
+}
+
+void NoctavelleAudioProcessorEditor::toggleReveal()
+{
+    pianoRoll.design.revealMode = ! pianoRoll.design.revealMode;
+    revealButton.revealOn = pianoRoll.design.revealMode;
+    revealButton.repaint();
+    pianoRoll.repaint();
+}
+
+void NoctavelleAudioProcessorEditor::toggleRecordArm()
+{
+    const bool armed = ! processor.recordArmed.load();
+    processor.recordArmed.exchange (armed);
+    if (! armed)
+    {
+        // The free-running clock of recording without a transport restarts
+        // at the next arming.
+        processor.recorder.freeClockRunning.store (false);
+        processor.recorder.freeClockBeat.store (0.0);
+    }
+    recordButton.armed = armed;
+    recordButton.repaint();
+
+    if (pianoRoll.isShowing())
+        pianoRoll.grabKeyboardFocus();
+}
+
+void NoctavelleAudioProcessorEditor::togglePlay()
+{
+    processor.togglePlayback (pianoRoll.playback.playStartBeat);
+}
+
+void NoctavelleAudioProcessorEditor::playFromBeat (double beat)
+{
+    processor.togglePlayback (beat);
+    if (! processor.playing.load())
+        pianoRoll.recordEndBeat = 0.0;
+}
+
+void NoctavelleAudioProcessorEditor::toggleMute()
+{
+    const bool muted = ! processor.muted.load();
+    processor.muted.store (muted);
+    soundButton.audioOn = ! muted;
+    soundButton.repaint();
+    pianoRoll.repaint();
+}
+
+void NoctavelleAudioProcessorEditor::toggleMetronome()
+{
+    const bool on = ! processor.metronomeEnabled.load();
+    processor.metronomeEnabled.store (on);
+    metronomeButton.on = on;
+    metronomeButton.repaint();
+}

@@ -1,0 +1,249 @@
+// Geometry and header drawing of the editor window.
+
+#include <BinaryData.h>
+
+#include "editor/Fonts.h"
+#include "editor/HeaderPainting.h"
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "editor/ThemeManager.h"
+#include "engine/NoctavelleAudioProcessor.h"
+
+namespace
+{
+// The product name, split into a first word drawn as text and a second word
+// drawn from the embedded wordmark image.
+const char* const logoFirstWord = "Nocta";
+const char* const logoSecondWord = "velle";
+const char* const versionText = "0.9.7.3";
+
+constexpr int rowY = 10;
+constexpr int rowHeight = 28;
+
+juce::Image loadLogoImage()
+{
+    return juce::ImageCache::getFromMemory (BinaryData::logo_word_png, BinaryData::logo_word_pngSize);
+}
+
+juce::Font makeLogoFallbackFont (float height)
+{
+    static const auto face = juce::Typeface::createSystemTypefaceFor (BinaryData::Jersey10Regular_ttf,
+                                                                      (size_t) BinaryData::Jersey10Regular_ttfSize);
+    return juce::Font (face).withHeight (height);
+}
+
+int scaleChannel (juce::uint8 c, float factor)
+{
+    return (int) ((float) c * factor);
+}
+
+juce::uint8 lightenTowardsWhite (juce::uint8 c)
+{
+    return (juce::uint8) (int) (255.0 - (255.0 - c) * 0.8196721);
+}
+
+void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, bool ellipsis = false)
+{
+    g.drawText (text, area, juce::Justification::centredLeft, ellipsis);
+}
+} // namespace
+
+//==============================================================================
+void NoctavelleAudioProcessorEditor::resized()
+{
+    const int width = getWidth();
+    const int height = getHeight();
+    processor.editorW = width;
+    processor.editorH = height;
+
+    layoutRightGroup (width);
+    layoutCentreGroup (width);
+    layoutContent (width, height);
+
+    if (modeOnboardingDialog != nullptr)
+        modeOnboardingDialog->setBounds (getLocalBounds());
+    if (modalOverlay != nullptr)
+        modalOverlay->setBounds (getLocalBounds());
+}
+
+void NoctavelleAudioProcessorEditor::layoutRightGroup (int width)
+{
+    synthTabButton.setBounds (width - 110, rowY, 100, rowHeight);
+    fileButton.setBounds (width - 162, rowY, 48, rowHeight);
+    undoButton.setBounds (width - 220, rowY, 26, rowHeight);
+    redoButton.setBounds (width - 192, rowY, 26, rowHeight);
+    // The EXPORT button's slot (width - 290, 66 wide) stays free until that
+    // button is built.
+}
+
+void NoctavelleAudioProcessorEditor::layoutCentreGroup (int width)
+{
+    const bool badge = recordButton.mpeBadge;
+    const int e = width / 2 - (badge ? 188 : 174);
+    const int recordWidth = badge ? 56 : 28;
+
+    const int pillWidth = outputModePill.getPreferredWidth();
+    outputModePill.setBounds (e - pillWidth - 8, 15, pillWidth, 18);
+
+    metronomeButton.grouped = soundButton.grouped = playButton.grouped = recordButton.grouped = true;
+
+    soundButton.setBounds (e, rowY, 28, rowHeight);
+    playButton.setBounds (e + 28, rowY, 28, rowHeight);
+    recordButton.setBounds (e + 56, rowY, recordWidth, rowHeight);
+    metronomeButton.setBounds (badge ? e + 112 : e + 84, rowY, 28, rowHeight);
+
+    transportGroupBounds = juce::Rectangle<int> (e, rowY, badge ? 140 : 112, rowHeight).toFloat();
+
+    const int eRight = badge ? e : e - 28;
+    bpmDisplay.setBounds (eRight + 146, rowY, 80, rowHeight);
+    followButton.setBounds (eRight + 232, 9, 72, 30);
+    revealButton.setBounds (eRight + 304, 9, 72, 30);
+}
+
+void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
+{
+    const int top = juce::jmin (height, headerHeight);
+    int h = juce::jmax (0, height - top);
+    h -= juce::jmin (h, contentMargin);
+    const int w = juce::jmax (0, width - 2 * contentMargin);
+
+    // The update banner's row goes above the roll once that banner exists.
+    pianoRoll.setBounds (contentMargin, top, w, h);
+
+    statusBar.setBounds (106, top + h - 24, juce::jmin (width - 132, 700), 22);
+    statusBar.toFront (false);
+}
+
+//==============================================================================
+juce::Colour NoctavelleAudioProcessorEditor::getEditorBackground() const
+{
+    const auto bg = getThemeManager().getBackgroundColour();
+    constexpr float factor = 0.952381f;
+    return juce::Colour ((juce::uint8) scaleChannel (bg.getRed(), factor),
+                         (juce::uint8) scaleChannel (bg.getGreen(), factor),
+                         (juce::uint8) scaleChannel (bg.getBlue(), factor),
+                         bg.getAlpha());
+}
+
+void NoctavelleAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    const auto background = getEditorBackground();
+    g.fillAll (background);
+    g.setColour (background);
+    g.fillRect (0, 0, getWidth(), juce::jmin (getHeight(), headerHeight));
+
+    paintTransportGroup (g);
+
+    const float x1 = paintLogo (g);
+    paintVersionAndStatus (g, x1);
+}
+
+void NoctavelleAudioProcessorEditor::paintTransportGroup (juce::Graphics& g) const
+{
+    const auto& b = transportGroupBounds;
+    if (b.getWidth() <= 0.0f || b.getHeight() <= 0.0f)
+        return;
+
+    const juce::Rectangle<float> r (b.getX() + 0.5f, b.getY() + 0.5f,
+                                    juce::jmax (b.getWidth() - 1.0f, 0.0f), juce::jmax (b.getHeight() - 1.0f, 0.0f));
+    const auto header = getHeaderColour();
+    g.setColour (header);
+    g.fillRoundedRectangle (r, 4.0f);
+
+    const juce::Colour outline (lightenTowardsWhite (header.getRed()), lightenTowardsWhite (header.getGreen()),
+                                lightenTowardsWhite (header.getBlue()), header.getAlpha());
+    g.setColour (outline);
+    g.drawRoundedRectangle (r, 4.0f, 1.0f);
+
+    const float top = b.getY() + 0.5f + 3.0f;
+    const float bottom = b.getY() + 0.5f + (b.getHeight() - 1.0f) - 3.0f;
+    if (bottom <= top)
+        return;
+
+    g.fillRect ((float) (int) (b.getX() + 0.5f + (float) soundButton.getWidth()), top, 1.0f, bottom - top);
+    g.drawVerticalLine (playButton.getRight(), top, bottom);
+    g.drawVerticalLine (recordButton.getRight(), top, bottom);
+}
+
+// Draws the two-part logo and returns where the version starts.
+float NoctavelleAudioProcessorEditor::paintLogo (juce::Graphics& g)
+{
+    const auto background = getEditorBackground();
+    g.setColour (background.getBrightness() > 0.5f ? juce::Colours::black : juce::Colours::white);
+    const auto boldFont = makeBoldFont (22.0f);
+    g.setFont (boldFont);
+    const float w1 = boldFont.getStringWidthFloat (logoFirstWord);
+    drawTextLeft (g, logoFirstWord, { 10, 13, (int) (w1 + 2.0f), 22 }, true);
+    const float t = w1 + 11.0f;
+
+    const auto accent = getThemeManager().getAccentColour();
+    float logoWidth = 0.0f;
+    const auto logo = loadLogoImage();
+
+    if (logo.isValid())
+    {
+        const float y0 = 24.0f - (float) logo.getHeight() * 0.5f;
+        if (! tintedLogo.isValid() || tintedLogoColour != accent)
+        {
+            tintedLogo = juce::Image (juce::Image::ARGB, logo.getWidth(), logo.getHeight(), true);
+            for (int y = 0; y < logo.getHeight(); ++y)
+                for (int x = 0; x < logo.getWidth(); ++x)
+                {
+                    const auto a = logo.getPixelAt (x, y).getAlpha();
+                    if (a > 0)
+                        tintedLogo.setPixelAt (x, y, juce::Colour (accent.getRed(), accent.getGreen(), accent.getBlue(), a));
+                }
+            tintedLogoColour = accent;
+        }
+        if (! g.getClipBounds().isEmpty())
+            g.drawImageTransformed (tintedLogo, juce::AffineTransform::translation ((float) (int) t, (float) (int) y0));
+        logoWidth = (float) logo.getWidth();
+    }
+    else
+    {
+        const auto font = makeLogoFallbackFont (28.0f);
+        logoWidth = font.getStringWidthFloat (logoSecondWord);
+        g.setColour (accent);
+        g.setFont (font);
+        drawTextLeft (g, logoSecondWord, { (int) t, 10, (int) (logoWidth + 2.0f), 28 });
+    }
+
+    return t + logoWidth + 12.0f;
+}
+
+void NoctavelleAudioProcessorEditor::paintVersionAndStatus (juce::Graphics& g, float x1) const
+{
+    const auto accent = getThemeManager().getAccentColour();
+
+    const auto vFont = makeRegularFont (9.0f);
+    const float vWidth = vFont.getStringWidthFloat ("v");
+    g.setColour (accent);
+    g.setFont (vFont);
+    drawTextLeft (g, "v", { (int) x1, 19, (int) (vWidth + 1.0f), 14 });
+
+    const float x2 = x1 + vWidth + 2.0f;
+    const auto versionFont = makeRegularFont (12.0f).withExtraKerningFactor (0.06f);
+    const float versionWidth = versionFont.getStringWidthFloat (versionText);
+    g.setColour (juce::Colour (0xFFB0B8C4));
+    g.setFont (versionFont);
+    drawTextLeft (g, versionText, { (int) x2, 19, (int) (versionWidth + 2.0f), 14 });
+
+    const float x3 = x2 + versionWidth + 2.0f + 6.0f;
+    juce::String status ("Stopped");
+    juce::Colour colour (getThemeManager().getBackgroundColour().getBrightness() > 0.5f ? 0xFF555555 : 0xFFB0BEC5);
+    if (processor.playing.load())
+    {
+        status = "PLAYING";
+        colour = juce::Colour (0xFF22C55E);
+    }
+    else if (processor.hostPlaying.load())
+    {
+        status = "DAW PLAYING";
+        colour = juce::Colour (0xFFEF4444);
+    }
+
+    g.setColour (colour);
+    g.fillEllipse (x3, 20.0f, 8.0f, 8.0f);
+    const auto statusFont = makeRegularFont (10.0f);
+    g.setFont (statusFont);
+    drawTextLeft (g, status, { (int) (x3 + 12.0f), 17, (int) (statusFont.getStringWidthFloat (status) + 4.0f), 14 });
+}
