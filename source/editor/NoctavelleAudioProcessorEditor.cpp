@@ -342,6 +342,22 @@ void NoctavelleAudioProcessorEditor::timerCallback()
     if (processor.stateLoaded.exchange (false))
         copyViewStateIntoRoll();
 
+    // The roll's follow and reveal modes also change from its own keys and
+    // from the copies of the view state.
+    const int follow = pianoRoll.followMode;
+    const int shownFollow = (follow >= 1 && follow <= 3) ? follow : 0;
+    if (followButton.followMode != shownFollow)
+    {
+        followButton.followMode = shownFollow;
+        followButton.repaint();
+    }
+    if (revealButton.revealOn != pianoRoll.design.revealMode)
+    {
+        revealButton.revealOn = pianoRoll.design.revealMode;
+        revealButton.repaint();
+    }
+
+    // A header widget's help line wins; the sound-source view has no status.
     if (hoverHint.isNotEmpty())
         statusBar.show ({}, hoverHint, {});
     else

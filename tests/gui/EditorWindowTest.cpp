@@ -457,5 +457,8 @@ TEST (EditorWindow, SnapshotShowsHeaderStatusAndOnboardingCard)
         DesktopMouse mouse (e);
         mouse.click (card2.x, card2.y);
         write (e.createComponentSnapshot (e.getLocalBounds()), "editor.png");
+        e.setActiveTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        waitFor ([&] { return e.synthOnboardingFade >= 1.0f; });
+        write (e.createComponentSnapshot (e.getLocalBounds()), "editor_synth_onboarding.png");
     }
 }
