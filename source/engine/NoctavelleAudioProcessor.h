@@ -13,6 +13,7 @@
 #include "engine/NoteStore.h"
 #include "engine/OutputMode.h"
 #include "engine/PreviewMidiFifo.h"
+#include "engine/ProcessorViewState.h"
 #include "engine/RecordedNoteFifo.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
@@ -166,6 +167,8 @@ public:
     std::atomic<bool> loopRegionActive { false };
     std::atomic<double> loopRegionStart { 0.0 };
     std::atomic<double> loopRegionEnd { 0.0 };
+    // the editor's view settings that the saved state carries
+    ProcessorViewState viewState;
 
     // parameters
     juce::AudioParameterFloat* undoGuardParam = nullptr;
@@ -207,6 +210,15 @@ private:
     static constexpr int midiBufferBytes = 1 << 16;
     juce::MidiBuffer filteredHostMidi; // trigger mode's filtered input, swapped in
     std::atomic<bool> forwardingEnabled { true };
+
+    // saved state
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void writeSessionAttributes (juce::XmlElement& root) const;
+    void writeBuiltInSynthAttributes (juce::XmlElement& root) const;
+    void applyStateXml (const juce::XmlElement& root);
+    void replaceAllNotes (std::vector<NoteData> notes);
+    void readSessionAttributes (const juce::XmlElement& root);
+    void readBuiltInSynthAttributes (const juce::XmlElement& root);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoctavelleAudioProcessor)
 };
