@@ -19,8 +19,8 @@ class SketchFileActions
 {
 public:
     // `parent` is the editor: boxes are associated with it and it is repainted
-    // after the sketch changed. Both must outlive no callback: answers that
-    // arrive after either is gone are dropped.
+    // after the sketch changed. An answer that arrives after the parent or
+    // these actions are gone is dropped.
     SketchFileActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
     ~SketchFileActions();
 

@@ -339,6 +339,37 @@ TEST_F (SketchFiles, SaveChooserStartsInDocumentsAndWritesTheChosenSketch)
     written.deleteFile();
 }
 
+TEST_F (SketchFiles, OpenChooserLoadsThePickedSketch)
+{
+    const auto documents = getUserFolders().getDocumentsFolder();
+    ASSERT_TRUE (documents.createDirectory());
+    const auto sketch = documents.getChildFile ("picked.nv");
+    actions.saveSketch (sketch);
+
+    NoctavelleAudioProcessor other;
+    juce::Component otherEditor;
+    SketchFileActions otherActions (other, otherEditor);
+    otherActions.showOpenSketchChooser();
+    ASSERT_NE (otherActions.openChooser, nullptr);
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+
+    auto* dialog = topModal();
+    EXPECT_EQ (dialog->getName(), "Open Sketch");
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot().getFullPathName(), documents.getFullPathName());
+
+    browser->setFileName (sketch.getFileName());
+    auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+    ASSERT_NE (open, nullptr);
+    open->triggerClick();
+
+    ASSERT_TRUE (waitFor ([&] { return other.stateLoaded.load(); }));
+    EXPECT_EQ (stateOf (other), stateOf (processor));
+    EXPECT_TRUE (other.noteStore.canUndo());
+    sketch.deleteFile();
+}
+
 TEST (SketchFileActionsLifetime, AnswerAfterTheEditorIsGoneDoesNothing)
 {
     NoctavelleAudioProcessor processor;
