@@ -31,3 +31,10 @@ juce::Typeface::Ptr SymbolFallback::getSymbolTypeface()
         BinaryData::DejaVuSansSymbols_ttf, (size_t) BinaryData::DejaVuSansSymbols_ttfSize);
     return symbols;
 }
+
+const CharacterCoverage& SymbolFallback::getSymbolCoverage()
+{
+    static const CharacterCoverage coverage (BinaryData::DejaVuSansSymbols_ttf,
+                                             (size_t) BinaryData::DejaVuSansSymbols_ttfSize);
+    return coverage;
+}

@@ -2,7 +2,6 @@
 
 #include "editor/Fonts.h"
 #include "editor/HeaderPainting.h"
-#include "editor/SymbolFallback.h"
 #include "editor/ThemeManager.h"
 
 SynthTabButton::SynthTabButton()
@@ -36,24 +35,17 @@ void SynthTabButton::paint (juce::Graphics& g)
 
 void SynthTabButton::paintLabel (juce::Graphics& g) const
 {
-    // Inter has no U+25BE and draws its missing-glyph box instead of falling
-    // back, so the triangle comes from the symbol face, laid out after the
-    // label. A long plug-in name is shortened with an ellipsis so the
-    // triangle always shows.
-    const auto labelFont = makeBoldFont (11.0f);
-    juce::Font symbolFont (SymbolFallback::getSymbolTypeface());
-    symbolFont.setHeight (11.0f);
-    const auto triangle = juce::String::charToString ((juce::juce_wchar) 0x25BE);
+    // A long plug-in name is shortened with an ellipsis so the triangle
+    // always shows.
+    const auto font = makeBoldFont (11.0f);
+    const auto suffix = "  " + juce::String::charToString ((juce::juce_wchar) 0x25BE);
     const auto area = getLocalBounds().reduced (6, 0).toFloat();
 
-    const float gap = labelFont.getStringWidthFloat ("  ");
-    const float triangleWidth = symbolFont.getStringWidthFloat (triangle);
-
     juce::GlyphArrangement glyphs;
-    glyphs.addCurtailedLineOfText (labelFont, label, 0.0f, 0.0f,
-                                   juce::jmax (0.0f, area.getWidth() - gap - triangleWidth), true);
+    glyphs.addCurtailedLineOfText (font, label, 0.0f, 0.0f,
+                                   juce::jmax (0.0f, area.getWidth() - font.getStringWidthFloat (suffix)), true);
     const float labelRight = glyphs.getNumGlyphs() > 0 ? glyphs.getBoundingBox (0, -1, true).getRight() : 0.0f;
-    glyphs.addLineOfText (symbolFont, triangle, labelRight + gap, 0.0f);
+    glyphs.addLineOfText (font, suffix, labelRight, 0.0f);
     glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                           juce::Justification::centred);
     glyphs.draw (g);

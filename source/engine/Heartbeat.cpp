@@ -9,18 +9,19 @@ namespace
 class HeartbeatThread : public juce::Thread
 {
 public:
-    HeartbeatThread (juce::String id, int delay)
-        : Thread ("Noctavelle heartbeat"), sessionId (std::move (id)), delayMs (delay) {}
+    HeartbeatThread (juce::String id, juce::String url, int delay)
+        : Thread ("Noctavelle heartbeat"), sessionId (std::move (id)), baseUrl (std::move (url)), delayMs (delay) {}
 
     void run() override
     {
         if (wait (delayMs) || threadShouldExit())
             return;
-        Heartbeat::send (sessionId);
+        Heartbeat::send (sessionId, baseUrl);
     }
 
 private:
     juce::String sessionId;
+    juce::String baseUrl;
     int delayMs;
 };
 
@@ -30,11 +31,11 @@ class HeartbeatThreads
 public:
     ~HeartbeatThreads() { stopAll(); }
 
-    void start (const juce::String& sessionId, int delayMs)
+    void start (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
     {
         const juce::ScopedLock lock (mutex);
         removeFinished();
-        auto* thread = threads.add (new HeartbeatThread (sessionId, delayMs));
+        auto* thread = threads.add (new HeartbeatThread (sessionId, baseUrl, delayMs));
         thread->startThread();
     }
 
@@ -67,9 +68,10 @@ HeartbeatThreads& heartbeatThreads()
 }
 } // namespace
 
-void Heartbeat::start (const juce::String& sessionId, int delayMs)
+void Heartbeat::start (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
 {
-    heartbeatThreads().start (sessionId, delayMs);
+    if (baseUrl.isNotEmpty())
+        heartbeatThreads().start (sessionId, baseUrl, delayMs);
 }
 
 void Heartbeat::stopAll()
@@ -96,10 +98,13 @@ juce::String Heartbeat::describeHost()
     return description == "Unknown" ? juce::String ("Unknown DAW") : description;
 }
 
-void Heartbeat::send (const juce::String& sessionId)
+void Heartbeat::send (const juce::String& sessionId, const juce::String& baseUrl)
 {
+    if (baseUrl.isEmpty())
+        return;
+
     const auto body = makeBody (sessionId, describeHost());
-    const auto url = ServiceEndpoint::makeUrl ("/api/heartbeat").withPOSTData (body);
+    const auto url = ServiceEndpoint::makeUrl (baseUrl, "/api/heartbeat").withPOSTData (body);
     const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inPostData)
                              .withExtraHeaders ("Content-Type: application/json")
                              .withConnectionTimeoutMs (connectionTimeoutMs);

@@ -16,8 +16,10 @@ public:
     static constexpr int defaultDelayMs = 10000;
     static constexpr int connectionTimeoutMs = 5000;
 
-    // Starts one report; `sessionId` is a copy taken from the settings now.
-    static void start (const juce::String& sessionId, int delayMs = defaultDelayMs);
+    // Starts one report with copies of the session id and the service's base
+    // URL taken now; an empty base URL means no service, and nothing is sent.
+    static void start (const juce::String& sessionId, const juce::String& baseUrl,
+                       int delayMs = defaultDelayMs);
 
     // The request body, one line of JSON with its keys in a fixed order.
     static juce::String makeBody (const juce::String& sessionId, const juce::String& hostDescription);
@@ -26,7 +28,7 @@ public:
     static juce::String describeHost();
 
     // Sends one report now, on the calling thread.
-    static void send (const juce::String& sessionId);
+    static void send (const juce::String& sessionId, const juce::String& baseUrl);
 
     // Stops waiting reports and waits for those in flight (at most the
     // connection timeout). Runs by itself when the module is unloaded.

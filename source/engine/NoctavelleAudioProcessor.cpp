@@ -7,6 +7,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/Heartbeat.h"
 #include "engine/InstanceRegistry.h"
+#include "platform/ServiceEndpoint.h"
 
 NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
@@ -18,7 +19,7 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     pluginHost.outputMode = &midiOutputMode;
     loadMetronomeClips();
     InstanceRegistry::instance().registerInstance (this);
-    Heartbeat::start (getAppSettings().getSessionId());
+    Heartbeat::start (getAppSettings().getSessionId(), ServiceEndpoint::getBaseUrl());
 }
 
 NoctavelleAudioProcessor::~NoctavelleAudioProcessor()

@@ -13,6 +13,7 @@
 #include "engine/NoteStore.h"
 #include "engine/OutputMode.h"
 #include "engine/PreviewMidiFifo.h"
+#include "engine/ProcessorViewState.h"
 #include "engine/RecordedNoteFifo.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
@@ -166,6 +167,8 @@ public:
     std::atomic<bool> loopRegionActive { false };
     std::atomic<double> loopRegionStart { 0.0 };
     std::atomic<double> loopRegionEnd { 0.0 };
+    // the editor's view settings that the saved state carries
+    ProcessorViewState viewState;
 
     // parameters
     juce::AudioParameterFloat* undoGuardParam = nullptr;
@@ -250,6 +253,15 @@ private:
     // The switches as the previous block saw them, to release once on on -> off.
     bool outputWasEnabled = true;
     bool midiOutputWasEnabled = true;
+
+    // saved state
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void writeSessionAttributes (juce::XmlElement& root) const;
+    void writeBuiltInSynthAttributes (juce::XmlElement& root) const;
+    void applyStateXml (const juce::XmlElement& root);
+    void replaceAllNotes (std::vector<NoteData> notes);
+    void readSessionAttributes (const juce::XmlElement& root);
+    void readBuiltInSynthAttributes (const juce::XmlElement& root);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoctavelleAudioProcessor)
 };

@@ -1,5 +1,6 @@
 #include "platform/ServiceEndpoint.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace
@@ -17,9 +18,8 @@ juce::String withoutTrailingSlash (juce::String url)
 
 juce::String ServiceEndpoint::getBaseUrl()
 {
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable (environmentVariable, {}).trim();
-    if (fromEnvironment.isNotEmpty())
-        return withoutTrailingSlash (fromEnvironment);
+    if (const char* fromEnvironment = std::getenv (environmentVariable))
+        return withoutTrailingSlash (juce::String::fromUTF8 (fromEnvironment).trim());
 
     std::lock_guard<std::mutex> lock (configuredMutex);
     return configuredBaseUrl.isNotEmpty() ? configuredBaseUrl : juce::String (defaultBaseUrl);
@@ -33,5 +33,10 @@ void ServiceEndpoint::setConfiguredBaseUrl (const juce::String& url)
 
 juce::URL ServiceEndpoint::makeUrl (const juce::String& path)
 {
-    return juce::URL (getBaseUrl() + (path.startsWithChar ('/') ? path : "/" + path));
+    return makeUrl (getBaseUrl(), path);
+}
+
+juce::URL ServiceEndpoint::makeUrl (const juce::String& baseUrl, const juce::String& path)
+{
+    return juce::URL (withoutTrailingSlash (baseUrl) + (path.startsWithChar ('/') ? path : "/" + path));
 }

@@ -1,17 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Heartbeat.h"
+#include "engine/NoctavelleAudioProcessor.h"
 #include "support/LocalHttpServer.h"
-
-namespace
-{
-class ServiceAt
-{
-public:
-    explicit ServiceAt (const juce::String& url) { ::setenv ("NOCTAVELLE_SERVICE_URL", url.toRawUTF8(), 1); }
-    ~ServiceAt() { ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 1); }
-};
-} // namespace
 
 TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)
 {
@@ -40,10 +31,9 @@ TEST (Heartbeat, OutsideAHostTheHostIsUnknown)
 TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
 {
     LocalHttpServer server;
-    ServiceAt service (server.getBaseUrl());
 
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::start ("session-42", 300);
+    Heartbeat::start ("session-42", server.getBaseUrl(), 300);
 
     ASSERT_TRUE (server.waitForRequests (1, 8000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 290u);
@@ -61,20 +51,40 @@ TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
 
 TEST (Heartbeat, UnreachableServiceEndsSilently)
 {
-    ServiceAt service ("http://127.0.0.1:9");
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::send ("x");
+    Heartbeat::send ("x", "http://127.0.0.1:9");
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) Heartbeat::connectionTimeoutMs + 1000);
 }
 
 TEST (Heartbeat, StoppingEndsWaitingReportsAtOnce)
 {
     LocalHttpServer server;
-    ServiceAt service (server.getBaseUrl());
-    Heartbeat::start ("never", 60000);
+    Heartbeat::start ("never", server.getBaseUrl(), 60000);
 
     const auto started = juce::Time::getMillisecondCounter();
     Heartbeat::stopAll();
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_EQ (server.getRequests().size(), 0);
+}
+
+TEST (Heartbeat, NoServiceNoRequest)
+{
+    LocalHttpServer server;
+    Heartbeat::start ("nothing", "", 10);
+    Heartbeat::send ("nothing", "");
+    EXPECT_FALSE (server.waitForRequests (1, 300));
+}
+
+TEST (Heartbeat, AProcessorStartsOneReportWithItsOwnCopies)
+{
+    // The processor hands the report its copies when it is made; destroying
+    // it before the delay leaves the report to finish on its own.
+    LocalHttpServer server;
+    ::setenv ("NOCTAVELLE_SERVICE_URL", server.getBaseUrl().toRawUTF8(), 1);
+    {
+        NoctavelleAudioProcessor processor;
+    }
+    ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 1);
+    Heartbeat::stopAll(); // as when the module is unloaded: ends the wait at once, no crash
     EXPECT_EQ (server.getRequests().size(), 0);
 }

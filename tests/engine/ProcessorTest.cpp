@@ -172,3 +172,17 @@ TEST (ProcessorRegistry, InstancesRegisterWithRunningNamesAndLeaveOnDestruction)
     }
     EXPECT_EQ (registry.countOtherInstances (first.get()), othersBefore);
 }
+
+TEST (ProcessorLifetime, FiftyProcessorsComeAndGo)
+{
+    for (int i = 0; i < 50; ++i)
+    {
+        auto processor = std::make_unique<NoctavelleAudioProcessor>();
+        processor->prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        processor->processBlock (audio, midi);
+        processor->releaseResources();
+    }
+    EXPECT_EQ (InstanceRegistry::instance().countOtherInstances (nullptr), 0);
+}

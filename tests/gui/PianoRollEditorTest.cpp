@@ -15,31 +15,12 @@
 #include "engine/NoctavelleAudioProcessor.h"
 #include "pianoroll/PianoRollEditor.h"
 
-#include <X11/Xlib.h>
 
 namespace
 {
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-// Xvfb runs without a window manager, so the window-manager atoms the
-// framework looks up (without creating them) do not exist and its first
-// top-level window fails on them. Creating them on a connection that stays
-// open keeps them for the server's lifetime. Must run before the framework
-// opens its own display connection.
-void provideWindowManagerAtoms()
-{
-    static Display* const display = []
-    {
-        auto* d = XOpenDisplay (nullptr);
-        if (d != nullptr)
-            for (const auto* name : { "WM_STATE", "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW" })
-                XInternAtom (d, name, False);
-        return d;
-    }();
-    ASSERT_NE (display, nullptr);
 }
 
 // Sets the quick-start setting for one test and puts it back.
@@ -301,7 +282,6 @@ TEST (PianoRollEditor, PaintDrawsFromAFreshCopy)
 
 TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
 {
-    provideWindowManagerAtoms();
     NoctavelleAudioProcessor processor;
     ScopedQuickStartSetting setting (true); // a ticking timer must not outlive the roll either
 

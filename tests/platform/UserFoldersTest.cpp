@@ -21,10 +21,12 @@ mode_t modeOf (const juce::File& f)
 class ScopedEnv
 {
 public:
-    ScopedEnv (const char* n, const juce::String& value) : name (n)
+    // A null value unsets the variable for the scope.
+    ScopedEnv (const char* n, const char* value) : name (n)
     {
         if (const char* old = ::getenv (n)) { hadOld = true; oldValue = old; }
-        ::setenv (n, value.toRawUTF8(), 1);
+        if (value != nullptr) ::setenv (n, value, 1);
+        else ::unsetenv (n);
     }
     ~ScopedEnv()
     {
@@ -53,7 +55,7 @@ TEST (UserFolders, TestRunKeepsEveryFolderUnderItsRoot)
 TEST (UserFolders, XdgAppDataFollowsConfigHome)
 {
     const auto configHome = NoctavelleTestEnvironment::getRoot().getChildFile ("xdg-config");
-    ScopedEnv env ("XDG_CONFIG_HOME", configHome.getFullPathName());
+    ScopedEnv env ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8());
     EXPECT_EQ (XdgUserFolders().getAppDataFolder(), configHome.getChildFile ("Noctavelle"));
 }
 
@@ -61,7 +63,7 @@ TEST (UserFolders, XdgTemporaryFolderIsPrivate)
 {
     const auto runtime = NoctavelleTestEnvironment::getRoot().getChildFile ("runtime");
     runtime.createDirectory();
-    ScopedEnv env ("XDG_RUNTIME_DIR", runtime.getFullPathName());
+    ScopedEnv env ("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8());
 
     const auto temp = XdgUserFolders().getTemporaryFolder();
     EXPECT_EQ (temp, runtime.getChildFile ("noctavelle"));
@@ -103,7 +105,7 @@ TEST (Vst3Folders, UserFolderFirstThenSystemFolders)
 TEST (ServiceEndpoint, EnvironmentWinsOverSettingAndDefault)
 {
     {
-        ScopedEnv env (ServiceEndpoint::environmentVariable, "");
+        ScopedEnv env (ServiceEndpoint::environmentVariable, nullptr);
         ServiceEndpoint::setConfiguredBaseUrl ({});
         EXPECT_EQ (ServiceEndpoint::getBaseUrl(), ServiceEndpoint::defaultBaseUrl);
         EXPECT_TRUE (ServiceEndpoint::getBaseUrl().contains (".invalid"));
@@ -115,6 +117,10 @@ TEST (ServiceEndpoint, EnvironmentWinsOverSettingAndDefault)
         ScopedEnv env (ServiceEndpoint::environmentVariable, "http://127.0.0.1:9999//");
         EXPECT_EQ (ServiceEndpoint::getBaseUrl(), "http://127.0.0.1:9999");
         EXPECT_EQ (ServiceEndpoint::makeUrl ("api/version").toString (false), "http://127.0.0.1:9999/api/version");
+    }
+    {
+        ScopedEnv env (ServiceEndpoint::environmentVariable, ""); // set but empty: no service
+        EXPECT_EQ (ServiceEndpoint::getBaseUrl(), "");
     }
     ServiceEndpoint::setConfiguredBaseUrl ({});
 }

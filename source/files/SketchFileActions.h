@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class NoctavelleAudioProcessor;
+
+// The editor's file actions on the whole sketch: open and save ".nv" sketch
+// files, start a new workspace, and save the MIDI export under a chosen name.
+// A sketch file is exactly the processor's saved state.
+//
+// Each action has two halves: one that launches the chooser or question, and
+// the completion that acts on the answer, callable directly with a file or a
+// result. Message thread only. Failures are reported in asynchronous message
+// boxes naming the file; the sketch stays as it was.
+class SketchFileActions
+{
+public:
+    // `parent` is the editor: boxes are associated with it and it is repainted
+    // after the sketch changed. An answer that arrives after the parent or
+    // these actions are gone is dropped.
+    SketchFileActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
+    ~SketchFileActions();
+
+    SketchFileActions (const SketchFileActions&) = delete;
+    SketchFileActions& operator= (const SketchFileActions&) = delete;
+
+    //==== Launching ===========================================================
+    void showOpenSketchChooser();
+    void showSaveSketchChooser();
+    void confirmNewWorkspace();
+    void showExportMidiChooser();
+
+    //==== Completions ==========================================================
+    // Nothing for an empty path, a folder or a missing file. A file that is no
+    // saved state is reported and pushes no undo step.
+    void openSketch (const juce::File& chosen);
+    // Gives the name the ".nv" extension; when that makes it name another
+    // file that exists, asks before replacing it.
+    void saveSketch (const juce::File& chosen);
+    // Result 1 empties the note list as one undoable step.
+    void clearWorkspace (int result);
+    // Gives the name the ".mid" extension and copies a fresh export there.
+    void exportMidiFile (const juce::File& chosen);
+
+    // The choosers of the last launched dialogs; replacing one ends its dialog.
+    std::unique_ptr<juce::FileChooser> openChooser;
+    std::unique_ptr<juce::FileChooser> saveChooser;
+
+    static constexpr const char* sketchExtension = ".nv";
+    static constexpr const char* midiExtension = ".mid";
+
+private:
+    void writeSketch (const juce::File& file);
+    void confirmReplace (const juce::File& file);
+    void showFailure (const juce::String& title, const juce::String& message);
+    template <typename Action>
+    auto guarded (Action action);
+    static juce::File withExtension (const juce::File& chosen, const char* extension);
+
+    NoctavelleAudioProcessor& processor;
+    juce::Component::SafePointer<juce::Component> parent;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SketchFileActions)
+};

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/NoctavelleAudioProcessor.h"
+#include "files/SketchFileActions.h"
+#include "platform/UserFolders.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+bool waitFor (const std::function<bool()>& condition, int timeoutMs = 4000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+juce::Component* topModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+}
+
+template <typename Type>
+Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
+            return typed;
+        if (auto* found = findChild<Type> (*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+// The editor's look: records what every message box it is asked for says,
+// then builds the framework's own box.
+struct RecordingLookAndFeel : juce::LookAndFeel_V4
+{
+    struct Box
+    {
+        juce::String title, message;
+        juce::StringArray buttons;
+        juce::MessageBoxIconType icon;
+    };
+
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType icon,
+                                          int numButtons, juce::Component* associated) override
+    {
+        juce::StringArray buttons { button1, button2, button3 };
+        buttons.removeRange (numButtons, 3);
+        boxes.push_back ({ title, message, buttons, icon });
+        return LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, icon, numButtons,
+                                                  associated);
+    }
+
+    std::vector<Box> boxes;
+};
+
+std::string bytesOf (const juce::MemoryBlock& block)
+{
+    return { static_cast<const char*> (block.getData()), block.getSize() };
+}
+
+std::string stateOf (NoctavelleAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return bytesOf (block);
+}
+
+std::string contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return bytesOf (block);
+}
+
+class SketchFiles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = NoctavelleTestEnvironment::getRoot().getChildFile ("sketches")
+                     .getNonexistentChildFile (testing::UnitTest::GetInstance()->current_test_info()->name(), "");
+        ASSERT_TRUE (folder.createDirectory());
+        editor.setLookAndFeel (&look);
+        editor.setSize (600, 400);
+
+        processor.noteStore.createNote (60, 0.0, 1.0);
+        processor.noteStore.createNote (64, 1.0, 0.5);
+        processor.viewState.scaleRoot = 4;
+        processor.editorW = 1111;
+    }
+
+    void TearDown() override
+    {
+        while (auto* modal = topModal())
+        {
+            modal->exitModalState (0);
+            waitFor ([modal] { return topModal() != modal; });
+        }
+        editor.setLookAndFeel (nullptr);
+    }
+
+    // Clicks the button of the open message box and lets its answer arrive.
+    void answer (const juce::String& buttonText)
+    {
+        auto* box = dynamic_cast<juce::AlertWindow*> (topModal());
+        ASSERT_NE (box, nullptr) << "no message box is open";
+        auto* button = findChild<juce::TextButton> (*box, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
+        ASSERT_NE (button, nullptr) << buttonText.toStdString();
+        button->triggerClick();
+        ASSERT_TRUE (waitFor ([box] { return topModal() != box; }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    void expectOneBox (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
+    {
+        ASSERT_EQ (look.boxes.size(), 1u);
+        const auto& box = look.boxes.front();
+        EXPECT_EQ (box.title, title);
+        EXPECT_EQ (box.message, message);
+        EXPECT_EQ (box.buttons, buttons);
+        EXPECT_EQ (box.icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_NE (dynamic_cast<juce::AlertWindow*> (topModal()), nullptr);
+    }
+
+    juce::File folder;
+    RecordingLookAndFeel look;
+    juce::Component editor;
+    NoctavelleAudioProcessor processor;
+    SketchFileActions actions { processor, editor };
+};
+} // namespace
+
+TEST_F (SketchFiles, SavedSketchOpensBackUnderTheExtensionRule)
+{
+    struct Case { const char* typed; const char* written; };
+    for (const auto& c : { Case { "take1", "take1.nv" }, Case { "take2.mid", "take2.nv" },
+                           Case { "TAKE3.NV", "TAKE3.NV" }, Case { "take4.txt", "take4.nv" } })
+    {
+        actions.saveSketch (folder.getChildFile (c.typed));
+        const auto file = folder.getChildFile (c.written);
+        ASSERT_TRUE (file.existsAsFile()) << c.written;
+        EXPECT_EQ (contentsOf (file), stateOf (processor)) << c.written;
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 4);
+    EXPECT_TRUE (look.boxes.empty());
+
+    NoctavelleAudioProcessor other;
+    juce::Component otherEditor;
+    SketchFileActions otherActions (other, otherEditor);
+    other.noteStore.createNote (30, 5.0, 2.0);
+
+    otherActions.openSketch (folder.getChildFile ("take2.nv"));
+    EXPECT_EQ (stateOf (other), stateOf (processor));
+    EXPECT_TRUE (other.stateLoaded.load());
+
+    // One undo step brings back the notes from before the open; the rest stays loaded.
+    other.noteStore.undo();
+    const auto notes = other.noteStore.copyNotes();
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, 30);
+    EXPECT_EQ (other.viewState.scaleRoot, 4);
+    EXPECT_FALSE (other.noteStore.canUndo());
+}
+
+TEST_F (SketchFiles, FileThatIsNoSketchIsReportedAndChangesNothing)
+{
+    juce::MemoryBlock noise (1024);
+    juce::Random (11).fillBitsRandomly (noise.getData(), noise.getSize());
+
+    juce::MemoryBlock foreign;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OtherSynth"), foreign);
+
+    const auto before = stateOf (processor);
+    for (const auto& [name, bytes] : { std::pair { "noise.nv", noise }, std::pair { "empty.nv", juce::MemoryBlock() },
+                                       std::pair { "foreign.nv", foreign } })
+    {
+        look.boxes.clear();
+        const auto file = folder.getChildFile (name);
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()) || bytes.isEmpty());
+        file.create();
+
+        actions.openSketch (file);
+        expectOneBox ("Open Sketch", "Failed to read file:\n" + file.getFullPathName(), { "OK" });
+        answer ("OK");
+
+        EXPECT_EQ (stateOf (processor), before) << name;
+        EXPECT_FALSE (processor.noteStore.canUndo()) << name;
+        EXPECT_FALSE (processor.stateLoaded.load()) << name;
+    }
+
+    // Cancelled choosers, folders and missing files end silently.
+    look.boxes.clear();
+    for (const auto& file : { juce::File(), folder, folder.getChildFile ("missing.nv") })
+        actions.openSketch (file);
+    EXPECT_TRUE (look.boxes.empty());
+    EXPECT_FALSE (processor.noteStore.canUndo());
+}
+
+TEST_F (SketchFiles, NameChangedOntoAnExistingSketchIsAskedAbout)
+{
+    const auto existing = folder.getChildFile ("take2.nv");
+    ASSERT_TRUE (existing.replaceWithText ("an older sketch"));
+
+    actions.saveSketch (folder.getChildFile ("take2.mid"));
+    const auto question = "\"take2.nv\" already exists in\n" + folder.getFullPathName() + "\n\nDo you want to replace it?";
+    expectOneBox ("Save Sketch", question, { "Replace", "Cancel" });
+    answer ("Cancel");
+    EXPECT_EQ (contentsOf (existing), "an older sketch");
+
+    look.boxes.clear();
+    actions.saveSketch (folder.getChildFile ("take2.mid"));
+    answer ("Replace");
+    EXPECT_EQ (contentsOf (existing), stateOf (processor));
+
+    // The chooser itself asks about the name as typed.
+    look.boxes.clear();
+    ASSERT_TRUE (existing.replaceWithText ("older again"));
+    actions.saveSketch (existing);
+    EXPECT_TRUE (look.boxes.empty());
+    EXPECT_EQ (contentsOf (existing), stateOf (processor));
+}
+
+TEST_F (SketchFiles, FailedSaveIsReportedAndLeavesWhatWasThere)
+{
+    // A folder in the way of the target cannot be replaced by a file.
+    const auto target = folder.getChildFile ("blocked.nv");
+    ASSERT_TRUE (target.getChildFile ("inside.txt").create());
+
+    actions.saveSketch (target);
+    expectOneBox ("Save Sketch", "Failed to save sketch to:\n" + target.getFullPathName(), { "OK" });
+    answer ("OK");
+    EXPECT_TRUE (target.getChildFile ("inside.txt").existsAsFile());
+
+    look.boxes.clear();
+    const auto nowhere = folder.getChildFile ("missing folder").getChildFile ("take");
+    actions.saveSketch (nowhere);
+    expectOneBox ("Save Sketch", "Failed to save sketch to:\n" + nowhere.withFileExtension ("nv").getFullPathName(),
+                  { "OK" });
+}
+
+TEST_F (SketchFiles, NewWorkspaceAsksThenEmptiesTheNotesAsOneUndoStep)
+{
+    const auto message = juce::String ("Are you sure you want to start a new workspace?\n\n"
+                                       "This will clear all notes, pitch curves, and automation.\n"
+                                       "This action cannot be undone.");
+    actions.confirmNewWorkspace();
+    expectOneBox ("New Workspace", message, { "New Workspace", "Cancel" });
+    answer ("Cancel");
+    EXPECT_EQ (processor.noteStore.copyNotes().size(), 2u);
+    EXPECT_FALSE (processor.noteStore.canUndo());
+
+    look.boxes.clear();
+    actions.confirmNewWorkspace();
+    answer ("New Workspace");
+    EXPECT_TRUE (processor.noteStore.copyNotes().empty());
+    EXPECT_EQ (processor.viewState.scaleRoot, 4);
+    EXPECT_EQ (processor.editorW, 1111);
+
+    processor.noteStore.undo();
+    EXPECT_EQ (processor.noteStore.copyNotes().size(), 2u);
+}
+
+TEST_F (SketchFiles, ExportedMidiIsSavedUnderTheMidExtension)
+{
+    const auto target = folder.getChildFile ("take.mid");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    actions.exportMidiFile (folder.getChildFile ("take.midi"));
+    EXPECT_TRUE (look.boxes.empty());
+
+    juce::FileInputStream in (target);
+    juce::MidiFile midi;
+    ASSERT_TRUE (midi.readFrom (in));
+    EXPECT_EQ (midi.getTimeFormat(), 480);
+    ASSERT_EQ (midi.getNumTracks(), 1);
+    const auto& track = *midi.getTrack (0);
+    std::vector<std::pair<int, double>> noteOns;
+    for (const auto* event : track)
+        if (event->message.isNoteOn())
+            noteOns.push_back ({ event->message.getNoteNumber(), event->message.getTimeStamp() });
+    EXPECT_EQ (noteOns, (std::vector<std::pair<int, double>> { { 60, 0.0 }, { 64, 480.0 } }));
+
+    // A name already ending in .MID is kept; an empty sketch writes nothing.
+    actions.exportMidiFile (folder.getChildFile ("LOUD.MID"));
+    EXPECT_TRUE (folder.getChildFile ("LOUD.MID").existsAsFile());
+    processor.noteStore.clear();
+    actions.exportMidiFile (folder.getChildFile ("nothing.mid"));
+    EXPECT_FALSE (folder.getChildFile ("nothing.mid").exists());
+    EXPECT_TRUE (look.boxes.empty());
+}
+
+TEST_F (SketchFiles, FailedMidiCopyIsReportedAndKeepsTheOldFile)
+{
+    const auto target = folder.getChildFile ("blocked.mid");
+    ASSERT_TRUE (target.createDirectory());
+    ASSERT_TRUE (target.getChildFile ("keep.txt").replaceWithText ("kept"));
+
+    actions.exportMidiFile (target);
+    expectOneBox ("Export MIDI", "Failed to save MIDI file to:\n" + target.getFullPathName(), { "OK" });
+    EXPECT_EQ (target.getChildFile ("keep.txt").loadFileAsString(), "kept");
+}
+
+TEST_F (SketchFiles, SaveChooserStartsInDocumentsAndWritesTheChosenSketch)
+{
+    const auto documents = getUserFolders().getDocumentsFolder();
+    ASSERT_TRUE (documents.createDirectory());
+    actions.showSaveSketchChooser();
+    ASSERT_NE (actions.saveChooser, nullptr);
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+
+    auto* dialog = topModal();
+    EXPECT_EQ (dialog->getName(), "Save Sketch");
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot().getFullPathName(), documents.getFullPathName());
+
+    browser->setFileName ("from chooser");
+    auto* save = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+
+    const auto written = documents.getChildFile ("from chooser.nv");
+    ASSERT_TRUE (waitFor ([&] { return written.existsAsFile(); }));
+    EXPECT_EQ (contentsOf (written), stateOf (processor));
+    written.deleteFile();
+}
+
+TEST_F (SketchFiles, OpenChooserLoadsThePickedSketch)
+{
+    const auto documents = getUserFolders().getDocumentsFolder();
+    ASSERT_TRUE (documents.createDirectory());
+    const auto sketch = documents.getChildFile ("picked.nv");
+    actions.saveSketch (sketch);
+
+    NoctavelleAudioProcessor other;
+    juce::Component otherEditor;
+    SketchFileActions otherActions (other, otherEditor);
+    otherActions.showOpenSketchChooser();
+    ASSERT_NE (otherActions.openChooser, nullptr);
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+
+    auto* dialog = topModal();
+    EXPECT_EQ (dialog->getName(), "Open Sketch");
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    EXPECT_EQ (browser->getRoot().getFullPathName(), documents.getFullPathName());
+
+    browser->setFileName (sketch.getFileName());
+    auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+    ASSERT_NE (open, nullptr);
+    open->triggerClick();
+
+    ASSERT_TRUE (waitFor ([&] { return other.stateLoaded.load(); }));
+    EXPECT_EQ (stateOf (other), stateOf (processor));
+    EXPECT_TRUE (other.noteStore.canUndo());
+    sketch.deleteFile();
+}
+
+TEST (SketchFileActionsLifetime, AnswerAfterTheEditorIsGoneDoesNothing)
+{
+    NoctavelleAudioProcessor processor;
+    processor.noteStore.createNote (60, 0.0, 1.0);
+
+    auto editor = std::make_unique<juce::Component>();
+    auto actions = std::make_unique<SketchFileActions> (processor, *editor);
+    actions->confirmNewWorkspace();
+    auto* box = topModal();
+    ASSERT_NE (box, nullptr);
+
+    actions.reset();
+    editor.reset();
+    box->exitModalState (1);
+    ASSERT_TRUE (waitFor ([box] { return topModal() != box; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_EQ (processor.noteStore.copyNotes().size(), 1u);
+    EXPECT_FALSE (processor.noteStore.canUndo());
+}
