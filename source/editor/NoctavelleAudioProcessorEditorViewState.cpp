@@ -11,6 +11,7 @@
 
 void NoctavelleAudioProcessorEditor::copyLoopDesignAndSpaceBar()
 {
+    const auto& v = processor.viewState;
     auto& playback = pianoRoll.playback;
     playback.loopStartBar = processor.loopStartBar;
     playback.loopEndBeat = processor.loopEndBeat;
@@ -18,23 +19,74 @@ void NoctavelleAudioProcessorEditor::copyLoopDesignAndSpaceBar()
     playback.loopCount = processor.loopCount;
     playback.playbackMode = processor.playbackMode.load();
     playback.triggerNote = processor.triggerNote.load();
+
+    auto& design = pianoRoll.design;
+    design.noteWidthFactor = v.noteWidthFactor;
+    design.pitchPointSize = v.pitchPointSize;
+    design.playheadColour = v.playheadColor;
+    design.playheadOpacity = v.playheadOpacity;
+    playback.spaceBarToHost = v.spaceBarDAW;
 }
 
-// Before the widgets are wired: the values the roll's first paint and the
-// header need.
+// Before the widgets are wired: what the roll's first paint and the header
+// need, and the saved designs.
 void NoctavelleAudioProcessorEditor::copyFirstViewState()
 {
+    const auto& v = processor.viewState;
     copyLoopDesignAndSpaceBar();
+    pianoRoll.setScaleHighlight (v.scaleHighlight, v.scaleRoot, v.scaleMode);
+    pianoRoll.savedDesigns = v.savedDesigns;
 }
 
 // After the roll is bound: view, scale, tools; then the loop and design
-// values once more, since binding may have touched them.
+// values once more.
 void NoctavelleAudioProcessorEditor::copyRestOfViewState()
 {
-    pianoRoll.refreshFromStore();
+    const auto& v = processor.viewState;
+    auto& roll = pianoRoll;
+
+    roll.view.scrollX = v.viewScrollX;
+    roll.view.scrollY = v.viewScrollY;
+    roll.view.zoomX = v.viewZoomX;
+    roll.view.zoomY = v.viewZoomY;
+    roll.refreshFromStore();
+
+    roll.scaleHighlight.on = v.scaleHighlight;
+    roll.scaleHighlight.root = v.scaleRoot;
+    roll.scaleHighlight.scaleIndex = v.scaleMode;
+    roll.repaint();
+    roll.scaleHighlight.lockToScale = v.scaleLock;
+    roll.scaleHighlight.predictor = v.scalePredictor;
+
+    roll.joinLen = v.joinLen;
+    roll.joinRand = v.joinRand;
+    roll.joinRMin = v.joinRMin;
+    roll.joinRMax = v.joinRMax;
+
+    roll.currentTool = v.uiTool;
+    roll.tripletGrid = v.uiTriplet;
+    roll.design.gridVisible = v.uiGridVis;
+    roll.design.gridOpacity = v.uiGridOp;
+    roll.design.cleanUi = v.uiClean;
+    roll.design.revealMode = v.uiReveal;
+    roll.followMode = v.uiFollow;
+    roll.playback.playStartBeat = v.uiMarker;
+    roll.laneHeight = v.uiExprH;
+    roll.lastRamp.depth = v.uiRampD;
+    roll.lastRamp.time = v.uiRampT;
+    roll.lastRamp.extendMidi = v.uiRampExt;
+    roll.lastRamp.atEnd = v.uiRampEnd;
+    roll.lastStrum.amount = v.uiStrumAmt;
+    roll.lastStrum.direction = v.uiStrumDir;
+    roll.lastStrum.keepEnd = v.uiStrumKeep;
+    roll.lastNoteLength = v.uiNoteLen;
+    roll.keyboardOctave = v.uiKbOctave;
+
     copyLoopDesignAndSpaceBar();
 }
 
+// The state-load path: everything, the saved designs included, so that the
+// designs of a state read while the editor is open survive its closing.
 void NoctavelleAudioProcessorEditor::copyViewStateIntoRoll()
 {
     copyFirstViewState();
@@ -44,11 +96,57 @@ void NoctavelleAudioProcessorEditor::copyViewStateIntoRoll()
 
 void NoctavelleAudioProcessorEditor::writeViewStateBack()
 {
-    const auto& playback = pianoRoll.playback;
+    const auto& roll = pianoRoll;
+    const auto& playback = roll.playback;
+    auto& v = processor.viewState;
+
     processor.loopStartBar = playback.loopStartBar;
     processor.loopEndBeat = playback.loopEndBeat;
     processor.loopEndManual = playback.loopEndManual;
     processor.loopCount = playback.loopCount;
     processor.playbackMode.store (playback.playbackMode);
     processor.triggerNote.store (playback.triggerNote);
+
+    v.scaleHighlight = roll.scaleHighlight.on;
+    v.scaleRoot = roll.scaleHighlight.root;
+    v.scaleMode = roll.scaleHighlight.scaleIndex;
+    v.scaleLock = roll.scaleHighlight.lockToScale;
+    v.scalePredictor = roll.scaleHighlight.predictor;
+
+    v.noteWidthFactor = roll.design.noteWidthFactor;
+    v.pitchPointSize = roll.design.pitchPointSize;
+    v.playheadColor = roll.design.playheadColour;
+    v.playheadOpacity = roll.design.playheadOpacity;
+    v.spaceBarDAW = playback.spaceBarToHost;
+
+    v.viewScrollX = roll.view.scrollX;
+    v.viewScrollY = roll.view.scrollY;
+    v.viewZoomX = roll.view.zoomX;
+    v.viewZoomY = roll.view.zoomY;
+
+    v.joinLen = roll.joinLen;
+    v.joinRand = roll.joinRand;
+    v.joinRMin = roll.joinRMin;
+    v.joinRMax = roll.joinRMax;
+
+    v.uiTool = roll.currentTool;
+    v.uiTriplet = roll.tripletGrid;
+    v.uiGridVis = roll.design.gridVisible;
+    v.uiGridOp = roll.design.gridOpacity;
+    v.uiClean = roll.design.cleanUi;
+    v.uiReveal = roll.design.revealMode;
+    v.uiFollow = roll.followMode;
+    v.uiMarker = playback.playStartBeat;
+    v.uiExprH = roll.laneHeight;
+    v.uiRampD = roll.lastRamp.depth;
+    v.uiRampT = roll.lastRamp.time;
+    v.uiRampExt = roll.lastRamp.extendMidi;
+    v.uiRampEnd = roll.lastRamp.atEnd;
+    v.uiStrumAmt = roll.lastStrum.amount;
+    v.uiStrumDir = roll.lastStrum.direction;
+    v.uiStrumKeep = roll.lastStrum.keepEnd;
+    v.uiNoteLen = roll.lastNoteLength;
+    v.uiKbOctave = roll.keyboardOctave;
+
+    v.savedDesigns = roll.savedDesigns;
 }

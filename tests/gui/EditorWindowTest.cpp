@@ -403,24 +403,130 @@ TEST (EditorWindow, ViewStateGoesIntoTheRollAndBackOnClose)
     EXPECT_EQ (processor.triggerNote.load(), -1);
 }
 
-TEST (EditorWindow, StateReadWhileOpenReachesTheRoll)
+TEST (EditorWindow, EveryViewValueReachesTheRollAndComesBack)
 {
+    NoctavelleAudioProcessor processor;
+    getAppSettings().showModeOnboarding = false;
+    auto& v = processor.viewState;
+    v.scaleHighlight = true; v.scaleRoot = 5; v.scaleMode = 3; v.scaleLock = true; v.scalePredictor = true;
+    v.viewScrollX = 12.0f; v.viewScrollY = 40.0f; v.viewZoomX = 3.0f; v.viewZoomY = 7.0f;
+    v.joinLen = 0.25; v.joinRand = true; v.joinRMin = 0.1; v.joinRMax = 0.5;
+    v.noteWidthFactor = 0.6f; v.pitchPointSize = 9.0f; v.playheadColor = 0xFF112233; v.playheadOpacity = 0.4f;
+    v.spaceBarDAW = true;
+    v.uiTool = 3; v.uiTriplet = true; v.uiGridVis = false; v.uiGridOp = 0.2f; v.uiClean = true; v.uiReveal = true;
+    v.uiFollow = 2; v.uiMarker = 8.0; v.uiExprH = 200;
+    v.uiRampD = 3.0; v.uiRampT = 0.5; v.uiRampExt = true; v.uiRampEnd = true;
+    v.uiStrumAmt = 0.3; v.uiStrumDir = 2; v.uiStrumKeep = false; v.uiNoteLen = 0.5; v.uiKbOctave = 6;
+    v.savedDesigns = { { "Ember", 0xFFFF0000, 0xFF00FF00, true }, { "Ice", 0xFF0000FF, 0xFFFFFFFF, false } };
+    const auto stored = v;
+
+    auto editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
+    const auto& roll = editor->pianoRoll;
+    EXPECT_TRUE (roll.scaleHighlight.on);
+    EXPECT_EQ (roll.scaleHighlight.root, 5);
+    EXPECT_EQ (roll.scaleHighlight.scaleIndex, 3);
+    EXPECT_TRUE (roll.scaleHighlight.lockToScale && roll.scaleHighlight.predictor);
+    EXPECT_EQ (roll.view.scrollX, 12.0f);
+    EXPECT_EQ (roll.view.scrollY, 40.0f);
+    EXPECT_EQ (roll.view.zoomX, 3.0f);
+    EXPECT_EQ (roll.view.zoomY, 7.0f);
+    EXPECT_EQ (roll.joinLen, 0.25);
+    EXPECT_TRUE (roll.joinRand);
+    EXPECT_EQ (roll.joinRMin, 0.1);
+    EXPECT_EQ (roll.joinRMax, 0.5);
+    EXPECT_EQ (roll.design.noteWidthFactor, 0.6f);
+    EXPECT_EQ (roll.design.pitchPointSize, 9.0f);
+    EXPECT_EQ (roll.design.playheadColour, 0xFF112233u);
+    EXPECT_EQ (roll.design.playheadOpacity, 0.4f);
+    EXPECT_TRUE (roll.playback.spaceBarToHost);
+    EXPECT_EQ (roll.currentTool, 3);
+    EXPECT_TRUE (roll.tripletGrid);
+    EXPECT_FALSE (roll.design.gridVisible);
+    EXPECT_EQ (roll.design.gridOpacity, 0.2f);
+    EXPECT_TRUE (roll.design.cleanUi && roll.design.revealMode);
+    EXPECT_EQ (roll.followMode, 2);
+    EXPECT_EQ (roll.playback.playStartBeat, 8.0);
+    EXPECT_EQ (roll.laneHeight, 200);
+    EXPECT_EQ (roll.lastRamp.depth, 3.0);
+    EXPECT_EQ (roll.lastRamp.time, 0.5);
+    EXPECT_TRUE (roll.lastRamp.extendMidi && roll.lastRamp.atEnd);
+    EXPECT_EQ (roll.lastStrum.amount, 0.3);
+    EXPECT_EQ (roll.lastStrum.direction, 2);
+    EXPECT_FALSE (roll.lastStrum.keepEnd);
+    EXPECT_EQ (roll.lastNoteLength, 0.5);
+    EXPECT_EQ (roll.keyboardOctave, 6);
+    EXPECT_EQ (roll.savedDesigns, stored.savedDesigns);
+
+    // Nothing was lost on the way: closing writes back what came in.
+    processor.viewState = {};
+    editor.reset();
+    const auto back = processor.viewState;
+    auto sameAsStored = [&] (const ProcessorViewState& x)
+    {
+        return x.scaleHighlight == stored.scaleHighlight && x.scaleRoot == stored.scaleRoot
+            && x.scaleMode == stored.scaleMode && x.scaleLock == stored.scaleLock
+            && x.scalePredictor == stored.scalePredictor && x.viewScrollX == stored.viewScrollX
+            && x.viewScrollY == stored.viewScrollY && x.viewZoomX == stored.viewZoomX
+            && x.viewZoomY == stored.viewZoomY && x.joinLen == stored.joinLen && x.joinRand == stored.joinRand
+            && x.joinRMin == stored.joinRMin && x.joinRMax == stored.joinRMax
+            && x.noteWidthFactor == stored.noteWidthFactor && x.pitchPointSize == stored.pitchPointSize
+            && x.playheadColor == stored.playheadColor && x.playheadOpacity == stored.playheadOpacity
+            && x.spaceBarDAW == stored.spaceBarDAW && x.uiTool == stored.uiTool
+            && x.uiTriplet == stored.uiTriplet && x.uiGridVis == stored.uiGridVis
+            && x.uiGridOp == stored.uiGridOp && x.uiClean == stored.uiClean && x.uiReveal == stored.uiReveal
+            && x.uiFollow == stored.uiFollow && x.uiMarker == stored.uiMarker && x.uiExprH == stored.uiExprH
+            && x.uiRampD == stored.uiRampD && x.uiRampT == stored.uiRampT && x.uiRampExt == stored.uiRampExt
+            && x.uiRampEnd == stored.uiRampEnd && x.uiStrumAmt == stored.uiStrumAmt
+            && x.uiStrumDir == stored.uiStrumDir && x.uiStrumKeep == stored.uiStrumKeep
+            && x.uiNoteLen == stored.uiNoteLen && x.uiKbOctave == stored.uiKbOctave
+            && x.savedDesigns == stored.savedDesigns;
+    };
+    EXPECT_TRUE (sameAsStored (back));
+
+    // A second editor starts from what the first wrote back.
+    NoctavelleAudioProcessorEditor second (processor);
+    EXPECT_EQ (second.pianoRoll.view.zoomX, 3.0f);
+    EXPECT_EQ (second.pianoRoll.currentTool, 3);
+    EXPECT_EQ (second.pianoRoll.savedDesigns, stored.savedDesigns);
+}
+
+TEST (EditorWindow, StateReadWhileOpenReachesTheRollAndSurvivesClosing)
+{
+    // The state of another session, with its own loop end and designs.
+    juce::MemoryBlock saved;
+    {
+        NoctavelleAudioProcessor other;
+        other.loopEndBeat = 32.0;
+        other.loopEndManual = true;
+        other.loopStartBar = 2.0;
+        other.viewState.spaceBarDAW = true;
+        other.viewState.noteWidthFactor = 0.8f;
+        other.viewState.savedDesigns = { { "Dusk", 0xFF800080, 0xFF000080, true } };
+        other.getStateInformation (saved);
+    }
+
     EditorFixture f;
     auto& p = f.processor;
-    p.loopEndBeat = 32.0;
-    p.loopEndManual = true;
-    p.loopStartBar = 2.0;
-    p.stateLoaded = true;
+    auto& roll = f.editor->pianoRoll;
+    roll.savedDesigns = { { "Old", 0xFF000000, 0xFF000000, false } };
 
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
     ASSERT_TRUE (waitFor ([&] { return ! p.stateLoaded.load(); }));
-    EXPECT_EQ (f.editor->pianoRoll.playback.loopEndBeat, 32.0);
-    EXPECT_TRUE (f.editor->pianoRoll.playback.loopEndManual);
-    EXPECT_EQ (f.editor->pianoRoll.playback.loopStartBar, 2.0);
+    EXPECT_EQ (roll.playback.loopEndBeat, 32.0);
+    EXPECT_TRUE (roll.playback.loopEndManual);
+    EXPECT_EQ (roll.playback.loopStartBar, 2.0);
+    EXPECT_TRUE (roll.playback.spaceBarToHost);
+    EXPECT_EQ (roll.design.noteWidthFactor, 0.8f);
+    ASSERT_EQ (roll.savedDesigns.size(), 1u);
+    EXPECT_EQ (roll.savedDesigns[0].name, "Dusk");
 
     // Closing writes the loaded values back, not the roll's old ones.
     f.editor.reset();
     EXPECT_EQ (p.loopEndBeat, 32.0);
     EXPECT_TRUE (p.loopEndManual);
+    EXPECT_TRUE (p.viewState.spaceBarDAW);
+    ASSERT_EQ (p.viewState.savedDesigns.size(), 1u);
+    EXPECT_EQ (p.viewState.savedDesigns[0].name, "Dusk");
 }
 
 TEST (EditorWindow, SnapshotShowsHeaderStatusAndOnboardingCard)
