@@ -137,7 +137,7 @@ TEST (EditorWindow, OpensAtTheStoredSizeWithinTheLimits)
     }
 }
 
-TEST (EditorWindow, PostedCallsDoNothingOnceTheEditorIsGone)
+TEST (EditorWindowLifetime, PostedCallsDoNothingOnceTheEditorIsGone)
 {
     NoctavelleAudioProcessor processor;
     getAppSettings().showModeOnboarding = true;
