@@ -8,15 +8,23 @@ namespace
 {
 // Shows a header widget's help line on the status line while the mouse is
 // over the widget (the editor's timer puts `hoverHint` there).
+// The editor owns it and destroys it before the widgets, so it unhooks itself
+// from its widget.
 struct HoverHintListener : public juce::MouseListener
 {
-    HoverHintListener (NoctavelleAudioProcessorEditor& e, juce::String text)
-        : editor (e), hint (std::move (text)) {}
+    HoverHintListener (NoctavelleAudioProcessorEditor& e, juce::Component& w, juce::String text)
+        : editor (e), widget (w), hint (std::move (text))
+    {
+        widget.addMouseListener (this, false);
+    }
+
+    ~HoverHintListener() override { widget.removeMouseListener (this); }
 
     void mouseEnter (const juce::MouseEvent&) override { editor.hoverHint = hint; }
     void mouseExit (const juce::MouseEvent&) override { editor.hoverHint = {}; }
 
     NoctavelleAudioProcessorEditor& editor;
+    juce::Component& widget;
     juce::String hint;
 };
 
@@ -78,6 +86,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
 
     setWantsKeyboardFocus (true);
     copyRestOfViewState();
+    // The first layout ran before the pill knew the output mode.
     resized();
 
     // Game-controller polling belongs here for the standalone program; the
@@ -178,9 +187,7 @@ void NoctavelleAudioProcessorEditor::wireHeaderWidgets()
 
 void NoctavelleAudioProcessorEditor::installHoverHint (juce::Component& widget, const juce::String& hint)
 {
-    auto listener = std::make_unique<HoverHintListener> (*this, hint);
-    widget.addMouseListener (listener.get(), false);
-    hoverListeners.push_back (std::move (listener));
+    hoverListeners.push_back (std::make_unique<HoverHintListener> (*this, widget, hint));
 }
 
 void NoctavelleAudioProcessorEditor::bindRoll()

@@ -48,8 +48,9 @@ void NoctavelleAudioProcessorEditor::toggleReveal()
 
 void NoctavelleAudioProcessorEditor::toggleRecordArm()
 {
-    const bool armed = ! processor.recordArmed.load();
-    processor.recordArmed.exchange (armed);
+    bool wasArmed = processor.recordArmed.load();
+    while (! processor.recordArmed.compare_exchange_weak (wasArmed, ! wasArmed)) {}
+    const bool armed = ! wasArmed;
     if (! armed)
     {
         // The free-running clock of recording without a transport restarts
