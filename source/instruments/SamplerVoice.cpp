@@ -192,10 +192,7 @@ void SamplerVoice::render (float* left, float* right, int count, const SamplePla
 
     filter.prepare();
 
-    const auto rates = VoiceEnvelope::computeRates (
-        attack.load (std::memory_order_relaxed), hold.load (std::memory_order_relaxed),
-        decay.load (std::memory_order_relaxed), sustain.load (std::memory_order_relaxed),
-        release.load (std::memory_order_relaxed), sampleRate);
+    const auto rates = envelopeSettings.computeRates (sampleRate);
 
     // Note, bend and transposition are constant over the range (the engine
     // splits blocks at MIDI events), so the ratio is computed once.

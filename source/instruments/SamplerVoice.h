@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "instruments/EnvelopeSettings.h"
 #include "instruments/EnvelopeStage.h"
 #include "instruments/SamplePlayback.h"
 #include "instruments/SvfFilter.h"
@@ -23,14 +24,10 @@ public:
     SamplerVoice& operator= (const SamplerVoice&) = delete;
 
     // Settings: any thread.
-    void setAttack (double v) noexcept { attack.store (v, std::memory_order_relaxed); }
-    void setHold (double v) noexcept { hold.store (v, std::memory_order_relaxed); }
-    void setDecay (double v) noexcept { decay.store (v, std::memory_order_relaxed); }
-    void setSustain (double v) noexcept { sustain.store (v, std::memory_order_relaxed); }
-    void setRelease (double v) noexcept { release.store (v, std::memory_order_relaxed); }
     void setOctave (int v) noexcept { octave.store (v, std::memory_order_relaxed); }
     void setSemitones (int v) noexcept { semitones.store (v, std::memory_order_relaxed); }
     void setHermite (bool on) noexcept { hermite.store (on, std::memory_order_relaxed); }
+    EnvelopeSettings& getEnvelopeSettings() noexcept { return envelopeSettings; }
     SvfFilter& getFilter() noexcept { return filter; }
     const SvfFilter& getFilter() const noexcept { return filter; }
 
@@ -58,11 +55,7 @@ private:
                            bool stereo, float& left, float& right) const noexcept;
     void publishState() noexcept;
 
-    std::atomic<double> attack { 0.005 };
-    std::atomic<double> hold { 0.0 };
-    std::atomic<double> decay { 0.1 };
-    std::atomic<double> sustain { 1.0 };
-    std::atomic<double> release { 0.05 };
+    EnvelopeSettings envelopeSettings { 1.0 };
     std::atomic<int> octave { 0 };
     std::atomic<int> semitones { 0 };
     std::atomic<bool> hermite { true };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "instruments/EnvelopeSettings.h"
 #include "instruments/EnvelopeStage.h"
 #include "instruments/SvfFilter.h"
 #include "instruments/VoiceEnvelope.h"
@@ -33,11 +34,7 @@ public:
     void setRandomPhase (double v) noexcept { randomPhase.store (v, std::memory_order_relaxed); }
     void setStartPhase (double v) noexcept { startPhase.store (v, std::memory_order_relaxed); }
     void setTuningHz (double v) noexcept { tuningHz.store (v, std::memory_order_relaxed); }
-    void setAttack (double v) noexcept { attack.store (v, std::memory_order_relaxed); }
-    void setHold (double v) noexcept { hold.store (v, std::memory_order_relaxed); }
-    void setDecay (double v) noexcept { decay.store (v, std::memory_order_relaxed); }
-    void setSustain (double v) noexcept { sustain.store (v, std::memory_order_relaxed); }
-    void setRelease (double v) noexcept { release.store (v, std::memory_order_relaxed); }
+    EnvelopeSettings& getEnvelopeSettings() noexcept { return envelopeSettings; }
     SvfFilter& getFilter() noexcept { return filter; }
     const SvfFilter& getFilter() const noexcept { return filter; }
 
@@ -68,11 +65,7 @@ private:
     void startPhases() noexcept;
     void publishEnvelope() noexcept;
 
-    std::atomic<double> attack { 0.005 };
-    std::atomic<double> hold { 0.0 };
-    std::atomic<double> decay { 0.1 };
-    std::atomic<double> sustain { 0.7 };
-    std::atomic<double> release { 0.05 };
+    EnvelopeSettings envelopeSettings { 0.7 };
     std::atomic<const float*> wavetable { nullptr };
     std::atomic<int> octave { 0 };
     std::atomic<int> semitones { 0 };
