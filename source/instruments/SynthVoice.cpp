@@ -25,12 +25,7 @@ void SynthVoice::setFixedRandomSeed (std::uint32_t seed) noexcept
 
 void SynthVoice::reset (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
-    filter.setSampleRate (newSampleRate);
-    filter.clearState();
-    envelope.silence();
-    active.store (false, std::memory_order_relaxed);
-    publishEnvelope();
+    resetVoice (newSampleRate);
 
     const auto seed = fixedSeed.load (std::memory_order_relaxed);
     rngState = seed != 0 ? seed : seedFromAddress (this);
@@ -86,21 +81,6 @@ void SynthVoice::startPhases() noexcept
         const double p = offset + base + extra;
         phases[i] = p - std::floor (p);
     }
-}
-
-void SynthVoice::startRelease() noexcept
-{
-    if (! active.load (std::memory_order_relaxed))
-        return;
-
-    envelope.startRelease();
-    publishEnvelope();
-}
-
-void SynthVoice::publishEnvelope() noexcept
-{
-    shownStage.store ((int) envelope.stage, std::memory_order_relaxed);
-    shownLevel.store (envelope.level, std::memory_order_relaxed);
 }
 
 void SynthVoice::render (float* left, float* right, int count) noexcept
