@@ -3,13 +3,10 @@
 #include <BinaryData.h>
 
 MetronomeButton::MetronomeButton()
-    : onImage (juce::ImageCache::getFromMemory (BinaryData::metronome_on_png, BinaryData::metronome_on_pngSize)),
+    : HeaderButton (juce::CharPointer_UTF8 ("Metronome \xe2\x80\x94 click to toggle click track during playback"), ActsOn::release),
+      onImage (juce::ImageCache::getFromMemory (BinaryData::metronome_on_png, BinaryData::metronome_on_pngSize)),
       offImage (juce::ImageCache::getFromMemory (BinaryData::metronome_off_png, BinaryData::metronome_off_pngSize))
 {
-    setTooltip (juce::CharPointer_UTF8 ("Metronome \xe2\x80\x94 click to toggle click track during playback"));
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setWantsKeyboardFocus (false);
-    setMouseClickGrabsKeyboardFocus (false);
 }
 
 juce::Path MetronomeButton::makeIcon()
@@ -69,10 +66,4 @@ void MetronomeButton::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0xFFB4B4B4));
         g.fillPath (icon);
     }
-}
-
-void MetronomeButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (getLocalBounds().contains (e.getPosition()) && onClick)
-        onClick();
 }

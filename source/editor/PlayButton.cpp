@@ -3,11 +3,8 @@
 #include "editor/HeaderPainting.h"
 
 PlayButton::PlayButton()
+    : HeaderButton ("Play / Pause", ActsOn::release)
 {
-    setTooltip ("Play / Pause");
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setWantsKeyboardFocus (false);
-    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void PlayButton::paint (juce::Graphics& g)
@@ -50,10 +47,4 @@ void PlayButton::paintPlayTriangle (juce::Graphics& g, float cx, float cy, float
     g.fillPath (triangle);
     g.setColour (juce::Colour (0x664ADE80));
     g.strokePath (triangle, juce::PathStrokeType (0.8f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-}
-
-void PlayButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (getLocalBounds().contains (e.getPosition()) && onClick)
-        onClick();
 }

@@ -4,11 +4,8 @@
 #include "editor/HeaderPainting.h"
 
 RecordButton::RecordButton()
+    : HeaderButton ("Enables MIDI in recording", ActsOn::release)
 {
-    setTooltip ("Enables MIDI in recording");
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setWantsKeyboardFocus (false);
-    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void RecordButton::paint (juce::Graphics& g)
@@ -63,10 +60,4 @@ void RecordButton::paintDot (juce::Graphics& g, float w, float h) const
         g.drawText ("MPE", juce::Rectangle<int> ((int) (cx + r + 2.0f), 1, (int) (w + 1.0f - cx - r - 4.0f), (int) h),
                     juce::Justification::centredLeft, false);
     }
-}
-
-void RecordButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (getLocalBounds().contains (e.getPosition()) && onClick)
-        onClick();
 }

@@ -3,11 +3,8 @@
 #include "editor/HeaderPainting.h"
 
 SoundButton::SoundButton()
+    : HeaderButton ("Toggle audio output", ActsOn::release)
 {
-    setTooltip ("Toggle audio output");
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    setWantsKeyboardFocus (false);
-    setMouseClickGrabsKeyboardFocus (false);
 }
 
 namespace
@@ -85,10 +82,4 @@ void SoundButton::paintSpeakerMuted (juce::Graphics& g, const juce::AffineTransf
     cross.lineTo (3.5f, 2.5f);
     cross.applyTransform (t);
     g.strokePath (cross, juce::PathStrokeType (1.3f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-}
-
-void SoundButton::mouseUp (const juce::MouseEvent& e)
-{
-    if (getLocalBounds().contains (e.getPosition()) && onClick)
-        onClick();
 }

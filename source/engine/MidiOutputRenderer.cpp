@@ -59,6 +59,34 @@ int channelOfSlot (int slot) noexcept
     return firstMemberChannel + slot;
 }
 
+// Up to 16 evenly spaced sample positions per block, each with its beat.
+template <typename Fn>
+void forEachSubStep (double blockStartBeat, double blockEndBeat, int numSamples, Fn&& fn)
+{
+    const int step = std::max (1, numSamples / numSubSteps);
+    for (int i = 0; i < numSubSteps; ++i)
+    {
+        const int position = i * step;
+        if (position >= numSamples)
+            break;
+
+        fn (position, blockStartBeat + (static_cast<double> (position) / numSamples) * (blockEndBeat - blockStartBeat));
+    }
+}
+
+// A note starting in the block sounds unless it is ghosted, was started
+// already since the last seek, or still holds a slot.
+template <typename Slots>
+bool isNewNote (const NoteData& note, const StartedNoteSet& started, const Slots& slots) noexcept
+{
+    if (note.ghosted || started.contains (note.id))
+        return false;
+    for (const auto& s : slots)
+        if (s.active && s.noteId == note.id)
+            return false;
+    return true;
+}
+
 int noteOnVelocity (const NoteData& note) noexcept
 {
     return std::clamp (note.velocity, 1, 127);
@@ -367,11 +395,8 @@ void MidiOutputRenderer::startMpeNotes (double blockStartBeat, double blockEndBe
 {
     noteIndex.forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
         const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
-        if (note.ghosted || startedNotes.contains (note.id))
+        if (! isNewNote (note, startedNotes, voices))
             return;
-        for (const auto& v : voices)
-            if (v.active && v.noteId == note.id)
-                return;
 
         const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
         const int slot = allocateMemberChannel (offset);
@@ -394,16 +419,7 @@ void MidiOutputRenderer::startMpeNotes (double blockStartBeat, double blockEndBe
 void MidiOutputRenderer::sendMpeSubSteps (double blockStartBeat, double blockEndBeat, int numSamples)
 {
     events.beginOrderedRun();
-    const int step = std::max (1, numSamples / numSubSteps);
-
-    for (int i = 0; i < numSubSteps; ++i)
-    {
-        const int position = i * step;
-        if (position >= numSamples)
-            break;
-
-        const double beat = blockStartBeat + (static_cast<double> (position) / numSamples) * (blockEndBeat - blockStartBeat);
-
+    forEachSubStep (blockStartBeat, blockEndBeat, numSamples, [this] (int position, double beat) {
         for (int slot = 0; slot < numMemberChannels; ++slot)
         {
             auto& v = voices[static_cast<std::size_t> (slot)];
@@ -411,18 +427,10 @@ void MidiOutputRenderer::sendMpeSubSteps (double blockStartBeat, double blockEnd
             if (! v.active || v.noteOnSample >= position || note == nullptr)
                 continue;
 
-            const ExpressionValues values = valuesAt (*note, beat, mpeBendRange);
-            const int channel = channelOfSlot (slot);
-            if (values.bend != v.lastBend)
-                sendPitchBend (position, channel, v.lastBend = values.bend);
-            if (values.pressure != v.lastPressure)
-                sendPressure (position, channel, v.lastPressure = values.pressure);
-            if (values.cc74 != v.lastCC74)
-                sendController (position, channel, ccSlide, v.lastCC74 = values.cc74);
-            if (values.cc10 != v.lastCC10)
-                sendController (position, channel, ccPan, v.lastCC10 = values.cc10);
+            sendChangedValues (position, channelOfSlot (slot), valuesAt (*note, beat, mpeBendRange),
+                               v.lastBend, v.lastPressure, v.lastCC74, v.lastCC10);
         }
-    }
+    });
 }
 
 void MidiOutputRenderer::resetMemberChannels()
@@ -607,11 +615,8 @@ void MidiOutputRenderer::startWheelNotes (double blockStartBeat, double blockEnd
 {
     noteIndex.forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
         const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
-        if (note.ghosted || startedNotes.contains (note.id))
+        if (! isNewNote (note, startedNotes, wheelSlots))
             return;
-        for (const auto& s : wheelSlots)
-            if (s.active && s.noteId == note.id)
-                return;
 
         const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
         const int slot = allocateWheelSlot (offset);
@@ -632,30 +637,30 @@ void MidiOutputRenderer::startWheelNotes (double blockStartBeat, double blockEnd
 void MidiOutputRenderer::sendWheelSubSteps (double blockStartBeat, double blockEndBeat, int numSamples)
 {
     events.beginOrderedRun();
-    const int step = std::max (1, numSamples / numSubSteps);
-
-    for (int i = 0; i < numSubSteps; ++i)
-    {
-        const int position = i * step;
-        if (position >= numSamples)
-            break;
-
+    forEachSubStep (blockStartBeat, blockEndBeat, numSamples, [this] (int position, double beat) {
         const int lead = pickLeadSlot();
         const NoteData* note = lead >= 0 ? wheelNotes[static_cast<std::size_t> (lead)] : nullptr;
         if (note == nullptr)
-            continue;
+            return;
 
-        const double beat = blockStartBeat + (static_cast<double> (position) / numSamples) * (blockEndBeat - blockStartBeat);
-        const ExpressionValues values = valuesAt (*note, beat, monoBendRange);
-        if (values.bend != lastWheelBend)
-            sendPitchBend (position, masterChannel, lastWheelBend = values.bend);
-        if (values.pressure != lastWheelPressure)
-            sendPressure (position, masterChannel, lastWheelPressure = values.pressure);
-        if (values.cc74 != lastWheelCC74)
-            sendController (position, masterChannel, ccSlide, lastWheelCC74 = values.cc74);
-        if (values.cc10 != lastWheelCC10)
-            sendController (position, masterChannel, ccPan, lastWheelCC10 = values.cc10);
-    }
+        sendChangedValues (position, masterChannel, valuesAt (*note, beat, monoBendRange),
+                           lastWheelBend, lastWheelPressure, lastWheelCC74, lastWheelCC10);
+    });
+}
+
+// The values that differ from the last ones sent on the channel go out and
+// become the last ones sent.
+void MidiOutputRenderer::sendChangedValues (int sample, int channel, const ExpressionValues& values,
+                                            int& lastBend, int& lastPressure, int& lastCC74, int& lastCC10)
+{
+    if (values.bend != lastBend)
+        sendPitchBend (sample, channel, lastBend = values.bend);
+    if (values.pressure != lastPressure)
+        sendPressure (sample, channel, lastPressure = values.pressure);
+    if (values.cc74 != lastCC74)
+        sendController (sample, channel, ccSlide, lastCC74 = values.cc74);
+    if (values.cc10 != lastCC10)
+        sendController (sample, channel, ccPan, lastCC10 = values.cc10);
 }
 
 void MidiOutputRenderer::resetWheelChannel()

@@ -183,4 +183,6 @@ private:
     void sendNoteOn (int sample, int channel, int pitch, int velocity);
     void sendNoteOff (int sample, int channel, int pitch, int velocity);
     void sendRpn (int channel, int parameter, int value);
+    void sendChangedValues (int sample, int channel, const ExpressionValues& values,
+                            int& lastBend, int& lastPressure, int& lastCC74, int& lastCC10);
 };

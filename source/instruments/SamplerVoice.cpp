@@ -84,14 +84,10 @@ void advancePlayhead (double& position, bool& forward, VoiceEnvelope& envelope,
 
 } // namespace
 
+// The read position stays where it is, and so does its published copy.
 void SamplerVoice::reset (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
-    filter.setSampleRate (newSampleRate);
-    filter.clearState();
-    envelope.silence();
-    active.store (false, std::memory_order_relaxed);
-    publishState();
+    resetVoice (newSampleRate);
 }
 
 void SamplerVoice::noteOn (int noteNumber, int midiVelocity, const SamplePlayback& sample) noexcept
@@ -107,19 +103,9 @@ void SamplerVoice::noteOn (int noteNumber, int midiVelocity, const SamplePlaybac
     publishState();
 }
 
-void SamplerVoice::startRelease() noexcept
-{
-    if (! active.load (std::memory_order_relaxed))
-        return;
-
-    envelope.startRelease();
-    publishState();
-}
-
 void SamplerVoice::publishState() noexcept
 {
-    shownStage.store ((int) envelope.stage, std::memory_order_relaxed);
-    shownLevel.store (envelope.level, std::memory_order_relaxed);
+    publishEnvelope();
     shownPosition.store (position, std::memory_order_relaxed);
 }
 
@@ -192,10 +178,7 @@ void SamplerVoice::render (float* left, float* right, int count, const SamplePla
 
     filter.prepare();
 
-    const auto rates = VoiceEnvelope::computeRates (
-        attack.load (std::memory_order_relaxed), hold.load (std::memory_order_relaxed),
-        decay.load (std::memory_order_relaxed), sustain.load (std::memory_order_relaxed),
-        release.load (std::memory_order_relaxed), sampleRate);
+    const auto rates = envelopeSettings.computeRates (sampleRate);
 
     // Note, bend and transposition are constant over the range (the engine
     // splits blocks at MIDI events), so the ratio is computed once.

@@ -2,10 +2,8 @@
 
 #include <atomic>
 
-#include "instruments/EnvelopeStage.h"
+#include "instruments/BuiltInVoice.h"
 #include "instruments/SamplePlayback.h"
-#include "instruments/SvfFilter.h"
-#include "instruments/VoiceEnvelope.h"
 
 // One voice of the built-in sampler: plays the current sample transposed from
 // its root note to the played note plus the channel's bend, with cubic
@@ -15,40 +13,23 @@
 // Settings are relaxed atomics written from the message thread (the sampler
 // page); MIDI state belongs to the audio thread; active, stage and level are
 // published for the page.
-class SamplerVoice
+class SamplerVoice : public BuiltInVoice
 {
 public:
-    SamplerVoice() = default;
-    SamplerVoice (const SamplerVoice&) = delete;
-    SamplerVoice& operator= (const SamplerVoice&) = delete;
+    SamplerVoice() noexcept : BuiltInVoice (1.0) {}
 
     // Settings: any thread.
-    void setAttack (double v) noexcept { attack.store (v, std::memory_order_relaxed); }
-    void setHold (double v) noexcept { hold.store (v, std::memory_order_relaxed); }
-    void setDecay (double v) noexcept { decay.store (v, std::memory_order_relaxed); }
-    void setSustain (double v) noexcept { sustain.store (v, std::memory_order_relaxed); }
-    void setRelease (double v) noexcept { release.store (v, std::memory_order_relaxed); }
-    void setOctave (int v) noexcept { octave.store (v, std::memory_order_relaxed); }
-    void setSemitones (int v) noexcept { semitones.store (v, std::memory_order_relaxed); }
     void setHermite (bool on) noexcept { hermite.store (on, std::memory_order_relaxed); }
-    SvfFilter& getFilter() noexcept { return filter; }
-    const SvfFilter& getFilter() const noexcept { return filter; }
 
     // Audio thread (or the thread that prepares playback).
     void reset (double newSampleRate) noexcept;
     void noteOn (int noteNumber, int midiVelocity, const SamplePlayback& sample) noexcept;
-    void startRelease() noexcept;
-    void setBend (double semitonesOfBend) noexcept { bend = semitonesOfBend; }
-    void setPressure (double amount) noexcept { pressure = amount; }
 
     // Adds count samples of this voice to both arrays, reading the block's
     // view of the current sample.
     void render (float* left, float* right, int count, const SamplePlayback& sample) noexcept;
 
     // Displays and tests: any thread.
-    bool isActive() const noexcept { return active.load (std::memory_order_relaxed); }
-    EnvelopeStage getStage() const noexcept { return (EnvelopeStage) shownStage.load (std::memory_order_relaxed); }
-    double getLevel() const noexcept { return shownLevel.load (std::memory_order_relaxed); }
     double getPosition() const noexcept { return shownPosition.load (std::memory_order_relaxed); }
 
 private:
@@ -58,29 +39,13 @@ private:
                            bool stereo, float& left, float& right) const noexcept;
     void publishState() noexcept;
 
-    std::atomic<double> attack { 0.005 };
-    std::atomic<double> hold { 0.0 };
-    std::atomic<double> decay { 0.1 };
-    std::atomic<double> sustain { 1.0 };
-    std::atomic<double> release { 0.05 };
-    std::atomic<int> octave { 0 };
-    std::atomic<int> semitones { 0 };
     std::atomic<bool> hermite { true };
 
     // Audio thread.
-    double sampleRate = 44100.0;
     int note = 60;
-    float velocity = 0.0f;
     double position = 0.0;
     bool forward = true;
-    VoiceEnvelope envelope;
-    SvfFilter filter;
-    double bend = 0.0;
-    double pressure = 0.0;
 
     // Published by the audio thread.
-    std::atomic<bool> active { false };
-    std::atomic<int> shownStage { 0 };
-    std::atomic<double> shownLevel { 0.0 };
     std::atomic<double> shownPosition { 0.0 };
 };

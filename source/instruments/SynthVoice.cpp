@@ -25,12 +25,7 @@ void SynthVoice::setFixedRandomSeed (std::uint32_t seed) noexcept
 
 void SynthVoice::reset (double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
-    filter.setSampleRate (newSampleRate);
-    filter.clearState();
-    envelope.silence();
-    active.store (false, std::memory_order_relaxed);
-    publishEnvelope();
+    resetVoice (newSampleRate);
 
     const auto seed = fixedSeed.load (std::memory_order_relaxed);
     rngState = seed != 0 ? seed : seedFromAddress (this);
@@ -51,7 +46,7 @@ void SynthVoice::noteOn (int noteNumber, int midiVelocity) noexcept
         // Legato re-trigger of a releasing voice: back to the sustain level, no attack.
         note.store (noteNumber, std::memory_order_relaxed);
         velocity = newVelocity;
-        envelope.resumeAtSustain (std::clamp (sustain.load (std::memory_order_relaxed), 0.0, 1.0));
+        envelope.resumeAtSustain (std::clamp (envelopeSettings.getSustain(), 0.0, 1.0));
     }
     else if (active.load (std::memory_order_relaxed) && envelope.stage != EnvelopeStage::idle)
     {
@@ -88,21 +83,6 @@ void SynthVoice::startPhases() noexcept
     }
 }
 
-void SynthVoice::startRelease() noexcept
-{
-    if (! active.load (std::memory_order_relaxed))
-        return;
-
-    envelope.startRelease();
-    publishEnvelope();
-}
-
-void SynthVoice::publishEnvelope() noexcept
-{
-    shownStage.store ((int) envelope.stage, std::memory_order_relaxed);
-    shownLevel.store (envelope.level, std::memory_order_relaxed);
-}
-
 void SynthVoice::render (float* left, float* right, int count) noexcept
 {
     const float* table = wavetable.load (std::memory_order_relaxed);
@@ -113,10 +93,7 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
 
     // Everything below is constant over the range: the engine splits blocks
     // at MIDI events, and settings are taken once per range.
-    const auto rates = VoiceEnvelope::computeRates (
-        attack.load (std::memory_order_relaxed), hold.load (std::memory_order_relaxed),
-        decay.load (std::memory_order_relaxed), sustain.load (std::memory_order_relaxed),
-        release.load (std::memory_order_relaxed), sampleRate);
+    const auto rates = envelopeSettings.computeRates (sampleRate);
 
     const int n = std::clamp (unisonVoices.load (std::memory_order_relaxed), 1, maxUnison);
     const double ratio = std::pow (2.0, (note.load (std::memory_order_relaxed) + bend

@@ -3,9 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "instruments/EnvelopeStage.h"
-#include "instruments/SvfFilter.h"
-#include "instruments/VoiceEnvelope.h"
+#include "instruments/BuiltInVoice.h"
 
 // One voice of the built-in wavetable synthesizer: up to seven detuned copies
 // of one wavetable spread across the stereo field, an AHDSR envelope, its own
@@ -15,31 +13,20 @@
 // the audio thread, so each is a relaxed atomic; render() reads them once per
 // rendered range. Note, bend and pressure come from MIDI on the audio thread.
 // active, stage and level are published for the synth page's displays.
-class SynthVoice
+class SynthVoice : public BuiltInVoice
 {
 public:
     static constexpr int maxUnison = 7;
 
-    SynthVoice() = default;
-    SynthVoice (const SynthVoice&) = delete;
-    SynthVoice& operator= (const SynthVoice&) = delete;
+    SynthVoice() noexcept : BuiltInVoice (0.7) {}
 
     // Settings: any thread.
     void setWavetable (const float* table) noexcept { wavetable.store (table, std::memory_order_relaxed); }
-    void setOctave (int v) noexcept { octave.store (v, std::memory_order_relaxed); }
-    void setSemitones (int v) noexcept { semitones.store (v, std::memory_order_relaxed); }
     void setUnisonVoices (int v) noexcept { unisonVoices.store (v, std::memory_order_relaxed); }
     void setDetuneCents (double v) noexcept { detuneCents.store (v, std::memory_order_relaxed); }
     void setRandomPhase (double v) noexcept { randomPhase.store (v, std::memory_order_relaxed); }
     void setStartPhase (double v) noexcept { startPhase.store (v, std::memory_order_relaxed); }
     void setTuningHz (double v) noexcept { tuningHz.store (v, std::memory_order_relaxed); }
-    void setAttack (double v) noexcept { attack.store (v, std::memory_order_relaxed); }
-    void setHold (double v) noexcept { hold.store (v, std::memory_order_relaxed); }
-    void setDecay (double v) noexcept { decay.store (v, std::memory_order_relaxed); }
-    void setSustain (double v) noexcept { sustain.store (v, std::memory_order_relaxed); }
-    void setRelease (double v) noexcept { release.store (v, std::memory_order_relaxed); }
-    SvfFilter& getFilter() noexcept { return filter; }
-    const SvfFilter& getFilter() const noexcept { return filter; }
 
     // Seeds the random start phases from a fixed value instead of the voice's
     // address, so that renders repeat exactly (tests). 0 returns to the
@@ -49,33 +36,18 @@ public:
     // Audio thread (or the thread that prepares playback).
     void reset (double newSampleRate) noexcept;
     void noteOn (int noteNumber, int midiVelocity) noexcept;
-    void startRelease() noexcept;
-    void setBend (double semitonesOfBend) noexcept { bend = semitonesOfBend; }
-    void setPressure (double amount) noexcept { pressure = amount; }
-    double getBend() const noexcept { return bend; }
 
     // Adds count samples of this voice to both arrays.
     void render (float* left, float* right, int count) noexcept;
 
     // Displays: any thread.
-    bool isActive() const noexcept { return active.load (std::memory_order_relaxed); }
-    EnvelopeStage getStage() const noexcept { return (EnvelopeStage) shownStage.load (std::memory_order_relaxed); }
-    double getLevel() const noexcept { return shownLevel.load (std::memory_order_relaxed); }
     int getNote() const noexcept { return note.load (std::memory_order_relaxed); }
 
 private:
     double nextRandom() noexcept;
     void startPhases() noexcept;
-    void publishEnvelope() noexcept;
 
-    std::atomic<double> attack { 0.005 };
-    std::atomic<double> hold { 0.0 };
-    std::atomic<double> decay { 0.1 };
-    std::atomic<double> sustain { 0.7 };
-    std::atomic<double> release { 0.05 };
     std::atomic<const float*> wavetable { nullptr };
-    std::atomic<int> octave { 0 };
-    std::atomic<int> semitones { 0 };
     std::atomic<int> unisonVoices { 1 };
     std::atomic<double> detuneCents { 25.0 };
     std::atomic<double> randomPhase { 1.0 };
@@ -85,18 +57,7 @@ private:
     static constexpr double stereoSpread = 1.0; // the unison pan width; no control changes it
 
     // Audio thread.
-    double sampleRate = 44100.0;
     std::atomic<int> note { 60 };
-    float velocity = 0.0f;
     double phases[maxUnison] {};
     std::uint32_t rngState = 1;
-    VoiceEnvelope envelope;
-    SvfFilter filter;
-    double bend = 0.0;
-    double pressure = 0.0;
-
-    // Published by the audio thread.
-    std::atomic<bool> active { false };
-    std::atomic<int> shownStage { 0 };
-    std::atomic<double> shownLevel { 0.0 };
 };
