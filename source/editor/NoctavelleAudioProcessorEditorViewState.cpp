@@ -9,6 +9,38 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/NoctavelleAudioProcessor.h"
 
+namespace
+{
+// The join, tool and generator values the roll shows, each beside the view
+// value that keeps it: one list serves both directions of the copy.
+template <typename ViewState, typename Roll, typename Copy>
+void forEachToolValue (ViewState& v, Roll& roll, Copy&& copy)
+{
+    copy (v.joinLen, roll.joinLen);
+    copy (v.joinRand, roll.joinRand);
+    copy (v.joinRMin, roll.joinRMin);
+    copy (v.joinRMax, roll.joinRMax);
+    copy (v.uiTool, roll.currentTool);
+    copy (v.uiTriplet, roll.tripletGrid);
+    copy (v.uiGridVis, roll.design.gridVisible);
+    copy (v.uiGridOp, roll.design.gridOpacity);
+    copy (v.uiClean, roll.design.cleanUi);
+    copy (v.uiReveal, roll.design.revealMode);
+    copy (v.uiFollow, roll.followMode);
+    copy (v.uiMarker, roll.playback.playStartBeat);
+    copy (v.uiExprH, roll.laneHeight);
+    copy (v.uiRampD, roll.lastRamp.depth);
+    copy (v.uiRampT, roll.lastRamp.time);
+    copy (v.uiRampExt, roll.lastRamp.extendMidi);
+    copy (v.uiRampEnd, roll.lastRamp.atEnd);
+    copy (v.uiStrumAmt, roll.lastStrum.amount);
+    copy (v.uiStrumDir, roll.lastStrum.direction);
+    copy (v.uiStrumKeep, roll.lastStrum.keepEnd);
+    copy (v.uiNoteLen, roll.lastNoteLength);
+    copy (v.uiKbOctave, roll.keyboardOctave);
+}
+} // namespace
+
 void NoctavelleAudioProcessorEditor::copyLoopDesignAndSpaceBar()
 {
     const auto& v = processor.viewState;
@@ -58,29 +90,7 @@ void NoctavelleAudioProcessorEditor::copyRestOfViewState()
     roll.scaleHighlight.lockToScale = v.scaleLock;
     roll.scaleHighlight.predictor = v.scalePredictor;
 
-    roll.joinLen = v.joinLen;
-    roll.joinRand = v.joinRand;
-    roll.joinRMin = v.joinRMin;
-    roll.joinRMax = v.joinRMax;
-
-    roll.currentTool = v.uiTool;
-    roll.tripletGrid = v.uiTriplet;
-    roll.design.gridVisible = v.uiGridVis;
-    roll.design.gridOpacity = v.uiGridOp;
-    roll.design.cleanUi = v.uiClean;
-    roll.design.revealMode = v.uiReveal;
-    roll.followMode = v.uiFollow;
-    roll.playback.playStartBeat = v.uiMarker;
-    roll.laneHeight = v.uiExprH;
-    roll.lastRamp.depth = v.uiRampD;
-    roll.lastRamp.time = v.uiRampT;
-    roll.lastRamp.extendMidi = v.uiRampExt;
-    roll.lastRamp.atEnd = v.uiRampEnd;
-    roll.lastStrum.amount = v.uiStrumAmt;
-    roll.lastStrum.direction = v.uiStrumDir;
-    roll.lastStrum.keepEnd = v.uiStrumKeep;
-    roll.lastNoteLength = v.uiNoteLen;
-    roll.keyboardOctave = v.uiKbOctave;
+    forEachToolValue (v, roll, [] (const auto& saved, auto& shown) { shown = saved; });
 
     copyLoopDesignAndSpaceBar();
 }
@@ -124,29 +134,7 @@ void NoctavelleAudioProcessorEditor::writeViewStateBack()
     v.viewZoomX = roll.view.zoomX;
     v.viewZoomY = roll.view.zoomY;
 
-    v.joinLen = roll.joinLen;
-    v.joinRand = roll.joinRand;
-    v.joinRMin = roll.joinRMin;
-    v.joinRMax = roll.joinRMax;
-
-    v.uiTool = roll.currentTool;
-    v.uiTriplet = roll.tripletGrid;
-    v.uiGridVis = roll.design.gridVisible;
-    v.uiGridOp = roll.design.gridOpacity;
-    v.uiClean = roll.design.cleanUi;
-    v.uiReveal = roll.design.revealMode;
-    v.uiFollow = roll.followMode;
-    v.uiMarker = playback.playStartBeat;
-    v.uiExprH = roll.laneHeight;
-    v.uiRampD = roll.lastRamp.depth;
-    v.uiRampT = roll.lastRamp.time;
-    v.uiRampExt = roll.lastRamp.extendMidi;
-    v.uiRampEnd = roll.lastRamp.atEnd;
-    v.uiStrumAmt = roll.lastStrum.amount;
-    v.uiStrumDir = roll.lastStrum.direction;
-    v.uiStrumKeep = roll.lastStrum.keepEnd;
-    v.uiNoteLen = roll.lastNoteLength;
-    v.uiKbOctave = roll.keyboardOctave;
+    forEachToolValue (v, roll, [] (auto& saved, const auto& shown) { saved = shown; });
 
     v.savedDesigns = roll.savedDesigns;
 }
