@@ -47,7 +47,7 @@ def make_symbol_fallback():
     options.layout_features = []
     options.name_IDs = ["*"]
     options.notdef_outline = True
-    font = TTFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+    font = TTFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", recalcTimestamp=False)
     ranges = [(0x20, 0x7E), (0xA0, 0xFF), (0x2000, 0x206F), (0x20A0, 0x20CF),
               (0x2100, 0x21FF), (0x2200, 0x22FF), (0x2300, 0x23FF),
               (0x2500, 0x25FF), (0x2600, 0x26FF), (0x2700, 0x27BF),
@@ -62,7 +62,7 @@ def make_symbol_fallback():
 
 
 def woff_to_ttf(src, dst):
-    font = TTFont(src)
+    font = TTFont(src, recalcTimestamp=False)
     font.flavor = None
     font.save(dst)
 
