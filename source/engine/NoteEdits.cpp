@@ -11,19 +11,6 @@ constexpr double neighbourGap = 0.001;
 constexpr double minRemappableLength = 1.0e-4;
 constexpr double lfoBakeMargin = 1.0e-4;
 
-void scaleTimes (std::vector<PitchPoint>& points, double factor, bool scaleHandles)
-{
-    for (auto& p : points)
-    {
-        p.t = std::clamp (p.t * factor, 0.0, 1.0);
-        if (scaleHandles)
-        {
-            p.hix *= factor;
-            p.hox *= factor;
-        }
-    }
-}
-
 template <typename MapTime>
 void remapTimes (std::vector<PitchPoint>& points, MapTime map, double handleFactor)
 {
@@ -32,6 +19,18 @@ void remapTimes (std::vector<PitchPoint>& points, MapTime map, double handleFact
         p.t = map (p.t);
         p.hix *= handleFactor;
         p.hox *= handleFactor;
+    }
+}
+
+// Pitch LFO spans and their own curves follow the note's pitch curve.
+template <typename MapTime>
+void remapPitchLfos (std::vector<PitchLfo>& lfos, MapTime map, double handleFactor)
+{
+    for (auto& lfo : lfos)
+    {
+        lfo.t0 = map (lfo.t0);
+        lfo.t1 = map (lfo.t1);
+        remapTimes (lfo.GP, map, handleFactor);
     }
 }
 
@@ -109,22 +108,18 @@ void resizeKeepingBeats (NoteData& note, double lengthBeats)
     if (oldLength > minRemappableLength)
     {
         const double r = oldLength / newLength;
-        scaleTimes (note.pitchPoints, r, true);
+        const auto map = [r] (double x) { return std::clamp (x * r, 0.0, 1.0); };
+        remapTimes (note.pitchPoints, map, r);
 
         for (auto lane : { Lane::pressure, Lane::slide, Lane::pan })
         {
             if (laneEditedFlagOf (note, lane))
-                scaleTimes (laneOf (note, lane), r, false);
+                remapTimes (laneOf (note, lane), map, 1.0);
             else
                 laneOf (note, lane) = defaultLanePoints (lane);
         }
 
-        for (auto& lfo : note.pitchLfos)
-        {
-            lfo.t0 = std::clamp (lfo.t0 * r, 0.0, 1.0);
-            lfo.t1 = std::clamp (lfo.t1 * r, 0.0, 1.0);
-            scaleTimes (lfo.GP, r, true);
-        }
+        remapPitchLfos (note.pitchLfos, map, r);
     }
 
     note.lengthBeats = newLength;
@@ -149,12 +144,7 @@ void trimKeepingBeats (NoteData& note, double startBeat, double lengthBeats)
         for (auto lane : { Lane::pressure, Lane::slide, Lane::pan })
             remapTimes (laneOf (note, lane), map, 1.0);
 
-        for (auto& lfo : note.pitchLfos)
-        {
-            lfo.t0 = map (lfo.t0);
-            lfo.t1 = map (lfo.t1);
-            remapTimes (lfo.GP, map, e);
-        }
+        remapPitchLfos (note.pitchLfos, map, e);
     }
 
     note.startBeat = newStart;
