@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/NoteEdits.h"
 #include "engine/StateValues.h"
 
 namespace
 {
-constexpr double minLengthBeats = 1.0 / 64.0;
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr double maxChopGap = 0.9;
 
@@ -285,7 +285,7 @@ void readNoteAttributes (const juce::XmlElement& e, NoteData& note)
 {
     note.noteNumber = readIntAttribute (e, "nn", 60, 0, 127);
     note.startBeat = readDoubleAttribute (e, "start", 0.0, 0.0, largest);
-    note.lengthBeats = readDoubleAttribute (e, "len", 1.0, minLengthBeats, largest);
+    note.lengthBeats = readDoubleAttribute (e, "len", 1.0, minNoteLengthBeats, largest);
     note.velocity = readIntAttribute (e, "vel", 100, 1, 127);
     note.releaseVelocity = readIntAttribute (e, "relVel", 64, 0, 127);
 

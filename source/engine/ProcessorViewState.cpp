@@ -1,5 +1,6 @@
 #include "engine/ProcessorViewState.h"
 
+#include "engine/NoteEdits.h"
 #include "engine/StateValues.h"
 
 namespace
@@ -149,8 +150,7 @@ void ProcessorViewState::readUiAttributes (const juce::XmlElement& root)
     uiStrumDir = readIndexAttribute (root, "uiStrumDir", d.uiStrumDir, strumDirectionCount);
     uiStrumKeep = readBoolAttribute (root, "uiStrumKeep", d.uiStrumKeep);
 
-    // A note is never shorter than 1/64 beat.
-    uiNoteLen = readDoubleAttribute (root, "uiNoteLen", d.uiNoteLen, 1.0 / 64.0, furthestBeat);
+    uiNoteLen = readDoubleAttribute (root, "uiNoteLen", d.uiNoteLen, minNoteLengthBeats, furthestBeat);
     uiKbOctave = readIntAttribute (root, "uiKbOctave", d.uiKbOctave, 0, 8);
 }
 
