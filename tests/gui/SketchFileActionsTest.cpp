@@ -6,22 +6,14 @@
 
 #include "engine/NoctavelleAudioProcessor.h"
 #include "files/SketchFileActions.h"
+#include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
 #include "support/TestEnvironment.h"
 
 namespace
 {
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = 4000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
+// File choosers and alert boxes may take a while to appear under Xvfb.
+constexpr int dialogTimeoutMs = 4000;
 
 juce::Component* topModal()
 {
@@ -108,7 +100,7 @@ protected:
         while (auto* modal = topModal())
         {
             modal->exitModalState (0);
-            waitFor ([modal] { return topModal() != modal; });
+            waitFor ([modal] { return topModal() != modal; }, dialogTimeoutMs);
         }
         editor.setLookAndFeel (nullptr);
     }
@@ -121,7 +113,7 @@ protected:
         auto* button = findChild<juce::TextButton> (*box, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
         ASSERT_NE (button, nullptr) << buttonText.toStdString();
         button->triggerClick();
-        ASSERT_TRUE (waitFor ([box] { return topModal() != box; }));
+        ASSERT_TRUE (waitFor ([box] { return topModal() != box; }, dialogTimeoutMs));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     }
 
@@ -320,7 +312,7 @@ TEST_F (SketchFiles, SaveChooserStartsInDocumentsAndWritesTheChosenSketch)
     ASSERT_TRUE (documents.createDirectory());
     actions.showSaveSketchChooser();
     ASSERT_NE (actions.saveChooser, nullptr);
-    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs));
 
     auto* dialog = topModal();
     EXPECT_EQ (dialog->getName(), "Save Sketch");
@@ -334,7 +326,7 @@ TEST_F (SketchFiles, SaveChooserStartsInDocumentsAndWritesTheChosenSketch)
     save->triggerClick();
 
     const auto written = documents.getChildFile ("from chooser.nv");
-    ASSERT_TRUE (waitFor ([&] { return written.existsAsFile(); }));
+    ASSERT_TRUE (waitFor ([&] { return written.existsAsFile(); }, dialogTimeoutMs));
     EXPECT_EQ (contentsOf (written), stateOf (processor));
     written.deleteFile();
 }
@@ -351,7 +343,7 @@ TEST_F (SketchFiles, OpenChooserLoadsThePickedSketch)
     SketchFileActions otherActions (other, otherEditor);
     otherActions.showOpenSketchChooser();
     ASSERT_NE (otherActions.openChooser, nullptr);
-    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs));
 
     auto* dialog = topModal();
     EXPECT_EQ (dialog->getName(), "Open Sketch");
@@ -364,7 +356,7 @@ TEST_F (SketchFiles, OpenChooserLoadsThePickedSketch)
     ASSERT_NE (open, nullptr);
     open->triggerClick();
 
-    ASSERT_TRUE (waitFor ([&] { return other.stateLoaded.load(); }));
+    ASSERT_TRUE (waitFor ([&] { return other.stateLoaded.load(); }, dialogTimeoutMs));
     EXPECT_EQ (stateOf (other), stateOf (processor));
     EXPECT_TRUE (other.noteStore.canUndo());
     sketch.deleteFile();
@@ -384,7 +376,7 @@ TEST (SketchFileActionsLifetime, AnswerAfterTheEditorIsGoneDoesNothing)
     actions.reset();
     editor.reset();
     box->exitModalState (1);
-    ASSERT_TRUE (waitFor ([box] { return topModal() != box; }));
+    ASSERT_TRUE (waitFor ([box] { return topModal() != box; }, dialogTimeoutMs));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
     EXPECT_EQ (processor.noteStore.copyNotes().size(), 1u);
