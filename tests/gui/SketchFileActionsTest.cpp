@@ -6,23 +6,12 @@
 
 #include "engine/NoctavelleAudioProcessor.h"
 #include "files/SketchFileActions.h"
+#include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
 #include "support/TestEnvironment.h"
 
 namespace
 {
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = 4000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
-
 juce::Component* topModal()
 {
     return juce::ModalComponentManager::getInstance()->getModalComponent (0);
