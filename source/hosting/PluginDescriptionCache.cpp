@@ -1,5 +1,6 @@
 #include "hosting/PluginDescriptionCache.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -76,7 +77,7 @@ void writePluginCache (const juce::String& path, const juce::PluginDescription& 
         return;
     xml->setAttribute ("_cachedFileSize", juce::String (pluginCacheSizeOf (path)));
     xml->setAttribute ("_cachedFilePath", path);
-    file.replaceWithText (xml->toString(), false, false, "\r\n");
+    replaceFileContents (file, xml->toString());
 }
 
 bool pluginCacheKnowsModule (const juce::String& path)

@@ -13,16 +13,12 @@
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
 #include "engine/NoctavelleAudioProcessor.h"
+#include "gui/WaitFor.h"
 #include "pianoroll/PianoRollEditor.h"
 
 
 namespace
 {
-void pumpMessages (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 // Sets the quick-start setting for one test and puts it back.
 class ScopedQuickStartSetting
 {
@@ -290,12 +286,12 @@ TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
     roll->setSize (800, 500);
     window->setContentNonOwned (roll.get(), true);
     window->setVisible (true);
-    pumpMessages (50);
+    runMessageLoopFor (50);
     ASSERT_TRUE (roll->isShowing());
 
     int runs = 0;
     roll->postCall ([&runs] (PianoRollEditor& r) { runs += r.isShowing() ? 1 : 100; });
-    pumpMessages (50);
+    runMessageLoopFor (50);
     EXPECT_EQ (runs, 1);
 
     // A menu whose result arrives after the roll is gone, and a posted call
@@ -305,7 +301,7 @@ TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
     menu.addItem (1, "Delete");
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (roll.get()),
                         roll->whileAlive ([&menuResults] (PianoRollEditor&, int) { ++menuResults; }));
-    pumpMessages (50);
+    runMessageLoopFor (50);
 
     roll->postCall ([&runs] (PianoRollEditor&) { ++runs; });
     roll->postCall ([&runs] (PianoRollEditor& r) { runs += r.getWidth(); });
@@ -313,7 +309,7 @@ TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
     roll.reset();
     juce::PopupMenu::dismissAllActiveMenus();
     window.reset();
-    pumpMessages (100);
+    runMessageLoopFor (100);
 
     EXPECT_EQ (runs, 1);
     EXPECT_EQ (menuResults, 0);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "gui/WaitFor.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/PluginHost.h"
 
@@ -16,18 +17,6 @@ juce::String bundleOf (const char* binary)
 
 const juce::String synthOne = bundleOf (NOCTEST_SYNTH_BINARY);
 const juce::String synthTwo = bundleOf (NOCTEST_SYNTH_TWO_BINARY);
-
-bool waitFor (const std::function<bool()>& condition, int timeoutMs = 8000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-    return true;
-}
 
 struct LoadResult
 {

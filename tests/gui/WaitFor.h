@@ -4,8 +4,10 @@
 
 #include <juce_events/juce_events.h>
 
-// Runs the message loop until the condition holds or the time is up.
-inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 2000)
+// Runs the message loop until the condition holds or the time is up. It returns
+// as soon as the condition holds, so the limit is generous: it only bounds a
+// failing test, and loading a real plug-in bundle on a busy machine is slow.
+inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 8000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! condition())
