@@ -5,7 +5,6 @@
 
 namespace
 {
-constexpr int centreBend = 8192;
 constexpr int masterChannel = 1;
 constexpr int firstMemberChannel = 2;
 constexpr int numSubSteps = 16;
@@ -111,12 +110,12 @@ MidiOutputRenderer::MidiOutputRenderer (int noteCapacity)
 
 void MidiOutputRenderer::setMpeBendRange (int semitones) noexcept
 {
-    mpeBendRange = static_cast<double> (std::clamp (semitones, 1, 96));
+    mpeBendRange = static_cast<double> (clampBendRange (semitones));
 }
 
 void MidiOutputRenderer::setMonoBendRange (int semitones) noexcept
 {
-    monoBendRange = static_cast<double> (std::clamp (semitones, 1, 96));
+    monoBendRange = static_cast<double> (clampBendRange (semitones));
 }
 
 void MidiOutputRenderer::reserveNoteCapacity (int maxNotes)
@@ -256,7 +255,7 @@ void MidiOutputRenderer::applyPendingReset (bool blockPlays)
     configSent = false;
     lastBlockEnd = -1.0;
     startedNotes.clear();
-    lastWheelBend = centreBend;
+    lastWheelBend = pitchWheelCentre;
     lastWheelPressure = 0;
     lastWheelCC74 = wheelCentreController;
     lastWheelCC10 = wheelCentreController;
@@ -292,11 +291,7 @@ int MidiOutputRenderer::noteOnOffset (double startBeat, double blockStartBeat, d
 
 MidiOutputRenderer::ExpressionValues MidiOutputRenderer::valuesAt (const NoteData& note, double beat, double bendRange) noexcept
 {
-    double offset = note.pitchOffsetAtBeat (beat);
-    if (std::isnan (offset))
-        offset = 0.0;
-
-    return { centreBend + truncToRange ((offset / bendRange) * 8192.0, -centreBend, centreBend - 1),
+    return { pitchWheelValueFor (note.pitchOffsetAtBeat (beat), bendRange),
              truncToRange (note.pressureAt (beat) * 127.0, 0, 127),
              truncToRange (note.slideAt (beat) * 127.0, 0, 127),
              truncToRange (note.panAt (beat) * 127.0, 0, 127) };
@@ -312,7 +307,7 @@ void MidiOutputRenderer::renderMpeMode (double blockStartBeat, double blockEndBe
     if (! configSent)
     {
         sendMpeConfiguration();
-        sendPitchBend (0, masterChannel, centreBend);
+        sendPitchBend (0, masterChannel, pitchWheelCentre);
         configSent = true;
     }
 
@@ -382,7 +377,7 @@ void MidiOutputRenderer::releaseEndedVoices (double blockStartBeat)
             continue;
 
         const int channel = channelOfSlot (slot);
-        sendPitchBend (0, channel, centreBend);
+        sendPitchBend (0, channel, pitchWheelCentre);
         sendPressure (0, channel, 0);
         sendNoteOff (0, channel, v.pitch, noteOffVelocity (note));
         freeVoice (slot);
@@ -442,7 +437,7 @@ void MidiOutputRenderer::resetMemberChannels()
             continue;
 
         const int channel = channelOfSlot (slot);
-        sendPitchBend (0, channel, centreBend);
+        sendPitchBend (0, channel, pitchWheelCentre);
         sendPressure (0, channel, 0);
         sendController (0, channel, ccSlide, 0);
         sendController (0, channel, ccPan, 0);
@@ -477,7 +472,7 @@ int MidiOutputRenderer::allocateMemberChannel (int sampleOffset)
 
     // The stolen note's id stays in the started set: it does not restart.
     const int channel = channelOfSlot (victim);
-    sendPitchBend (sampleOffset, channel, centreBend);
+    sendPitchBend (sampleOffset, channel, pitchWheelCentre);
     sendPressure (sampleOffset, channel, 0);
     sendNoteOff (sampleOffset, channel, voices[static_cast<std::size_t> (victim)].pitch, 0);
     freeVoice (victim);
@@ -490,7 +485,7 @@ void MidiOutputRenderer::freeVoice (int slot) noexcept
     auto& v = voices[static_cast<std::size_t> (slot)];
     v.active = false;
     v.noteId = -1;
-    v.lastBend = centreBend;
+    v.lastBend = pitchWheelCentre;
     v.lastPressure = 0;
     v.lastCC74 = 0;
     v.lastCC10 = 0;
@@ -525,7 +520,7 @@ void MidiOutputRenderer::renderWheelMode (double blockStartBeat, double blockEnd
     if (! configSent)
     {
         sendRpn (masterChannel, rpnBendRange, static_cast<int> (monoBendRange));
-        sendPitchBend (0, masterChannel, centreBend);
+        sendPitchBend (0, masterChannel, pitchWheelCentre);
         configSent = true;
     }
 
@@ -535,10 +530,10 @@ void MidiOutputRenderer::renderWheelMode (double blockStartBeat, double blockEnd
     releaseEndedWheelNotes (blockStartBeat);
 
     const bool anyHeld = std::any_of (wheelSlots.begin(), wheelSlots.end(), [] (const auto& s) { return s.active; });
-    if (! anyHeld && lastWheelBend != centreBend)
+    if (! anyHeld && lastWheelBend != pitchWheelCentre)
     {
-        sendPitchBend (0, masterChannel, centreBend);
-        lastWheelBend = centreBend;
+        sendPitchBend (0, masterChannel, pitchWheelCentre);
+        lastWheelBend = pitchWheelCentre;
     }
 
     startWheelNotes (blockStartBeat, blockEndBeat, numSamples);
@@ -570,9 +565,9 @@ void MidiOutputRenderer::chaseWheelNotesAt (double beat)
         markStarted (note.id, beat);
     });
 
-    const int lead = pickLeadNote();
+    const int lead = pickLeadSlot();
     if (lead >= 0)
-        if (const NoteData* note = findNote (lead))
+        if (const NoteData* note = wheelNotes[static_cast<std::size_t> (lead)])
         {
             lastWheelBend = valuesAt (*note, beat, monoBendRange).bend;
             sendPitchBend (0, masterChannel, lastWheelBend);
@@ -665,26 +660,25 @@ void MidiOutputRenderer::sendChangedValues (int sample, int channel, const Expre
 
 void MidiOutputRenderer::resetWheelChannel()
 {
-    sendPitchBend (0, masterChannel, centreBend);
+    sendPitchBend (0, masterChannel, pitchWheelCentre);
     sendPressure (0, masterChannel, 0);
     sendController (0, masterChannel, ccSlide, wheelCentreController);
     sendController (0, masterChannel, ccPan, wheelCentreController);
     releaseHeldWheelNotes();
 
-    lastWheelBend = centreBend;
+    lastWheelBend = pitchWheelCentre;
     lastWheelPressure = 0;
     lastWheelCC74 = wheelCentreController;
     lastWheelCC10 = wheelCentreController;
     activeVoiceCount.store (0);
 }
 
-// The wheel follows the most recently started note that has a pitch curve,
-// or the most recently started note when none has one; on equal starts the
-// higher id. A held note gone from the list counts as having no curve.
+// The wheel follows the note that leads by the shared rule; a held note
+// gone from the list counts as having no curve.
 int MidiOutputRenderer::pickLeadSlot() const noexcept
 {
     int best = -1;
-    bool bestCurved = false;
+    WheelLeadCandidate bestCandidate {};
 
     for (int slot = 0; slot < numWheelSlots; ++slot)
     {
@@ -693,34 +687,15 @@ int MidiOutputRenderer::pickLeadSlot() const noexcept
             continue;
 
         const NoteData* note = wheelNotes[static_cast<std::size_t> (slot)];
-        const bool curved = note != nullptr && ! note->pitchPoints.empty();
-        if (curved && ! bestCurved)
+        const WheelLeadCandidate candidate { note != nullptr && ! note->pitchPoints.empty(), s.startBeat, s.noteId };
+        if (best < 0 || leadsWheelOver (candidate, bestCandidate))
         {
             best = slot;
-            bestCurved = true;
-            continue;
+            bestCandidate = candidate;
         }
-        if (curved != bestCurved)
-            continue;
-
-        if (best < 0)
-        {
-            best = slot;
-            continue;
-        }
-
-        const auto& b = wheelSlots[static_cast<std::size_t> (best)];
-        if (s.startBeat > b.startBeat || (s.startBeat == b.startBeat && s.noteId > b.noteId))
-            best = slot;
     }
 
     return best;
-}
-
-int MidiOutputRenderer::pickLeadNote() const noexcept
-{
-    const int slot = pickLeadSlot();
-    return slot >= 0 ? wheelSlots[static_cast<std::size_t> (slot)].noteId : -1;
 }
 
 // Unlike the member channels, the search always starts at slot 0: every

@@ -171,7 +171,6 @@ private:
     void sendWheelSubSteps (double blockStartBeat, double blockEndBeat, int numSamples);
     void resetWheelChannel();
     int pickLeadSlot() const noexcept;
-    int pickLeadNote() const noexcept;
     int allocateWheelSlot (int sampleOffset);
     void releaseHeldWheelNotes();
     void updateWheelVoiceCount() noexcept;

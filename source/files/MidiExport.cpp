@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/OutputMode.h"
 #include "platform/UserFolders.h"
 
 const char* const midiExportFileName = "Noctavelle_export.mid";
@@ -13,10 +14,6 @@ constexpr int channel = 1;
 constexpr double bendStepBeats = 0.05;
 constexpr double stairStepBeats = 0.05;
 constexpr double stairEndLookBack = 0.001;
-constexpr int bendCentre = 8192;
-constexpr int bendMax = 16383;
-constexpr int minBendRange = 1;
-constexpr int maxBendRange = 96;
 
 // The largest delta time a Standard MIDI File can hold. Beats past it cannot
 // be written, and clamping to it keeps every loop below finite for notes
@@ -65,46 +62,27 @@ std::vector<const NoteData*> exportedNotes (const std::vector<NoteData>& notes)
 //==============================================================================
 // Pitch-wheel form
 
-// The note whose pitch curve drives the wheel at `beat`: one with pitch points
-// wins over one without, then the latest start, then the larger id.
+// The note whose pitch curve drives the wheel at `beat`, by the same rule
+// as the live output.
 const NoteData* leadingNoteAt (const std::vector<const NoteData*>& notes, double beat)
 {
     const NoteData* best = nullptr;
+    WheelLeadCandidate bestCandidate {};
 
     for (const auto* note : notes)
     {
         if (! (note->startBeat <= beat && beat < note->startBeat + note->lengthBeats))
             continue;
 
-        if (best == nullptr)
+        const WheelLeadCandidate candidate { ! note->pitchPoints.empty(), note->startBeat, note->id };
+        if (best == nullptr || leadsWheelOver (candidate, bestCandidate))
         {
             best = note;
-            continue;
+            bestCandidate = candidate;
         }
-
-        const bool hasPoints = ! note->pitchPoints.empty();
-        const bool bestHasPoints = ! best->pitchPoints.empty();
-        if (hasPoints != bestHasPoints)
-        {
-            if (hasPoints)
-                best = note;
-            continue;
-        }
-
-        if (note->startBeat > best->startBeat
-            || (note->startBeat == best->startBeat && note->id > best->id))
-            best = note;
     }
 
     return best;
-}
-
-int bendFor (double offset, int bendRange)
-{
-    const double raw = bendCentre + std::trunc (offset / bendRange * bendCentre);
-    if (! (raw >= 0.0)) // NaN as well
-        return std::isnan (raw) ? bendCentre : 0;
-    return static_cast<int> (std::min (raw, static_cast<double> (bendMax)));
 }
 
 void addBendRangeSetUp (juce::MidiMessageSequence& seq, int bendRange)
@@ -113,7 +91,7 @@ void addBendRangeSetUp (juce::MidiMessageSequence& seq, int bendRange)
     seq.addEvent (juce::MidiMessage::controllerEvent (channel, 100, 0), 0.0);
     seq.addEvent (juce::MidiMessage::controllerEvent (channel, 6, bendRange & 0x7f), 0.0);
     seq.addEvent (juce::MidiMessage::controllerEvent (channel, 38, 0), 0.0);
-    seq.addEvent (juce::MidiMessage::pitchWheel (channel, bendCentre), 0.0);
+    seq.addEvent (juce::MidiMessage::pitchWheel (channel, pitchWheelCentre), 0.0);
 }
 
 void addBendStream (juce::MidiMessageSequence& seq, const std::vector<const NoteData*>& notes,
@@ -130,13 +108,13 @@ void addBendStream (juce::MidiMessageSequence& seq, const std::vector<const Note
     lo = clampBeat (lo);
     hi = clampBeat (hi);
 
-    int last = bendCentre;
+    int last = pitchWheelCentre;
     // Stepped by repeated addition, not lo + i * step: files exported
     // before carry their bends at exactly these sums.
     for (; hi > lo; lo += bendStepBeats)
     {
         const auto* lead = leadingNoteAt (notes, lo);
-        const int bend = bendFor (lead != nullptr ? lead->pitchOffsetAtBeat (lo) : 0.0, bendRange);
+        const int bend = pitchWheelValueFor (lead != nullptr ? lead->pitchOffsetAtBeat (lo) : 0.0, bendRange);
 
         if (bend != last)
         {
@@ -145,7 +123,7 @@ void addBendStream (juce::MidiMessageSequence& seq, const std::vector<const Note
         }
     }
 
-    seq.addEvent (juce::MidiMessage::pitchWheel (channel, bendCentre), tickOf (hi));
+    seq.addEvent (juce::MidiMessage::pitchWheel (channel, pitchWheelCentre), tickOf (hi));
 }
 
 void renderPitchWheelForm (juce::MidiMessageSequence& seq, const std::vector<const NoteData*>& notes,
@@ -241,7 +219,7 @@ juce::MidiMessageSequence renderMidiExportSequence (const std::vector<NoteData>&
     juce::MidiMessageSequence seq;
 
     if (outputMode == midiExportPitchWheelMode)
-        renderPitchWheelForm (seq, exported, std::clamp (monoBendRange, minBendRange, maxBendRange));
+        renderPitchWheelForm (seq, exported, clampBendRange (monoBendRange));
     else
         renderMpeForm (seq, exported);
 
