@@ -15,6 +15,14 @@ constexpr int defaultReleaseVelocity = 64;
 // (or being moved back), not jitter of the host's position.
 constexpr double loopJumpThreshold = 0.5;
 
+// Notes and expression come as channel messages of at most three bytes.
+// Longer ones (SysEx) carry nothing to record, and turning them into a
+// MidiMessage would allocate on the audio thread.
+bool isChannelMessage (const juce::MidiMessageMetadata& metadata) noexcept
+{
+    return metadata.numBytes > 0 && metadata.numBytes <= 3;
+}
+
 // The expression lane an incoming controller message feeds, with its value
 // in the lane's units (semitones for pitch, 0..1 otherwise).
 bool laneValueOf (const juce::MidiMessage& message, int bendRange, Lane& lane, double& value)
@@ -138,6 +146,9 @@ void LiveRecorder::trackHeldNotes (const juce::MidiBuffer& incoming) noexcept
 {
     for (const auto metadata : incoming)
     {
+        if (! isChannelMessage (metadata))
+            continue;
+
         const auto message = metadata.getMessage();
         auto& held = heldInputNotes[static_cast<size_t> (message.getNoteNumber() & 127)];
 
@@ -222,6 +233,9 @@ void LiveRecorder::handleEvents (const RecordBlockContext& block, BlockTiming& t
 {
     for (const auto metadata : incoming)
     {
+        if (! isChannelMessage (metadata))
+            continue;
+
         const auto message = metadata.getMessage();
         const double beat = timing.beatAt (metadata.samplePosition);
         const int channel = message.getChannel();

@@ -85,17 +85,10 @@ MpeChannelRecorder::MpeChannelRecorder()
 
 void MpeChannelRecorder::start (int newChannel, int newNoteNumber, int newVelocity, double beat)
 {
-    reset();
-    active = true;
     channel = newChannel;
     noteNumber = newNoteNumber;
     velocity = newVelocity;
-    startBeat = beat;
-
-    append (Lane::pitch, beat, neutralPitch);
-    append (Lane::pressure, beat, neutralPressure);
-    append (Lane::slide, beat, neutralSlide);
-    append (Lane::pan, beat, neutralPan);
+    beginAt (beat, neutralPitch, neutralPressure, neutralSlide, neutralPan);
 }
 
 void MpeChannelRecorder::reset() noexcept
@@ -141,6 +134,11 @@ void MpeChannelRecorder::continueAt (double beat) noexcept
     const double slide = lastValueOf (slidePoints, neutralSlide);
     const double pan = lastValueOf (panPoints, neutralPan);
 
+    beginAt (beat, pitch, pressure, slide, pan);
+}
+
+void MpeChannelRecorder::beginAt (double beat, double pitch, double pressure, double slide, double pan) noexcept
+{
     reset();
     active = true;
     startBeat = beat;

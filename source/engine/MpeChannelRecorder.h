@@ -64,6 +64,8 @@ private:
     // halving a long list cannot lose the decision.
     bool carriesInformation[4] = { false, false, false, false };
 
+    // Starts the lists afresh at beat, each with one first value.
+    void beginAt (double beat, double pitch, double pressure, double slide, double pan) noexcept;
     std::vector<RawPoint>& listFor (Lane lane) noexcept;
     static void appendTo (std::vector<RawPoint>& list, double beat, double value) noexcept;
     static void halve (std::vector<RawPoint>& list) noexcept;

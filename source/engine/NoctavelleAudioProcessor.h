@@ -199,6 +199,8 @@ public:
 
     // the audio thread's view of the sketch and its block buffers
     const NoteSnapshot* noteSnapshot = nullptr;
+    bool sketchHasNotes = false;
+    double sketchEndBeat = 0.0; // where the snapshot's last note ends
     juce::MidiBuffer renderMidi;
 
 private:
@@ -231,6 +233,7 @@ private:
     void filterTriggerNotes (juce::MidiBuffer& midi);
     BlockPosition readBlockPosition (int numSamples);
     void advanceOwnTransport (const BlockPosition& block);
+    void measureSketchEnd() noexcept;
     void renderSketch (const BlockPosition& block, int numSamples);
     void rememberMemberValues() noexcept;
     void mergePreviews();

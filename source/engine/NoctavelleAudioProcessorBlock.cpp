@@ -313,7 +313,8 @@ NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosit
         block.pos = playPosition.load();
     }
 
-    noteStore.fetchIfChanged (noteSnapshot);
+    if (noteStore.fetchIfChanged (noteSnapshot))
+        measureSketchEnd();
 
     block.blockBeats = numSamples / sampleRate * block.bpm / 60.0;
     return block;
@@ -330,19 +331,11 @@ void NoctavelleAudioProcessor::advanceOwnTransport (const BlockPosition& block)
     {
         // Trigger playback stops by itself half a beat after the last note;
         // an empty sketch plays on until the trigger is released.
-        const auto& notes = noteSnapshot != nullptr ? noteSnapshot->getNotes() : noNotes;
-        if (! notes.empty())
+        if (sketchHasNotes && next > sketchEndBeat + 0.5)
         {
-            double lastEnd = 0.0;
-            for (const auto& note : notes)
-                lastEnd = std::max (lastEnd, note.startBeat + note.lengthBeats);
-
-            if (next > lastEnd + 0.5)
-            {
-                playing.store (false);
-                stopRequested.store (true);
-                triggerHeld.store (false);
-            }
+            playing.store (false);
+            stopRequested.store (true);
+            triggerHeld.store (false);
         }
         playPosition.store (next);
         return;
@@ -362,6 +355,18 @@ void NoctavelleAudioProcessor::advanceOwnTransport (const BlockPosition& block)
     }
 
     playPosition.store (next);
+}
+
+// Where the last note ends changes only with the notes: measured once per
+// new snapshot instead of in every block.
+void NoctavelleAudioProcessor::measureSketchEnd() noexcept
+{
+    const auto& notes = noteSnapshot != nullptr ? noteSnapshot->getNotes() : noNotes;
+    sketchHasNotes = ! notes.empty();
+    sketchEndBeat = 0.0;
+
+    for (const auto& note : notes)
+        sketchEndBeat = std::max (sketchEndBeat, note.startBeat + note.lengthBeats);
 }
 
 //==== MIDI ====================================================================
