@@ -7,6 +7,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "editor/ThemeManager.h"
 #include "engine/NoctavelleAudioProcessor.h"
+#include "engine/ProductVersion.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ namespace
 // drawn from the embedded wordmark image.
 const char* const logoFirstWord = "Nocta";
 const char* const logoSecondWord = "velle";
-const char* const versionText = "0.9.7.3";
+const char* const versionText = productVersionText;
 
 constexpr int rowY = 10;
 constexpr int rowHeight = 28;

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "platform/ServiceEndpoint.h"
+#include "engine/ProductVersion.h"
 
 namespace
 {
@@ -83,7 +84,7 @@ juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::Str
 {
     auto* object = new juce::DynamicObject();
     object->setProperty ("session_id", sessionId);
-    object->setProperty ("version", "0.9.7.3");
+    object->setProperty ("version", productVersionText);
     object->setProperty ("os", "Linux");
     object->setProperty ("daw", hostDescription);
     return juce::JSON::toString (juce::var (object), true);

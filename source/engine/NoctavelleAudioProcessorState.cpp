@@ -6,6 +6,7 @@
 #include "engine/StateBinary.h"
 #include "engine/StateValues.h"
 #include "hosting/ParamMappingsState.h"
+#include "engine/ProductVersion.h"
 
 // The saved state: one XML document in the framework's binary wrapper. Hosts,
 // the standalone program's settings and sketch files all keep exactly these
@@ -13,7 +14,7 @@
 
 namespace
 {
-const char* const stateVersion = "0.9.7.3";
+const char* const stateVersion = productVersionText;
 
 // Bounds applied on reading only: a sketch file may come from anywhere.
 constexpr double furthestBeat = 1.0e6;
