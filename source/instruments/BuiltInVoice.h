@@ -45,6 +45,17 @@ protected:
     void resetVoice (double newSampleRate) noexcept;
     void publishEnvelope() noexcept;
 
+    // The played pitch in semitones: the note plus bend and transposition.
+    // Constant over a rendered range (blocks are split at MIDI events).
+    double transposedNote (int noteNumber) const noexcept
+    {
+        return noteNumber + bend + 12 * octave.load (std::memory_order_relaxed)
+               + semitones.load (std::memory_order_relaxed);
+    }
+
+    // Velocity scaled up by channel pressure (up to 1.3 times).
+    float expression() const noexcept { return velocity * (float) (1.0 + 0.3 * pressure); }
+
     EnvelopeSettings envelopeSettings;
     std::atomic<int> octave { 0 };
     std::atomic<int> semitones { 0 };

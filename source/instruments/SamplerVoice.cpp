@@ -182,12 +182,11 @@ void SamplerVoice::render (float* left, float* right, int count, const SamplePla
 
     // Note, bend and transposition are constant over the range (the engine
     // splits blocks at MIDI events), so the ratio is computed once.
-    const double ratio = std::pow (2.0, (note + bend + 12 * octave.load (std::memory_order_relaxed)
-                                         + semitones.load (std::memory_order_relaxed) - s.rootNote) / 12.0)
+    const double ratio = std::pow (2.0, (transposedNote (note) - s.rootNote) / 12.0)
                          * s.sourceSampleRate / sampleRate;
     const bool useHermite = hermite.load (std::memory_order_relaxed);
     const bool mono = s.right == s.left;
-    const float expression = velocity * (float) (1.0 + 0.3 * pressure);
+    const float gain = expression();
 
     // The voice's state lives in locals during the loop, so the stores into
     // the output arrays never force it back to memory.
@@ -211,7 +210,7 @@ void SamplerVoice::render (float* left, float* right, int count, const SamplePla
         // so its tail rings out.
         filter.processStereo (l, r);
 
-        const float amp = (float) env.level * expression;
+        const float amp = (float) env.level * gain;
         left[i] += amp * l;
         right[i] += amp * r;
 

@@ -96,9 +96,7 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
     const auto rates = envelopeSettings.computeRates (sampleRate);
 
     const int n = std::clamp (unisonVoices.load (std::memory_order_relaxed), 1, maxUnison);
-    const double ratio = std::pow (2.0, (note.load (std::memory_order_relaxed) + bend
-                                         + 12 * octave.load (std::memory_order_relaxed)
-                                         + semitones.load (std::memory_order_relaxed) - 69) / 12.0);
+    const double ratio = std::pow (2.0, (transposedNote (note.load (std::memory_order_relaxed)) - 69) / 12.0);
     const double tuning = tuningHz.load (std::memory_order_relaxed);
     const double detune = detuneCents.load (std::memory_order_relaxed);
 
@@ -117,7 +115,7 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
     }
 
     const float norm = (float) std::sqrt ((double) n);
-    const float expression = velocity * (float) (pressure * 0.3 + 1.0);
+    const float gain = expression();
 
     // The loop works on local copies of the voice's state: stores into member
     // arrays would otherwise make the compiler reload the filter's state
@@ -156,7 +154,7 @@ void SynthVoice::render (float* left, float* right, int count) noexcept
         r /= norm;
         filter.processStereo (l, r);
 
-        const float amp = (float) env.level * expression;
+        const float amp = (float) env.level * gain;
         left[i] += amp * l;
         right[i] += amp * r;
     }
