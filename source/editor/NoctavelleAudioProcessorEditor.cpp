@@ -1,8 +1,8 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/SynthOnboardingOverlay.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {

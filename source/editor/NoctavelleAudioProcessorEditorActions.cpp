@@ -1,7 +1,7 @@
 // What the header's small buttons do when clicked.
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 void NoctavelleAudioProcessorEditor::undo()
 {

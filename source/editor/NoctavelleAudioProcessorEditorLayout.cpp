@@ -6,7 +6,7 @@
 #include "editor/HeaderPainting.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "editor/ThemeManager.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 #include "engine/ProductVersion.h"
 
 namespace

@@ -7,7 +7,7 @@
 // loaded while it is open never leave one side stale.
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "editor/StatusBar.h"
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/ThemeManager.h"
 
 bool StatusBar::isSameImage (const juce::Image& a, const juce::Image& b)

@@ -1,6 +1,6 @@
 #include "editor/SynthOnboardingOverlay.h"
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/Fonts.h"
 #include "editor/ThemeManager.h"
 

@@ -1,6 +1,6 @@
 #include "pianoroll/PianoRollEditor.h"
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Heartbeat.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 #include "support/LocalHttpServer.h"
 
 TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)

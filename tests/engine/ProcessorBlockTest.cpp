@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 #include "engine/RendererTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/RecordingPluginInstance.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "editor/ThemeManager.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {

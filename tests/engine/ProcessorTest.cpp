@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/InstanceRegistry.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {

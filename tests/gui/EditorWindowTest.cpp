@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/DesktopMouse.h"
 #include "gui/WaitFor.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/ModeOnboardingDialog.h"
 #include "editor/SynthOnboardingOverlay.h"
 #include "gui/DesktopMouse.h"

@@ -9,10 +9,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/WaitFor.h"
 #include "pianoroll/PianoRollEditor.h"
 

@@ -4,8 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "engine/NoctavelleAudioProcessor.h"
-#include "files/SketchFileActions.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "files/actions/SketchFileActions.h"
 #include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/OutputModePill.h"
 #include "editor/StatusBar.h"
 #include "gui/DesktopMouse.h"

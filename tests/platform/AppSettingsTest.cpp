@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/AppSettings.h"
-#include "editor/KeyBindings.h"
+#include "settings/AppSettings.h"
+#include "settings/KeyBindings.h"
 #include "platform/UserFolders.h"
 #include "support/TestEnvironment.h"
 

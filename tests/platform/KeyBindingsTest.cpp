@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editor/AppSettings.h"
-#include "editor/KeyBindings.h"
+#include "editor/KeyStrokes.h"
+#include "settings/AppSettings.h"
+#include "settings/KeyBindings.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -65,7 +66,7 @@ TEST (KeyBindings, DefaultsMatchTheirKeys)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (keys.matches (c.id, c.key), c.expected) << c.id << " " << c.key.getTextDescription();
+        EXPECT_EQ (keys.matches (c.id, toKeyStroke (c.key)), c.expected) << c.id << " " << c.key.getTextDescription();
 
     EXPECT_EQ (keys.getKeysLabel (Action::toolPencil), "V/M");
     EXPECT_EQ (keys.getKeysLabel (Action::toolCut), "C");
@@ -87,7 +88,7 @@ TEST (KeyBindings, BindingALetterTakesItFromEveryOtherAction)
     EXPECT_EQ (keys.getShortcut (Action::toolCut).key, 'e');
     EXPECT_FALSE (keys.hasKey (Action::toolSelect));
     EXPECT_EQ (keys.getShortcut (Action::toolSelect).altKey, 'h');
-    EXPECT_TRUE (keys.matches (Action::toolCut, press ('E', shift)));
+    EXPECT_TRUE (keys.matches (Action::toolCut, toKeyStroke (press ('E', shift))));
 
     keys.setKey (Action::chop, 'm');       // Pencil's alternate
     EXPECT_FALSE (keys.hasAltKey (Action::toolPencil));
@@ -137,7 +138,9 @@ TEST (KeyBindings, ConflictSearch)
 TEST (KeyBindings, ModifierBindings)
 {
     KeyBindings keys;
-    const juce::ModifierKeys ctrlDown (ctrl), shiftDown (shift), altDown (alt);
+    const auto ctrlDown = toModifierState (juce::ModifierKeys (ctrl));
+    const auto shiftDown = toModifierState (juce::ModifierKeys (shift));
+    const auto altDown = toModifierState (juce::ModifierKeys (alt));
 
     EXPECT_TRUE (keys.isModifierDown (ModifierAction::highlightSelect, ctrlDown));
     EXPECT_FALSE (keys.isModifierDown (ModifierAction::highlightSelect, shiftDown));
@@ -212,8 +215,8 @@ TEST_F (KeyBindingsFileTest, ClearedAlternateStaysClearedAfterRestart)
     const auto next = reload();
     EXPECT_FALSE (next->hasAltKey (Action::toolPencil));
     EXPECT_EQ (next->getShortcut (Action::toolPencil).key, 'v');
-    EXPECT_FALSE (next->matches (Action::toolPencil, press ('m')));
-    EXPECT_TRUE (next->matches (Action::chop, press ('m')));
+    EXPECT_FALSE (next->matches (Action::toolPencil, toKeyStroke (press ('m'))));
+    EXPECT_TRUE (next->matches (Action::chop, toKeyStroke (press ('m'))));
     EXPECT_FALSE (next->hasAltKey (Action::toggleHelp));
 }
 
@@ -231,8 +234,8 @@ TEST_F (KeyBindingsFileTest, ReadingTakesTheFileAsItStands)
 
     const auto next = reload();
     // One letter on two actions loads as it is; both answer it.
-    EXPECT_TRUE (next->matches (Action::toolBrush, press ('k')));
-    EXPECT_TRUE (next->matches (Action::chop, press ('k')));
+    EXPECT_TRUE (next->matches (Action::toolBrush, toKeyStroke (press ('k'))));
+    EXPECT_TRUE (next->matches (Action::chop, toKeyStroke (press ('k'))));
     // An entry without "key" leaves the action without a primary key.
     EXPECT_FALSE (next->hasKey (Action::toolPencil));
     EXPECT_EQ (next->getShortcut (Action::toolPencil).altKey, 'q');
@@ -240,7 +243,7 @@ TEST_F (KeyBindingsFileTest, ReadingTakesTheFileAsItStands)
     EXPECT_EQ (next->getKeysLabel (Action::toolSelect), "E/H");
     EXPECT_FALSE (next->hasKey (Action::strum));
     EXPECT_EQ (next->getShortcut (Action::strum).altKey, 'g');
-    EXPECT_TRUE (next->matches (Action::unison, press ('u')));
+    EXPECT_TRUE (next->matches (Action::unison, toKeyStroke (press ('u'))));
     // Modifier texts are case-sensitive: "Alt" is no "alt".
     EXPECT_EQ (next->getModifierBinding (ModifierAction::highlightSelect).modifier, ModifierCode::ctrl);
     EXPECT_EQ (next->getModifierBinding (ModifierAction::addPitchPoints).modifier, ModifierCode::rawCtrl);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 // This binary carries the RealtimeSanitizer runtime: inside a marked section,
 // any allocation, free, lock or blocking call stops the process with a report,

@@ -1,4 +1,4 @@
-#include "editor/KeyBindings.h"
+#include "settings/KeyBindings.h"
 
 #include <iterator>
 
@@ -188,18 +188,18 @@ juce::var KeyBindings::createModifiersJson() const
     return result;
 }
 
-bool KeyBindings::matches (int actionId, const juce::KeyPress& press) const
+bool KeyBindings::matches (int actionId, const KeyStroke& press) const
 {
     const auto* binding = findShortcut (actionId);
     if (binding == nullptr)
         return false;
 
-    if (binding->yieldsToCtrl && press.getModifiers().isCtrlDown())
+    if (binding->yieldsToCtrl && press.ctrl)
         return false;
 
     // The text character, not the key code: Shift+/ gives '?' and so reaches
     // Help's alternate key.
-    const int typed = toLower ((int) press.getTextCharacter());
+    const int typed = toLower (press.textCharacter);
     return (binding->key != 0 && binding->key == typed) || (binding->altKey != 0 && binding->altKey == typed);
 }
 
@@ -312,7 +312,7 @@ void KeyBindings::setModifier (int id, int code)
         it->second.modifier = code;
 }
 
-bool KeyBindings::isModifierDown (int id, const juce::ModifierKeys& mods) const
+bool KeyBindings::isModifierDown (int id, const ModifierState& mods) const
 {
     const auto it = modifierBindings.find (id);
     if (it == modifierBindings.end())
@@ -321,9 +321,9 @@ bool KeyBindings::isModifierDown (int id, const juce::ModifierKeys& mods) const
     switch (it->second.modifier)
     {
         case ModifierCode::ctrl:
-        case ModifierCode::rawCtrl: return mods.isCtrlDown();
-        case ModifierCode::alt: return mods.isAltDown();
-        case ModifierCode::shift: return mods.isShiftDown();
+        case ModifierCode::rawCtrl: return mods.ctrl;
+        case ModifierCode::alt: return mods.alt;
+        case ModifierCode::shift: return mods.shift;
         default: return false;
     }
 }

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 // Ids of the piano roll's single-key shortcut actions. openLFODialog has a
 // name for the settings file but no binding, so it never matches.
@@ -57,6 +57,22 @@ struct ModifierCode
     };
 };
 
+// A key press as the bindings read it: the typed character (Shift+/ gives
+// '?') and whether Ctrl was held. The editor makes one from its KeyPress.
+struct KeyStroke
+{
+    int textCharacter = 0;
+    bool ctrl = false;
+};
+
+// The modifier keys held, as the modifier actions read them.
+struct ModifierState
+{
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
 struct ShortcutBinding
 {
     int actionId = 0;
@@ -102,7 +118,7 @@ public:
     juce::var createShortcutsJson() const;
     juce::var createModifiersJson() const;
 
-    bool matches (int actionId, const juce::KeyPress& press) const;
+    bool matches (int actionId, const KeyStroke& press) const;
 
     const ShortcutBinding& getShortcut (int id) const;
     juce::String getKeyLabel (int id) const;
@@ -122,7 +138,7 @@ public:
 
     const ModifierBinding& getModifierBinding (int id) const;
     void setModifier (int id, int code);
-    bool isModifierDown (int id, const juce::ModifierKeys& mods) const;
+    bool isModifierDown (int id, const ModifierState& mods) const;
     bool isModifierDefault (int id) const;
     bool modifierConflicts (int id) const;
     bool hasAnyModifierConflict() const;

@@ -1,8 +1,8 @@
-#include "files/SketchFileActions.h"
+#include "files/actions/SketchFileActions.h"
 
 #include <limits>
 
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 #include "engine/StateBinary.h"
 #include "files/MidiExport.h"
 #include "platform/UserFolders.h"

@@ -1,4 +1,4 @@
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "engine/NoctavelleAudioProcessor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 #include <BinaryData.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/Heartbeat.h"
 #include "engine/InstanceRegistry.h"

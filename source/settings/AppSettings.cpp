@@ -1,6 +1,6 @@
-#include "editor/AppSettings.h"
+#include "settings/AppSettings.h"
 
-#include "editor/KeyBindings.h"
+#include "settings/KeyBindings.h"
 #include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
