@@ -18,15 +18,15 @@ constexpr bool handsBack (PersistedMirror mirror, bool tickOnly) noexcept
     return ! tickOnly || mirror == everyTick;
 }
 
-// Loop and trigger values live in the processor's own members, the others in
-// its view state; both under the attribute's name.
-#define NOCTAVELLE_PROCESSOR_TO_ROLL(name, type, initial, limits, roll, mirror) \
-    model.roll = static_cast<type> (loadPersisted (processor.name));
+// Loop and trigger values live where their list says, the others in the
+// processor's view state under the attribute's name.
+#define NOCTAVELLE_PROCESSOR_TO_ROLL(name, type, initial, limits, member, roll, mirror) \
+    model.roll = static_cast<type> (loadPersisted (processor.member));
 #define NOCTAVELLE_VIEW_STATE_TO_ROLL(name, type, initial, limits, roll, mirror) \
     model.roll = processor.viewState.name;
-#define NOCTAVELLE_ROLL_TO_PROCESSOR(name, type, initial, limits, roll, mirror) \
+#define NOCTAVELLE_ROLL_TO_PROCESSOR(name, type, initial, limits, member, roll, mirror) \
     if (handsBack (mirror, tickOnly)) \
-        storePersisted (processor.name, static_cast<type> (model.roll));
+        storePersisted (processor.member, static_cast<type> (model.roll));
 #define NOCTAVELLE_ROLL_TO_VIEW_STATE(name, type, initial, limits, roll, mirror) \
     if (handsBack (mirror, tickOnly)) \
         processor.viewState.name = model.roll;

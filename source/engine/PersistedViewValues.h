@@ -13,10 +13,11 @@
 // the format. Columns:
 //   X (attribute, C++ type, default, limits on reading, where the roll keeps
 //      it, when the editor hands it back)
-// The attribute is also the member's name where the processor keeps it. The
-// last two columns are the editor's: a member path in the roll's model, and
-// everyTick (mirrored on every editor tick) or onClose (handed back only when
-// the editor closes). Only the editor expands them.
+// The attribute is also the member's name in the processor's view state (the
+// loop and trigger lists name the processor's member instead). The last two
+// columns belong to the roll and the editor, which alone expand them: a member
+// path in the roll's model, and everyTick (mirrored on every editor tick) or
+// onClose (handed back only when the editor closes).
 //
 // The limits are what the piano roll can reach: a zoom of 0 or text would
 // divide by zero in the roll's geometry, a scale index beyond the 12-entry
@@ -33,18 +34,21 @@ constexpr int followModeCount = 4;      // off, playhead, camera path, note
 constexpr int strumDirectionCount = 3;  // up, down, random
 } // namespace persistedLimits
 
-// Loop values the processor keeps as its own members (its block reads them).
+// Loop and trigger values, written among the processor's session attributes.
+// They carry one more column, before the roll's: the member path where the
+// processor keeps the value (a plain member or an atomic its block reads).
+//   X (attribute, C++ type, default, limits, processor member, roll member, mirror)
 #define NOCTAVELLE_LOOP_VALUES(X) \
-    X (loopStartBar, double, 1.0, Between (1.0, persistedLimits::furthestBeat), playback.loopStartBar, everyTick) \
-    X (loopEndBeat, double, -1.0, Between (-1.0, persistedLimits::furthestBeat), playback.loopEndBeat, onClose) \
-    X (loopEndManual, bool, false, AnyValue(), playback.loopEndManual, onClose) \
-    X (loopCount, double, 1.0, Between (1.0, persistedLimits::furthestBeat), playback.loopCount, everyTick)
+    X (loopStartBar, double, 1.0, Between (1.0, persistedLimits::furthestBeat), loopStartBar, playback.loopStartBar, everyTick) \
+    X (loopEndBeat, double, -1.0, Between (-1.0, persistedLimits::furthestBeat), loopEndBeat, playback.loopEndBeat, onClose) \
+    X (loopEndManual, bool, false, AnyValue(), loopEndManual, playback.loopEndManual, onClose) \
+    X (loopCount, double, 1.0, Between (1.0, persistedLimits::furthestBeat), loopCount, playback.loopCount, everyTick)
 
-// Trigger playback, kept by the processor as atomics. A loaded sketch never
-// starts out waiting for a trigger note (0 is normal playback).
+// A loaded sketch never starts out waiting for a trigger note (0 is normal
+// playback).
 #define NOCTAVELLE_TRIGGER_VALUES(X) \
-    X (playbackMode, int, 0, ResetOnLoad(), playback.playbackMode, everyTick) \
-    X (triggerNote, int, -1, Between (-1, 127), playback.triggerNote, everyTick)
+    X (playbackMode, int, 0, ResetOnLoad(), playbackMode, playback.playbackMode, everyTick) \
+    X (triggerNote, int, -1, Between (-1, 127), triggerNote, playback.triggerNote, everyTick)
 
 // Kept in ProcessorViewState; written after the session values. The zoom and
 // scroll bounds are the union of what the roll's zoom gestures keep; the join

@@ -42,12 +42,12 @@ const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& ro
 }
 } // namespace
 
-// The loop and trigger values as their lists declare them; the processor
-// keeps each under its attribute's name.
-#define NOCTAVELLE_WRITE_SESSION_VALUE(name, type, initial, limits, roll, mirror) \
-    writeStateValue (root, #name, static_cast<type> (loadPersisted (name)));
-#define NOCTAVELLE_READ_SESSION_VALUE(name, type, initial, limits, roll, mirror) \
-    storePersisted (name, readStateValue (root, #name, static_cast<type> (initial), limits));
+// The loop and trigger values as their lists declare them, each where the
+// list says the processor keeps it.
+#define NOCTAVELLE_WRITE_SESSION_VALUE(name, type, initial, limits, member, roll, mirror) \
+    writeStateValue (root, #name, static_cast<type> (loadPersisted (member)));
+#define NOCTAVELLE_READ_SESSION_VALUE(name, type, initial, limits, member, roll, mirror) \
+    storePersisted (member, readStateValue (root, #name, static_cast<type> (initial), limits));
 
 //==============================================================================
 void NoctavelleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
