@@ -1,6 +1,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 
 #include "settings/AppSettings.h"
+#include "editor/PersistedRollValues.h"
 #include "editor/SynthOnboardingOverlay.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
@@ -61,7 +62,9 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     outputModePill.setInterceptsMouseClicks (true, false);
 
     setSize (processor.editorW, processor.editorH);
-    copyFirstViewState();
+    // Before the widgets are wired: the roll's first paint and the header
+    // read these.
+    copyPersistedValuesIntoRoll (processor, pianoRoll.model);
 
     setResizable (true, true);
     setResizeLimits (600, 400, 2000, 1200);
@@ -85,7 +88,8 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     };
 
     setWantsKeyboardFocus (true);
-    copyRestOfViewState();
+    // Bound now: the copy of the notes reaches this instance's registry entry.
+    pianoRoll.refreshFromStore();
     // The first layout ran before the pill knew the output mode.
     resized();
 
@@ -351,16 +355,16 @@ void NoctavelleAudioProcessorEditor::timerCallback()
 
     // The roll's follow and reveal modes also change from its own keys and
     // from the copies of the view state.
-    const int follow = pianoRoll.followMode;
+    const int follow = pianoRoll.model.follow.followMode;
     const int shownFollow = (follow >= 1 && follow <= 3) ? follow : 0;
     if (followButton.followMode != shownFollow)
     {
         followButton.followMode = shownFollow;
         followButton.repaint();
     }
-    if (revealButton.revealOn != pianoRoll.design.revealMode)
+    if (revealButton.revealOn != pianoRoll.model.design.revealMode)
     {
-        revealButton.revealOn = pianoRoll.design.revealMode;
+        revealButton.revealOn = pianoRoll.model.design.revealMode;
         revealButton.repaint();
     }
 

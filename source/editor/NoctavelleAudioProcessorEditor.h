@@ -151,9 +151,5 @@ private:
     float paintLogo (juce::Graphics&);
     void paintVersionAndStatus (juce::Graphics&, float x1) const;
 
-    void copyFirstViewState();
-    void copyRestOfViewState();
-    void copyLoopDesignAndSpaceBar();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoctavelleAudioProcessorEditor)
 };

@@ -23,25 +23,25 @@ void NoctavelleAudioProcessorEditor::redo()
 
 void NoctavelleAudioProcessorEditor::toggleFollow()
 {
-    if (pianoRoll.followMode != followOff)
+    if (pianoRoll.model.follow.followMode != followOff)
     {
-        pianoRoll.followMode = followOff;
-        pianoRoll.followNoteId = -1;
+        pianoRoll.model.follow.followMode = followOff;
+        pianoRoll.model.follow.followNoteId = -1;
     }
     else
     {
-        pianoRoll.followMode = 1;
+        pianoRoll.model.follow.followMode = 1;
     }
 
-    const int mode = pianoRoll.followMode;
+    const int mode = pianoRoll.model.follow.followMode;
     followButton.followMode = (mode >= 1 && mode <= 3) ? mode : 0;
     followButton.repaint();
 }
 
 void NoctavelleAudioProcessorEditor::toggleReveal()
 {
-    pianoRoll.design.revealMode = ! pianoRoll.design.revealMode;
-    revealButton.revealOn = pianoRoll.design.revealMode;
+    pianoRoll.model.design.revealMode = ! pianoRoll.model.design.revealMode;
+    revealButton.revealOn = pianoRoll.model.design.revealMode;
     revealButton.repaint();
     pianoRoll.repaint();
 }
@@ -67,7 +67,7 @@ void NoctavelleAudioProcessorEditor::toggleRecordArm()
 
 void NoctavelleAudioProcessorEditor::togglePlay()
 {
-    processor.togglePlayback (pianoRoll.playback.playStartBeat);
+    processor.togglePlayback (pianoRoll.model.playback.playStartBeat);
 }
 
 void NoctavelleAudioProcessorEditor::playFromBeat (double beat)

@@ -6,66 +6,26 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/PersistedViewValues.h"
 #include "engine/SavedDesign.h"
 
 // The processor's copy of the editor's view settings: scale highlight, scroll
 // and zoom, join settings, note design, the space-bar choice, the piano roll's
-// tool, grid and generator settings, and the saved note designs. Each member
-// is one root attribute of the saved state under its own name. The editor
-// copies them into the piano roll when it opens and back while it lives; the
-// audio thread never reads them.
+// tool, grid and generator settings, and the saved note designs. Each value
+// is one root attribute of the saved state under its own name, declared with
+// its default and limits in PersistedViewValues.h. The editor copies them
+// into the piano roll when it opens and back while it lives; the audio thread
+// never reads them.
 //
 // Start values are what a state without the attribute reads as. Reading
 // keeps every value within what the piano roll can reach, because a sketch
 // file may come from anywhere; writing stores the values as they stand.
 struct ProcessorViewState
 {
-    // scale highlight
-    bool scaleHighlight = false;
-    int scaleRoot = 0;
-    int scaleMode = 0;
-    bool scaleLock = false;
-    bool scalePredictor = false;
-
-    // piano roll scroll and zoom
-    float viewScrollX = 0.0f;
-    float viewScrollY = 55.0f;
-    float viewZoomX = 2.0f;
-    float viewZoomY = 5.12f;
-
-    // join generator
-    double joinLen = 0.5;
-    bool joinRand = false;
-    double joinRMin = 0.01;
-    double joinRMax = 1.0;
-
-    // note design
-    float noteWidthFactor = 0.35f;
-    float pitchPointSize = 14.0f;
-    std::uint32_t playheadColor = 0xFFFBBF24;
-    float playheadOpacity = 1.0f;
-
-    bool spaceBarDAW = false;
-
-    // piano roll
-    int uiTool = 0;
-    bool uiTriplet = false;
-    bool uiGridVis = true;
-    float uiGridOp = 0.5f;
-    bool uiClean = false;
-    bool uiReveal = false;
-    int uiFollow = 0;
-    double uiMarker = 0.0;
-    int uiExprH = 120;
-    double uiRampD = 7.0;
-    double uiRampT = 0.25;
-    bool uiRampExt = false;
-    bool uiRampEnd = false;
-    double uiStrumAmt = 0.125;
-    int uiStrumDir = 0;
-    bool uiStrumKeep = true;
-    double uiNoteLen = 1.0;
-    int uiKbOctave = 3;
+#define NOCTAVELLE_DECLARE_VIEW_VALUE(name, type, initial, limits, roll, mirror) type name = initial;
+    NOCTAVELLE_EDITOR_VALUES (NOCTAVELLE_DECLARE_VIEW_VALUE)
+    NOCTAVELLE_UI_VALUES (NOCTAVELLE_DECLARE_VIEW_VALUE)
+#undef NOCTAVELLE_DECLARE_VIEW_VALUE
 
     std::vector<SavedDesign> savedDesigns;
 

@@ -4,16 +4,20 @@
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"
+#include "pianoroll/commands/ScaleHighlightCommand.h"
+#include "pianoroll/input/RollPressOrder.h"
+#include "pianoroll/view/RollLayers.h"
 
 PianoRollEditor::PianoRollEditor (NoteStore& store)
-    : noteStore (&store)
+    : noteStore (&store),
+      gestures (makeRollPressOrder())
 {
     setWantsKeyboardFocus (true);
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
-    panels.quickStartOpen = getAppSettings().getShowQuickStartOnOpen();
-    if (panels.quickStartOpen)
+    model.panels.quickStartOpen = getAppSettings().getShowQuickStartOnOpen();
+    if (model.panels.quickStartOpen)
         startTimer (timerIntervalMs);
 }
 
@@ -28,7 +32,7 @@ void PianoRollEditor::paint (juce::Graphics& g)
     // Every frame draws from a fresh copy, so the hit tests that follow it
     // see what was drawn.
     refreshFromStore();
-    g.fillAll (getRollBackground());
+    paintRollLayers (g, makePaintContext());
 }
 
 void PianoRollEditor::timerCallback()
@@ -48,13 +52,21 @@ void PianoRollEditor::refreshFromStore()
 
 void PianoRollEditor::setScaleHighlight (bool enabled, int root, int scaleIndex)
 {
-    scaleHighlight.on = enabled;
-    scaleHighlight.root = root;
-    scaleHighlight.scaleIndex = scaleIndex;
+    applyScaleHighlight (model.scaleHighlight, enabled, root, scaleIndex);
     repaint();
 }
 
 void PianoRollEditor::postCall (std::function<void (PianoRollEditor&)> call)
 {
     juce::MessageManager::callAsync (whileAlive (std::move (call)));
+}
+
+RollEditContext PianoRollEditor::makeEditContext()
+{
+    return { model, *noteStore, notes, getGeometry() };
+}
+
+RollPaintContext PianoRollEditor::makePaintContext() const
+{
+    return { model, notes, getThemeManager(), getGeometry() };
 }

@@ -4,27 +4,18 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
-#include "engine/SavedDesign.h"
-#include "generators/RampSettings.h"
-#include "generators/StrumSettings.h"
-#include "pianoroll/RollClipboards.h"
-#include "pianoroll/RollPanels.h"
-#include "pianoroll/RollPressState.h"
-#include "pianoroll/RollSettings.h"
+#include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
-#include "pianoroll/commands/ChordShape.h"
-#include "pianoroll/commands/ChordStampSettings.h"
 #include "pianoroll/input/RollGestures.h"
-#include "pianoroll/view/RollView.h"
+#include "pianoroll/model/RollGeometry.h"
+#include "pianoroll/model/RollModel.h"
+#include "pianoroll/view/RollPaintContext.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -45,9 +36,10 @@ class NoteStore;
 // roll shares with the audio thread only the note store (its lock), the
 // preview ring and the processor's atomics reached through the bindings.
 //
-// Handlers live in their own files under pianoroll/ (view/ for painting and
-// the timer, input/ for pointer, key and controller input, commands/ for edit
-// commands and panels).
+// The roll itself only dispatches. Its state is the model (model/, buildable
+// without a window); painting is a stack of layers (view/), each drawing one
+// thing from a read-only context; pointer input goes through the press
+// regions and gestures of input/; edit commands live in commands/.
 class PianoRollEditor : public juce::Component,
                         public juce::FileDragAndDropTarget,
                         public juce::SettableTooltipClient,
@@ -110,16 +102,17 @@ public:
     void postCall (std::function<void (PianoRollEditor&)> call);
 
     //==== View geometry ===========================================================
-    float getVisibleBeats() const noexcept { return view.getVisibleBeats(); }
-    float getVisibleRows() const noexcept { return view.getVisibleRows(); }
-    float getPixelsPerBeat() const noexcept { return view.getPixelsPerBeat (getWidth()); }
-    float getRowHeight() const noexcept { return view.getRowHeight (getHeight()); }
-    float beatToX (double beat) const noexcept { return view.beatToX (beat, getWidth()); }
-    double xToBeat (float x) const noexcept { return view.xToBeat (x, getWidth()); }
-    float pitchToY (double pitch) const noexcept { return view.pitchToY (pitch, getHeight()); }
-    int yToPitch (float y) const noexcept { return view.yToPitch (y, getHeight()); }
-    double pitchDeltaFromDy (float dy) const noexcept { return view.pitchDeltaFromDy (dy, getHeight()); }
-    float dyFromPitchDelta (double semitones) const noexcept { return view.dyFromPitchDelta (semitones, getHeight()); }
+    RollGeometry getGeometry() const noexcept { return { model.view, getWidth(), getHeight() }; }
+    float getVisibleBeats() const noexcept { return getGeometry().getVisibleBeats(); }
+    float getVisibleRows() const noexcept { return getGeometry().getVisibleRows(); }
+    float getPixelsPerBeat() const noexcept { return getGeometry().getPixelsPerBeat(); }
+    float getRowHeight() const noexcept { return getGeometry().getRowHeight(); }
+    float beatToX (double beat) const noexcept { return getGeometry().beatToX (beat); }
+    double xToBeat (float x) const noexcept { return getGeometry().xToBeat (x); }
+    float pitchToY (double pitch) const noexcept { return getGeometry().pitchToY (pitch); }
+    int yToPitch (float y) const noexcept { return getGeometry().yToPitch (y); }
+    double pitchDeltaFromDy (float dy) const noexcept { return getGeometry().pitchDeltaFromDy (dy); }
+    float dyFromPitchDelta (double semitones) const noexcept { return getGeometry().dyFromPitchDelta (semitones); }
 
     //==== Binding to the sketch and the processor =================================
     // Set by the constructor or by the editor right after construction; the
@@ -143,120 +136,17 @@ public:
     double recordEndBeat = 0.0;                       // timeline end captured when recording starts
     std::array<std::uint64_t, 2> builtInKeyMask {};   // keys the built-in instruments hold
 
-    //==== Notes copy ==============================================================
+    //==== The roll's state ========================================================
+    RollModel model;
+    // The roll's copy of the store's notes; painters and hit tests read this,
+    // never the store.
     std::vector<NoteData> notes;
 
-    //==== Selection ===============================================================
-    int focusNoteId = -1;
-    std::set<int> selectedNotes;
-    std::set<PointRef> selectedPoints;
+private:
+    RollEditContext makeEditContext();
+    RollPaintContext makePaintContext() const;
 
-    //==== View ====================================================================
-    RollView view;            // [viewZoomX] [viewZoomY] [viewScrollX] [viewScrollY]
-
-    //==== Tool and grid ===========================================================
-    int currentTool = pencilTool;                     // [uiTool] RollTool
-    bool tripletGrid = false;                         // [uiTriplet]
-    double lastNoteLength = 1.0;                      // [uiNoteLen] beats of a Pencil click
-
-    //==== Design ==================================================================
-    RollDesign design;
-
-    //==== Playback ================================================================
-    RollPlayback playback;
-
-    //==== Follow ==================================================================
-    int followMode = followOff;                       // [uiFollow] FollowMode
-    int followNoteId = -1;
-
-    //==== Scale highlight =========================================================
-    ScaleHighlight scaleHighlight;
-
-    //==== Expression lane =========================================================
-    bool laneExpanded = false;
-    int laneHeight = 120;                             // [uiExprH] px, 60 .. 400
-    int expressionLane = velocityLane;                // ExpressionLane
-    int velocitySubTab = 0;                           // 0 Strike (note-on), 1 Release
-
-    //==== Expression defaults for new notes =======================================
-    ExpressionDefaults expressionDefaults;
-
-    //==== Generator settings kept between uses ====================================
-    RampSettings lastRamp;                            // [uiRampD] [uiRampT] [uiRampExt] [uiRampEnd]
-    StrumSettings lastStrum;                          // [uiStrumAmt] [uiStrumDir] [uiStrumKeep]
-    double joinLen = 0.5;                             // [joinLen] beats
-    bool joinRand = false;                            // [joinRand]
-    double joinRMin = 0.01;                           // [joinRMin] beats
-    double joinRMax = 1.0;                            // [joinRMax] beats
-    int joinSeed = 42;
-    int keyboardOctave = 3;                           // [uiKbOctave] 0 .. 8
-    bool keyboardMidiEnabled = false;
-
-    //==== Chord stamp =============================================================
-    ChordStampSettings chordStamp;
-    bool stampGhostActive = false;                    // a Stamp press on an empty cell runs
-    juce::Point<float> stampGhostPos;                 // px, where the chord ghost is drawn
-    bool stampGhostHidden = false;
-    std::vector<ChordShape> customChordShapes;        // the Custom family
-    bool customChordDialogDragging = false;
-
-    //==== Toast ===================================================================
-    Toast toast;
-
-    //==== Right-click state =======================================================
-    NoteMenuTarget menuTarget;
-    PendingQuickDeleteNote quickDeleteNote;
-    PendingQuickDeletePoint quickDeletePoint;
-
-    //==== Pending segment edit ====================================================
-    PendingSegmentEdit segmentEdit;
-
-    //==== Count-in ================================================================
-    CountIn countIn;
-
-    //==== Panels and overlays =====================================================
-    RollPanels panels;
-    bool playbackPanelExpanded = false;
-    ImageOverlay imageOverlay;
-    CustomColoursEditor customColours;
-    std::vector<SavedDesign> savedDesigns;            // working copy of the processor's list
-    bool flatBackground = false;
-    bool runnerVisible = false;
-    std::vector<juce::Image> runnerFrames;
-
-    //==== Clipboards ==============================================================
-    RollClipboards clipboards;
-
-    //==== Painted-control rectangles ==============================================
-    PaintedControls painted;
-
-    //==== Interaction bookkeeping =================================================
     RollGestures gestures;
 
-    //==== Owned tool windows, cursors and images ==================================
-    // Each tool window is a child of the roll, null while closed.
-    std::unique_ptr<juce::Component> rampDialog;
-    std::unique_ptr<juce::Component> joinSettingsDialog;
-    std::unique_ptr<juce::Component> scaleHighlightDialog;
-    std::unique_ptr<juce::Component> strumDialog;
-    std::unique_ptr<juce::Component> keyboardMidiDialog;
-    std::unique_ptr<juce::Component> chopDialog;
-    std::unique_ptr<juce::Component> arpDialog;
-    std::unique_ptr<juce::Component> unisonDialog;
-    std::unique_ptr<juce::Component> tuneDialog;
-    std::unique_ptr<juce::Component> lfoDialog;
-    std::unique_ptr<juce::Component> simplifyDialog;
-    std::map<int, std::vector<PitchPoint>> simplifyOriginalCurves; // restored by Cancel
-    std::unique_ptr<juce::Component> oscilloscope;
-    bool hasQuickLfo = false;
-    bool hasQuickStrum = false;
-    bool hasQuickChop = false;
-
-    juce::MouseCursor pencilCursor, pointCursor, selectCursor, cutCursor, brushCursor, stampCursor,
-        performCursor, eraseCursor, moveCursor, dragCursor, resizeCursor, hoverCursor;
-    // Active and idle image of each tool button, in RollTool order.
-    std::array<std::pair<juce::Image, juce::Image>, 7> toolIcons;
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

@@ -1,12 +1,50 @@
 #include "pianoroll/PianoRollEditor.h"
 
-// Pointer, key, focus and file-drop handlers. Until the roll's tools exist
-// they take nothing: keys pass on to the editor and no drop is accepted.
+// Pointer, key, focus and file-drop handlers. Presses, drags and releases go
+// through the press regions of input/; until the roll's tools and panels add
+// theirs, nothing takes them. Keys pass on to the editor and no drop is
+// accepted.
+
+namespace
+{
+RollPointer toRollPointer (const juce::MouseEvent& e)
+{
+    RollPointer pointer;
+    pointer.position = e.getPosition().toFloat();
+    pointer.leftButton = e.mods.isLeftButtonDown();
+    pointer.rightButton = e.mods.isRightButtonDown();
+    pointer.middleButton = e.mods.isMiddleButtonDown();
+    pointer.shift = e.mods.isShiftDown();
+    pointer.ctrl = e.mods.isCtrlDown();
+    pointer.alt = e.mods.isAltDown();
+    pointer.clickCount = e.getNumberOfClicks();
+    return pointer;
+}
+} // namespace
 
 void PianoRollEditor::mouseMove (const juce::MouseEvent&) {}
-void PianoRollEditor::mouseDown (const juce::MouseEvent&) {}
-void PianoRollEditor::mouseDrag (const juce::MouseEvent&) {}
-void PianoRollEditor::mouseUp (const juce::MouseEvent&) {}
+
+void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
+{
+    auto context = makeEditContext();
+    if (gestures.press (context, toRollPointer (e)) == RollPress::takenAndRepaint)
+        repaint();
+}
+
+void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    auto context = makeEditContext();
+    if (gestures.drag (context, toRollPointer (e)))
+        repaint();
+}
+
+void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
+{
+    auto context = makeEditContext();
+    if (gestures.release (context, toRollPointer (e)))
+        repaint();
+}
+
 void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
 void PianoRollEditor::mouseMagnify (const juce::MouseEvent&, float) {}

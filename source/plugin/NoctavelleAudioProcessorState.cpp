@@ -3,6 +3,7 @@
 #include "editor/ThemeManager.h"
 #include "engine/NoteEdits.h"
 #include "engine/NoteXml.h"
+#include "engine/PersistedViewValues.h"
 #include "engine/StateBinary.h"
 #include "engine/StateValues.h"
 #include "hosting/ParamMappingsState.h"
@@ -17,7 +18,6 @@ namespace
 const char* const stateVersion = productVersionText;
 
 // Bounds applied on reading only: a sketch file may come from anywhere.
-constexpr double furthestBeat = 1.0e6;
 constexpr int minBendRange = 1;
 constexpr int maxBendRange = 96;
 constexpr int outputModeCount = 2;
@@ -41,6 +41,13 @@ const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& ro
     return nullptr;
 }
 } // namespace
+
+// The loop and trigger values as their lists declare them, each where the
+// list says the processor keeps it.
+#define NOCTAVELLE_WRITE_SESSION_VALUE(name, type, initial, limits, member, roll, mirror) \
+    writeStateValue (root, #name, static_cast<type> (loadPersisted (member)));
+#define NOCTAVELLE_READ_SESSION_VALUE(name, type, initial, limits, member, roll, mirror) \
+    storePersisted (member, readStateValue (root, #name, static_cast<type> (initial), limits));
 
 //==============================================================================
 void NoctavelleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -82,18 +89,14 @@ void NoctavelleAudioProcessor::writeSessionAttributes (juce::XmlElement& root) c
 {
     setIntAttribute (root, "editorW", editorW);
     setIntAttribute (root, "editorH", editorH);
-    setDoubleAttribute (root, "loopStartBar", loopStartBar);
-    setDoubleAttribute (root, "loopEndBeat", loopEndBeat);
-    setBoolAttribute (root, "loopEndManual", loopEndManual);
-    setDoubleAttribute (root, "loopCount", loopCount);
+    NOCTAVELLE_LOOP_VALUES (NOCTAVELLE_WRITE_SESSION_VALUE)
     setBoolAttribute (root, "outputEnabled", outputEnabled.load());
     setBoolAttribute (root, "midiOutputEnabled", midiOutputEnabled.load());
     setBoolAttribute (root, "internalAudioEnabled", internalAudioEnabled.load());
     setIntAttribute (root, "mpePitchBendRange", mpePitchBendRange.load());
     setIntAttribute (root, "midiOutputMode", midiOutputMode.load());
     setIntAttribute (root, "monoBendRange", monoBendRange.load());
-    setIntAttribute (root, "playbackMode", playbackMode.load());
-    setIntAttribute (root, "triggerNote", triggerNote.load());
+    NOCTAVELLE_TRIGGER_VALUES (NOCTAVELLE_WRITE_SESSION_VALUE)
 }
 
 void NoctavelleAudioProcessor::writeBuiltInSynthAttributes (juce::XmlElement& root) const
@@ -174,14 +177,12 @@ void NoctavelleAudioProcessor::replaceAllNotes (std::vector<NoteData> notes)
 
 void NoctavelleAudioProcessor::readSessionAttributes (const juce::XmlElement& root)
 {
-    // The editor's size limits, with room for a large plug-in window.
+    // The editor's size limits, with room for a large plug-in window. An
+    // absent size reads smaller than a new processor's first window.
     editorW = readIntAttribute (root, "editorW", 1000, 600, 16384);
     editorH = readIntAttribute (root, "editorH", 650, 400, 16384);
 
-    loopStartBar = readDoubleAttribute (root, "loopStartBar", 1.0, 1.0, furthestBeat);
-    loopEndBeat = readDoubleAttribute (root, "loopEndBeat", -1.0, -1.0, furthestBeat);
-    loopEndManual = readBoolAttribute (root, "loopEndManual", false);
-    loopCount = readDoubleAttribute (root, "loopCount", 1.0, 1.0, furthestBeat);
+    NOCTAVELLE_LOOP_VALUES (NOCTAVELLE_READ_SESSION_VALUE)
 
     outputEnabled.exchange (readBoolAttribute (root, "outputEnabled", true));
     midiOutputEnabled.exchange (readBoolAttribute (root, "midiOutputEnabled", true));
@@ -192,9 +193,7 @@ void NoctavelleAudioProcessor::readSessionAttributes (const juce::XmlElement& ro
     midiOutputMode.exchange ((mode >= 0 && mode < outputModeCount) ? mode : mpeOutput);
     monoBendRange.exchange (readIntAttribute (root, "monoBendRange", 12, minBendRange, maxBendRange));
 
-    // A loaded sketch never starts out waiting for a trigger note.
-    playbackMode.exchange (normalPlayback);
-    triggerNote.exchange (readIntAttribute (root, "triggerNote", -1, -1, 127));
+    NOCTAVELLE_TRIGGER_VALUES (NOCTAVELLE_READ_SESSION_VALUE)
 }
 
 void NoctavelleAudioProcessor::readBuiltInSynthAttributes (const juce::XmlElement& root)

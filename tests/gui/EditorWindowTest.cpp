@@ -215,7 +215,7 @@ TEST (EditorWindow, TransportButtonsDriveTheProcessor)
         mouse.click (centre.x, centre.y);
     };
 
-    e.pianoRoll.playback.playStartBeat = 6.0;
+    e.pianoRoll.model.playback.playStartBeat = 6.0;
     clickOn (e.playButton);
     EXPECT_TRUE (p.playing.load());
     EXPECT_DOUBLE_EQ (p.playPosition.load(), 6.0);
@@ -240,16 +240,16 @@ TEST (EditorWindow, TransportButtonsDriveTheProcessor)
     EXPECT_FALSE (p.recorder.freeClockRunning.load());
 
     clickOn (e.followButton);
-    EXPECT_EQ (e.pianoRoll.followMode, followPlayhead);
+    EXPECT_EQ (e.pianoRoll.model.follow.followMode, followPlayhead);
     EXPECT_EQ (e.followButton.followMode, 1);
-    e.pianoRoll.followMode = followOneNote;
-    e.pianoRoll.followNoteId = 7;
+    e.pianoRoll.model.follow.followMode = followOneNote;
+    e.pianoRoll.model.follow.followNoteId = 7;
     clickOn (e.followButton);
-    EXPECT_EQ (e.pianoRoll.followMode, followOff);
-    EXPECT_EQ (e.pianoRoll.followNoteId, -1);
+    EXPECT_EQ (e.pianoRoll.model.follow.followMode, followOff);
+    EXPECT_EQ (e.pianoRoll.model.follow.followNoteId, -1);
 
     clickOn (e.revealButton);
-    EXPECT_TRUE (e.pianoRoll.design.revealMode);
+    EXPECT_TRUE (e.pianoRoll.model.design.revealMode);
     EXPECT_TRUE (e.revealButton.revealOn);
 
     // The tempo display's own changes become the processor's tempo.
@@ -379,7 +379,7 @@ TEST (EditorWindow, ViewStateGoesIntoTheRollAndBackOnClose)
     processor.triggerNote = 60;
 
     auto editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
-    auto& playback = editor->pianoRoll.playback;
+    auto& playback = editor->pianoRoll.model.playback;
     EXPECT_EQ (playback.loopStartBar, 3.0);
     EXPECT_EQ (playback.loopEndBeat, 24.0);
     EXPECT_TRUE (playback.loopEndManual);
@@ -421,7 +421,7 @@ TEST (EditorWindow, EveryViewValueReachesTheRollAndComesBack)
     const auto stored = v;
 
     auto editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
-    const auto& roll = editor->pianoRoll;
+    const auto& roll = editor->pianoRoll.model;
     EXPECT_TRUE (roll.scaleHighlight.on);
     EXPECT_EQ (roll.scaleHighlight.root, 5);
     EXPECT_EQ (roll.scaleHighlight.scaleIndex, 3);
@@ -430,32 +430,32 @@ TEST (EditorWindow, EveryViewValueReachesTheRollAndComesBack)
     EXPECT_EQ (roll.view.scrollY, 40.0f);
     EXPECT_EQ (roll.view.zoomX, 3.0f);
     EXPECT_EQ (roll.view.zoomY, 7.0f);
-    EXPECT_EQ (roll.joinLen, 0.25);
-    EXPECT_TRUE (roll.joinRand);
-    EXPECT_EQ (roll.joinRMin, 0.1);
-    EXPECT_EQ (roll.joinRMax, 0.5);
+    EXPECT_EQ (roll.generators.joinLen, 0.25);
+    EXPECT_TRUE (roll.generators.joinRand);
+    EXPECT_EQ (roll.generators.joinRMin, 0.1);
+    EXPECT_EQ (roll.generators.joinRMax, 0.5);
     EXPECT_EQ (roll.design.noteWidthFactor, 0.6f);
     EXPECT_EQ (roll.design.pitchPointSize, 9.0f);
     EXPECT_EQ (roll.design.playheadColour, 0xFF112233u);
     EXPECT_EQ (roll.design.playheadOpacity, 0.4f);
     EXPECT_TRUE (roll.playback.spaceBarToHost);
-    EXPECT_EQ (roll.currentTool, 3);
-    EXPECT_TRUE (roll.tripletGrid);
+    EXPECT_EQ (roll.tools.currentTool, 3);
+    EXPECT_TRUE (roll.tools.tripletGrid);
     EXPECT_FALSE (roll.design.gridVisible);
     EXPECT_EQ (roll.design.gridOpacity, 0.2f);
     EXPECT_TRUE (roll.design.cleanUi && roll.design.revealMode);
-    EXPECT_EQ (roll.followMode, 2);
+    EXPECT_EQ (roll.follow.followMode, 2);
     EXPECT_EQ (roll.playback.playStartBeat, 8.0);
-    EXPECT_EQ (roll.laneHeight, 200);
-    EXPECT_EQ (roll.lastRamp.depth, 3.0);
-    EXPECT_EQ (roll.lastRamp.time, 0.5);
-    EXPECT_TRUE (roll.lastRamp.extendMidi && roll.lastRamp.atEnd);
-    EXPECT_EQ (roll.lastStrum.amount, 0.3);
-    EXPECT_EQ (roll.lastStrum.direction, 2);
-    EXPECT_FALSE (roll.lastStrum.keepEnd);
-    EXPECT_EQ (roll.lastNoteLength, 0.5);
-    EXPECT_EQ (roll.keyboardOctave, 6);
-    EXPECT_EQ (roll.savedDesigns, stored.savedDesigns);
+    EXPECT_EQ (roll.lane.laneHeight, 200);
+    EXPECT_EQ (roll.generators.lastRamp.depth, 3.0);
+    EXPECT_EQ (roll.generators.lastRamp.time, 0.5);
+    EXPECT_TRUE (roll.generators.lastRamp.extendMidi && roll.generators.lastRamp.atEnd);
+    EXPECT_EQ (roll.generators.lastStrum.amount, 0.3);
+    EXPECT_EQ (roll.generators.lastStrum.direction, 2);
+    EXPECT_FALSE (roll.generators.lastStrum.keepEnd);
+    EXPECT_EQ (roll.tools.lastNoteLength, 0.5);
+    EXPECT_EQ (roll.generators.keyboardOctave, 6);
+    EXPECT_EQ (roll.design.savedDesigns, stored.savedDesigns);
 
     // Nothing was lost on the way: closing writes back what came in.
     processor.viewState = {};
@@ -485,9 +485,9 @@ TEST (EditorWindow, EveryViewValueReachesTheRollAndComesBack)
 
     // A second editor starts from what the first wrote back.
     NoctavelleAudioProcessorEditor second (processor);
-    EXPECT_EQ (second.pianoRoll.view.zoomX, 3.0f);
-    EXPECT_EQ (second.pianoRoll.currentTool, 3);
-    EXPECT_EQ (second.pianoRoll.savedDesigns, stored.savedDesigns);
+    EXPECT_EQ (second.pianoRoll.model.view.zoomX, 3.0f);
+    EXPECT_EQ (second.pianoRoll.model.tools.currentTool, 3);
+    EXPECT_EQ (second.pianoRoll.model.design.savedDesigns, stored.savedDesigns);
 }
 
 TEST (EditorWindow, StateReadWhileOpenReachesTheRollAndSurvivesClosing)
@@ -507,8 +507,8 @@ TEST (EditorWindow, StateReadWhileOpenReachesTheRollAndSurvivesClosing)
 
     EditorFixture f;
     auto& p = f.processor;
-    auto& roll = f.editor->pianoRoll;
-    roll.savedDesigns = { { "Old", 0xFF000000, 0xFF000000, false } };
+    auto& roll = f.editor->pianoRoll.model;
+    roll.design.savedDesigns = { { "Old", 0xFF000000, 0xFF000000, false } };
 
     p.setStateInformation (saved.getData(), (int) saved.getSize());
     ASSERT_TRUE (waitFor ([&] { return ! p.stateLoaded.load(); }));
@@ -517,8 +517,8 @@ TEST (EditorWindow, StateReadWhileOpenReachesTheRollAndSurvivesClosing)
     EXPECT_EQ (roll.playback.loopStartBar, 2.0);
     EXPECT_TRUE (roll.playback.spaceBarToHost);
     EXPECT_EQ (roll.design.noteWidthFactor, 0.8f);
-    ASSERT_EQ (roll.savedDesigns.size(), 1u);
-    EXPECT_EQ (roll.savedDesigns[0].name, "Dusk");
+    ASSERT_EQ (roll.design.savedDesigns.size(), 1u);
+    EXPECT_EQ (roll.design.savedDesigns[0].name, "Dusk");
 
     // Closing writes the loaded values back, not the roll's old ones.
     f.editor.reset();

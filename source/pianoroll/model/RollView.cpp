@@ -1,4 +1,4 @@
-#include "pianoroll/view/RollView.h"
+#include "pianoroll/model/RollView.h"
 
 #include <algorithm>
 

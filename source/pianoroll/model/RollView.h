@@ -19,10 +19,12 @@ struct RollView
     static constexpr float headerHeight = 70.0f;
     static constexpr int numRows = 128;
 
-    float zoomX = 2.0f;       // visible span: contentBeats / zoomX beats
-    float zoomY = 5.12f;      // visible span: 128 / zoomY rows
-    float scrollX = 0.0f;     // first visible beat
-    float scrollY = 55.0f;    // first visible row index (127 - pitch); 55 shows pitch 72 on top
+    // Persisted: RollModel starts them at their declared defaults (zoom 2 and
+    // 5.12, scroll 0 and 55, which shows pitch 72 on top).
+    float zoomX {};           // visible span: contentBeats / zoomX beats
+    float zoomY {};           // visible span: 128 / zoomY rows
+    float scrollX {};         // first visible beat
+    float scrollY {};         // first visible row index (127 - pitch)
     int contentBeats = 64;    // timeline length, recomputed while painting
     int maxContentBeats = 64; // longest timeline so far; keeps it from shrinking
 

@@ -1,0 +1,7 @@
+#include "pianoroll/input/RollPressOrder.h"
+
+RollGestures makeRollPressOrder()
+{
+    RollGestures gestures;
+    return gestures;
+}

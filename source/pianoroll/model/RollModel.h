@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pianoroll/model/RollDesign.h"
+#include "pianoroll/model/RollFollow.h"
+#include "pianoroll/model/RollGeneratorSettings.h"
+#include "pianoroll/model/RollLane.h"
+#include "pianoroll/model/RollPanels.h"
+#include "pianoroll/model/RollPlayback.h"
+#include "pianoroll/model/RollToolSettings.h"
+#include "pianoroll/model/RollView.h"
+#include "pianoroll/model/ScaleHighlight.h"
+
+// Everything the piano roll knows besides its notes, grouped by concern. It
+// needs no window, processor or store, so tests build it alone; the roll's
+// painters read it, its gesture handlers and commands change it.
+//
+// The persisted values (PersistedViewValues.h names where each one lives
+// here) start at their declared defaults: what a state without the attribute
+// reads as.
+struct RollModel
+{
+    RollModel();
+
+    RollView view;
+    RollToolSettings tools;
+    RollFollow follow;
+    RollDesign design;
+    RollPlayback playback;
+    ScaleHighlight scaleHighlight;
+    RollLane lane;
+    RollGeneratorSettings generators;
+    RollPanels panels;
+};

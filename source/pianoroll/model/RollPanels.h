@@ -1,0 +1,8 @@
+#pragma once
+
+// The panels and overlays the roll paints over itself, each shown while its
+// flag is set.
+struct RollPanels
+{
+    bool quickStartOpen = false;              // set from showQuickStartOnOpen
+};
