@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Heartbeat.h"
+#include "engine/ProductVersion.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/LocalHttpServer.h"
 
@@ -15,7 +16,7 @@ TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)
     const auto& props = object->getProperties();
     ASSERT_EQ (props.size(), 4);
     const char* keys[] = { "session_id", "version", "os", "daw" };
-    const char* values[] = { "abc-123", "0.9.7.3", "Linux", "Unknown DAW" };
+    const char* values[] = { "abc-123", productVersionText, "Linux", "Unknown DAW" };
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ (props.getName (i).toString(), keys[i]);

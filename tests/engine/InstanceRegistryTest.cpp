@@ -150,9 +150,26 @@ TEST_F (InstanceRegistryTest, PublishingAfterUnregisterChangesNothing)
     EXPECT_TRUE (registry.collectLinkedNotes (p[0], {}).empty());
 }
 
+// Every processor and roll reaches the registry through instance(): what one
+// instance publishes there is what another one's link panel reads.
 TEST (InstanceRegistry, ProcessWideRegistryIsOne)
 {
-    EXPECT_EQ (&InstanceRegistry::instance(), &InstanceRegistry::instance());
+    FakeProcessors p;
+    auto& publisher = InstanceRegistry::instance();
+    auto& reader = InstanceRegistry::instance();
+
+    publisher.registerInstance (p[0]);
+    publisher.publishNotes (p[0], { noteAt (67, 3.0) });
+    reader.registerInstance (p[1]);
+    const auto seen = reader.collectLinkedNotes (p[1], {});
+
+    publisher.unregisterInstance (p[0]);
+    const auto afterLeaving = reader.collectLinkedNotes (p[1], {});
+    reader.unregisterInstance (p[1]);
+
+    ASSERT_EQ (seen.size(), 1u);
+    EXPECT_EQ (seen[0].note.noteNumber, 67);
+    EXPECT_TRUE (afterLeaving.empty());
 }
 
 // Instances come and go on host threads while editors publish and read.

@@ -507,6 +507,8 @@ TEST_F (LiveRecording, RecordingAllocatesNothingOnTheAudioThread)
     {
         EXPECT_LE (n.pitchPoints.size(), static_cast<size_t> (RecordedNoteFifo::maxCurvePoints));
         if (n.noteNumber != 90)
+        {
             EXPECT_GE (n.pitchPoints.size(), 40u);
+        }
     }
 }

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P (MidiOutputRenderer, StealCases,
                                           { 0.5, 0.5, 0.5, 0.1, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 }, 5 },
                               StealCase { "TieGoesToLowestSlot",
                                           { 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 }, 2 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (MidiOutputRenderer, StolenNoteIsNotRestarted)
 {

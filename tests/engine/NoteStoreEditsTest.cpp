@@ -238,7 +238,9 @@ TEST_P (NoteStoreStartBend, MovesWholeSemitonesIntoTheNoteNumber)
     EXPECT_EQ (f.store.absorbStartBend (f.id), c.absorbed);
     EXPECT_EQ (f.note().noteNumber, c.expectedNote);
     if (! c.curve.empty())
+    {
         EXPECT_DOUBLE_EQ (f.note().pitchPoints[0].v, c.expectedFirstValue);
+    }
 
     const int k = c.expectedNote - c.noteNumber;
     EXPECT_DOUBLE_EQ (f.note().pitchLfos[0].GP[0].v, 3.0 - k);
@@ -277,7 +279,9 @@ TEST_P (NoteStoreMerge, ReplacesPointsByTheirMean)
     EXPECT_EQ (f.store.mergePitchPoints (f.id, c.indices), c.expectedIndex);
     expectTimes (f.note().pitchPoints, c.expectedTimes);
     if (c.expectedIndex >= 0)
+    {
         EXPECT_DOUBLE_EQ (f.note().pitchPoints[(size_t) c.expectedIndex].v, 2.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (NoteStoreEdits, NoteStoreMerge, testing::Values (

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "editor/ThemeManager.h"
+#include "engine/ProductVersion.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
@@ -221,7 +222,9 @@ TEST_F (ProcessorState, EveryValueSurvivesAWriteAndReadByteForByte)
     const auto document = documentOf (original);
     for (const auto& name : attributeNames (*freshDocument))
         if (name != "version" && name != "playbackMode")
+        {
             EXPECT_NE (document->getStringAttribute (name), freshDocument->getStringAttribute (name)) << name;
+        }
 
     const auto bytes = stateOf (original);
     load (copy, bytes);
@@ -256,7 +259,7 @@ TEST_F (ProcessorState, DocumentBytesNamesAndOrderAreTheStoredFormat)
     const auto text = bytes.substr (8, length);
     EXPECT_EQ (text.find ('\n'), std::string::npos);
     const std::string start = std::string (declaration)
-        + "<Noctavelle version=\"0.9.7.3\" editorW=\"1200\" editorH=\"750\" loopStartBar=\"1.0\" loopEndBeat=\"-1.0\""
+        + "<Noctavelle version=\"" + productVersionText + "\" editorW=\"1200\" editorH=\"750\" loopStartBar=\"1.0\" loopEndBeat=\"-1.0\""
           " loopEndManual=\"0\" loopCount=\"1.0\" outputEnabled=\"1\" midiOutputEnabled=\"1\" internalAudioEnabled=\"1\""
           " mpePitchBendRange=\"48\" midiOutputMode=\"0\" monoBendRange=\"12\" playbackMode=\"0\" triggerNote=\"-1\""
           " scaleHighlight=\"0\" scaleRoot=\"0\" scaleMode=\"0\" scaleLock=\"0\" scalePredictor=\"0\""

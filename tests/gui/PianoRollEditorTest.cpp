@@ -42,7 +42,9 @@ std::vector<NoteData> publishedNotesOf (const NoctavelleAudioProcessor& processo
 
     for (auto& row : InstanceRegistry::instance().listInstances (&processor))
         if (row.isSelf)
+        {
             EXPECT_EQ (row.numNotes, (int) published.size());
+        }
     return published;
 }
 } // namespace
@@ -75,7 +77,9 @@ TEST (PianoRollEditor, OnlyAnOpenQuickStartStartsTheTimer)
         EXPECT_EQ (roll.model.panels.quickStartOpen, show);
         EXPECT_EQ (roll.isTimerRunning(), show);
         if (show)
+        {
             EXPECT_EQ (roll.getTimerInterval(), 33);
+        }
     }
 }
 
@@ -249,7 +253,9 @@ TEST (PianoRollEditor, GeometryRoundTrips)
         {
             const auto middle = roll.pitchToY (pitch) + rowHeight * 0.5f;
             if (middle >= 70.0f) // rows scrolled above the header clamp to the top row instead
+            {
                 EXPECT_EQ (roll.yToPitch (middle), pitch);
+            }
         }
 
         for (const double semitones : { -48.0, -1.5, 0.0, 0.25, 12.0 })

@@ -150,6 +150,11 @@ TEST (HostedPluginStateLifetime, HostDestroyedBeforeThePostedRestoreRuns)
     auto host = std::make_unique<PluginHost>();
     host->readHostedPluginState (element);
     host.reset();
+
+    // Messages run in the order they were posted: once this one has run, the
+    // restore posted before it has been delivered and found no host.
+    auto laterMessageRan = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([laterMessageRan] { *laterMessageRan = true; });
     pumpMessages();
-    SUCCEED();
+    EXPECT_TRUE (*laterMessageRan);
 }

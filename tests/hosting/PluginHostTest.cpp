@@ -193,7 +193,9 @@ TEST_F (HostFixture, LearnPicksTheParameterThatMovedMost)
         juce::String name = "untouched";
         EXPECT_EQ (host.finishParameterLearn (name), c.expected) << c.what;
         if (c.expected >= 0)
+        {
             EXPECT_EQ (name, p->getParameters()[c.expected]->getName (128)) << c.what;
+        }
     }
 
     host.beginParameterLearn();

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P (BuiltInSampler, SamplerDecodes,
                                            FormatCase { "flac", ".flac", 0 },
                                            FormatCase { "ogg", ".ogg", 0 },
                                            FormatCase { "mp3", ".mp3", 2400 }),
-                          [] (const testing::TestParamInfo<FormatCase>& info) { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<FormatCase>& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 TEST (BuiltInSampler, NamesSamplesAfterTheFileStem)

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P (
         PitchCase { "channelOneDataEntryWithoutRpnIgnored",
                     { { 0, cc (1, 6, 24) }, { 0, bend (1, 12288) }, { 0, noteOn (1, 57) } }, 440.0, 0, 0,
                     440.0 * std::pow (2.0, -6.0 / 12.0) } ),
-    [] (const testing::TestParamInfo<PitchCase>& info) { return std::string (info.param.name); });
+    [] (const testing::TestParamInfo<PitchCase>& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 // Sine, one oscillator, filter off, velocity and pressure as given: after the
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P (
                      FilterCase { "lowPass24Resonant", 1, 0.5, 2.0 * toDecibels (1.0 / 1.02) },
                      FilterCase { "highPass12", 2, 0.0, -6.0206 },
                      FilterCase { "bandPass12", 3, 0.0, -6.0206 } ),
-    [] (const testing::TestParamInfo<FilterCase>& info) { return std::string (info.param.name); });
+    [] (const testing::TestParamInfo<FilterCase>& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (BuiltInSynth, NotchRemovesTheCutoffFrequency)
 {

@@ -259,7 +259,17 @@ TEST_F (KeyBindingsFileTest, ReadingTakesTheFileAsItStands)
     EXPECT_TRUE (text.contains (R"("addPitchPoints": "rawctrl")"));
 }
 
+// The settings record and every editor share one key table: a key set
+// through getKeyBindings() is the key the process's settings save.
 TEST (KeyBindings, ProcessWideTableIsOne)
 {
-    EXPECT_EQ (&getKeyBindings(), &getKeyBindings());
+    getAppDataFolder().deleteRecursively();
+    auto& settings = getAppSettings();
+    getKeyBindings().setKey (Action::toolCut, 'x');
+    settings.save();
+    const auto saved = juce::JSON::parse (getSettingsFile());
+
+    getKeyBindings().resetToDefaults();
+    getAppDataFolder().deleteRecursively();
+    EXPECT_EQ (saved["shortcuts"]["toolCut"]["key"].toString(), "x");
 }

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/ProductVersion.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
 namespace
@@ -32,7 +33,7 @@ TEST (Vst3Bundle, HostLoadsItWithItsIdentityBusesAndMidi)
     const auto& d = *found[0];
     EXPECT_EQ (d.name, "Noctavelle");
     EXPECT_EQ (d.manufacturerName, "Quennick");
-    EXPECT_EQ (d.version, "0.9.73");
+    EXPECT_EQ (d.version, productPluginVersionText);
     EXPECT_EQ (d.category, "Instrument|Synth");
     EXPECT_TRUE (d.isInstrument);
     EXPECT_EQ (d.numInputChannels, 0);
@@ -57,7 +58,9 @@ TEST (Vst3Bundle, FactoryListsItsClassesWithTheirCodes)
 
     using Entry = bool (*) (void*);
     if (auto entry = reinterpret_cast<Entry> (::dlsym (module, "ModuleEntry")))
+    {
         ASSERT_TRUE (entry (module));
+    }
 
     using GetFactory = Steinberg::IPluginFactory* (*) ();
     auto getFactory = reinterpret_cast<GetFactory> (::dlsym (module, "GetPluginFactory"));
@@ -85,7 +88,7 @@ TEST (Vst3Bundle, FactoryListsItsClassesWithTheirCodes)
         EXPECT_STREQ (c.category, expectedCategories[i]);
         EXPECT_STREQ (c.name, "Noctavelle");
         EXPECT_STREQ (c.vendor, "Quennick");
-        EXPECT_STREQ (c.version, "0.9.73");
+        EXPECT_STREQ (c.version, productPluginVersionText);
         // The bundled SDK is 3.7.2; that is what we build with.
         EXPECT_TRUE (juce::String (c.sdkVersion).startsWith ("VST 3.7")) << c.sdkVersion;
         EXPECT_STREQ (c.subCategories, "Instrument|Synth");
