@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "editor/Fonts.h"
 #include "pianoroll/RollTypes.h"
@@ -55,6 +57,39 @@ void paintDot (juce::Graphics& g, float px, float py, float size, juce::Colour c
     g.drawEllipse (px - r, py - r, size, size, 1.0f);
 }
 
+// Dots are many (every point of every note in view) and look the same for
+// one colour and emphasis, so each look is drawn once per frame into a small
+// picture and stamped at every point.
+class DotStamps
+{
+public:
+    explicit DotStamps (float dotSize) : size (dotSize), pad (2), side ((int) std::ceil (dotSize) + 2 * 2 + 2) {}
+
+    void stamp (juce::Graphics& g, float px, float py, juce::Colour colour, float emphasis)
+    {
+        const auto key = std::make_pair (colour.getARGB(), emphasis);
+        auto found = stamps.find (key);
+        if (found == stamps.end())
+            found = stamps.emplace (key, draw (colour, emphasis)).first;
+        const auto r = size / 2.0f;
+        g.drawImageAt (found->second, juce::roundToInt (px - r) - pad, juce::roundToInt (py - r) - pad);
+    }
+
+private:
+    juce::Image draw (juce::Colour colour, float emphasis) const
+    {
+        juce::Image image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        const auto r = size / 2.0f;
+        paintDot (g, (float) pad + r, (float) pad + r, size, colour, colour.darker (0.5f), emphasis);
+        return image;
+    }
+
+    float size;
+    int pad, side;
+    std::map<std::pair<juce::uint32, float>, juce::Image> stamps;
+};
+
 void paintPointLabel (juce::Graphics& g, const NoteData& note, const PitchPoint& point, float px, float py, float r)
 {
     const auto text = pointLabelText (note.noteNumber, point.v);
@@ -96,6 +131,7 @@ void paintPitchPointDots (juce::Graphics& g, const RollPaintContext& context, co
     const RollColours c (context.theme);
     const auto size = context.model.design.pitchPointSize;
     const auto r = size / 2.0f;
+    DotStamps stamps (size);
     for (const auto i : visible)
     {
         const auto& note = context.notes[(size_t) i];
@@ -119,7 +155,7 @@ void paintPitchPointDots (juce::Graphics& g, const RollPaintContext& context, co
             if (highlighted)
                 colour = colour.brighter (0.4f);
             if (size > 0.5f)
-                paintDot (g, px, py, size, colour, colour.darker (0.5f), emphasis);
+                stamps.stamp (g, px, py, colour, emphasis);
             if (highlighted)
                 paintPointLabel (g, note, point, px, py, r);
         }
