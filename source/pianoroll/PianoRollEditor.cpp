@@ -6,13 +6,16 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
+#include "pianoroll/model/RollFollowCamera.h"
 #include "pianoroll/view/RollLayers.h"
+#include "plugin/NoctavelleAudioProcessor.h"
 
 PianoRollEditor::PianoRollEditor (NoteStore& store)
     : noteStore (&store),
       gestures (makeRollPressOrder())
 {
     setWantsKeyboardFocus (true);
+    loadImagesAndCursors();
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -32,7 +35,48 @@ void PianoRollEditor::paint (juce::Graphics& g)
     // Every frame draws from a fresh copy, so the hit tests that follow it
     // see what was drawn.
     refreshFromStore();
-    paintRollLayers (g, makePaintContext());
+
+    const auto live = readLiveState();
+    FollowCameraInput follow;
+    follow.playheadBeat = live.playheadBeat;
+    follow.playing = live.playing;
+    follow.smoothing = getAppSettings().getCameraFollowSmoothing();
+    follow.shakeAmount = getAppSettings().getCameraShakeAmount();
+    follow.nowSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    applyFollowCamera (model.view, model.follow, model.overlays.cameraPath, notes, follow);
+
+    paintRollLayers (g, makePaintContext(), paintedControls);
+}
+
+void PianoRollEditor::loadImagesAndCursors()
+{
+    images.load (juce::Colour (getThemeManager().getCurrentTheme().header));
+    setMouseCursor (images.pencilCursor);
+}
+
+RollLiveState PianoRollEditor::readLiveState() const
+{
+    RollLiveState live;
+    live.playheadBeat = playheadBeat;
+    live.playing = isPlaying;
+    live.recordEndBeat = recordEndBeat;
+    live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
+    live.bound = processor != nullptr;
+    if (bypassedFlag != nullptr)
+        live.bypassed = bypassedFlag->load();
+    if (outputEnabledFlag != nullptr)
+        live.outputEnabled = outputEnabledFlag->load();
+    if (processor != nullptr)
+    {
+        live.recordingPlays = live.playing && processor->mpeRecordEnabled.load();
+        live.otherInstances = InstanceRegistry::instance().countOtherInstances (processor);
+        // The synthesizer publishes its held keys as atomics each block;
+        // a frame may show them one block late.
+        if (processor->builtInActive.load())
+            for (int key = 0; key < 128; ++key)
+                live.builtInHeldKeys[(size_t) key] = processor->builtInSynth.isKeyHeld (key);
+    }
+    return live;
 }
 
 void PianoRollEditor::timerCallback()
@@ -45,6 +89,7 @@ void PianoRollEditor::refreshFromStore()
     // takes the registry lock only after it: never both at once.
     auto copy = noteStore->copyNotes();
     notes = std::move (copy);
+    noteIndex.rebuild (notes);
 
     if (processor != nullptr)
         InstanceRegistry::instance().publishNotes (processor, notes);
@@ -68,5 +113,5 @@ RollEditContext PianoRollEditor::makeEditContext()
 
 RollPaintContext PianoRollEditor::makePaintContext() const
 {
-    return { model, notes, getThemeManager(), getGeometry() };
+    return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), readLiveState() };
 }

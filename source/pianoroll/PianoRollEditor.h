@@ -14,8 +14,11 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
+#include "pianoroll/model/NoteTimeIndex.h"
 #include "pianoroll/model/RollModel.h"
+#include "pianoroll/view/RollImages.h"
 #include "pianoroll/view/RollPaintContext.h"
+#include "pianoroll/view/RollPaintedControls.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -134,13 +137,23 @@ public:
     double playheadBeat = 0.0;                        // written by the editor's timer
     bool isPlaying = false;                           // written by the editor's timer
     double recordEndBeat = 0.0;                       // timeline end captured when recording starts
-    std::array<std::uint64_t, 2> builtInKeyMask {};   // keys the built-in instruments hold
 
     //==== The roll's state ========================================================
     RollModel model;
     // The roll's copy of the store's notes; painters and hit tests read this,
     // never the store.
     std::vector<NoteData> notes;
+    // The copy's notes by time, rebuilt with the copy.
+    NoteTimeIndex noteIndex;
+
+    // The rectangles of the controls the last frame drew.
+    RollPaintedControls paintedControls;
+    // The tool faces, header pictures' neighbours and cursors, built once.
+    RollImages images;
+    void loadImagesAndCursors();
+
+    // What the layers read of the processor and the other threads this frame.
+    RollLiveState readLiveState() const;
 
 private:
     RollEditContext makeEditContext();

@@ -17,6 +17,7 @@ struct RollDesign
     float playheadOpacity {};                 // [playheadOpacity]
     bool cleanUi {};                          // [uiClean]
     bool revealMode {};                       // [uiReveal]
+    bool flatBackground = false;              // uniform row colours; not persisted
 
     // The working copy of the processor's list, copied in with the values
     // above and back when the editor closes.

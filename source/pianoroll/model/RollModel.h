@@ -1,11 +1,14 @@
 #pragma once
 
+#include "pianoroll/model/ImageOverlay.h"
 #include "pianoroll/model/RollDesign.h"
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
 #include "pianoroll/model/RollLane.h"
 #include "pianoroll/model/RollPanels.h"
 #include "pianoroll/model/RollPlayback.h"
+#include "pianoroll/model/RollSelection.h"
+#include "pianoroll/model/RollToolOverlays.h"
 #include "pianoroll/model/RollToolSettings.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
@@ -22,6 +25,7 @@ struct RollModel
     RollModel();
 
     RollView view;
+    RollSelection selection;
     RollToolSettings tools;
     RollFollow follow;
     RollDesign design;
@@ -30,4 +34,6 @@ struct RollModel
     RollLane lane;
     RollGeneratorSettings generators;
     RollPanels panels;
+    RollToolOverlays overlays;
+    ImageOverlay imageOverlay;
 };

@@ -5,4 +5,6 @@
 struct RollPanels
 {
     bool quickStartOpen = false;              // set from showQuickStartOnOpen
+    bool helpOpen = false;
+    bool linkPanelOpen = false;
 };

@@ -1,19 +1,55 @@
 #pragma once
 
+#include <bitset>
 #include <vector>
 
+#include <juce_graphics/juce_graphics.h>
+
 #include "engine/NoteData.h"
+#include "pianoroll/model/NoteTimeIndex.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
 
 class ThemeManager;
+struct RollImages;
+
+// What the roll reads of other threads and of the processor, once per frame.
+struct RollLiveState
+{
+    double playheadBeat = 0.0;
+    bool playing = false;
+    bool bound = false;                       // a processor is attached
+    bool bypassed = false;
+    bool outputEnabled = true;
+    bool recordingPlays = false;              // playback records: the captured end wins
+    double recordEndBeat = 0.0;
+    bool hideGhostsDuringPlayback = false;
+    int otherInstances = 0;
+    std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
+};
 
 // What every layer paints from, read-only: the roll's model, its copy of the
-// notes, the theme and the geometry at the size being painted.
+// notes with their time index, the theme, the images, the geometry at the
+// size being painted and the live values of this frame.
 struct RollPaintContext
 {
     const RollModel& model;
     const std::vector<NoteData>& notes;
+    const NoteTimeIndex& noteIndex;
     const ThemeManager& theme;
+    const RollImages& images;
     RollGeometry geometry;
+    RollLiveState live;
+
+    int getLaneTotalHeight() const noexcept { return model.lane.getLaneTotalHeight(); }
+
+    // Right of the key strip, below the header, above the expression lane.
+    juce::Rectangle<float> getNoteArea() const noexcept
+    {
+        return { RollView::keyStripWidth, RollView::headerHeight,
+                 (float) geometry.getWidth() - RollView::keyStripWidth,
+                 (float) (geometry.getHeight() - getLaneTotalHeight()) - RollView::headerHeight };
+    }
+
+    float getNoteBottom() const noexcept { return (float) (geometry.getHeight() - getLaneTotalHeight()); }
 };

@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "editor/ThemeManager.h"
+#include "pianoroll/view/RollImages.h"
+#include "pianoroll/view/RollLayers.h"
+
+namespace
+{
+constexpr int frameWidth = 1200;
+constexpr int frameHeight = 750;
+constexpr int visibleNotes = 500;
+
+// A curved note with 16 Bezier points.
+NoteData curvedNote (int id, int noteNumber, double start)
+{
+    NoteData n;
+    n.id = id;
+    n.noteNumber = noteNumber;
+    n.startBeat = start;
+    n.lengthBeats = 1.0;
+    for (int k = 0; k < 16; ++k)
+    {
+        PitchPoint p { k / 15.0, 0.6 * std::sin (k * 0.7) };
+        p.hix = -0.02;
+        p.hox = 0.02;
+        p.hoy = 0.1;
+        n.pitchPoints.push_back (p);
+    }
+    return n;
+}
+
+// 500 notes in the default view (32 beats, pitch 48 .. 72), the rest far
+// beyond its end.
+std::vector<NoteData> makeSketch (int count)
+{
+    std::vector<NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto inView = i < visibleNotes;
+        const auto start = inView ? (double) (i % 31) : 200.0 + (double) i * 0.25;
+        notes.push_back (curvedNote (i + 1, 48 + (i / 31) % 24, start));
+    }
+    return notes;
+}
+} // namespace
+
+// One full frame of the roll into a software image, at the default view.
+static void BM_RollPaint (benchmark::State& state)
+{
+    RollModel model;
+    const auto notes = makeSketch ((int) state.range (0));
+    NoteTimeIndex index;
+    index.rebuild (notes);
+    RollImages images;
+    images.load (juce::Colours::black);
+    model.selection.selectedNotes = { 1, 2, 3 };
+    model.selection.focusNoteId = 1;
+
+    juce::Image frame (juce::Image::ARGB, frameWidth, frameHeight, true, juce::SoftwareImageType());
+    RollPaintedControls controls;
+    for (auto _ : state)
+    {
+        juce::Graphics g (frame);
+        const RollPaintContext context { model, notes, index, getThemeManager(), images,
+                                         RollGeometry (model.view, frameWidth, frameHeight), {} };
+        paintRollLayers (g, context, controls);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_RollPaint)->Arg (0)->Arg (5000)->Arg (15000)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,20 @@
+#include "pianoroll/model/TimelineEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+double getTimelineEndBeat (const RollPlayback& playback, const std::vector<NoteData>& notes, bool recordingPlays,
+                           double recordEndBeat) noexcept
+{
+    if (playback.loopEndManual && playback.loopEndBeat > 0.0)
+        return playback.loopEndBeat;
+    if (recordingPlays && recordEndBeat > 0.0)
+        return recordEndBeat;
+    if (notes.empty())
+        return 16.0;
+
+    double lastEnd = 0.0;
+    for (const auto& note : notes)
+        lastEnd = std::max (lastEnd, note.startBeat + note.lengthBeats);
+    return std::ceil (lastEnd * 0.25) * 4.0;
+}

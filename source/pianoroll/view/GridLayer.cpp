@@ -1,0 +1,198 @@
+#include "pianoroll/view/GridLayer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pianoroll/model/ScaleTable.h"
+#include "pianoroll/view/RollColours.h"
+#include "pianoroll/view/VisibleSpan.h"
+
+namespace
+{
+constexpr std::array<float, 12> predictorWeights { 1.0f, 0.1f, 0.35f, 0.65f, 0.7f, 0.8f,
+                                                   0.08f, 0.9f, 0.4f, 0.5f, 0.3f, 0.15f };
+
+// One level of sub-beat lines: drawn above its pixels-per-beat threshold,
+// fading from low to high alpha over the span that follows.
+struct SubBeatLevel
+{
+    float threshold, span, low, high;
+    bool shade;                               // grid.brighter (0.15) instead of the grid colour
+    int division;                             // lines at k / division of the beat
+    int step;                                 // every step-th k from the first
+    int firstK;
+};
+
+constexpr std::array<SubBeatLevel, 3> straightLevels { { { 14.0f, 66.0f, 0.15f, 0.45f, true, 4, 1, 1 },
+                                                         { 25.0f, 75.0f, 0.25f, 0.55f, false, 8, 2, 1 },
+                                                         { 45.0f, 105.0f, 0.15f, 0.4f, false, 16, 2, 1 } } };
+constexpr std::array<SubBeatLevel, 3> tripletLevels { { { 14.0f, 66.0f, 0.15f, 0.45f, true, 3, 1, 1 },
+                                                        { 30.0f, 70.0f, 0.25f, 0.55f, false, 6, 2, 1 },
+                                                        { 60.0f, 90.0f, 0.15f, 0.4f, false, 12, 2, 1 } } };
+
+juce::Colour bandColour (const RollColours& c, bool oddBlock, bool blackRow)
+{
+    if (oddBlock)
+        return blackRow ? c.background.darker (0.02f)
+                        : c.background.brighter (0.06f).withMultipliedSaturation (1.1f);
+    return blackRow ? c.background.brighter (0.03f) : c.background.brighter (0.08f);
+}
+
+void paintRowShading (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+{
+    const auto flat = context.model.design.flatBackground;
+    const auto firstBlock = 16 * (int) std::floor ((double) s.firstBeat / 16.0);
+    for (int row = s.firstRow; row <= s.lastRow; ++row)
+    {
+        if (! s.isRowVisible (row))
+            continue;
+        const auto y = s.rowY (row);
+        const auto black = ! flat && isBlackKey (127 - row);
+        for (int k = firstBlock; k <= s.lastBeat; k += 16)
+        {
+            const auto left = std::max (RollView::keyStripWidth, s.beatX (k));
+            const auto right = std::min (s.width, s.beatX (k + 16));
+            if (right <= left)
+                continue;
+            g.setColour (bandColour (c, ((k / 16) % 2) != 0, black));
+            g.fillRect (left, y, right - left, s.rh);
+        }
+    }
+}
+
+void paintScaleRows (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+{
+    const auto& scale = context.model.scaleHighlight;
+    const auto areaWidth = s.width - RollView::keyStripWidth;
+    for (int row = s.firstRow; row <= s.lastRow; ++row)
+    {
+        if (! s.isRowVisible (row))
+            continue;
+        const auto pitch = 127 - row;
+        const auto y = s.rowY (row);
+        if (! isPitchInScale (pitch, scale))
+        {
+            g.setColour (juce::Colour (0xff0c1018u));
+            g.fillRect (RollView::keyStripWidth, y, areaWidth, s.rh);
+            continue;
+        }
+        g.setColour (c.accent.withAlpha ((juce::uint8) 0x2e));
+        g.fillRect (RollView::keyStripWidth, y, 3.0f, s.rh);
+        if (pitch % 12 == scale.root)
+        {
+            g.setColour (c.accent.withAlpha ((juce::uint8) 0x14));
+            g.fillRect (RollView::keyStripWidth, y, areaWidth, s.rh);
+        }
+    }
+}
+
+void paintPredictor (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+{
+    const auto focusId = context.model.selection.focusNoteId;
+    if (! context.model.scaleHighlight.predictor || focusId < 0)
+        return;
+    const auto found = std::find_if (context.notes.begin(), context.notes.end(),
+                                     [focusId] (const NoteData& n) { return n.id == focusId; });
+    if (found == context.notes.end() || found->noteNumber < 0)
+        return;
+
+    const auto base = found->hasColour ? juce::Colour (found->colA) : c.accent;
+    const auto& scale = context.model.scaleHighlight;
+    const auto areaWidth = s.width - RollView::keyStripWidth;
+    for (int row = s.firstRow; row <= s.lastRow; ++row)
+    {
+        const auto pitch = 127 - row;
+        if (! s.isRowVisible (row) || (scale.on && ! isPitchInScale (pitch, scale)))
+            continue;
+        const auto w = predictorWeights[(size_t) ((pitch % 12 - found->noteNumber % 12 + 12) % 12)];
+        const auto y = s.rowY (row);
+        g.setColour (base.withAlpha (w * 0.15f));
+        g.fillRect (RollView::keyStripWidth, y, areaWidth, s.rh);
+        g.setColour (base.withAlpha (w * 0.5f));
+        g.fillRect (RollView::keyStripWidth, y, 3.0f, s.rh);
+    }
+}
+
+void paintLines (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+{
+    const auto& design = context.model.design;
+    const auto gridAlpha = (juce::uint8) std::min (255, juce::roundToInt ((float) c.grid.getAlpha() * design.gridOpacity));
+    const auto noteBottom = context.getNoteBottom();
+
+    g.setColour (c.grid.withAlpha (gridAlpha));
+    const auto lastLine = s.lastRowApprox + 1 < 127 ? s.lastRowApprox + 2 : 128;
+    for (int row = s.firstRow; row <= lastLine; ++row)
+    {
+        const auto y = s.rowY (row);
+        if (y >= RollView::headerHeight && y <= s.height)
+            g.drawHorizontalLine ((int) y, RollView::keyStripWidth, s.width);
+    }
+
+    if (noteBottom <= RollView::headerHeight)
+        return;
+    for (int b = s.firstBeat; b <= s.lastBeat; ++b)
+    {
+        const auto x = s.beatX (b);
+        if (! s.isXShown (x))
+            continue;
+        const auto bar = b % 4 == 0;
+        if (! bar && s.ppb < 15.0f)
+            continue;
+        g.setColour ((bar ? c.gridLight() : c.gridShade()).withAlpha (gridAlpha));
+        g.drawVerticalLine ((int) x, RollView::headerHeight, noteBottom);
+    }
+}
+
+void paintSubBeatLines (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+{
+    const auto& levels = context.model.tools.tripletGrid ? tripletLevels : straightLevels;
+    const auto noteBottom = context.getNoteBottom();
+    if (noteBottom <= RollView::headerHeight)
+        return;
+    for (const auto& level : levels)
+    {
+        if (! (s.ppb > level.threshold))
+            continue;
+        const auto fade = std::clamp (level.low + (s.ppb - level.threshold) * (level.high - level.low) / level.span,
+                                      level.low, level.high);
+        g.setColour ((level.shade ? c.gridShade() : c.grid).withAlpha (fade * context.model.design.gridOpacity));
+        for (int b = s.firstBeat; b < s.lastBeat; ++b)
+            for (int k = level.firstK; k < level.division; k += level.step)
+            {
+                const auto x = s.beatX ((double) b + (double) k / (double) level.division);
+                if (s.isXShown (x))
+                    g.drawVerticalLine ((int) x, RollView::headerHeight, noteBottom);
+            }
+    }
+}
+
+void paintBeforeStartBar (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s)
+{
+    const auto k = (context.model.playback.loopStartBar - 1.0) * 4.0;
+    if (! (k > 0.0))
+        return;
+    const auto left = std::max (RollView::keyStripWidth, s.beatX (0.0));
+    const auto right = s.beatX (k);
+    if (right <= left)
+        return;
+    g.setColour (juce::Colour (0x50000000u));
+    g.fillRect (left, RollView::headerHeight, right - left, context.getNoteArea().getHeight());
+}
+} // namespace
+
+void paintGridLayer (juce::Graphics& g, const RollPaintContext& context)
+{
+    const VisibleSpan span (context);
+    const RollColours colours (context.theme);
+
+    paintRowShading (g, context, span, colours);
+    if (context.model.scaleHighlight.on)
+        paintScaleRows (g, context, span, colours);
+    paintPredictor (g, context, span, colours);
+    if (context.model.design.gridVisible)
+    {
+        paintLines (g, context, span, colours);
+        paintSubBeatLines (g, context, span, colours);
+    }
+    paintBeforeStartBar (g, context, span);
+}

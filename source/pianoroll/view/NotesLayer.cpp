@@ -1,0 +1,116 @@
+#include "pianoroll/view/NotesLayer.h"
+
+#include <algorithm>
+
+#include "engine/CurveEvaluation.h"
+#include "pianoroll/model/NoteGeometry.h"
+#include "pianoroll/view/NotePainter.h"
+#include "pianoroll/view/PitchPointMarks.h"
+
+namespace
+{
+juce::Rectangle<int> roundedArea (const juce::Rectangle<float>& area)
+{
+    return { juce::roundToInt (area.getX()), juce::roundToInt (area.getY()), juce::roundToInt (area.getWidth()),
+             juce::roundToInt (area.getHeight()) };
+}
+
+void clipLeftOfPlayhead (juce::Graphics& g, const RollPaintContext& context, const juce::Rectangle<float>& area)
+{
+    if (! context.model.design.revealMode || ! context.live.playing || context.live.playheadBeat < 0.0)
+        return;
+    const auto clipWidth = (int) (context.geometry.beatToX (context.live.playheadBeat) - area.getX());
+    if (clipWidth > 0)
+        g.reduceClipRegion ((int) area.getX(), (int) area.getY(), clipWidth, (int) area.getHeight());
+}
+
+void paintBaselines (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible,
+                     const juce::Rectangle<float>& area)
+{
+    g.setColour (juce::Colour (0xff334155u).withAlpha (0.65f));
+    for (const auto i : visible)
+    {
+        const auto& note = context.notes[(size_t) i];
+        if (isHiddenGhost (context, note) || note.pitchPoints.empty())
+            continue;
+        const NoteGeometry n (note, context.geometry);
+        if (n.x1() < area.getX() || n.x0 > area.getRight())
+            continue;
+        const auto y = (int) n.rowCentre();
+        const auto xs = n.pointX (note.pitchPoints.front().t);
+        const auto length = n.x1() - xs;
+        for (float s = 0.0f; s < length; s += 8.0f)
+            g.drawHorizontalLine (y, xs + s, xs + std::min (s + 4.0f, length));
+    }
+}
+
+void paintNotesInOrder (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+{
+    std::vector<int> selected;
+    for (const auto i : visible)
+    {
+        const auto& note = context.notes[(size_t) i];
+        if (context.model.selection.isNoteSelected (note.id))
+            selected.push_back (i);
+        else
+            paintNote (g, context, note, false);
+    }
+    for (const auto i : selected)
+        paintNote (g, context, context.notes[(size_t) i], true);
+}
+
+void paintChopParents (juce::Graphics& g, const RollPaintContext& context)
+{
+    const float dashes[] = { 4.0f, 3.0f };
+    g.setColour (juce::Colour (0x40fbbf24u));
+    for (const auto& note : context.notes)
+    {
+        if (! note.hasChop || note.pitchPoints.empty())
+            continue;
+        const NoteGeometry n (note, context.geometry);
+        const auto steps = std::max (16, (int) (n.width * 0.25f));
+        juce::Path curve;
+        for (int i = 0; i <= steps; ++i)
+        {
+            const auto t = (double) i / (double) steps;
+            const auto x = n.x0 + n.width * (float) t;
+            const auto y = n.pointY (evaluatePitchCurve (note.pitchPoints, t));
+            if (i == 0)
+                curve.startNewSubPath (x, y);
+            else
+                curve.lineTo (x, y);
+        }
+        juce::Path dashed;
+        juce::PathStrokeType (1.0f).createDashedStroke (dashed, curve, dashes, 2);
+        g.fillPath (dashed);
+    }
+}
+} // namespace
+
+void paintNotesLayer (juce::Graphics& g, const RollPaintContext& context)
+{
+    const auto area = context.getNoteArea();
+    const auto& geometry = context.geometry;
+
+    // The notes whose span meets the component's width; the painters cull
+    // each of them again by its pixels.
+    std::vector<int> visible;
+    context.noteIndex.findNotesMeeting (geometry.xToBeat (RollView::keyStripWidth),
+                                        geometry.xToBeat ((float) geometry.getWidth()), visible);
+
+    g.saveState();
+    g.reduceClipRegion (roundedArea (area));
+    clipLeftOfPlayhead (g, context, area);
+    if (! context.model.design.cleanUi)
+        paintBaselines (g, context, visible, area);
+    paintNotesInOrder (g, context, visible);
+    paintPitchPointDots (g, context, visible);
+    paintEndMarkers (g, context, visible);
+    paintEndArrows (g, context, visible);
+    g.restoreState();
+
+    g.saveState();
+    g.reduceClipRegion (roundedArea (area));
+    paintChopParents (g, context);
+    g.restoreState();
+}

@@ -1,0 +1,240 @@
+#include "pianoroll/view/PitchPointMarks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "editor/Fonts.h"
+#include "pianoroll/RollTypes.h"
+#include "pianoroll/model/NoteGeometry.h"
+#include "pianoroll/model/PitchNames.h"
+#include "pianoroll/view/NotePainter.h"
+#include "pianoroll/view/RollColours.h"
+
+namespace
+{
+bool isOnScreen (const NoteGeometry& n, const RollPaintContext& context) noexcept
+{
+    return ! (n.x1() < RollView::keyStripWidth || n.x0 > (float) context.geometry.getWidth());
+}
+
+juce::Colour pointColour (const NoteData& note, const RollColours& c)
+{
+    if (note.hasPointColour)
+        return juce::Colour (note.ptCol);
+    return note.hasColour ? juce::Colour (note.colA) : c.accent;
+}
+
+bool isHighlighted (const RollPaintContext& context, const NoteData& note, int index)
+{
+    const auto& overlays = context.model.overlays;
+    const auto& selection = context.model.selection;
+    if (overlays.pointDragging && note.id == selection.focusNoteId && index == overlays.dragPointIndex)
+        return true;
+    return selection.isPointSelected (note.id, index);
+}
+
+void paintDot (juce::Graphics& g, float px, float py, float size, juce::Colour colour, juce::Colour rim, float e)
+{
+    const auto r = size / 2.0f;
+    g.setColour (juce::Colours::black.withAlpha (0.35f * e));
+    g.fillEllipse (px - r + 1.0f, py - r + 1.5f, size, size);
+    g.setColour (colour.withAlpha (e));
+    g.fillEllipse (px - r, py - r, size, size);
+    g.setColour (rim.withAlpha (e));
+    g.drawEllipse (px - r, py - r, size, size, 1.2f);
+    if (size >= 8.0f)
+    {
+        const auto u = 0.55f * r;
+        const auto o = 0.22f * r;
+        g.setColour (juce::Colours::white.withAlpha (0.45f * e));
+        g.fillEllipse (px - u - o, py - u - o, 2.0f * u, 2.0f * u);
+        g.setColour (colour.withAlpha (e));
+        g.fillEllipse (px - u - o + u / 2.0f, py - u - o + u / 2.0f, 2.0f * u, 2.0f * u);
+    }
+    g.setColour (rim.withAlpha (0.7f * e));
+    g.drawEllipse (px - r, py - r, size, size, 1.0f);
+}
+
+// Dots are many (every point of every note in view) and look the same for
+// one colour and emphasis, so each look is drawn once per frame into a small
+// picture and stamped at every point.
+class DotStamps
+{
+public:
+    explicit DotStamps (float dotSize) : size (dotSize), pad (2), side ((int) std::ceil (dotSize) + 2 * 2 + 2) {}
+
+    void stamp (juce::Graphics& g, float px, float py, juce::Colour colour, float emphasis)
+    {
+        const auto key = std::make_pair (colour.getARGB(), emphasis);
+        auto found = stamps.find (key);
+        if (found == stamps.end())
+            found = stamps.emplace (key, draw (colour, emphasis)).first;
+        const auto r = size / 2.0f;
+        g.drawImageAt (found->second, juce::roundToInt (px - r) - pad, juce::roundToInt (py - r) - pad);
+    }
+
+private:
+    juce::Image draw (juce::Colour colour, float emphasis) const
+    {
+        juce::Image image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        const auto r = size / 2.0f;
+        paintDot (g, (float) pad + r, (float) pad + r, size, colour, colour.darker (0.5f), emphasis);
+        return image;
+    }
+
+    float size;
+    int pad, side;
+    std::map<std::pair<juce::uint32, float>, juce::Image> stamps;
+};
+
+void paintPointLabel (juce::Graphics& g, const NoteData& note, const PitchPoint& point, float px, float py, float r)
+{
+    const auto text = pointLabelText (note.noteNumber, point.v);
+    const auto font = makeBoldFont (10.0f);
+    const auto tw = (float) font.getStringWidthFloat (text) + 12.0f;
+    const juce::Rectangle<float> box (px - tw / 2.0f, py - r - 20.0f, tw, 16.0f);
+    g.setColour (juce::Colour (0xdd0a0f1au));
+    g.fillRoundedRectangle (box, 3.0f);
+    g.setColour (juce::Colour (0x44ffffffu));
+    g.drawRoundedRectangle (box, 3.0f, 0.5f);
+    g.setColour (juce::Colours::white.withAlpha (0.95f));
+    g.setFont (font);
+    g.drawText (text, (int) box.getX(), (int) box.getY(), (int) box.getWidth(), 16, juce::Justification::centred, true);
+}
+
+// The pitch offset at the note's end: the first LFO item with rendered
+// points covering t = 1 wins over the curve.
+double endOffset (const NoteData& note)
+{
+    if (note.pitchPoints.empty() || note.lengthBeats < 0.0001)
+        return 0.0;
+    return note.pitchOffsetAt (1.0);
+}
+
+bool hasGeneratedLfo (const NoteData& note)
+{
+    return std::any_of (note.pitchLfos.begin(), note.pitchLfos.end(), [] (const PitchLfo& l) { return ! l.GP.empty(); });
+}
+} // namespace
+
+juce::String pointLabelText (int noteNumber, double offset)
+{
+    const auto nearest = std::clamp ((int) std::round ((double) noteNumber + offset), 0, 127);
+    return noteNameWithOctave (nearest) + "  " + (offset >= 0.0 ? "+" : "") + juce::String (offset, 1) + "st";
+}
+
+void paintPitchPointDots (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+{
+    const RollColours c (context.theme);
+    const auto size = context.model.design.pitchPointSize;
+    const auto r = size / 2.0f;
+    DotStamps stamps (size);
+    for (const auto i : visible)
+    {
+        const auto& note = context.notes[(size_t) i];
+        if (isHiddenGhost (context, note) || note.pitchPoints.empty())
+            continue;
+        const NoteGeometry n (note, context.geometry);
+        if (! isOnScreen (n, context))
+            continue;
+
+        const auto emphasis = context.model.selection.isNoteSelected (note.id)
+                                      || context.model.tools.currentTool == pointTool
+                                  ? 1.0f
+                                  : 0.6f;
+        for (size_t k = 0; k < note.pitchPoints.size(); ++k)
+        {
+            const auto& point = note.pitchPoints[k];
+            const auto px = n.pointX (point.t);
+            const auto py = n.pointY (point.v);
+            const auto highlighted = isHighlighted (context, note, (int) k);
+            auto colour = pointColour (note, c);
+            if (highlighted)
+                colour = colour.brighter (0.4f);
+            if (size > 0.5f)
+                stamps.stamp (g, px, py, colour, emphasis);
+            if (highlighted)
+                paintPointLabel (g, note, point, px, py, r);
+        }
+    }
+}
+
+void paintEndMarkers (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+{
+    if (context.model.tools.currentTool != pointTool)
+        return;
+    g.setFont (makeBoldFont (11.0f));
+    const auto hovered = context.model.overlays.hoverEndMarkerNoteId;
+    for (const auto i : visible)
+    {
+        const auto& note = context.notes[(size_t) i];
+        if (note.pitchPoints.empty())
+            continue;
+        const NoteGeometry n (note, context.geometry);
+        if (! isOnScreen (n, context))
+            continue;
+        const auto& last = note.pitchPoints.back();
+        const auto mx = n.pointX (last.t) + 16.0f;
+        const auto my = n.pointY (last.v);
+        const auto hot = note.id == hovered;
+        g.setColour (juce::Colour (0xff00e5ffu).withAlpha (hot ? 0.95f : 0.45f));
+        g.drawText (juce::String::charToString ((juce::juce_wchar) 0x25b8), (int) (mx - 8.0f), (int) (my - 7.0f), 16, 14,
+                    juce::Justification::centred, true);
+        if (hot)
+        {
+            g.setColour (juce::Colour (0xff00e5ffu).withAlpha (0.6f));
+            g.drawEllipse (mx - 9.0f, my - 9.0f, 18.0f, 18.0f, 1.5f);
+        }
+    }
+}
+
+void paintEndArrows (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+{
+    const auto& selection = context.model.selection;
+    const auto& overlays = context.model.overlays;
+    if (selection.focusNoteId < 0)
+        return;
+    const RollColours c (context.theme);
+    for (const auto i : visible)
+    {
+        const auto& note = context.notes[(size_t) i];
+        if (! selection.isNoteSelected (note.id) || (note.pitchPoints.empty() && ! hasGeneratedLfo (note)))
+            continue;
+
+        const NoteGeometry n (note, context.geometry);
+        const auto glyph = std::min (n.rowHeight - 2.0f, 20.0f);
+        const auto ax = n.x1() + 6.0f;
+        const auto ay = n.pointY (endOffset (note)) - glyph / 2.0f;
+        const auto u = glyph / 32.0f;
+        juce::Path arrow;
+        arrow.startNewSubPath (ax + 11.0f * u, ay + 5.0f * u);
+        arrow.lineTo (ax + 21.0f * u, ay + 15.0f * u);
+        arrow.lineTo (ax + 11.0f * u, ay + 26.0f * u);
+        arrow.lineTo (ax + 16.0f * u, ay + 15.0f * u);
+        arrow.closeSubPath();
+
+        const auto hot = (overlays.endArrowHovered && note.id == selection.focusNoteId)
+                         || (overlays.resizing && ! overlays.trimmingStart && overlays.resizeAnchorId == note.id);
+        const auto h = hot ? 1.0f : 0.45f;
+        auto colour = note.hasColour ? juce::Colour (note.colA) : c.accent;
+        if (hot)
+            colour = colour.brighter (0.4f);
+        const auto rim = colour.darker (0.5f);
+
+        g.setColour (juce::Colours::black.withAlpha (0.35f * h));
+        g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
+        g.setColour (colour.withAlpha (h));
+        g.fillPath (arrow);
+        g.setColour (rim.withAlpha (h));
+        g.strokePath (arrow, juce::PathStrokeType (1.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.25f * h));
+        g.fillPath (arrow, juce::AffineTransform::translation (-0.5f, -0.8f));
+        g.setColour (colour.withAlpha (h));
+        g.fillPath (arrow);
+        g.setColour (rim.withAlpha (0.7f * h));
+        g.strokePath (arrow, juce::PathStrokeType (0.8f));
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include "pianoroll/view/RollPaintContext.h"
+
+// Drawn over every note body and curve, for the visible notes (positions in
+// the note copy, store order): the pitch-point dots with a value label over
+// the dragged or selected ones, the Point tool's end markers, and the end
+// arrows of the focus and selected notes.
+void paintPitchPointDots (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible);
+void paintEndMarkers (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible);
+void paintEndArrows (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible);
+
+// "D5  +2.0st": the point's nearest note and its offset.
+juce::String pointLabelText (int noteNumber, double offset);
