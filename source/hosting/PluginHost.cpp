@@ -1,5 +1,7 @@
 #include "hosting/PluginHost.h"
 
+#include "hosting/SubBlockInstrument.h"
+
 #include <thread>
 
 namespace
@@ -19,6 +21,7 @@ PluginHost::PluginHost()
     graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode), Graph::NodeID (audioOutputNodeId));
 
     scratchMidi.ensureSize (midiBufferBytes);
+    graphMidi.ensureSize (256);
     carryMidi.ensureSize (256);
     pendingMidi.ensureSize (256);
 }
@@ -94,18 +97,50 @@ void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
     }
     const auto numSamples = audio.getNumSamples();
 
-    scratchMidi.clear();
-    scratchMidi.addEvents (midi, 0, numSamples, 0);
+    copyBlockMidi (midi, numSamples);
     if (hasPendingMidi.load())
         takePendingMidi (numSamples);
 
+    // The instrument's node runs it in sub-blocks, so that every controller
+    // value reaches it at its own position.
+    auto* node = hostedNode.load();
+    if (node != nullptr)
+        node->setBlockMidi (&scratchMidi);
+    graphMidi.clear();
+
     try
     {
-        graph.processBlock (audio, scratchMidi);
+        graph.processBlock (audio, node != nullptr ? graphMidi : scratchMidi);
     }
     catch (...)
     {
         audio.clear();
+    }
+
+    if (node != nullptr)
+        node->setBlockMidi (nullptr);
+}
+
+// The caller's events at 0 .. numSamples - 1, in order. MidiBuffer::addEvents
+// inserts one by one from the front, which is quadratic in a busy block.
+void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi, int numSamples)
+{
+    scratchMidi.clear();
+    if (midi.isEmpty())
+        return;
+
+    if (midi.getFirstEventTime() >= 0 && midi.getLastEventTime() < numSamples)
+    {
+        scratchMidi.data.addArray (midi.data.begin(), midi.data.size());
+        return;
+    }
+
+    for (const auto m : midi)
+    {
+        if (m.samplePosition >= numSamples)
+            break;
+        if (m.samplePosition >= 0)
+            SubBlockSplitter::appendInOrder (scratchMidi, m.data, m.numBytes, m.samplePosition);
     }
 }
 
@@ -136,6 +171,7 @@ void PluginHost::takePendingMidi (int numSamples)
 void PluginHost::removePluginNode()
 {
     hostedInstance.store (nullptr);
+    hostedNode.store (nullptr);
     try
     {
         graph.disconnectNode (Graph::NodeID (pluginNodeId));
