@@ -97,7 +97,7 @@ void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
     }
     const auto numSamples = audio.getNumSamples();
 
-    copyBlockMidi (midi, numSamples);
+    copyBlockMidi (midi);
     if (hasPendingMidi.load())
         takePendingMidi (numSamples);
 
@@ -121,27 +121,13 @@ void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
         node->setBlockMidi (nullptr);
 }
 
-// The caller's events at 0 .. numSamples - 1, in order. MidiBuffer::addEvents
-// inserts one by one from the front, which is quadratic in a busy block.
-void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi, int numSamples)
+// The caller's events, in one copy: MidiBuffer::addEvents inserts one by one
+// from the front, which is quadratic in a busy block. Events outside the
+// block stay in the copy; the instrument's node takes only the block's.
+void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi)
 {
     scratchMidi.clear();
-    if (midi.isEmpty())
-        return;
-
-    if (midi.getFirstEventTime() >= 0 && midi.getLastEventTime() < numSamples)
-    {
-        scratchMidi.data.addArray (midi.data.begin(), midi.data.size());
-        return;
-    }
-
-    for (const auto m : midi)
-    {
-        if (m.samplePosition >= numSamples)
-            break;
-        if (m.samplePosition >= 0)
-            SubBlockSplitter::appendInOrder (scratchMidi, m.data, m.numBytes, m.samplePosition);
-    }
+    scratchMidi.data.addArray (midi.data.begin(), midi.data.size());
 }
 
 void PluginHost::takePendingMidi (int numSamples)

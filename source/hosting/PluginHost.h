@@ -120,7 +120,7 @@ private:
     // Removes the plug-in node, inside a graph edit; filePath and the
     // counters stay.
     void removePluginNode();
-    void copyBlockMidi (const juce::MidiBuffer& midi, int numSamples);
+    void copyBlockMidi (const juce::MidiBuffer& midi);
     void takePendingMidi (int numSamples);
     void runRestore (const HostedPluginRestore& restore);
     bool isRestorableModule (const juce::String& module, const juce::StringArray& trustedRecentPaths) const;

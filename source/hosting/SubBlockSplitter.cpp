@@ -65,6 +65,7 @@ void SubBlockSplitter::begin (int numSamples) noexcept
     carriedIn.swapWith (carriedOut);
     carriedOut.clear();
     blockLength = numSamples;
+    carrying = false;
     held.clear();
     heldPosition = -1;
     beginSubBlock (0);
@@ -86,14 +87,14 @@ int SubBlockSplitter::controlOf (const juce::uint8* data, int size) noexcept
 
 int SubBlockSplitter::boundaryBefore (const juce::uint8* data, int size, int position, int control) noexcept
 {
-    if (! carriedOut.isEmpty())
+    if (carrying)
         return carryHasRoom (size) ? carryAll : noBoundary;
 
     if (control < 0)
         return noBoundary;
 
     // Events waiting at an earlier sample belong to the current sub-block.
-    if (position != heldPosition && ! held.isEmpty())
+    if (position != heldPosition && heldPosition >= 0)
         commitHeld();
 
     if (position > start)
@@ -141,7 +142,7 @@ void SubBlockSplitter::add (const juce::uint8* data, int size, int position, int
     {
         // Whatever waits came before it (only when the block is out of room
         // can anything still wait here).
-        if (! held.isEmpty())
+        if (heldPosition >= 0)
             commitHeld();
         controlsUsed[(size_t) channelIndexOf (data)].set ((size_t) control);
         anyControl = true;
@@ -158,7 +159,7 @@ void SubBlockSplitter::add (const juce::uint8* data, int size, int position, int
         return;
     }
 
-    if (position != heldPosition && ! held.isEmpty())
+    if (position != heldPosition && heldPosition >= 0)
         commitHeld();
     appendInOrder (held, data, size, position);
     heldPosition = position;
@@ -166,6 +167,8 @@ void SubBlockSplitter::add (const juce::uint8* data, int size, int position, int
 
 void SubBlockSplitter::commitHeld()
 {
+    if (heldPosition < 0)
+        return;
     for (const auto m : held)
     {
         markEvent (m.data, m.numBytes);

@@ -59,8 +59,6 @@ public:
     // place from the front, which makes a busy block's copy quadratic.
     static void appendInOrder (juce::MidiBuffer& into, const juce::uint8* data, int size, int position);
 
-    bool isCarrying() const noexcept { return ! carriedOut.isEmpty(); }
-
 private:
     static constexpr int numControls = 130; // 128 controllers, channel pressure, pitch bend
     static constexpr int carryAll = -2;
@@ -76,6 +74,7 @@ private:
             if (at == carryAll)
             {
                 appendInOrder (carriedOut, data, size, 0);
+                carrying = true;
                 return;
             }
             process (start, at - start, current);
@@ -105,7 +104,10 @@ private:
     // a controller at their own sample begins a new sub-block (they then
     // belong to it, so that they still come before that controller).
     juce::MidiBuffer held;
-    int heldPosition = -1;
+    int heldPosition = -1; // -1: nothing held
+
+    // Once one message of the block is carried, all later ones follow it.
+    bool carrying = false;
 
     juce::MidiBuffer carriedIn, carriedOut;
 
