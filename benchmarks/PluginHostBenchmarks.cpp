@@ -35,16 +35,35 @@ public:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 };
+
+
+// The renderer's busiest block: 14 voices whose bend, pressure, CC74 and CC10
+// all change at each of its 16 sub-steps.
+void addBusyVoices (juce::MidiBuffer& midi, int blockSize)
+{
+    const int step = blockSize / 16;
+    for (int i = 0; i < 16; ++i)
+        for (int ch = 2; ch <= 15; ++ch)
+        {
+            const int v = (i * 7 + ch) % 120;
+            midi.addEvent (juce::MidiMessage::pitchWheel (ch, 8192 + 40 * i + ch), i * step);
+            midi.addEvent (juce::MidiMessage::channelPressureChange (ch, v), i * step);
+            midi.addEvent (juce::MidiMessage::controllerEvent (ch, 74, v + 1), i * step);
+            midi.addEvent (juce::MidiMessage::controllerEvent (ch, 10, v + 2), i * step);
+        }
+}
 } // namespace
 
 // Per-block cost of the host around a plug-in that does nothing, with eight
 // MPE messages from the renderer per block; the second argument also queues
-// the MPE configuration before every block (the lock is then taken).
+// the MPE configuration before every block (the lock is then taken), the
+// third replaces the eight messages by the renderer's busiest block.
 static void BM_PluginHostBlock (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto blockSize = (int) state.range (0);
     const bool queueEveryBlock = state.range (1) != 0;
+    const bool busy = state.range (2) != 0;
 
     PluginHost host;
     host.prepare (48000.0, blockSize);
@@ -54,10 +73,17 @@ static void BM_PluginHostBlock (benchmark::State& state)
 
     juce::AudioBuffer<float> audio (2, blockSize);
     juce::MidiBuffer midi;
-    for (int ch = 2; ch < 6; ++ch)
+    if (busy)
     {
-        midi.addEvent (juce::MidiMessage::noteOn (ch, 60 + ch, (juce::uint8) 100), 0);
-        midi.addEvent (juce::MidiMessage::pitchWheel (ch, 9000), blockSize / 2);
+        addBusyVoices (midi, blockSize);
+    }
+    else
+    {
+        for (int ch = 2; ch < 6; ++ch)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (ch, 60 + ch, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::pitchWheel (ch, 9000), blockSize / 2);
+        }
     }
 
     for (auto _ : state)
@@ -69,4 +95,9 @@ static void BM_PluginHostBlock (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
-BENCHMARK (BM_PluginHostBlock)->Args ({ 64, 0 })->Args ({ 512, 0 })->Args ({ 64, 1 })->Args ({ 512, 1 });
+BENCHMARK (BM_PluginHostBlock)
+    ->Args ({ 64, 0, 0 })
+    ->Args ({ 512, 0, 0 })
+    ->Args ({ 64, 1, 0 })
+    ->Args ({ 512, 1, 0 })
+    ->Args ({ 512, 0, 1 });

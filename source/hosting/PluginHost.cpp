@@ -1,5 +1,7 @@
 #include "hosting/PluginHost.h"
 
+#include "hosting/SubBlockInstrument.h"
+
 #include <thread>
 
 namespace
@@ -19,6 +21,7 @@ PluginHost::PluginHost()
     graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode), Graph::NodeID (audioOutputNodeId));
 
     scratchMidi.ensureSize (midiBufferBytes);
+    graphMidi.ensureSize (256);
     carryMidi.ensureSize (256);
     pendingMidi.ensureSize (256);
 }
@@ -94,19 +97,37 @@ void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
     }
     const auto numSamples = audio.getNumSamples();
 
-    scratchMidi.clear();
-    scratchMidi.addEvents (midi, 0, numSamples, 0);
+    copyBlockMidi (midi);
     if (hasPendingMidi.load())
         takePendingMidi (numSamples);
 
+    // The instrument's node runs it in sub-blocks, so that every controller
+    // value reaches it at its own position.
+    auto* node = hostedNode.load();
+    if (node != nullptr)
+        node->setBlockMidi (&scratchMidi);
+    graphMidi.clear();
+
     try
     {
-        graph.processBlock (audio, scratchMidi);
+        graph.processBlock (audio, node != nullptr ? graphMidi : scratchMidi);
     }
     catch (...)
     {
         audio.clear();
     }
+
+    if (node != nullptr)
+        node->setBlockMidi (nullptr);
+}
+
+// The caller's events, in one copy: MidiBuffer::addEvents inserts one by one
+// from the front, which is quadratic in a busy block. Events outside the
+// block stay in the copy; the instrument's node takes only the block's.
+void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi)
+{
+    scratchMidi.clear();
+    scratchMidi.data.addArray (midi.data.begin(), midi.data.size());
 }
 
 void PluginHost::takePendingMidi (int numSamples)
@@ -136,6 +157,7 @@ void PluginHost::takePendingMidi (int numSamples)
 void PluginHost::removePluginNode()
 {
     hostedInstance.store (nullptr);
+    hostedNode.store (nullptr);
     try
     {
         graph.disconnectNode (Graph::NodeID (pluginNodeId));

@@ -10,6 +10,8 @@
 
 #include "hosting/KnownSynthStates.h"
 
+class SubBlockInstrument;
+
 // Runs at most one VST3 instrument of another maker inside the processor: a
 // graph whose MIDI input feeds the plug-in and whose audio output takes the
 // plug-in's first two channels. Loading is asynchronous (a worker scans the
@@ -34,7 +36,9 @@ public:
     void releaseResources();
     void setPlayHead (juce::AudioPlayHead*);
     // Runs the graph on `audio` with the block's MIDI and what the message
-    // thread queued; the caller's MIDI buffer is not changed.
+    // thread queued; the hosted instrument's node runs it in sub-blocks so
+    // that every controller value arrives at its own sample. The caller's
+    // MIDI buffer is not changed.
     void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
 
     bool isPluginLoaded() const noexcept { return hostedInstance.load() != nullptr; }
@@ -116,6 +120,7 @@ private:
     // Removes the plug-in node, inside a graph edit; filePath and the
     // counters stay.
     void removePluginNode();
+    void copyBlockMidi (const juce::MidiBuffer& midi);
     void takePendingMidi (int numSamples);
     void runRestore (const HostedPluginRestore& restore);
     bool isRestorableModule (const juce::String& module, const juce::StringArray& trustedRecentPaths) const;
@@ -133,6 +138,7 @@ private:
     int blockSize = 512;
 
     juce::MidiBuffer scratchMidi; // audio thread only
+    juce::MidiBuffer graphMidi;   // audio thread only; the block's MIDI bypasses the graph
     juce::MidiBuffer carryMidi;   // audio thread only, under pendingMidiLock
     juce::MidiBuffer pendingMidi;
     std::mutex pendingMidiLock;
@@ -146,6 +152,7 @@ private:
     // count to reach zero, so no block runs the graph and no access holds the
     // instance while nodes are added or removed.
     std::atomic<juce::AudioPluginInstance*> hostedInstance { nullptr };
+    std::atomic<SubBlockInstrument*> hostedNode { nullptr };
     mutable std::atomic<int> instanceUsers { 0 };
     std::atomic<bool> graphEditing { false };
 

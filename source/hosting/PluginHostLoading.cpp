@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "hosting/PluginDescriptionCache.h"
+#include "hosting/SubBlockInstrument.h"
 
 namespace
 {
@@ -161,7 +162,9 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
         removePluginNode(); // another load completed in between
 
     pluginNodeId = ++nodeIdCounter;
-    pluginNode = graph.addNode (std::move (instance), Graph::NodeID (pluginNodeId));
+    auto subBlocks = std::make_unique<SubBlockInstrument> (std::move (instance));
+    auto* rawNode = subBlocks.get();
+    pluginNode = graph.addNode (std::move (subBlocks), Graph::NodeID (pluginNodeId));
     if (pluginNode == nullptr)
     {
         endGraphEdit();
@@ -175,6 +178,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
     graph.addConnection ({ { node, 0 }, { audioOut, 0 } });
     graph.addConnection ({ { node, 1 }, { audioOut, 1 } });
     hostedInstance.store (rawInstance);
+    hostedNode.store (rawNode);
     endGraphEdit();
 
     const bool pitchWheelMode = outputMode != nullptr && outputMode->load() == 1;

@@ -412,14 +412,125 @@ TEST_F (ProcessorBlock, PreviewsMoveToTheFirstMemberChannelOfAHostedPlugInInMpeM
     const std::vector<Ev> expected { pressureEv (0, 2, 127), ccEv (0, 2, 74, 63), ccEv (0, 2, 10, 63),
                                      bendEv (0, 2, 8192), onEv (0, 2, 64, 100), bendEv (0, 2, 12288),
                                      offEv (0, 2, 64, 0) };
+    const auto blockStart = plugin->samplesDone;
     EXPECT_EQ (run(), expected);
     EXPECT_TRUE (processor.heldPreviewNotes.none());
 
+    // The plug-in hears the same, in order; the bend that follows the note-on
+    // on its channel a sample later, so that it cannot come before it.
     std::vector<Ev> heard;
     for (const auto& e : plugin->events)
-        if (e.block == plugin->blockIndex - 1)
-            heard.push_back ({ e.position, std::vector<int> (e.message.getRawData(), e.message.getRawData() + e.message.getRawDataSize()) });
-    EXPECT_EQ (heard, expected) << "the plug-in hears what leaves on the MIDI output";
+        if (e.sample >= blockStart)
+            heard.push_back ({ (int) (e.sample - blockStart),
+                               std::vector<int> (e.message.getRawData(), e.message.getRawData() + e.message.getRawDataSize()) });
+    auto delayed = expected;
+    delayed[5].sample = delayed[6].sample = 1;
+    EXPECT_EQ (heard, delayed) << "the plug-in hears what leaves on the MIDI output";
+}
+
+//==== A hosted instrument hears the sketch in sub-blocks ========================
+namespace
+{
+Ev heardEv (const RecordingPluginInstance::Event& e)
+{
+    const auto* d = e.message.getRawData();
+    return { (int) e.sample, std::vector<int> (d, d + e.message.getRawDataSize()) };
+}
+
+std::vector<Ev> heardOnChannel (const RecordingPluginInstance& p, int channel)
+{
+    std::vector<Ev> found;
+    for (const auto& e : p.events)
+        if (e.message.getChannel() == channel)
+            found.push_back (heardEv (e));
+    return found;
+}
+
+bool startsACall (const RecordingPluginInstance& p, juce::int64 sample)
+{
+    return std::any_of (p.calls.begin(), p.calls.end(), [sample] (const auto& c) { return c.firstSample == sample; });
+}
+} // namespace
+
+TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNote)
+{
+    auto* plugin = hostRecorder();
+    processor.mpePitchBendRange = 24;
+    addNote (0.0, 1.0);
+    processor.togglePlayback (0.0);
+    run();
+
+    // The renderer's zone before the first note, then the host's announcement
+    // queued at the load (after the block's own events at each sample): every
+    // part of a sequence in a call of its own, the zone's channel before its
+    // members.
+    std::vector<Ev> zone;
+    int firstNoteOn = -1;
+    for (const auto& e : plugin->events)
+    {
+        if (e.message.isController() && (e.message.getControllerNumber() == 6 || e.message.getControllerNumber() == 38
+                                         || e.message.getControllerNumber() >= 100))
+        {
+            EXPECT_TRUE (startsACall (*plugin, e.sample)) << e.sample;
+            EXPECT_TRUE (firstNoteOn < 0 || zone.size() >= 60) << "the renderer's zone after the first note";
+            zone.push_back ({ 0, heardEv (e).bytes });
+        }
+        if (e.message.isNoteOn() && firstNoteOn < 0)
+            firstNoteOn = (int) e.sample;
+    }
+    auto expected = mpeConfiguration (24);
+    expected.pop_back(); // the master channel's bend centre is no part of a sequence
+    const std::vector<Ev> queued { ccEv (0, 1, 101, 0), ccEv (0, 1, 100, 6), ccEv (0, 1, 6, 15), ccEv (0, 1, 101, 127),
+                                   ccEv (0, 1, 100, 127) };
+    EXPECT_EQ (zone, concat (expected, queued));
+    EXPECT_GT (firstNoteOn, 0);
+}
+
+TEST_F (ProcessorBlock, HostedInstrumentHearsARisingBendAtEverySubStepAndANotesOpeningInOrder)
+{
+    auto* plugin = hostRecorder();
+    NoteData glide = makeNote (0, 0.0, 1.0, 60);
+    glide.pitchPoints = { { 0.0, 0.0 }, { 1.0, 12.0 } };
+    processor.noteStore.addNote (glide);
+    NoteData late = makeNote (0, 0.3, 0.5, 67); // starts 1200 samples into the second block
+    setFlatPitch (late, 0.5);
+    processor.noteStore.addNote (late);
+    processor.togglePlayback (0.0);
+    run();
+    const auto second = plugin->samplesDone;
+    run();
+
+    // The glide's channel: a new bend at each of the renderer's 16 sub-steps,
+    // each at its own sample, where a call starts.
+    std::vector<int> bends;
+    for (const auto& e : heardOnChannel (*plugin, 2))
+    {
+        if (e.sample < second || (e.bytes[0] & 0xf0) != 0xe0)
+            continue;
+        EXPECT_EQ ((e.sample - second) % (blockSamples / 16), 0) << e.sample;
+        EXPECT_TRUE (startsACall (*plugin, e.sample)) << e.sample;
+        bends.push_back (e.bytes[1] | (e.bytes[2] << 7));
+    }
+    ASSERT_EQ (bends.size(), 16u);
+    EXPECT_EQ (std::adjacent_find (bends.begin(), bends.end(), std::greater_equal<int>()), bends.end()) << "16 rising, distinct values";
+
+    // The late note's opening: bend, pressure, CC74, CC10 and the note-on, in
+    // that order, at its start.
+    std::vector<Ev> opening;
+    for (const auto& e : heardOnChannel (*plugin, 3))
+        if (e.sample >= second)
+            opening.push_back (e);
+    ASSERT_EQ (opening.size(), 5u);
+    const int start = opening[4].sample;
+    EXPECT_NEAR (start, second + 1200, 1);
+    EXPECT_EQ (opening[0].bytes[0], 0xe2);
+    EXPECT_EQ (opening[1].bytes[0], 0xd2);
+    EXPECT_EQ (opening[2].bytes, (std::vector<int> { 0xb2, 74, opening[2].bytes[2] }));
+    EXPECT_EQ (opening[3].bytes, (std::vector<int> { 0xb2, 10, opening[3].bytes[2] }));
+    EXPECT_EQ (opening[4].bytes, (std::vector<int> { 0x92, 67, 100 }));
+    for (const auto& e : opening)
+        EXPECT_EQ (e.sample, start);
+    EXPECT_TRUE (startsACall (*plugin, start));
 }
 
 TEST_F (ProcessorBlock, PreviewsMoveToChannelOneWithoutBendsInPitchWheelMode)
@@ -648,6 +759,34 @@ TEST_F (ProcessorBlock, EveryRateAndBlockSizePlaysCleanlyWithoutAllocating)
             processor.stopPlayback();
             run ({}, size);
         }
+}
+
+TEST_F (ProcessorBlock, AHostedInstrumentInSubBlocksAllocatesNothing)
+{
+    addCurvedSketch (processor.noteStore);
+    hostRecorder();
+    for (const int size : { 64, 512 })
+    {
+        processor.prepareToPlay (rate, size);
+        processor.togglePlayback (0.0);
+        run ({}, size);
+
+        long allocations = 0;
+        for (int b = 0; b < 200; ++b)
+        {
+            audio.setSize (2, size, false, false, true);
+            midi.clear();
+            if (b == 100)
+                processor.midiOutputMode = pitchWheelOutput;
+            ScopedAllocationCount count;
+            processor.processBlock (audio, midi);
+            allocations += count.count();
+        }
+        EXPECT_EQ (allocations, 0) << size;
+        processor.stopPlayback();
+        processor.midiOutputMode = mpeOutput;
+        run ({}, size);
+    }
 }
 
 TEST_F (ProcessorBlock, ABlockLargerThanPreparedStillPlaysInTime)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 #include "gui/WaitFor.h"
 #include "hosting/PluginDescriptionCache.h"
@@ -42,19 +41,10 @@ struct NoctestState
     juce::MemoryBlock echo;
     struct Event
     {
-        int block, position;
+        int block, position, clock;
         juce::MidiMessage message;
     };
     std::vector<Event> events;
-
-    std::vector<Event> inBlock (int block) const
-    {
-        std::vector<Event> found;
-        for (const auto& e : events)
-            if (e.block == block)
-                found.push_back (e);
-        return found;
-    }
 };
 
 // The framework's VST3 hosting wraps a plug-in's own state block in a small
@@ -92,16 +82,17 @@ NoctestState stateOf (juce::AudioProcessor& instance)
     NoctestState state;
     char magic[4] {};
     in.read (magic, 4);
-    EXPECT_EQ (juce::String (magic, 4), "NTS1");
+    EXPECT_EQ (juce::String (magic, 4), "NTS2");
     in.readIntoMemoryBlock (state.echo, (ssize_t) in.readInt());
     for (int i = 0, n = in.readInt(); i < n; ++i)
     {
         const auto blockIndex = in.readInt();
         const auto position = in.readInt();
+        const auto clock = in.readInt();
         const auto size = in.readByte();
         juce::uint8 bytes[3] {};
         in.read (bytes, 3);
-        state.events.push_back ({ blockIndex, position, juce::MidiMessage (bytes, size) });
+        state.events.push_back ({ blockIndex, position, clock, juce::MidiMessage (bytes, size) });
     }
     return state;
 }
@@ -150,23 +141,24 @@ TEST_F (LoadFixture, LoadsAreHostedUnderNodes101And102AndHearTheMpeZoneFirst)
     EXPECT_GT (audio.getMagnitude (1, 0, 256), 0.05f);
 
     // The framework's VST3 bridge carries controllers as parameter changes,
-    // one value per controller and block at its start: of the five messages
-    // queued at positions 0..4 (checked at the graph's input by the headless
-    // host tests) the instrument sees the last value of each controller.
-    const auto events = stateOf (*host.getPluginInstance()).inBlock (0);
-    std::set<std::pair<int, int>> controllers;
+    // one value per controller and call at its start; the host's sub-blocks
+    // bring the instrument all five queued messages, in order, each in a
+    // call of its own at its own sample.
+    const auto events = stateOf (*host.getPluginInstance()).events;
+    std::vector<std::pair<int, int>> controllers;
     int notes = 0;
     for (const auto& e : events)
     {
         if (e.message.isController())
         {
             EXPECT_EQ (e.message.getChannel(), 1);
-            controllers.emplace (e.message.getControllerNumber(), e.message.getControllerValue());
+            EXPECT_EQ (e.clock, (int) controllers.size());
+            controllers.emplace_back (e.message.getControllerNumber(), e.message.getControllerValue());
         }
         notes += e.message.isNoteOn() ? 1 : 0;
     }
     EXPECT_EQ (notes, 1);
-    EXPECT_EQ (controllers, (std::set<std::pair<int, int>> { { 6, 15 }, { 100, 127 }, { 101, 127 } }));
+    EXPECT_EQ (controllers, (std::vector<std::pair<int, int>> { { 101, 0 }, { 100, 6 }, { 6, 15 }, { 101, 127 }, { 100, 127 } }));
 
     const auto second = load (host, synthTwo);
     ASSERT_TRUE (second.ok) << second.message;
@@ -322,7 +314,7 @@ TEST_F (LoadFixture, DefaultStatesFollowTheNameRulesOutsidePitchWheelMode)
     EXPECT_EQ (stateOf (*host.getPluginInstance()).echo.getSize(), 0u);
     runBlock();
     bool zoneOfZero = false;
-    for (const auto& e : stateOf (*host.getPluginInstance()).inBlock (0))
+    for (const auto& e : stateOf (*host.getPluginInstance()).events)
         zoneOfZero |= e.message.isControllerOfType (6) && e.message.getControllerValue() == 0;
     EXPECT_TRUE (zoneOfZero);
 }

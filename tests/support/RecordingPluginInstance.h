@@ -5,9 +5,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // An in-process stand-in for a hosted instrument: records the MIDI of every
-// block (block index, position, message), writes a constant into its audio
-// output and has four plain parameters. Placed in a PluginHost through
-// PluginHost::onPluginInstantiated.
+// call (call index, position in the call, position counted from its first
+// call, message) and every call's length and play-head position, writes a
+// constant into its audio output and has four plain parameters. Placed in a
+// PluginHost through PluginHost::onPluginInstantiated.
 class RecordingPluginInstance : public juce::AudioPluginInstance
 {
 public:
@@ -16,6 +17,14 @@ public:
         int block = 0;
         int position = 0;
         juce::MidiMessage message;
+        juce::int64 sample = 0;
+    };
+
+    struct Call
+    {
+        juce::int64 firstSample = 0;
+        int numSamples = 0;
+        juce::Optional<juce::AudioPlayHead::PositionInfo> position;
     };
 
     struct Parameter : public juce::AudioPluginInstance::HostedParameter
@@ -40,7 +49,8 @@ public:
     {
         for (auto n : { "Alpha", "Beta", "Gamma", "Delta" })
             addHostedParameter (std::make_unique<Parameter> (n));
-        events.reserve (1024);
+        events.reserve (4096);
+        calls.reserve (4096);
     }
 
     juce::PluginDescription describe() const
@@ -66,7 +76,11 @@ public:
     {
         for (const auto m : midi)
             if (events.size() < events.capacity())
-                events.push_back ({ blockIndex, m.samplePosition, m.getMessage() });
+                events.push_back ({ blockIndex, m.samplePosition, m.getMessage(), samplesDone + m.samplePosition });
+        if (calls.size() < calls.capacity())
+            calls.push_back ({ samplesDone, audio.getNumSamples(),
+                               getPlayHead() != nullptr ? getPlayHead()->getPosition() : juce::nullopt });
+        samplesDone += audio.getNumSamples();
         for (int c = 0; c < audio.getNumChannels(); ++c)
             juce::FloatVectorOperations::fill (audio.getWritePointer (c), level, audio.getNumSamples());
         ++blockIndex;
@@ -88,6 +102,8 @@ public:
     juce::String name;
     float level;
     std::vector<Event> events;
+    std::vector<Call> calls;
     int blockIndex = 0;
+    juce::int64 samplesDone = 0;
     juce::MemoryBlock state;
 };

@@ -9,6 +9,8 @@ NoctestSynthProcessor::NoctestSynthProcessor()
         addParameter (new juce::AudioParameterFloat (juce::ParameterID { juce::String (name).toLowerCase(), 1 },
                                                      name, 0.0f, 1.0f, 0.5f));
     events.reserve (maxEvents);
+    bends.fill (8192);
+    bendRanges.fill (2);
 }
 
 void NoctestSynthProcessor::prepareToPlay (double sampleRate, int)
@@ -38,10 +40,49 @@ void NoctestSynthProcessor::processBlock (juce::AudioBuffer<float>& audio, juce:
             startVoice (message.getChannel(), message.getNoteNumber(), message.getFloatVelocity());
         else if (message.isNoteOff())
             stopVoice (message.getChannel(), message.getNoteNumber());
+        else
+            follow (message);
     }
 
     renderVoices (audio, done, audio.getNumSamples());
     ++blockIndex;
+    clock += (uint32_t) audio.getNumSamples();
+}
+
+void NoctestSynthProcessor::follow (const juce::MidiMessage& message)
+{
+    const auto channel = message.getChannel();
+    juce::MidiRPNMessage parameter;
+    if (message.isPitchWheel())
+    {
+        bends[(size_t) channel - 1] = message.getPitchWheelValue();
+    }
+    else if (message.isController()
+             && rpn.parseControllerMessage (channel, message.getControllerNumber(), message.getControllerValue(), parameter)
+             && ! parameter.isNRPN)
+    {
+        // An MPE zone gives its member channels the default range of 48.
+        if (parameter.parameterNumber == 6 && channel == 1)
+            for (int c = 2; c <= 1 + juce::jlimit (0, 15, parameter.value); ++c)
+                bendRanges[(size_t) c - 1] = 48;
+        else if (parameter.parameterNumber == 0)
+            bendRanges[(size_t) channel - 1] = parameter.value;
+    }
+    else
+    {
+        return;
+    }
+
+    for (auto& v : voices)
+        if (v.note >= 0 && v.channel == channel)
+            tune (v);
+}
+
+void NoctestSynthProcessor::tune (Voice& voice) const
+{
+    const auto c = (size_t) voice.channel - 1;
+    const auto pitch = voice.note + (bends[c] - 8192) / 8192.0 * bendRanges[c];
+    voice.step = juce::MathConstants<double>::twoPi * 440.0 * std::pow (2.0, (pitch - 69.0) / 12.0) / rate;
 }
 
 void NoctestSynthProcessor::record (const juce::MidiMessageMetadata& metadata)
@@ -49,6 +90,7 @@ void NoctestSynthProcessor::record (const juce::MidiMessageMetadata& metadata)
     Event e;
     e.block = blockIndex;
     e.position = (uint32_t) metadata.samplePosition;
+    e.clock = clock;
     e.size = (uint8_t) juce::jmin (metadata.numBytes, 3);
     std::copy (metadata.data, metadata.data + e.size, e.bytes.begin());
 
@@ -63,8 +105,8 @@ void NoctestSynthProcessor::startVoice (int channel, int note, float velocity)
     {
         if (v.note >= 0)
             continue;
-        v = { channel, note, 0.0, juce::MathConstants<double>::twoPi * juce::MidiMessage::getMidiNoteInHertz (note) / rate,
-              0.2f * velocity };
+        v = { channel, note, 0.0, 0.0, 0.2f * velocity };
+        tune (v);
         return;
     }
 }
@@ -95,7 +137,7 @@ void NoctestSynthProcessor::renderVoices (juce::AudioBuffer<float>& audio, int s
 void NoctestSynthProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::MemoryOutputStream out (destData, false);
-    out.write ("NTS1", 4);
+    out.write ("NTS2", 4);
     out.writeInt ((int) echo.getSize());
     out.write (echo.getData(), echo.getSize());
 
@@ -105,6 +147,7 @@ void NoctestSynthProcessor::getStateInformation (juce::MemoryBlock& destData)
     {
         out.writeInt ((int) e.block);
         out.writeInt ((int) e.position);
+        out.writeInt ((int) e.clock);
         out.writeByte ((char) e.size);
         out.write (e.bytes.data(), 3);
     }
@@ -114,7 +157,7 @@ void NoctestSynthProcessor::setStateInformation (const void* data, int sizeInByt
 {
     juce::MemoryInputStream in (data, (size_t) sizeInBytes, false);
     char magic[4] {};
-    const bool ours = in.read (magic, 4) == 4 && std::memcmp (magic, "NTS1", 4) == 0;
+    const bool ours = in.read (magic, 4) == 4 && std::memcmp (magic, "NTS2", 4) == 0;
 
     if (! ours)
     {
@@ -134,6 +177,7 @@ void NoctestSynthProcessor::setStateInformation (const void* data, int sizeInByt
         Event e;
         e.block = (uint32_t) in.readInt();
         e.position = (uint32_t) in.readInt();
+        e.clock = (uint32_t) in.readInt();
         e.size = (uint8_t) in.readByte();
         in.read (e.bytes.data(), 3);
         newEvents.push_back (e);

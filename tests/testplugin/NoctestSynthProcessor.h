@@ -6,11 +6,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The host tests' instrument. Its state block is
-//   "NTS1", u32 echo size, echo bytes, u32 event count, events
+// The host tests' instrument: a sine per note, bent by its channel's pitch
+// bend over the channel's bend range (2 semitones, 48 on the member channels
+// of an MPE zone, or what RPN 0 sets). Its state block is
+//   "NTS2", u32 echo size, echo bytes, u32 event count, events
 // where the echo is the last foreign block given to setStateInformation and
-// each event (12 bytes) is u32 block index, u32 sample position, u8 size and
-// three MIDI bytes, as received. Integers are little-endian.
+// each event (16 bytes) is u32 call index, u32 sample position in the call,
+// u32 samples processed before the call, u8 size and three MIDI bytes, as
+// received. Integers are little-endian.
 class NoctestSynthProcessor : public juce::AudioProcessor
 {
 public:
@@ -49,7 +52,7 @@ private:
 
     struct Event
     {
-        uint32_t block = 0, position = 0;
+        uint32_t block = 0, position = 0, clock = 0;
         uint8_t size = 0;
         std::array<uint8_t, 3> bytes {};
     };
@@ -57,6 +60,8 @@ private:
     void record (const juce::MidiMessageMetadata&);
     void startVoice (int channel, int note, float velocity);
     void stopVoice (int channel, int note);
+    void follow (const juce::MidiMessage& message);
+    void tune (Voice& voice) const;
     void renderVoices (juce::AudioBuffer<float>&, int start, int end);
 
     static constexpr size_t maxEvents = 4096;
@@ -66,5 +71,9 @@ private:
     juce::SpinLock recordLock;
     std::vector<Event> events;
     uint32_t blockIndex = 0;
+    uint32_t clock = 0;
+    std::array<int, 16> bends {};
+    std::array<int, 16> bendRanges {};
+    juce::MidiRPNDetector rpn;
     juce::MemoryBlock echo;
 };
