@@ -50,6 +50,11 @@ std::vector<PairedNote> pairNotes (const std::vector<const juce::MidiMessage*>& 
         if (! on && ! message->isNoteOff())
             continue;
 
+        // The file's reader copies data bytes as they come: a "note" above
+        // 127 is a broken file, not a note.
+        if (message->getNoteNumber() > 127)
+            continue;
+
         const auto key = (size_t) ((message->getChannel() - 1) * 128 + message->getNoteNumber());
         if (auto& slot = open[key]; slot >= 0)
         {
@@ -67,9 +72,11 @@ std::vector<PairedNote> pairNotes (const std::vector<const juce::MidiMessage*>& 
     return paired;
 }
 
-std::vector<NoteData> makeNotes (const std::vector<PairedNote>& paired, double ticksPerQuarter)
+std::vector<NoteData> makeNotes (const std::vector<PairedNote>& paired, std::size_t complete, double ticksPerQuarter)
 {
+    // A note is large: growing the list would move every note made so far.
     std::vector<NoteData> notes;
+    notes.reserve (complete);
     for (const auto& p : paired)
     {
         if (! p.ended)
@@ -97,7 +104,7 @@ std::optional<AuditionClip> AuditionClipDecoder::decodeMessage (std::string_view
     // A terminated copy: the framework's UTF-8 reader may look one byte ahead.
     const std::string terminated (text);
     if (! juce::CharPointer_UTF8::isValidString (terminated.c_str(), (int) terminated.size())
-        || nestsTooDeep (terminated))
+        || exceedsParserLimits (terminated))
         return std::nullopt;
 
     const auto root = juce::JSON::parse (juce::String::fromUTF8 (terminated.c_str(), (int) terminated.size()));
@@ -146,14 +153,15 @@ std::vector<NoteData> AuditionClipDecoder::decodeMidiFile (const void* data, std
     if (complete > maxNotes)
         return {};
 
-    return makeNotes (paired, ticksPerQuarter);
+    return makeNotes (paired, complete, ticksPerQuarter);
 }
 
-bool AuditionClipDecoder::nestsTooDeep (std::string_view json)
+bool AuditionClipDecoder::exceedsParserLimits (std::string_view json)
 {
-    // The framework's parser takes strings in single quotes too; a bracket
-    // inside either kind of string does not nest.
+    // The framework's parser takes strings in single quotes too; a bracket or
+    // digit inside either kind of string is no structure or number.
     int depth = 0;
+    int digits = 0;
     char quote = 0;
     for (std::size_t i = 0; i < json.size(); ++i)
     {
@@ -164,8 +172,14 @@ bool AuditionClipDecoder::nestsTooDeep (std::string_view json)
                 ++i;
             else if (c == quote)
                 quote = 0;
+            continue;
         }
-        else if (c == '"' || c == '\'')
+
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+        if (digits > maxNumberDigits)
+            return true;
+
+        if (c == '"' || c == '\'')
             quote = c;
         else if (c == '{' || c == '[')
         {

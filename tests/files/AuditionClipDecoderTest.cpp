@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "files/AuditionClipDecoder.h"
 #include "files/AuditionTestMessages.h"
@@ -19,6 +19,14 @@ struct Expected
 std::vector<NoteData> decodeFile (const std::string& bytes)
 {
     return AuditionClipDecoder::decodeMidiFile (bytes.data(), bytes.size());
+}
+
+// CPU time of this thread: the decode's own work, whatever else the machine runs.
+double threadMilliseconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
 }
 
 std::string nested (int depth)
@@ -70,6 +78,22 @@ TEST (AuditionClipDecoder, ReadsNotesByTheFilesTicksAndPairingRules)
             EXPECT_EQ (notes[i].velocity, 100) << "the sent velocity is not used";
         }
     }
+}
+
+TEST (AuditionClipDecoder, ANoteByteAbove127IsNoNote)
+{
+    // One track at 480 ticks per quarter: note 60 for a beat, then a note-on
+    // and note-off whose note byte has its top bit set (the file's reader
+    // copies data bytes unchecked).
+    const unsigned char bytes[] = { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                                    'M', 'T', 'r', 'k', 0, 0, 0, 21,
+                                    0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0,
+                                    0x00, 0x90, 0xF5, 100, 0x10, 0x80, 0xF5, 0,
+                                    0x00, 0xFF, 0x2F, 0x00 };
+    const auto notes = AuditionClipDecoder::decodeMidiFile (bytes, sizeof (bytes));
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, 60);
+    EXPECT_DOUBLE_EQ (notes[0].lengthBeats, 1.0);
 }
 
 TEST (AuditionClipDecoder, BytesThatAreNoMidiFileGiveNoNotes)
@@ -128,6 +152,8 @@ TEST (AuditionClipDecoder, IgnoresEveryOtherMessage)
         { "nested too deeply", "{\"type\":\"AUDITION_UPDATE\",\"x\":" + nested (40) + ",\"payload\":{\"data\":\"" + data + "\"}}" },
         { "deep nesting hidden behind a quote in a single-quoted string",
           "{\"type\":\"AUDITION_UPDATE\",\"a\":'\"',\"x\":" + nested (40) + ",\"payload\":{\"data\":\"" + data + "\"}}" },
+        { "a number too long for the parser",
+          "{\"type\":\"AUDITION_UPDATE\",\"n\":11111111111111111111,\"payload\":{\"data\":\"" + data + "\"}}" },
         { "above the size limit", message (data, std::string (AuditionClipDecoder::maxMessageBytes, 'n')) },
     };
 
@@ -152,14 +178,16 @@ TEST (AuditionClipDecoder, DecodesTheLargestClipQuicklyAndRefusesALargerOne)
     const auto largest = message (base64 (manyNotes ((int) AuditionClipDecoder::maxNotes)));
     ASSERT_LE (largest.size(), AuditionClipDecoder::maxMessageBytes);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadMilliseconds();
     const auto clip = AuditionClipDecoder::decodeMessage (largest);
-    const auto ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    const auto ms = threadMilliseconds() - start;
 
     ASSERT_TRUE (clip.has_value());
     EXPECT_EQ (clip->notes.size(), AuditionClipDecoder::maxNotes);
     EXPECT_DOUBLE_EQ (clip->notes.back().startBeat, (AuditionClipDecoder::maxNotes - 1) * 0.25);
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
     EXPECT_LT (ms, 100.0) << "decoding " << AuditionClipDecoder::maxNotes << " notes took " << ms << " ms";
+#endif
     RecordProperty ("decodeMillisecondsFor10000Notes", std::to_string (ms));
 
     const auto tooMany = message (base64 (manyNotes ((int) AuditionClipDecoder::maxNotes + 1)));

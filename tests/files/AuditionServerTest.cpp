@@ -69,18 +69,6 @@ protected:
     };
     std::vector<Clip> clips;
 };
-
-long residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (auto* f = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (f);
-    }
-    return resident * sysconf (_SC_PAGESIZE);
-}
 } // namespace
 
 TEST_F (AuditionServerFixture, AClipSentByAClientReachesTheCallbackAndTheCountFollowsTheConnection)
@@ -260,30 +248,4 @@ TEST (AuditionServer, MoreClosesThanOpensLeaveTheCountAtZero)
     EXPECT_EQ (server.clientCount.load(), 0);
     server.connectionOpened();
     EXPECT_EQ (server.clientCount.load(), 1);
-}
-
-TEST_F (AuditionServerFixture, ClipsBackToBackLeaveTheMemoryWhereItWas)
-{
-    WebSocketTestClient client;
-    ASSERT_TRUE (client.connect (port));
-    const auto clip = message (base64 (manyNotes (2000)));
-
-    auto sendClips = [&] (int count)
-    {
-        const auto before = clipCount();
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE (client.send (clip));
-        ASSERT_TRUE (waitForClips (before + (size_t) count, Ms (30000)));
-        std::lock_guard<std::mutex> lock (mutex);
-        clips.clear(); // the processor keeps only the latest clip too
-    };
-
-    sendClips (20); // warm-up: buffers and the allocator settle
-    const auto before = residentBytes();
-    sendClips (200);
-    const auto growth = residentBytes() - before;
-
-    RecordProperty ("residentGrowthBytesFor200Clips", std::to_string (growth));
-    std::printf ("resident memory after 200 clips of 2000 notes: %+ld KiB\n", growth / 1024);
-    EXPECT_LT (growth, 8L << 20);
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -35,6 +36,18 @@ bool waitForClip (NoctavelleAudioProcessor& processor, Ms limit = Ms (5000))
         std::this_thread::sleep_for (Ms (5));
     }
     return true;
+}
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return resident * sysconf (_SC_PAGESIZE);
 }
 } // namespace
 
@@ -122,4 +135,46 @@ TEST (ProcessorAudition, DestroyedWhileClientsAreSending)
         EXPECT_GT (sent.load(), 0);
         EXPECT_LT (took.count(), 2000) << "destroying the processor does not wait on its clients";
     }
+}
+
+TEST (ProcessorAudition, ClipsBackToBackLeaveTheMemoryWhereItWas)
+{
+    NoctavelleAudioProcessor processor;
+    processor.auditionServer.stop();
+
+    // The processor's own hand-over, counted on its way.
+    std::atomic<int> received { 0 };
+    processor.auditionServer.onNotes = [&] (std::vector<NoteData> notes, const juce::String& name)
+    {
+        processor.receiveAuditionClip (std::move (notes), name);
+        ++received;
+    };
+    processor.auditionServer.port = 0;
+    ASSERT_TRUE (processor.auditionServer.start());
+
+    WebSocketTestClient client;
+    ASSERT_TRUE (client.connect (processor.auditionServer.getListeningPort()));
+    const auto clip = message (base64 (manyNotes (2000)));
+
+    auto sendClips = [&] (int count)
+    {
+        const int target = received.load() + count;
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE (client.send (clip));
+        const auto end = std::chrono::steady_clock::now() + Ms (60000);
+        while (received.load() < target && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for (Ms (5));
+        ASSERT_EQ (received.load(), target);
+    };
+
+    sendClips (20); // warm-up: buffers and the allocator settle
+    const auto before = residentBytes();
+    sendClips (200);
+    const auto growth = residentBytes() - before;
+
+    std::printf ("resident memory after 200 more clips of 2000 notes: %+ld KiB\n", growth / 1024);
+    RecordProperty ("residentGrowthBytesFor200Clips", std::to_string (growth));
+    EXPECT_LT (growth, 8L << 20);
+
+    processor.auditionServer.stop();
 }
