@@ -69,6 +69,9 @@ protected:
     };
     std::vector<Clip> clips;
 };
+
+// The cases that the thread sanitizer build runs (ctest -R Concurrency).
+using AuditionServerConcurrency = AuditionServerFixture;
 } // namespace
 
 TEST_F (AuditionServerFixture, AClipSentByAClientReachesTheCallbackAndTheCountFollowsTheConnection)
@@ -183,7 +186,7 @@ TEST_F (AuditionServerFixture, DropsAClientThatNeverCompletesItsHandshake)
     EXPECT_LE (kept.count(), AuditionServer::handshakeTimeoutMs + 1500);
 }
 
-TEST_F (AuditionServerFixture, StopReturnsPromptlyWithClientsConnectedAndSending)
+TEST_F (AuditionServerConcurrency, StopReturnsPromptlyWithClientsConnectedAndSending)
 {
     std::vector<std::unique_ptr<WebSocketTestClient>> clients;
     for (int i = 0; i < 8; ++i)

@@ -104,7 +104,7 @@ TEST (ProcessorAudition, TwoInstancesInOneProcessShareNoPort)
     EXPECT_TRUE (waitForClip (*first));
 }
 
-TEST (ProcessorAudition, DestroyedWhileClientsAreSending)
+TEST (ProcessorAuditionLifetime, DestroyedWhileClientsAreSending)
 {
     for (int round = 0; round < 3; ++round)
     {
