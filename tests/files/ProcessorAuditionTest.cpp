@@ -160,7 +160,7 @@ TEST (ProcessorAudition, ClipsBackToBackLeaveTheMemoryWhereItWas)
     {
         const int target = received.load() + count;
         for (int i = 0; i < count; ++i)
-            ASSERT_TRUE (client.send (clip));
+            ASSERT_TRUE (client.send (clip, Ms (60000))); // the server reads as fast as it decodes
         const auto end = std::chrono::steady_clock::now() + Ms (60000);
         while (received.load() < target && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for (Ms (5));
@@ -174,7 +174,9 @@ TEST (ProcessorAudition, ClipsBackToBackLeaveTheMemoryWhereItWas)
 
     std::printf ("resident memory after 200 more clips of 2000 notes: %+ld KiB\n", growth / 1024);
     RecordProperty ("residentGrowthBytesFor200Clips", std::to_string (growth));
-    EXPECT_LT (growth, 8L << 20);
+#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+    EXPECT_LT (growth, 8L << 20); // a sanitizer's own bookkeeping grows with every allocation
+#endif
 
     processor.auditionServer.stop();
 }
