@@ -23,8 +23,8 @@ struct AuditionClip
 //
 // The bytes come from outside the program, so every size is bounded before
 // work is spent on it: the message, the JSON nesting (the framework's parser
-// recurses once per level), the length of a JSON number (the parser's whole
-// numbers overflow past 18 digits) and the number of notes. The note pairing is
+// recurses once per level), the digits of a JSON number (the parser reads an
+// exponent into an int, which overflows past 9 digits) and the number of notes. The note pairing is
 // linear in the number of events, so no file can make a decode slow.
 class AuditionClipDecoder
 {
@@ -32,7 +32,7 @@ public:
     static constexpr std::size_t maxMessageBytes = 1u << 20;
     static constexpr std::size_t maxNotes = 10000;
     static constexpr int maxJsonDepth = 32;
-    static constexpr int maxNumberDigits = 15;
+    static constexpr int maxNumberDigits = 9;
     // Files timed in SMPTE frames are read as if they counted this many ticks
     // per quarter note.
     static constexpr int smpteTicksPerQuarter = 960;

@@ -154,6 +154,8 @@ TEST (AuditionClipDecoder, IgnoresEveryOtherMessage)
           "{\"type\":\"AUDITION_UPDATE\",\"a\":'\"',\"x\":" + nested (40) + ",\"payload\":{\"data\":\"" + data + "\"}}" },
         { "a number too long for the parser",
           "{\"type\":\"AUDITION_UPDATE\",\"n\":11111111111111111111,\"payload\":{\"data\":\"" + data + "\"}}" },
+        { "an exponent too long for the parser",
+          "{\"type\":\"AUDITION_UPDATE\",\"n\":5e77777777700,\"payload\":{\"data\":\"" + data + "\"}}" },
         { "above the size limit", message (data, std::string (AuditionClipDecoder::maxMessageBytes, 'n')) },
     };
 
