@@ -353,6 +353,8 @@ void NoctavelleAudioProcessorEditor::timerCallback()
     if (processor.stateLoaded.exchange (false))
         copyViewStateIntoRoll();
 
+    takeAuditionClip();
+
     // The roll's follow and reveal modes also change from its own keys and
     // from the copies of the view state.
     const int follow = pianoRoll.model.follow.followMode;
@@ -374,4 +376,23 @@ void NoctavelleAudioProcessorEditor::timerCallback()
     else
         statusBar.clear();
     statusBar.stepFade();
+}
+
+// A clip sent by another program replaces the sketch's notes, undoable in one step.
+void NoctavelleAudioProcessorEditor::takeAuditionClip()
+{
+    std::vector<NoteData> notes;
+    juce::String name;
+    if (! processor.takeAuditionClip (notes, name) || notes.empty())
+        return;
+
+    auto& store = processor.noteStore;
+    store.pushUndo();
+    {
+        NoteStore::Batch batch (store);
+        store.clear();
+        for (auto& note : notes)
+            store.addNote (std::move (note));
+    }
+    pianoRoll.repaint();
 }

@@ -134,6 +134,7 @@ public:
 
 private:
     void timerCallback() override;
+    void takeAuditionClip();
 
     void wireHeaderWidgets();
     void bindRoll();

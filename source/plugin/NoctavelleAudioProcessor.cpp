@@ -20,6 +20,11 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     loadMetronomeClips();
     InstanceRegistry::instance().registerInstance (this);
     Heartbeat::start (getAppSettings().getSessionId(), ServiceEndpoint::getBaseUrl());
+
+    // A second instance finds the port taken and runs without the server.
+    auditionServer.onNotes = [this] (std::vector<NoteData> notes, const juce::String& name)
+    { receiveAuditionClip (std::move (notes), name); };
+    auditionServer.start();
 }
 
 NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
@@ -29,6 +34,10 @@ NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
     // A block arriving from now on is silent (processBlock checks the flag).
     suspendProcessing (true);
     juce::Thread::sleep (20);
+
+    // Joined before the callback goes, so that no server thread is inside it.
+    auditionServer.stop();
+    auditionServer.onNotes = nullptr;
 
     // Automation may still set a slot from another thread: the forwarding is
     // switched off by a flag rather than by swapping the callbacks.

@@ -15,6 +15,7 @@
 #include "engine/PreviewMidiFifo.h"
 #include "engine/ProcessorViewState.h"
 #include "engine/RecordedNoteFifo.h"
+#include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
 #include "instruments/BuiltInSampler.h"
@@ -146,6 +147,7 @@ public:
     std::vector<NoteData> pendingClipNotes;
     juce::String pendingClipName;
     std::atomic<bool> clipPending { false };
+    AuditionServer auditionServer; // after the clip it fills: gone before it
 
     // previews
     PreviewMidiFifo previewFifo;
