@@ -11,7 +11,7 @@ namespace
 // A store of `count` notes, each with a 16-point pitch curve and default lanes.
 void fillStore (NoteStore& store, int count)
 {
-    NoteStore::Batch batch (store);
+    NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
     for (int i = 0; i < count; ++i)
     {
         NoteData n;
@@ -20,8 +20,14 @@ void fillStore (NoteStore& store, int count)
         n.lengthBeats = 1.0;
         for (int k = 0; k < 16; ++k)
             n.pitchPoints.push_back ({ k / 15.0, std::sin (k * 0.7) });
-        store.addNote (n);
+        edit.addNote (n);
     }
+}
+
+// Ids run from 1 in the order the notes went in.
+int middleId (int count)
+{
+    return count / 2 + 1;
 }
 
 void takeEverything (NoteStore& store)
@@ -50,7 +56,7 @@ static void BM_NoteStoreEditAndPublish (benchmark::State& state)
 {
     NoteStore store;
     fillStore (store, (int) state.range (0));
-    const int id = store.notes[store.notes.size() / 2].id;
+    const int id = middleId ((int) state.range (0));
     int velocity = 1;
     for (auto _ : state)
     {
@@ -67,7 +73,7 @@ static void BM_NoteStoreAudioTake (benchmark::State& state)
     NoteStore store;
     fillStore (store, (int) state.range (0));
     const NoteSnapshot* snapshot = nullptr;
-    const int id = store.notes.front().id;
+    const int id = 1;
     int velocity = 1;
     for (auto _ : state)
     {
@@ -103,12 +109,14 @@ static void BM_NoteStoreEditTransaction (benchmark::State& state)
     fillStore (store, (int) state.range (0));
     for (size_t i = 0; i < NoteStore::maxUndoSteps; ++i)
         store.pushUndo();
-    const int id = store.notes[store.notes.size() / 2].id;
+    const int id = middleId ((int) state.range (0));
     int velocity = 1;
     for (auto _ : state)
     {
-        store.pushUndo();
-        store.setVelocity (id, velocity);
+        {
+            NoteStore::Transaction edit (store);
+            edit.setVelocity (id, velocity);
+        }
         velocity = velocity % 127 + 1;
         takeEverything (store);
     }
@@ -127,7 +135,7 @@ static void BM_AudioTakeNewSnapshot (benchmark::State& state)
     juce::MidiBuffer out;
     out.ensureSize (64 * 1024);
     const NoteSnapshot* snapshot = nullptr;
-    const int id = store.notes.front().id;
+    const int id = 1;
     int velocity = 1;
     double position = 0.0;
     for (auto _ : state)
@@ -139,7 +147,7 @@ static void BM_AudioTakeNewSnapshot (benchmark::State& state)
 
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize (store.fetchIfChanged (snapshot));
-        renderer.render (out, snapshot->getPlayedNotes(), snapshot->getVersion(), position, position + 0.01, 64, true);
+        renderer.render (out, *snapshot, position, position + 0.01, 64, true);
         state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
     }
 }
