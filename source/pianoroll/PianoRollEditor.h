@@ -145,6 +145,7 @@ public:
 
     //==== Notes copy ==============================================================
     std::vector<NoteData> notes;
+    std::uint64_t copiedVersion = ~std::uint64_t {}; // the store's version in `notes`; none yet
 
     //==== Selection ===============================================================
     int focusNoteId = -1;
