@@ -35,9 +35,19 @@ void NoteStore::pushBounded (std::deque<SharedNoteList>& stack, SharedNoteList l
         stack.pop_front();
 }
 
+// A full stack hands its oldest step's room to the new one, so a long
+// session stops allocating for its undo steps.
 void NoteStore::pushUndoLocked()
 {
-    pushBounded (undoStack, notes);
+    SharedNoteList step;
+    if (undoStack.size() >= maxUndoSteps)
+    {
+        step = std::move (undoStack.front());
+        undoStack.pop_front();
+    }
+
+    step.assign (notes.begin(), notes.end());
+    undoStack.push_back (std::move (step));
     redoStack.clear();
 }
 
