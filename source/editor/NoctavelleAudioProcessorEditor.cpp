@@ -386,13 +386,11 @@ void NoctavelleAudioProcessorEditor::takeAuditionClip()
     if (! processor.takeAuditionClip (notes, name) || notes.empty())
         return;
 
-    auto& store = processor.noteStore;
-    store.pushUndo();
     {
-        NoteStore::Batch batch (store);
-        store.clear();
+        NoteStore::Transaction edit (processor.noteStore);
+        edit.clear();
         for (auto& note : notes)
-            store.addNote (std::move (note));
+            edit.addNote (std::move (note));
     }
     pianoRoll.repaint();
 }

@@ -158,8 +158,22 @@ void MidiOutputRenderer::reset() noexcept
 void MidiOutputRenderer::render (juce::MidiBuffer& out, const std::vector<NoteData>& list, std::uint64_t notesVersion,
                                  double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying)
 {
-    events.begin (out);
     useNotes (list, notesVersion);
+    renderBlock (out, blockStartBeat, blockEndBeat, numSamples, isPlaying);
+}
+
+void MidiOutputRenderer::render (juce::MidiBuffer& out, const NoteSnapshot& snapshot,
+                                 double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying)
+{
+    notes = snapshot.getPlayedNotes();
+    index = &snapshot.getPlayedIndex();
+    renderBlock (out, blockStartBeat, blockEndBeat, numSamples, isPlaying);
+}
+
+void MidiOutputRenderer::renderBlock (juce::MidiBuffer& out, double blockStartBeat, double blockEndBeat,
+                                      int numSamples, bool isPlaying)
+{
+    events.begin (out);
     applyPendingReset (isPlaying);
 
     if (! isPlaying)
@@ -199,7 +213,8 @@ void MidiOutputRenderer::resetAll (juce::MidiBuffer& out)
 
 void MidiOutputRenderer::useNotes (const std::vector<NoteData>& list, std::uint64_t version) noexcept
 {
-    notes = &list;
+    notes = list;
+    index = &noteIndex;
     if (noteIndexValid && version == indexedVersion && noteIndex.holds (list))
         return;
 
@@ -210,8 +225,8 @@ void MidiOutputRenderer::useNotes (const std::vector<NoteData>& list, std::uint6
 
 const NoteData* MidiOutputRenderer::findNote (int id) const noexcept
 {
-    const int position = noteIndex.find (id);
-    return position >= 0 ? &(*notes)[static_cast<std::size_t> (position)] : nullptr;
+    const int position = index->find (id);
+    return position >= 0 ? &notes[static_cast<std::size_t> (position)] : nullptr;
 }
 
 void MidiOutputRenderer::markStarted (int id, double blockStartBeat) noexcept
@@ -341,8 +356,8 @@ void MidiOutputRenderer::chaseNotesAt (double beat)
     resetMemberChannels();
     startedNotes.clear();
 
-    noteIndex.forEachSpanning (beat, [this, beat] (int position) {
-        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+    index->forEachSpanning (beat, [this, beat] (int position) {
+        const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (note.ghosted)
             return;
 
@@ -388,8 +403,8 @@ void MidiOutputRenderer::releaseEndedVoices (double blockStartBeat)
 
 void MidiOutputRenderer::startMpeNotes (double blockStartBeat, double blockEndBeat, int numSamples)
 {
-    noteIndex.forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
-        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+    index->forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
+        const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (! isNewNote (note, startedNotes, voices))
             return;
 
@@ -554,8 +569,8 @@ void MidiOutputRenderer::chaseWheelNotesAt (double beat)
     resetWheelChannel();
     startedNotes.clear();
 
-    noteIndex.forEachSpanning (beat, [this, beat] (int position) {
-        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+    index->forEachSpanning (beat, [this, beat] (int position) {
+        const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (note.ghosted)
             return;
 
@@ -608,8 +623,8 @@ void MidiOutputRenderer::releaseEndedWheelNotes (double blockStartBeat)
 // whether or not it becomes the lead.
 void MidiOutputRenderer::startWheelNotes (double blockStartBeat, double blockEndBeat, int numSamples)
 {
-    noteIndex.forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
-        const NoteData& note = (*notes)[static_cast<std::size_t> (position)];
+    index->forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
+        const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (! isNewNote (note, startedNotes, wheelSlots))
             return;
 

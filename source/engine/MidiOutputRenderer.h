@@ -10,6 +10,8 @@
 #include "engine/MidiEventList.h"
 #include "engine/NoteData.h"
 #include "engine/NoteIndex.h"
+#include "engine/NoteSnapshot.h"
+#include "engine/NoteSpan.h"
 #include "engine/OutputMode.h"
 #include "engine/StartedNoteSet.h"
 
@@ -85,6 +87,12 @@ public:
     void render (juce::MidiBuffer& out, const std::vector<NoteData>& notes, std::uint64_t notesVersion,
                  double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying);
 
+    // The same from a store's snapshot, which brings its played list and
+    // its index along: nothing is indexed here, whatever the sketch's size.
+    // The snapshot must stay alive until the next render.
+    void render (juce::MidiBuffer& out, const NoteSnapshot& snapshot,
+                 double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying);
+
     // Releases every voice of the current mode into `out` now and makes the
     // next playing block send the configuration again. For the thread that
     // renders.
@@ -130,9 +138,11 @@ private:
 
     std::atomic<bool> resetRequested { false };
 
-    // The list of the current call and where its notes are; the note
-    // pointers of the slots are valid only inside one render.
-    const std::vector<NoteData>* notes = nullptr;
+    // The list of the current call and the index to search it with (its
+    // own or a snapshot's); the note pointers of the slots are valid only
+    // inside one render.
+    NoteSpan notes;
+    const NoteIndex* index = &noteIndex;
     NoteIndex noteIndex;
     bool noteIndexValid = false;
     std::uint64_t indexedVersion = 0;
@@ -142,6 +152,7 @@ private:
     MidiEventList events;
 
     void useNotes (const std::vector<NoteData>& list, std::uint64_t version) noexcept;
+    void renderBlock (juce::MidiBuffer& out, double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying);
     const NoteData* findNote (int id) const noexcept;
     void markStarted (int id, double blockStartBeat) noexcept;
     void applyPendingReset (bool blockPlays);

@@ -31,22 +31,20 @@ void NoteIndex::reserve (int maxNotes)
     capacity = maxNotes;
 
     // The old layout is gone; the next rebuild fills the new one.
-    list = nullptr;
-    listData = nullptr;
+    list = {};
     size = 0;
     indexed = false;
 }
 
-bool NoteIndex::holds (const std::vector<NoteData>& notes) const noexcept
+bool NoteIndex::holds (NoteSpan notes) const noexcept
 {
-    return list == &notes && listData == notes.data() && size == static_cast<int> (notes.size());
+    return list.sameAs (notes);
 }
 
-void NoteIndex::rebuild (const std::vector<NoteData>& notes) noexcept
+void NoteIndex::rebuild (NoteSpan notes) noexcept
 {
     clearTable();
-    list = &notes;
-    listData = notes.data();
+    list = notes;
     size = static_cast<int> (notes.size());
     indexed = capacity > 0 && size <= capacity;
     if (! indexed)
@@ -127,7 +125,7 @@ int NoteIndex::bucketOf (double start) const noexcept
     return k <= 0.0 ? 0 : (k >= numBuckets - 1 ? numBuckets - 1 : static_cast<int> (k));
 }
 
-int NoteIndex::collectStartsIn (double from, double to) noexcept
+int NoteIndex::collectStartsIn (double from, double to) const noexcept
 {
     if (bucketed == 0 || ! (from < to))
         return 0;
@@ -170,12 +168,12 @@ int NoteIndex::find (int id) const noexcept
 
 double NoteIndex::startOf (int i) const noexcept
 {
-    return (*list)[static_cast<std::size_t> (i)].startBeat;
+    return list[static_cast<std::size_t> (i)].startBeat;
 }
 
 double NoteIndex::endOf (int i) const noexcept
 {
-    const auto& note = (*list)[static_cast<std::size_t> (i)];
+    const auto& note = list[static_cast<std::size_t> (i)];
     return note.startBeat + note.lengthBeats;
 }
 
@@ -189,7 +187,7 @@ std::uint32_t NoteIndex::home (int id) const noexcept
 int NoteIndex::findLinearly (int id) const noexcept
 {
     for (int i = 0; i < size; ++i)
-        if ((*list)[static_cast<std::size_t> (i)].id == id)
+        if (list[static_cast<std::size_t> (i)].id == id)
             return i;
     return -1;
 }

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/NoteData.h"
+#include "engine/NoteSpan.h"
 
 // Finds the notes of one note list by id, and the notes that start in or
 // span a stretch of beats, without touching the (large) note records.
 // Built once per new list; room is reserved up front so that rebuilding
 // allocates nothing. A list larger than the reserved room is left
 // unindexed and searched linearly instead: slower, same answers.
+//
+// The queries share one scratch buffer, so a built index answers one thread
+// at a time (a snapshot's index belongs to the audio thread once taken).
 class NoteIndex
 {
 public:
@@ -20,10 +23,10 @@ public:
 
     // Indexes `notes`, which must outlive every later call until the next
     // rebuild. Allocates nothing.
-    void rebuild (const std::vector<NoteData>& notes) noexcept;
+    void rebuild (NoteSpan notes) noexcept;
 
     // True when rebuild() last saw exactly this list (same storage and size).
-    bool holds (const std::vector<NoteData>& notes) const noexcept;
+    bool holds (NoteSpan notes) const noexcept;
 
     // The list position of the first note with `id`, or -1.
     int find (int id) const noexcept;
@@ -32,7 +35,7 @@ public:
     // list order. Indexed, this looks at the notes of one or two short
     // stretches of beats, not at the whole list.
     template <typename Fn>
-    void forEachStartingIn (double from, double to, Fn&& fn)
+    void forEachStartingIn (double from, double to, Fn&& fn) const
     {
         if (! indexed)
         {
@@ -68,8 +71,7 @@ private:
         int position; // -1: empty
     };
 
-    const std::vector<NoteData>* list = nullptr;
-    const NoteData* listData = nullptr;
+    NoteSpan list;
     int size = 0;
     int capacity = 0;
     bool indexed = false;
@@ -82,7 +84,7 @@ private:
     int bucketed = 0;
     double firstStart = 0.0;
     double bucketScale = 0.0; // stretches per beat
-    std::vector<int> scratch; // hits of one query, in list order
+    mutable std::vector<int> scratch; // hits of one query, in list order
     std::vector<Entry> table;
     std::vector<int> usedEntries; // table slots filled by the last rebuild
     int usedCount = 0;
@@ -96,5 +98,5 @@ private:
     void clearTable() noexcept;
     void sortByStart() noexcept;
     int bucketOf (double start) const noexcept;
-    int collectStartsIn (double from, double to) noexcept;
+    int collectStartsIn (double from, double to) const noexcept;
 };

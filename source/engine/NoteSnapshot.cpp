@@ -4,24 +4,62 @@
 
 #include "engine/ChopSlicing.h"
 
-namespace
+void NoteSnapshot::rebuild (const SharedNoteList& storeNotes, std::uint64_t newVersion)
 {
-bool hasAnyChop (const std::vector<NoteData>& notes)
-{
-    return std::any_of (notes.begin(), notes.end(),
-                        [] (const NoteData& n) { return n.hasChop; });
-}
-} // namespace
+    notes.assign (storeNotes.begin(), storeNotes.end());
+    version = newVersion;
+    endBeat = 0.0;
+    storeOrder.clear();
+    storeOrder.reserve (notes.size());
+    for (const auto& note : notes)
+    {
+        storeOrder.push_back (note.get());
+        endBeat = std::max (endBeat, note->startBeat + note->lengthBeats);
+    }
 
-NoteSnapshot::NoteSnapshot (std::vector<NoteData> storeNotes, std::uint64_t versionToUse)
-    : notes (std::move (storeNotes)),
-      anyChopped (hasAnyChop (notes)),
-      expanded (anyChopped ? expandChoppedNotes (notes) : std::vector<NoteData>()),
-      version (versionToUse)
-{
+    cutChoppedNotes();
+    playedIndex.reserve (static_cast<int> (played.size()));
+    playedIndex.rebuild (played);
 }
 
-const std::vector<NoteData>& NoteSnapshot::getPlayedNotes() const noexcept
+// Slices are cut into their own list first and pointed at after, so that no
+// pointer into that list outlives a reallocation.
+void NoteSnapshot::cutChoppedNotes()
 {
-    return anyChopped ? expanded : notes;
+    const bool anyChopped = std::any_of (notes.begin(), notes.end(),
+                                         [] (const SharedNote& n) { return n->hasChop; });
+    slices.clear();
+    played.clear();
+    if (! anyChopped)
+    {
+        played.assign (storeOrder.begin(), storeOrder.end());
+        return;
+    }
+
+    // Per note: -1 plays it whole, else the number of its slices (maybe 0).
+    std::vector<int> sliceCounts;
+    sliceCounts.reserve (notes.size());
+    for (const auto& note : notes)
+    {
+        if (! note->hasChop || chopRangesOf (*note).empty())
+        {
+            sliceCounts.push_back (-1);
+            continue;
+        }
+
+        auto cut = expandChoppedNotes ({ *note });
+        sliceCounts.push_back (static_cast<int> (cut.size()));
+        slices.insert (slices.end(), std::make_move_iterator (cut.begin()), std::make_move_iterator (cut.end()));
+    }
+
+    played.reserve (storeOrder.size() + slices.size());
+    size_t nextSlice = 0;
+    for (size_t i = 0; i < notes.size(); ++i)
+    {
+        if (sliceCounts[i] < 0)
+            played.push_back (storeOrder[i]);
+
+        for (int k = 0; k < sliceCounts[i]; ++k)
+            played.push_back (&slices[nextSlice++]);
+    }
 }

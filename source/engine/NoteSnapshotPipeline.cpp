@@ -11,13 +11,30 @@ NoteSnapshotPipeline::~NoteSnapshotPipeline()
 void NoteSnapshotPipeline::publish (std::unique_ptr<NoteSnapshot> fresh)
 {
     collectRetired();
-    delete pending.exchange (fresh.release(), std::memory_order_acq_rel);
+    takeBack (pending.exchange (fresh.release(), std::memory_order_acq_rel));
 }
 
 void NoteSnapshotPipeline::collectRetired()
 {
     for (auto& slot : retired)
-        delete slot.exchange (nullptr, std::memory_order_acq_rel);
+        takeBack (slot.exchange (nullptr, std::memory_order_acq_rel));
+}
+
+std::unique_ptr<NoteSnapshot> NoteSnapshotPipeline::takeSpare()
+{
+    collectRetired();
+    return std::move (spare);
+}
+
+void NoteSnapshotPipeline::takeBack (NoteSnapshot* old)
+{
+    if (old == nullptr)
+        return;
+
+    if (spare == nullptr)
+        spare.reset (old);
+    else
+        delete old;
 }
 
 bool NoteSnapshotPipeline::hasPending() const noexcept

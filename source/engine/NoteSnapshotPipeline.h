@@ -15,7 +15,9 @@
 //   never took comes back and is freed there, on the message thread;
 // - takeLatest() swaps `pending` for null, keeps the new one as `current`
 //   and parks the previous `current` in a retired slot;
-// - publish() and collectRetired() free what the reader parked.
+// - publish() and collectRetired() take back what the reader parked: one
+//   snapshot is kept as a spare to be built again (takeSpare), the rest
+//   are freed, always on the message thread.
 class NoteSnapshotPipeline
 {
 public:
@@ -28,6 +30,9 @@ public:
     // Message thread.
     void publish (std::unique_ptr<NoteSnapshot> fresh);
     void collectRetired();
+    // A snapshot no reader holds any more, to rebuild and publish; null
+    // when there is none.
+    std::unique_ptr<NoteSnapshot> takeSpare();
 
     // Audio thread. True when a published snapshot waits to be taken.
     bool hasPending() const noexcept;
@@ -41,8 +46,10 @@ private:
     static constexpr int retiredSlots = 8;
 
     int findFreeRetiredSlot() const noexcept;
+    void takeBack (NoteSnapshot* old);
 
     std::atomic<NoteSnapshot*> pending { nullptr };
     std::array<std::atomic<NoteSnapshot*>, retiredSlots> retired {};
     NoteSnapshot* current = nullptr; // the reader's alone
+    std::unique_ptr<NoteSnapshot> spare; // the writer's alone
 };

@@ -15,29 +15,37 @@
 // The sketch: the one list of notes that the editor edits and the audio thread
 // plays, with ids, 100 steps of undo and redo, and every edit by note id.
 //
-// Locking. `mutex` is a plain mutex, so it must never be taken twice on one
-// thread. That is kept by structure, not by care: every public operation
-// takes the lock exactly once and then works only through private helpers
-// whose names end in "Locked" and through the pure note rules of
-// NoteEdits.h, none of which can reach a public operation.
+// Edits. Every operation is a Transaction: it takes the lock once, applies
+// its operations, and when it ends publishes one snapshot for the audio side
+// (when the notes changed). A gesture opens one Transaction, which pushes its
+// undo step first and then runs any number of operations under the one lock;
+// the store's own operations are one-operation transactions without an undo
+// step. The lock is a plain mutex: while a Transaction is open, its thread
+// reaches the store only through it.
 //
-// The audio thread never takes the lock. After every edit the message side
-// builds an immutable NoteSnapshot and publishes it; fetchIfChanged takes the
-// newest one with an atomic exchange. Old snapshots are freed on the message
-// thread.
+// Sharing. A note in the store is never changed in place: an edit puts a
+// changed copy in its slot. The list, the undo steps and the snapshots hold
+// the same unchanged notes, so an undo step or a snapshot costs one pointer
+// per note, not a copy of the sketch.
 //
-// Publishing copies the whole list, so a run of operations that takes in many
-// notes (loading a sketch, recorded or auditioned notes, a bulk append) should
-// sit inside one Batch, which publishes once at its end.
-//
-// Direct work on the members (the piano roll) goes through DirectEdit, which
-// holds the lock and publishes the result; setting `changed` by hand does not
-// reach the audio thread.
+// The audio thread never takes the lock. Each snapshot is built whole on
+// the message side (with its played list and index); fetchIfChanged takes
+// the newest one with an atomic exchange. Old snapshots are freed on the
+// message side.
 class NoteStore
 {
 public:
     using NoteList = std::vector<NoteData>;
     static constexpr size_t maxUndoSteps = 100;
+
+    // Whether a Transaction pushes an undo step before its first operation.
+    // `none` is for a gesture that pushed its step already (at the press) and
+    // for edits that are not undone on their own (loading a sketch).
+    enum class UndoStep
+    {
+        push,
+        none
+    };
 
     NoteStore();
     ~NoteStore();
@@ -45,57 +53,111 @@ public:
     NoteStore (const NoteStore&) = delete;
     NoteStore& operator= (const NoteStore&) = delete;
 
-    std::mutex mutex;
-    NoteList notes;
-    // Set when `notes` changed since the audio side last took a snapshot.
+    // Set when a new snapshot waits for the audio side; read-only outside.
     std::atomic<bool> changed { false };
-    int nextId = 1;
-    std::deque<NoteList> undoStack;
-    std::deque<NoteList> redoStack;
 
-    // Holds the lock for direct work on `notes` and `nextId`; when the work
-    // changed the notes (markChanged), publishes them before unlocking.
-    class DirectEdit
+    class Transaction
     {
     public:
-        explicit DirectEdit (NoteStore& store);
-        ~DirectEdit();
+        explicit Transaction (NoteStore& store, UndoStep undoStep = UndoStep::push);
+        // Publishes one snapshot when an operation changed what plays.
+        ~Transaction();
 
-        DirectEdit (const DirectEdit&) = delete;
-        DirectEdit& operator= (const DirectEdit&) = delete;
+        Transaction (const Transaction&) = delete;
+        Transaction& operator= (const Transaction&) = delete;
 
-        NoteList& notes() noexcept { return store.notes; }
-        int takeNextId() noexcept { return store.nextId++; }
-        void markChanged() noexcept { notesChanged = true; }
+        // Whole list --------------------------------------------------------
+        int addNote (NoteData note);
+        int createNote (int noteNumber, double startBeat, double lengthBeats);
+        void removeNote (int id);
+        // Valid until this transaction changes or removes the note.
+        const NoteData* findNote (int id) const;
+        void clear();
+        std::set<int> replaceNotes (const std::set<int>& idsToRemove, NoteList& newNotes);
+        std::set<int> bakeChop (int id);
+        std::pair<int, int> splitNote (int id, double beat);
+
+        // Pitch curve -------------------------------------------------------
+        void addPitchPoint (int id, double t, double v);
+        void setPitchPoints (int id, const std::vector<PitchPoint>& points);
+        void shiftPitchPoints (int id, double semitones);
+        void movePitchPoint (int id, int index, double t, double v);
+        void movePitchPointFree (int id, int index, double t, double v);
+        void removePitchPoint (int id, int index);
+        void setPointHandles (int id, int index, double hix, double hiy, double hox, double hoy);
+        void setPointHandle (int id, int index, bool inHandle, double x, double y);
+        void clearPointHandles (int id, int index);
+        void setHandlesBroken (int id, int index, bool broken);
+        int mergePitchPoints (int id, const std::vector<int>& indices);
+        bool absorbStartBend (int id);
+
+        // Expression lanes --------------------------------------------------
+        void addLanePoint (Lane lane, int id, double t, double v);
+        void moveLanePoint (Lane lane, int id, int index, double t, double v);
+        void removeLanePoint (Lane lane, int id, int index);
+        void setLanePoints (Lane lane, int id, const std::vector<PitchPoint>& points);
+        void addPressurePoint (int id, double t, double v)             { addLanePoint (Lane::pressure, id, t, v); }
+        void movePressurePoint (int id, int index, double t, double v) { moveLanePoint (Lane::pressure, id, index, t, v); }
+        void removePressurePoint (int id, int index)                   { removeLanePoint (Lane::pressure, id, index); }
+        void setPressurePoints (int id, const std::vector<PitchPoint>& p) { setLanePoints (Lane::pressure, id, p); }
+        void addSlidePoint (int id, double t, double v)                { addLanePoint (Lane::slide, id, t, v); }
+        void moveSlidePoint (int id, int index, double t, double v)    { moveLanePoint (Lane::slide, id, index, t, v); }
+        void removeSlidePoint (int id, int index)                      { removeLanePoint (Lane::slide, id, index); }
+        void setSlidePoints (int id, const std::vector<PitchPoint>& p) { setLanePoints (Lane::slide, id, p); }
+        void addPanPoint (int id, double t, double v)                  { addLanePoint (Lane::pan, id, t, v); }
+        void movePanPoint (int id, int index, double t, double v)      { moveLanePoint (Lane::pan, id, index, t, v); }
+        void removePanPoint (int id, int index)                        { removeLanePoint (Lane::pan, id, index); }
+        void setPanPoints (int id, const std::vector<PitchPoint>& p)   { setLanePoints (Lane::pan, id, p); }
+
+        // Time and pitch of the note ----------------------------------------
+        void resizeNote (int id, double lengthBeats);
+        void setLength (int id, double lengthBeats);
+        void setStartAndLength (int id, double startBeat, double lengthBeats);
+        void moveNote (int id, int noteNumber, double startBeat);
+
+        // Values, flags and colours -----------------------------------------
+        void setVelocity (int id, int velocity);
+        void setReleaseVelocity (int id, int velocity);
+        void setGhosted (int id, bool ghosted);
+        void setColours (int id, std::uint32_t colourA, std::uint32_t colourB);
+        void clearColours (int id);
+        void setLineWidth (int id, float width);
+        void setPointColour (int id, std::uint32_t colour);
+        void clearPointColour (int id);
+
+        // LFO items and chop ------------------------------------------------
+        void setPitchLfo (int id, const PitchLfo& lfo);
+        void removePitchLfo (int id, int index);
+        void bakePitchLfo (int id, int index);
+        void setExprLfo (int id, const ExprLfo& lfo);
+        void removeExprLfo (int id, int index);
+        void removeChop (int id);
 
     private:
         NoteStore& store;
-        std::unique_lock<std::mutex> lock;
-        bool notesChanged = false;
-    };
+        std::lock_guard<std::mutex> lock;
+        bool soundChanged = false; // publish at the end
+        bool listChanged = false;  // count a new version at the end
 
-    // Defers publishing to the audio side until the outermost Batch ends, so
-    // that many operations cost one copy of the list instead of one each. Takes
-    // no lock itself: the operations inside lock as usual.
-    class Batch
-    {
-    public:
-        explicit Batch (NoteStore& store);
-        ~Batch();
+        // Finds the note and applies `edit` (a callable on NoteData& that
+        // returns false when it refuses) to a copy, which takes the note's
+        // place when the edit went through.
+        template <typename Edit>
+        bool editNote (int id, Edit&& edit, bool changesSound = true);
 
-        Batch (const Batch&) = delete;
-        Batch& operator= (const Batch&) = delete;
-
-    private:
-        NoteStore& store;
+        SharedNote* findSlot (int id);
+        int takeIn (NoteData& note);
+        void removeWithId (int id);
+        void markChanged (bool changesSound = true) noexcept;
     };
 
     // Whole list ------------------------------------------------------------
     int addNote (NoteData note);
     int createNote (int noteNumber, double startBeat, double lengthBeats);
     void removeNote (int id);
-    // Valid on the message thread until the next operation that adds, removes
-    // or replaces notes; read only: edits go through the operations.
+    // Valid on the message thread until the next operation that changes,
+    // adds, removes or replaces notes; read only: edits go through the
+    // operations.
     const NoteData* findNote (int id);
     NoteList copyNotes();
     void clear();
@@ -103,6 +165,10 @@ public:
     std::set<int> bakeChop (int id);
     // Cuts the note at a beat; the ids of the left and right part, or -1, -1.
     std::pair<int, int> splitNote (int id, double beat);
+
+    // Counts up with every change to the notes, from any thread, so that a
+    // reader can keep its copy until the count moves.
+    std::uint64_t getVersion() const noexcept { return version.load(); }
 
     // Audio thread, once per block, and from that one thread only. When the
     // notes changed since the last call, points `out` at a whole new list and
@@ -117,6 +183,8 @@ public:
     bool canRedo();
     void undo();
     void redo();
+    size_t getUndoStepCount();
+    size_t getRedoStepCount();
 
     // Pitch curve -------------------------------------------------------------
     void addPitchPoint (int id, double t, double v);
@@ -133,18 +201,18 @@ public:
     bool absorbStartBend (int id);
 
     // Expression lanes --------------------------------------------------------
-    void addPressurePoint (int id, double t, double v)          { addLanePoint (Lane::pressure, id, t, v); }
-    void movePressurePoint (int id, int index, double t, double v) { moveLanePoint (Lane::pressure, id, index, t, v); }
-    void removePressurePoint (int id, int index)                { removeLanePoint (Lane::pressure, id, index); }
-    void setPressurePoints (int id, const std::vector<PitchPoint>& p) { setLanePoints (Lane::pressure, id, p); }
-    void addSlidePoint (int id, double t, double v)             { addLanePoint (Lane::slide, id, t, v); }
-    void moveSlidePoint (int id, int index, double t, double v) { moveLanePoint (Lane::slide, id, index, t, v); }
-    void removeSlidePoint (int id, int index)                   { removeLanePoint (Lane::slide, id, index); }
-    void setSlidePoints (int id, const std::vector<PitchPoint>& p) { setLanePoints (Lane::slide, id, p); }
-    void addPanPoint (int id, double t, double v)               { addLanePoint (Lane::pan, id, t, v); }
-    void movePanPoint (int id, int index, double t, double v)   { moveLanePoint (Lane::pan, id, index, t, v); }
-    void removePanPoint (int id, int index)                     { removeLanePoint (Lane::pan, id, index); }
-    void setPanPoints (int id, const std::vector<PitchPoint>& p) { setLanePoints (Lane::pan, id, p); }
+    void addPressurePoint (int id, double t, double v)          { single().addPressurePoint (id, t, v); }
+    void movePressurePoint (int id, int index, double t, double v) { single().movePressurePoint (id, index, t, v); }
+    void removePressurePoint (int id, int index)                { single().removePressurePoint (id, index); }
+    void setPressurePoints (int id, const std::vector<PitchPoint>& p) { single().setPressurePoints (id, p); }
+    void addSlidePoint (int id, double t, double v)             { single().addSlidePoint (id, t, v); }
+    void moveSlidePoint (int id, int index, double t, double v) { single().moveSlidePoint (id, index, t, v); }
+    void removeSlidePoint (int id, int index)                   { single().removeSlidePoint (id, index); }
+    void setSlidePoints (int id, const std::vector<PitchPoint>& p) { single().setSlidePoints (id, p); }
+    void addPanPoint (int id, double t, double v)               { single().addPanPoint (id, t, v); }
+    void movePanPoint (int id, int index, double t, double v)   { single().movePanPoint (id, index, t, v); }
+    void removePanPoint (int id, int index)                     { single().removePanPoint (id, index); }
+    void setPanPoints (int id, const std::vector<PitchPoint>& p) { single().setPanPoints (id, p); }
 
     // Time and pitch of the note ----------------------------------------------
     void resizeNote (int id, double lengthBeats);
@@ -171,26 +239,23 @@ public:
     void removeChop (int id);
 
 private:
-    // Locks, finds the note and applies `edit` (a callable on NoteData& that
-    // returns false when it refuses); publishes when the edit went through.
-    // The callable must not call the store: it gets the note, not the store.
-    template <typename Edit>
-    bool editNote (int id, Edit&& edit, bool publishes = true);
+    // One operation on its own: no undo step, published when it ends (the
+    // temporary lives until the end of the caller's statement).
+    Transaction single() { return Transaction (*this, UndoStep::none); }
 
-    void addLanePoint (Lane lane, int id, double t, double v);
-    void moveLanePoint (Lane lane, int id, int index, double t, double v);
-    void removeLanePoint (Lane lane, int id, int index);
-    void setLanePoints (Lane lane, int id, const std::vector<PitchPoint>& points);
+    const SharedNote* findLocked (int id) const;
+    void pushUndoLocked();
+    void swapInLocked (std::deque<SharedNoteList>& from, std::deque<SharedNoteList>& to);
+    void publishLocked();
+    static void pushBounded (std::deque<SharedNoteList>& stack, SharedNoteList list);
 
-    // Helpers for code that already holds the lock: they never lock.
-    NoteData* findNoteLocked (int id);
-    int takeInLocked (NoteData& note);
-    void removeNoteLocked (int id);
-    void markChangedLocked();
-    static void pushBounded (std::deque<NoteList>& stack, NoteList list);
+    std::mutex mutex;
+    SharedNoteList notes;
+    int nextId = 1;
+    std::deque<SharedNoteList> undoStack;
+    std::deque<SharedNoteList> redoStack;
+    std::atomic<std::uint64_t> version { 0 };
 
     NoteSnapshotPipeline pipeline;
-    std::uint64_t publishedVersion = 0;
-    std::atomic<int> batchDepth { 0 };
-    bool publishDeferred = false; // guarded by mutex
+    std::uint64_t publishedVersion = 0; // guarded by mutex
 };

@@ -32,9 +32,11 @@ PianoRollEditor::~PianoRollEditor()
 
 void PianoRollEditor::paint (juce::Graphics& g)
 {
-    // Every frame draws from a fresh copy, so the hit tests that follow it
-    // see what was drawn.
-    refreshFromStore();
+    // The copy follows the store: taken again only when the notes changed
+    // since the last one, so a frame costs nothing in proportion to the
+    // sketch, and the hit tests that follow still see what was drawn.
+    if (noteStore->getVersion() != copiedVersion)
+        refreshFromStore();
 
     const auto live = readLiveState();
     FollowCameraInput follow;
@@ -87,6 +89,8 @@ void PianoRollEditor::refreshFromStore()
 {
     // copyNotes holds the store lock only for the copy, and publishNotes
     // takes the registry lock only after it: never both at once.
+    // Read before the copy: an edit during it moves the version again.
+    copiedVersion = noteStore->getVersion();
     auto copy = noteStore->copyNotes();
     notes = std::move (copy);
     noteIndex.rebuild (notes);

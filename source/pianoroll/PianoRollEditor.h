@@ -145,6 +145,7 @@ public:
     std::vector<NoteData> notes;
     // The copy's notes by time, rebuilt with the copy.
     NoteTimeIndex noteIndex;
+    std::uint64_t copiedVersion = ~std::uint64_t {}; // the store's version in `notes`; none yet
 
     // The rectangles of the controls the last frame drew.
     RollPaintedControls paintedControls;

@@ -357,16 +357,12 @@ void NoctavelleAudioProcessor::advanceOwnTransport (const BlockPosition& block)
     playPosition.store (next);
 }
 
-// Where the last note ends changes only with the notes: measured once per
-// new snapshot instead of in every block.
+// Where the last note ends changes only with the notes: the snapshot
+// brings it along, measured on the message thread.
 void NoctavelleAudioProcessor::measureSketchEnd() noexcept
 {
-    const auto& notes = noteSnapshot != nullptr ? noteSnapshot->getNotes() : noNotes;
-    sketchHasNotes = ! notes.empty();
-    sketchEndBeat = 0.0;
-
-    for (const auto& note : notes)
-        sketchEndBeat = std::max (sketchEndBeat, note.startBeat + note.lengthBeats);
+    sketchHasNotes = noteSnapshot != nullptr && ! noteSnapshot->getNotes().empty();
+    sketchEndBeat = noteSnapshot != nullptr ? noteSnapshot->getEndBeat() : 0.0;
 }
 
 //==== MIDI ====================================================================
@@ -376,12 +372,13 @@ void NoctavelleAudioProcessor::renderSketch (const BlockPosition& block, int num
     renderer.outputMode = midiOutputMode.load();
     renderer.setMonoBendRange (monoBendRange.load());
 
-    // The snapshot already carries chopped notes as their slices.
-    const auto& played = noteSnapshot != nullptr ? noteSnapshot->getPlayedNotes() : noNotes;
-    const auto version = noteSnapshot != nullptr ? noteSnapshot->getVersion() : 0;
-
-    renderer.render (renderMidi, played, version, block.pos, block.pos + block.blockBeats, numSamples,
-                     block.renderPlaying);
+    // The snapshot already carries chopped notes as their slices, and its index.
+    if (noteSnapshot != nullptr)
+        renderer.render (renderMidi, *noteSnapshot, block.pos, block.pos + block.blockBeats, numSamples,
+                         block.renderPlaying);
+    else
+        renderer.render (renderMidi, noNotes, 0, block.pos, block.pos + block.blockBeats, numSamples,
+                         block.renderPlaying);
 }
 
 // The previews re-targeted to a member channel take the last expression

@@ -160,19 +160,10 @@ void NoctavelleAudioProcessor::replaceAllNotes (std::vector<NoteData> notes)
     // One edit under one lock, so the audio thread takes either the old
     // sketch or the whole new one, never a half-loaded list, and the
     // snapshot is built once rather than once per note.
-    NoteStore::DirectEdit edit (noteStore);
-    auto& list = edit.notes();
-    list.clear();
-    list.reserve (notes.size());
-
+    NoteStore::Transaction edit (noteStore, NoteStore::UndoStep::none);
+    edit.clear();
     for (auto& note : notes)
-    {
-        note.id = edit.takeNextId();
-        giveEmptyLanesDefaults (note);
-        list.push_back (std::move (note));
-    }
-
-    edit.markChanged();
+        edit.addNote (std::move (note));
 }
 
 void NoctavelleAudioProcessor::readSessionAttributes (const juce::XmlElement& root)

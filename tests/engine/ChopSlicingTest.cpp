@@ -170,11 +170,12 @@ TEST (ChopSlicing, BakingAppendsSlicesAsNewNotes)
     EXPECT_EQ (store.bakeChop (chopped), (std::set<int> { 3, 4 }));
     EXPECT_TRUE (store.changed.load());
 
-    ASSERT_EQ (store.notes.size(), 3u);
-    EXPECT_EQ (store.notes[0].id, other);
+    const auto notes = store.copyNotes();
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_EQ (notes[0].id, other);
     for (size_t i : { 1u, 2u })
     {
-        const auto& slice = store.notes[i];
+        const auto& slice = notes[i];
         EXPECT_EQ (slice.colA, 0xff112233u);
         EXPECT_EQ (slice.lineW, 3.0f);
         EXPECT_EQ (slice.releaseVelocity, 64);
@@ -182,7 +183,7 @@ TEST (ChopSlicing, BakingAppendsSlicesAsNewNotes)
         EXPECT_FALSE (slice.prEd);
         EXPECT_FALSE (slice.hasChop);
     }
-    EXPECT_DOUBLE_EQ (store.notes[2].startBeat, 5.0);
+    EXPECT_DOUBLE_EQ (notes[2].startBeat, 5.0);
 }
 
 TEST (ChopSlicing, BakingWithoutSlicesLeavesOrRemovesTheNote)
@@ -198,10 +199,10 @@ TEST (ChopSlicing, BakingWithoutSlicesLeavesOrRemovesTheNote)
     EXPECT_TRUE (store.bakeChop (oneBoundary).empty());
     EXPECT_TRUE (store.bakeChop (99).empty());
     EXPECT_FALSE (store.changed.load());
-    EXPECT_EQ (store.notes.size(), 3u);
+    EXPECT_EQ (store.copyNotes().size(), 3u);
 
     EXPECT_TRUE (store.bakeChop (silent).empty()); // every slice too short: removed
-    EXPECT_EQ (store.notes.size(), 2u);
+    EXPECT_EQ (store.copyNotes().size(), 2u);
     EXPECT_EQ (store.findNote (silent), nullptr);
     EXPECT_TRUE (store.changed.load());
 }

@@ -19,8 +19,8 @@ struct SplitFixture
         store.addNote (NoteData());
     }
 
-    const NoteData& left() { return store.notes[store.notes.size() - 2]; }
-    const NoteData& right() { return store.notes.back(); }
+    NoteData left() { const auto notes = store.copyNotes(); return notes[notes.size() - 2]; }
+    NoteData right() { return store.copyNotes().back(); }
 };
 
 void expectCurve (const std::vector<PitchPoint>& actual, const std::vector<PitchPoint>& expected)
@@ -43,8 +43,8 @@ TEST (NoteSplitting, CutsANoteInTwoAtTheEndOfTheList)
     const auto ids = f.store.splitNote (f.sourceId, 1.0);
     EXPECT_EQ (ids, std::make_pair (4, 5));
     EXPECT_EQ (f.store.findNote (f.sourceId), nullptr);
-    ASSERT_EQ (f.store.notes.size(), 4u);
-    EXPECT_EQ (f.store.notes[0].id, f.otherId);
+    ASSERT_EQ (f.store.copyNotes().size(), 4u);
+    EXPECT_EQ (f.store.copyNotes()[0].id, f.otherId);
     EXPECT_EQ (f.left().id, 4);
     EXPECT_EQ (f.right().id, 5);
     EXPECT_EQ (std::make_pair (f.left().startBeat, f.left().lengthBeats), std::make_pair (0.0, 1.0));
@@ -63,7 +63,7 @@ TEST (NoteSplitting, RefusesCutsNearEitherEnd)
         const NoteSnapshot* snapshot = nullptr;
         f.store.fetchIfChanged (snapshot); // clear the flag
         EXPECT_EQ (f.store.splitNote (f.sourceId, beat), std::make_pair (-1, -1)) << beat;
-        EXPECT_EQ (f.store.notes.size(), 3u);
+        EXPECT_EQ (f.store.copyNotes().size(), 3u);
         EXPECT_FALSE (f.store.changed.load());
     }
 
@@ -128,7 +128,9 @@ TEST (NoteSplitting, PartsKeepTheNotesValuesAndLanes)
     SplitFixture f (source);
 
     f.store.splitNote (f.sourceId, 1.0); // c = 0.25
-    for (const auto* part : { &f.left(), &f.right() })
+    const auto left = f.left();
+    const auto right = f.right();
+    for (const auto* part : { &left, &right })
     {
         EXPECT_EQ (part->noteNumber, 48);
         EXPECT_EQ (part->velocity, 30);

@@ -47,21 +47,20 @@ TEST (NoteStoreConcurrency, AudioSideFetchesWholeListsWhileTheMessageSideEdits)
         }
     });
 
+    // One gesture: its undo step and an edit of every note, published once.
     const auto setAllVelocities = [&store] (int velocity)
     {
-        NoteStore::DirectEdit edit (store);
-        for (auto& n : edit.notes())
-            n.velocity = velocity;
-        edit.markChanged();
+        NoteStore::Transaction edit (store);
+        for (int id = 1; id <= 32; ++id)
+            edit.setVelocity (id, velocity);
     };
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (1);
     int step = 0;
     while (std::chrono::steady_clock::now() < end)
     {
-        store.pushUndo();
         setAllVelocities (1 + step % 127);
-        store.shiftPitchPoints (store.notes[(size_t) step % 32].id, 0.5);
+        store.shiftPitchPoints (1 + step % 32, 0.5);
         if (step % 3 == 0)
             store.undo();
         if (step % 6 == 0)

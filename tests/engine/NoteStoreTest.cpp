@@ -19,7 +19,7 @@ NoteData noteAt (int noteNumber, double start = 0.0, double length = 1.0)
     return n;
 }
 
-std::vector<int> noteNumbersOf (const std::vector<NoteData>& notes)
+std::vector<int> noteNumbersOf (NoteSpan notes)
 {
     std::vector<int> out;
     for (const auto& n : notes)
@@ -70,7 +70,7 @@ TEST (NoteStore, IdCounterNeverRepeatsAfterClearOrUndo)
     store.pushUndo();
     store.addNote (noteAt (61));
     store.clear();
-    EXPECT_TRUE (store.notes.empty());
+    EXPECT_TRUE (store.copyNotes().empty());
     EXPECT_EQ (store.canUndo(), true); // clear leaves the stacks alone
     EXPECT_EQ (store.addNote (noteAt (62)), 3);
 
@@ -140,8 +140,8 @@ TEST (NoteStore, UndoKeepsTheLast100Steps)
     EXPECT_EQ (steps, 100);
     // The empty list before the first push is gone; the oldest kept step is
     // the one with the first note.
-    EXPECT_EQ (noteNumbersOf (store.notes), std::vector<int> { 0 });
-    EXPECT_EQ (store.redoStack.size(), 100u);
+    EXPECT_EQ (noteNumbersOf (store.copyNotes()), std::vector<int> { 0 });
+    EXPECT_EQ (store.getRedoStepCount(), 100u);
 }
 
 TEST (NoteStore, UndoAndRedoRestoreListsAndStacks)
@@ -155,14 +155,14 @@ TEST (NoteStore, UndoAndRedoRestoreListsAndStacks)
 
     const auto before = store.copyNotes();
     store.undo();
-    EXPECT_EQ (noteNumbersOf (store.notes), (std::vector<int> { 60, 61 }));
-    EXPECT_EQ (store.undoStack.size(), 1u);
-    EXPECT_EQ (store.redoStack.size(), 1u);
+    EXPECT_EQ (noteNumbersOf (store.copyNotes()), (std::vector<int> { 60, 61 }));
+    EXPECT_EQ (store.getUndoStepCount(), 1u);
+    EXPECT_EQ (store.getRedoStepCount(), 1u);
 
     store.redo();
-    EXPECT_EQ (noteNumbersOf (store.notes), noteNumbersOf (before));
-    EXPECT_EQ (store.notes[0].id, 2);
-    EXPECT_EQ (store.undoStack.size(), 2u);
+    EXPECT_EQ (noteNumbersOf (store.copyNotes()), noteNumbersOf (before));
+    EXPECT_EQ (store.copyNotes()[0].id, 2);
+    EXPECT_EQ (store.getUndoStepCount(), 2u);
     EXPECT_FALSE (store.canRedo());
 
     store.undo();
@@ -181,11 +181,11 @@ TEST (NoteStore, ReplaceNotesRemovesThenTakesIn)
     EXPECT_EQ (ids, (std::set<int> { 3, 4 }));
     EXPECT_EQ (incoming[1].id, 4); // written back into the caller's list
     expectTwoPointLane (incoming[0].pressurePoints, 1.0);
-    EXPECT_EQ (noteNumbersOf (store.notes), (std::vector<int> { 60, 61, 70, 71 }));
+    EXPECT_EQ (noteNumbersOf (store.copyNotes()), (std::vector<int> { 60, 61, 70, 71 }));
 
     std::vector<NoteData> none;
     EXPECT_TRUE (store.replaceNotes ({ 1, 3 }, none).empty());
-    EXPECT_EQ (noteNumbersOf (store.notes), (std::vector<int> { 61, 71 }));
+    EXPECT_EQ (noteNumbersOf (store.copyNotes()), (std::vector<int> { 61, 71 }));
 }
 
 TEST (NoteStore, FetchHandsOverWholeListsWithoutAllocating)
@@ -223,7 +223,7 @@ TEST (NoteStore, FetchHandsOverWholeListsWithoutAllocating)
     EXPECT_EQ (snapshot->getNotes()[1].velocity, 6);
 }
 
-TEST (NoteStore, BatchPublishesOnceAtItsEnd)
+TEST (NoteStore, ATransactionIsOneUndoStepAndOneSnapshot)
 {
     NoteStore store;
     const NoteSnapshot* snapshot = nullptr;
@@ -232,21 +232,85 @@ TEST (NoteStore, BatchPublishesOnceAtItsEnd)
     const auto version = snapshot->getVersion();
 
     {
-        NoteStore::Batch outer (store);
-        {
-            NoteStore::Batch inner (store);
-            store.clear();
-            store.addNote (noteAt (61));
-        }
-        store.addNote (noteAt (62));
-        EXPECT_TRUE (store.changed.load());
-        EXPECT_FALSE (store.fetchIfChanged (snapshot)); // no half-loaded list
+        NoteStore::Transaction edit (store);
+        edit.clear();
+        const int id = edit.addNote (noteAt (61));
+        edit.addNote (noteAt (62));
+        edit.setVelocity (id, 9);
+        EXPECT_EQ (edit.findNote (id)->velocity, 9);
+        EXPECT_FALSE (store.changed.load());
+        EXPECT_FALSE (store.fetchIfChanged (snapshot)); // no half-made list
         EXPECT_EQ (snapshot->getNotes().size(), 1u);
     }
 
     ASSERT_TRUE (store.fetchIfChanged (snapshot));
     EXPECT_EQ (snapshot->getVersion(), version + 1);
     EXPECT_EQ (noteNumbersOf (snapshot->getNotes()), (std::vector<int> { 61, 62 }));
+    EXPECT_EQ (snapshot->getNotes()[0].velocity, 9);
+
+    EXPECT_EQ (store.getUndoStepCount(), 1u);
+    store.undo();
+    EXPECT_EQ (noteNumbersOf (store.copyNotes()), (std::vector<int> { 60 }));
+}
+
+// A gesture that pushed its step at the press edits without another one;
+// a transaction that changes nothing publishes nothing.
+TEST (NoteStore, TransactionsWithoutAStepOrAChange)
+{
+    NoteStore store;
+    const NoteSnapshot* snapshot = nullptr;
+    const int id = store.addNote (noteAt (60));
+    store.fetchIfChanged (snapshot);
+    const auto version = store.getVersion();
+
+    {
+        NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
+        edit.setVelocity (id + 1, 5); // unknown id: refused
+        edit.removePitchPoint (id, 7);
+    }
+    EXPECT_FALSE (store.canUndo());
+    EXPECT_FALSE (store.changed.load());
+    EXPECT_EQ (store.getVersion(), version);
+
+    {
+        NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
+        edit.setHandlesBroken (id, 0, true); // the roll's view changes, the sound does not
+    }
+    EXPECT_FALSE (store.changed.load());
+    EXPECT_GT (store.getVersion(), version);
+    EXPECT_TRUE (store.findNote (id)->pitchPoints[0].broken);
+}
+
+// Notes are shared, never changed in place: an edit leaves the note in the
+// snapshot the audio side plays and in the undo step as it was.
+TEST (NoteStore, EditsLeaveSnapshotsAndUndoStepsAlone)
+{
+    NoteStore store;
+    const NoteSnapshot* snapshot = nullptr;
+    const int id = store.addNote (noteAt (60));
+    store.addNote (noteAt (61));
+    store.fetchIfChanged (snapshot);
+    const NoteData* played = &snapshot->getNotes()[0];
+
+    {
+        NoteStore::Transaction edit (store);
+        edit.moveNote (id, 72, 4.0);
+        edit.addPitchPoint (id, 0.9, 3.0);
+    }
+
+    EXPECT_EQ (played->noteNumber, 60);
+    EXPECT_EQ (played->pitchPoints.size(), 3u);
+    EXPECT_EQ (store.findNote (id)->noteNumber, 72);
+    EXPECT_EQ (store.findNote (id)->pitchPoints.size(), 4u);
+
+    ASSERT_TRUE (store.fetchIfChanged (snapshot));
+    EXPECT_EQ (snapshot->getNotes()[0].noteNumber, 72);
+    EXPECT_EQ (&snapshot->getNotes()[1], store.findNote (id + 1)); // the unchanged note is shared
+    EXPECT_DOUBLE_EQ (snapshot->getEndBeat(), 5.0);
+
+    store.undo();
+    EXPECT_EQ (store.findNote (id)->noteNumber, 60);
+    EXPECT_EQ (store.findNote (id)->pitchPoints.size(), 3u);
 }
 
 TEST (NoteStore, SnapshotPlaysChoppedNotesAsSlices)
@@ -264,30 +328,4 @@ TEST (NoteStore, SnapshotPlaysChoppedNotesAsSlices)
     ASSERT_EQ (snapshot->getPlayedNotes().size(), 3u);
     EXPECT_EQ (snapshot->getPlayedNotes()[0].id, -(id * 100) - 1);
     EXPECT_EQ (snapshot->getPlayedNotes()[2].noteNumber, 64);
-}
-
-TEST (NoteStore, DirectEditsReachTheAudioSide)
-{
-    NoteStore store;
-    const NoteSnapshot* snapshot = nullptr;
-    store.addNote (noteAt (60));
-    store.fetchIfChanged (snapshot);
-
-    {
-        NoteStore::DirectEdit edit (store);
-        NoteData extra = noteAt (72);
-        extra.id = edit.takeNextId();
-        edit.notes().push_back (extra);
-        edit.markChanged();
-    }
-
-    EXPECT_EQ (store.nextId, 3);
-    ASSERT_TRUE (store.fetchIfChanged (snapshot));
-    EXPECT_EQ (noteNumbersOf (snapshot->getNotes()), (std::vector<int> { 60, 72 }));
-
-    {
-        NoteStore::DirectEdit readOnly (store); // no change: nothing published
-        EXPECT_EQ (readOnly.notes().size(), 2u);
-    }
-    EXPECT_FALSE (store.fetchIfChanged (snapshot));
 }

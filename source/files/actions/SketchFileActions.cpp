@@ -128,8 +128,8 @@ void SketchFileActions::clearWorkspace (int result)
     if (result != 1)
         return;
 
-    processor.noteStore.pushUndo();
-    processor.noteStore.clear();
+    NoteStore::Transaction edit (processor.noteStore);
+    edit.clear();
 
     if (parent != nullptr)
         parent->repaint();
