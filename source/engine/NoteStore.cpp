@@ -51,6 +51,15 @@ int NoteStore::takeInLocked (NoteData& note)
     return note.id;
 }
 
+void NoteStore::keepIdsAboveLocked() noexcept
+{
+    // A step from before a sketch was replaced holds ids the new numbering
+    // may hand out again.
+    for (const auto& n : notes)
+        if (n.id >= nextId)
+            nextId = n.id + 1;
+}
+
 void NoteStore::removeNoteLocked (int id)
 {
     notes.erase (std::remove_if (notes.begin(), notes.end(),
@@ -253,6 +262,7 @@ void NoteStore::undo()
     pushBounded (redoStack, std::move (notes));
     notes = std::move (undoStack.back());
     undoStack.pop_back();
+    keepIdsAboveLocked();
     markChangedLocked();
 }
 
@@ -265,6 +275,7 @@ void NoteStore::redo()
     pushBounded (undoStack, std::move (notes));
     notes = std::move (redoStack.back());
     redoStack.pop_back();
+    keepIdsAboveLocked();
     markChangedLocked();
 }
 

@@ -66,6 +66,10 @@ public:
 
         NoteList& notes() noexcept { return store.notes; }
         int takeNextId() noexcept { return store.nextId++; }
+        // For a whole new sketch: its notes are numbered from 1 again, so that
+        // ids (and the slice ids derived from them) stay small however many
+        // sketches a session loads.
+        void restartIds() noexcept { store.nextId = 1; }
         void markChanged() noexcept { notesChanged = true; }
 
     private:
@@ -186,6 +190,7 @@ private:
     NoteData* findNoteLocked (int id);
     int takeInLocked (NoteData& note);
     void removeNoteLocked (int id);
+    void keepIdsAboveLocked() noexcept;
     void markChangedLocked();
     static void pushBounded (std::deque<NoteList>& stack, NoteList list);
 

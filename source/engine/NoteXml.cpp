@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "engine/NoteEdits.h"
 #include "engine/StateValues.h"
@@ -203,6 +204,21 @@ PitchPoint readSpeedPoint (const juce::XmlElement& e)
     return p;
 }
 
+// No tag among the children more often than a curve may hold points, and the
+// same below them down to `levels` more levels.
+bool hasShortLists (const juce::XmlElement& e, int levels)
+{
+    std::map<juce::String, int> counts;
+    for (const auto* child : e.getChildIterator())
+    {
+        if (++counts[child->getTagName()] > maxCurvePoints)
+            return false;
+        if (levels > 0 && ! hasShortLists (*child, levels - 1))
+            return false;
+    }
+    return true;
+}
+
 bool hasTag (const juce::XmlElement& e, const char* tag)
 {
     // Exact: the framework's own tag test ignores case.
@@ -364,10 +380,23 @@ std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note)
 
 std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes)
 {
+    // The framework appends a child by walking the whole list; prepending
+    // from the back builds the same order in linear time.
     auto e = std::make_unique<juce::XmlElement> ("Notes");
-    for (const auto& note : notes)
-        e->addChildElement (createNoteXml (note).release());
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note)
+        e->prependChildElement (createNoteXml (*note).release());
     return e;
+}
+
+bool isWithinSketchLimits (const juce::XmlElement& notesElement)
+{
+    int count = 0;
+    for (const auto* note : notesElement.getChildIterator())
+    {
+        if (++count > maxSketchNotes || ! hasShortLists (*note, 2))
+            return false;
+    }
+    return true;
 }
 
 NoteData readNoteXml (const juce::XmlElement& element)

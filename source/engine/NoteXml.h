@@ -17,6 +17,11 @@
 // spans, chop gap and slice positions) and takes a non-finite number as the
 // attribute's default; what is written never changes.
 
+// The most a sketch may hold: notes, and points in one curve (the same bound
+// applies to every other list inside a note: LFO items, slices, ranges).
+constexpr int maxSketchNotes = 200000;
+constexpr int maxCurvePoints = 4096;
+
 std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note);
 std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes);
 
@@ -24,6 +29,10 @@ std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& n
 // defaults and unknown children are ignored. Lanes read empty stay empty:
 // the store gives them their default points when it takes the note in.
 NoteData readNoteXml (const juce::XmlElement& element);
+// False when the "Notes" element holds more notes, or a note holds longer
+// lists, than the limits above; such a sketch is refused whole.
+bool isWithinSketchLimits (const juce::XmlElement& notesElement);
+
 // One note per child element of "Notes", whatever the child's tag.
 std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement);
 

@@ -1,8 +1,27 @@
 #include "engine/StateBinary.h"
 
+#include <cstring>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/NoteXml.h"
+#include "engine/SafeMarkup.h"
+
 const char* const stateRootTag = "Noctavelle";
+
+namespace
+{
+constexpr juce::uint32 magicNumber = 0x21324356; // "VC2!" read little-endian
+constexpr int headerBytes = 8;
+
+const juce::XmlElement* notesOf (const juce::XmlElement& root)
+{
+    for (const auto* child : root.getChildIterator())
+        if (child->getTagName() == "Notes")
+            return child;
+    return nullptr;
+}
+} // namespace
 
 bool isStateRootTag (const juce::String& tagName) noexcept
 {
@@ -18,11 +37,28 @@ void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData
 
 std::unique_ptr<juce::XmlElement> readStateBinary (const void* data, int sizeInBytes)
 {
-    if (data == nullptr)
+    // The framework's own reader of this wrapper hands any bytes to its XML
+    // parser; the framing is read here so that the text passes the screen
+    // first. As there, a length past the end reads what is there and the
+    // text ends at its first zero byte.
+    if (data == nullptr || sizeInBytes <= headerBytes
+        || juce::ByteOrder::littleEndianInt (data) != magicNumber)
         return nullptr;
 
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return nullptr;
+
+    const auto* text = static_cast<const char*> (data) + headerBytes;
+    auto size = (size_t) juce::jmin (sizeInBytes - headerBytes, length);
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, size)))
+        size = (size_t) (zero - text);
+
+    auto xml = SafeMarkup::parseXml (text, size, maxStateTextBytes);
     if (xml == nullptr || ! isStateRootTag (xml->getTagName()))
+        return nullptr;
+
+    if (const auto* notes = notesOf (*xml); notes != nullptr && ! isWithinSketchLimits (*notes))
         return nullptr;
 
     return xml;

@@ -9,6 +9,9 @@
 // text, the document as one line of UTF-8 beginning with the XML declaration
 // and one space, then a zero byte.
 
+// The longest document text read, far above any sketch within the note limit.
+constexpr size_t maxStateTextBytes = 128u * 1024 * 1024;
+
 // Root tag of the documents we write.
 extern const char* const stateRootTag;
 
@@ -21,5 +24,6 @@ void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData
 
 // The document inside the bytes when they are a wrapped document whose root
 // is one of ours; nullptr otherwise (short, wrong magic, zero or negative
-// length, text that does not parse, a root of another name).
+// length, text that does not parse or that the markup screen refuses, a root
+// of another name, notes beyond the sketch limits).
 std::unique_ptr<juce::XmlElement> readStateBinary (const void* data, int sizeInBytes);

@@ -160,6 +160,7 @@ void NoctavelleAudioProcessor::replaceAllNotes (std::vector<NoteData> notes)
     NoteStore::DirectEdit edit (noteStore);
     auto& list = edit.notes();
     list.clear();
+    edit.restartIds();
     list.reserve (notes.size());
 
     for (auto& note : notes)

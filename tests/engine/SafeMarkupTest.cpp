@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/SafeMarkup.h"
+
+namespace
+{
+std::string nested (const std::string& open, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+bool safeXml (const std::string& text) { return SafeMarkup::isSafeXml (text.data(), text.size(), 1 << 20); }
+bool safeJson (const std::string& text) { return SafeMarkup::isSafeJson (text.data(), text.size(), 1 << 20); }
+} // namespace
+
+TEST (SafeMarkup, Utf8IsCheckedStrictly)
+{
+    struct Case { std::string text; bool valid; };
+    for (const auto& c : { Case { "plain", true }, Case { "K\xc3\xa4se \xe2\x82\xac \xf0\x9f\x8e\xb9", true },
+                           Case { "\xc3", false },               // cut short
+                           Case { "\xc3\x28", false },           // no continuation
+                           Case { "\xc0\xaf", false },           // overlong
+                           Case { "\xe0\x80\xaf", false },       // overlong
+                           Case { "\xed\xa0\x80", false },       // surrogate
+                           Case { "\xf4\x90\x80\x80", false },   // above U+10FFFF
+                           Case { "\xff\xfe", false }, Case { "\x80", false } })
+        EXPECT_EQ (SafeMarkup::isValidUtf8 (c.text.data(), c.text.size()), c.valid) << c.text;
+}
+
+TEST (SafeMarkup, XmlScreenKeepsOurDocumentsAndRefusesWhatTheParserMishandles)
+{
+    for (const std::string text : { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle a=\"x > y / z\"><Notes/></Noctavelle>",
+                                    "<!-- before --><a><b>text &amp; more</b><c x='1'/></a><!-- after -->",
+                                    "<?xml version=\"1.0\"?>\n\n<PLUGIN name=\"Synth\"/>\n" })
+        EXPECT_TRUE (safeXml (text)) << text;
+
+    EXPECT_TRUE (safeXml (nested ("<a>", "</a>", SafeMarkup::maxDepth)));
+
+    for (const std::string text : { std::string ("<a><?x?>b</a>"),        // processing instruction inside
+                                    std::string ("<a><!-- c --></a>"),     // comment inside
+                                    std::string ("<a/><?late?>"),          // instruction after the root
+                                    std::string ("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"),
+                                    std::string ("<a><![CDATA[x]]></a>"),
+                                    std::string ("<a b=\"unterminated"), std::string ("<?never ends"),
+                                    std::string ("<a>\0</a>", 8),          // NUL
+                                    std::string ("<a b=\"\xc3\x28\"/>"),   // not UTF-8
+                                    std::string ("</a>"),                  // closes more than it opened
+                                    nested ("<a>", "</a>", SafeMarkup::maxDepth + 1) })
+        EXPECT_FALSE (safeXml (text)) << text.substr (0, 60);
+
+    const std::string big = "<a>" + std::string (100, 'x') + "</a>";
+    EXPECT_TRUE (SafeMarkup::isSafeXml (big.data(), big.size(), big.size()));
+    EXPECT_FALSE (SafeMarkup::isSafeXml (big.data(), big.size(), big.size() - 1));
+}
+
+TEST (SafeMarkup, JsonScreenLimitsNestingOutsideStrings)
+{
+    EXPECT_TRUE (safeJson (R"({"a": [1, {"b": "[[[[ in a string \" ]]"}], "c": "\\"})"));
+    EXPECT_TRUE (safeJson (nested ("[", "]", SafeMarkup::maxDepth)));
+    EXPECT_TRUE (safeJson ("\"" + std::string (100000, '[') + "\""));
+
+    EXPECT_FALSE (safeJson (nested ("[", "]", SafeMarkup::maxDepth + 1)));
+    EXPECT_FALSE (safeJson (nested ("{\"a\":", "}", SafeMarkup::maxDepth + 1)));
+    EXPECT_FALSE (safeJson ("{\"a\": \"\xff\"}"));
+    EXPECT_FALSE (safeJson (std::string ("{}\0", 3)));
+}
+
+TEST (SafeMarkup, ParsersReturnNothingForRefusedText)
+{
+    const std::string good = "<a><b/></a>";
+    const auto xml = SafeMarkup::parseXml (good.data(), good.size(), 1024);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 1);
+
+    const std::string hang = "<a><?x?>b</a>";
+    EXPECT_EQ (SafeMarkup::parseXml (hang.data(), hang.size(), 1024), nullptr);
+
+    const std::string json = R"({"k": [1, 2]})";
+    EXPECT_EQ (SafeMarkup::parseJson (json.data(), json.size(), 1024)["k"].size(), 2);
+
+    const auto deep = nested ("[", "]", 100000);
+    EXPECT_TRUE (SafeMarkup::parseJson (deep.data(), deep.size(), 1 << 20).isVoid());
+}
