@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -24,6 +25,9 @@ constexpr int maxCurvePoints = 4096;
 
 std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note);
 std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes);
+// Appends the text the framework's one-line writer gives createNotesXml's
+// element, byte for byte, in a fraction of the time and memory.
+void writeNotesText (const std::vector<NoteData>& notes, std::string& out);
 
 // A note from an element of any tag; absent attributes take the note's
 // defaults and unknown children are ignored. Lanes read empty stay empty:

@@ -1,6 +1,7 @@
 #include "engine/StateBinary.h"
 
 #include <cstring>
+#include <string>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -33,6 +34,41 @@ void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData
     // The framework's wrapper writes exactly the bytes stored states and
     // sketch files hold, so it is used as it stands.
     juce::AudioProcessor::copyXmlToBinary (root, destData);
+}
+
+void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& placeholder,
+                       const std::string& placeholderText, juce::MemoryBlock& destData)
+{
+    // The framework writer's form, put together here so that one child can
+    // be given as ready text: the declaration and one space, the root's start
+    // tag with its attributes, each child on the same line, the end tag.
+    const auto oneLine = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    juce::XmlElement bare (root.getTagName());
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        bare.setAttribute (root.getAttributeName (i), root.getAttributeValue (i));
+    const auto startTag = bare.toString (oneLine).dropLastCharacters (2) + ">";
+
+    // Room for all of it up front: the stream grows a block by at most a
+    // megabyte at a time, copying it each time.
+    destData.ensureSize (placeholderText.size() + (size_t) startTag.getNumBytesAsUTF8() + 65536);
+    {
+        juce::MemoryOutputStream out (destData, false);
+        out.writeInt ((int) magicNumber);
+        out.writeInt (0);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " << startTag;
+        for (const auto* child : root.getChildIterator())
+        {
+            if (child == &placeholder)
+                out.write (placeholderText.data(), placeholderText.size());
+            else
+                child->writeTo (out, oneLine);
+        }
+        out << "</" << root.getTagName() << ">";
+        out.writeByte (0);
+    }
+
+    const auto textLength = (juce::uint32) destData.getSize() - headerBytes - 1;
+    static_cast<juce::uint32*> (destData.getData())[1] = juce::ByteOrder::swapIfBigEndian (textLength);
 }
 
 std::unique_ptr<juce::XmlElement> readStateBinary (const void* data, int sizeInBytes)

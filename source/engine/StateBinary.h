@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <juce_core/juce_core.h>
 
@@ -21,6 +22,12 @@ bool isStateRootTag (const juce::String& tagName) noexcept;
 
 // Replaces the block's contents with the wrapped document.
 void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData);
+
+// The same bytes, with `placeholder` (one of the root's children, which must
+// have some) written as the given text: a large child is then never built as
+// elements at all.
+void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& placeholder,
+                       const std::string& placeholderText, juce::MemoryBlock& destData);
 
 // The document inside the bytes when they are a wrapped document whose root
 // is one of ours; nullptr otherwise (short, wrong magic, zero or negative

@@ -45,7 +45,18 @@ const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& ro
 //==============================================================================
 void NoctavelleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeStateBinary (*createStateXml(), destData);
+    // Hosts ask after every edit, and the notes are nearly all of it: they
+    // go in as text in the writer's own form instead of an element each.
+    const auto root = createStateXml();
+    std::string notesText;
+    {
+        // Written from the store's own list under its lock: a copy of every
+        // note would cost more than the text. Nothing is changed or published.
+        NoteStore::DirectEdit reading (noteStore);
+        notesText.reserve (reading.notes().size() * 512 + 64);
+        writeNotesText (reading.notes(), notesText);
+    }
+    writeStateBinary (*root, *firstChildTagged (*root, "Notes"), notesText, destData);
 }
 
 void NoctavelleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -63,7 +74,7 @@ std::unique_ptr<juce::XmlElement> NoctavelleAudioProcessor::createStateXml()
 
     root->addChildElement (pluginHost.writeHostedPluginState().release());
     root->addChildElement (writeParamMappings (mappableParams).release());
-    root->addChildElement (createNotesXml (noteStore.copyNotes()).release());
+    root->createNewChildElement ("Notes"); // written by getStateInformation
 
     writeSessionAttributes (*root);
     root->addChildElement (getThemeManager().createThemeXml().release());
