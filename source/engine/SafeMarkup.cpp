@@ -124,6 +124,45 @@ private:
     bool rootSeen = false;
 };
 
+bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The framework's JSON reader gathers a number's digits before any '.' or
+// exponent in a 64-bit integer, which overflows past 18 of them, and an
+// exponent in an int; no real exponent has more than three digits.
+constexpr size_t maxIntegerDigits = 18;
+constexpr size_t maxExponentDigits = 6;
+
+// What the digit run starting at `start` is: 0 an integer part, 1 a fraction,
+// 2 an exponent.
+int digitRunKind (const char* text, size_t start) noexcept
+{
+    if (start == 0)
+        return 0;
+    const char before = text[start - 1];
+    if (before == '.')
+        return 1;
+    const bool signed_ = (before == '+' || before == '-') && start >= 2;
+    const char mark = signed_ ? text[start - 2] : before;
+    return (mark == 'e' || mark == 'E') ? 2 : 0;
+}
+
+// False for a run of digits longer than its kind allows; checked once per run.
+bool isDigitRunTooLong (const char* text, size_t size, size_t i) noexcept
+{
+    if (i > 0 && isDigit (text[i - 1]))
+        return false;
+    size_t end = i;
+    while (end < size && isDigit (text[end]))
+        ++end;
+
+    switch (digitRunKind (text, i))
+    {
+        case 1: return false;
+        case 2: return end - i > maxExponentDigits;
+        default: return end - i > maxIntegerDigits;
+    }
+}
+
 bool hasNul (const char* text, size_t size) noexcept
 {
     return std::memchr (text, 0, size) != nullptr;
@@ -172,6 +211,8 @@ bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noe
             return false;
         else if (c == ']' || c == '}')
             --depth;
+        else if (isDigit (c) && isDigitRunTooLong (text, size, i))
+            return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/ChopSlicing.h"
 #include "engine/NoteXml.h"
 #include "engine/StateBinary.h"
+#include "engine/StateValues.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 // Saved states that once hung, crashed or exhausted memory, each written here
@@ -162,6 +163,16 @@ TEST_F (MalformedState, EveryLoadNumbersNotesFromOne)
     const auto ids = idsOf (processor);
     EXPECT_EQ (std::set<int> (ids.begin(), ids.end()).size(), ids.size());
     EXPECT_EQ (std::count (ids.begin(), ids.end(), added), 1);
+}
+
+TEST (StateNumbers, LongExponentsReadAsTheirLimits)
+{
+    // The framework's reader overflowed an int on these exponents.
+    EXPECT_TRUE (std::isinf (parseStateDouble ("1e99999999999")));
+    EXPECT_EQ (parseStateDouble ("-2.5E+000000000000000000009"), -2.5e9);
+    EXPECT_EQ (parseStateDouble ("1e-99999999999"), 0.0);
+    EXPECT_EQ (parseStateDouble ("1.5e3"), 1500.0);
+    EXPECT_EQ (parseStateDouble ("0.25"), 0.25);
 }
 
 TEST (ChopSliceIds, FollowThePlainFormulaAndNeverOverflowOrTurnPositive)

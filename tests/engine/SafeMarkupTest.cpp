@@ -69,6 +69,12 @@ TEST (SafeMarkup, JsonScreenLimitsNestingOutsideStrings)
     EXPECT_FALSE (safeJson (nested ("[", "]", SafeMarkup::maxDepth + 1)));
     EXPECT_FALSE (safeJson (nested ("{\"a\":", "}", SafeMarkup::maxDepth + 1)));
     EXPECT_FALSE (safeJson ("{\"a\": \"\xff\"}"));
+
+    // The framework's reader overflows on long integer parts and exponents.
+    EXPECT_TRUE (safeJson ("[123456789012345678, -123456789012345678, 0.12345678901234567890123, 1.5e-300, 2E+999999]"));
+    for (const std::string text : { "[1234567890123456789]", "[-7777777777777777777]", "{\"k\": 7777777777777777777.5}",
+                                    "[1e9999999]", "[1.5E-1234567]" })
+        EXPECT_FALSE (safeJson (text)) << text;
     EXPECT_FALSE (safeJson (std::string ("{}\0", 3)));
 }
 

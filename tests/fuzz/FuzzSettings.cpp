@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         KeyBindings keys;
         AppSettings settings (keys);
         settings.initialise();
+        settings.save();
     }
 
     const auto saved = file.loadFileAsString();

@@ -9,8 +9,10 @@
 
 FuzzEnvironment& FuzzEnvironment::get()
 {
-    static FuzzEnvironment environment;
-    return environment;
+    // Never destroyed: libFuzzer leaves through exit(), after the framework's
+    // own statics may be gone.
+    static auto* environment = new FuzzEnvironment();
+    return *environment;
 }
 
 FuzzEnvironment::FuzzEnvironment()
