@@ -50,7 +50,19 @@ size_t skipPast (const char* text, size_t size, size_t from, const char* termina
     return 0;
 }
 
-// Walks a document's markup, keeping count of the open elements.
+bool isBlank (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+// Walks a document's markup the way the framework's reader does on its
+// well-formed path, keeping count of the open elements. Anything that would
+// send the reader down another path (an instruction, comment or "<!" past
+// the prolog, a tag it would read differently) is refused rather than
+// guessed at, so that the count is the reader's own.
 class XmlScreen
 {
 public:
@@ -71,15 +83,14 @@ public:
 private:
     bool markup() noexcept
     {
-        const bool outsideRoot = depth == 0;
         if (startsWith (text, size, pos, "<?"))
-            return outsideRoot && ! rootSeen && skipTo (2, "?>");
+            return ! rootSeen && skipTo (2, "?>");
         if (startsWith (text, size, pos, "<!--"))
-            return outsideRoot && skipTo (4, "-->");
+            return ! rootSeen && skipTo (4, "-->");
         if (startsWith (text, size, pos, "<!"))
             return false;
         if (startsWith (text, size, pos, "</"))
-            return --depth >= 0 && skipTo (2, ">");
+            return --depth >= 0 && closeTag();
         return openTag();
     }
 
@@ -90,28 +101,83 @@ private:
         return end != 0;
     }
 
-    // An element's start tag; quoted attribute values may hold '>' and '/'.
+    // The reader skips to the next '>' whatever the name says.
+    bool closeTag() noexcept
+    {
+        for (size_t i = pos + 2; i < size; ++i)
+        {
+            if (text[i] == '<')
+                return false;
+            if (text[i] == '>')
+            {
+                pos = i + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void skipBlanks() noexcept
+    {
+        while (pos < size && isBlank (text[pos]))
+            ++pos;
+    }
+
+    bool readName() noexcept
+    {
+        const auto start = pos;
+        while (pos < size && isNameChar (text[pos]))
+            ++pos;
+        return pos != start;
+    }
+
+    // A name, then name="value" pairs in double quotes, then "/>" or ">".
     bool openTag() noexcept
     {
-        char quote = 0;
-        for (size_t i = pos + 1; i < size; ++i)
+        ++pos;
+        skipBlanks();
+        if (! readName())
+            return false;
+        rootSeen = true;
+
+        for (;;)
         {
-            const char c = text[i];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '<')
+            skipBlanks();
+            if (pos >= size)
                 return false;
-            else if (c == '>')
+            if (startsWith (text, size, pos, "/>"))
             {
-                const bool selfClosing = text[i - 1] == '/';
-                pos = i + 1;
-                rootSeen = true;
-                return selfClosing || ++depth <= SafeMarkup::maxDepth;
+                pos += 2;
+                return true;
+            }
+            if (text[pos] == '>')
+            {
+                ++pos;
+                return ++depth <= SafeMarkup::maxDepth;
+            }
+            if (! readName())
+                return false;
+            skipBlanks();
+            if (pos >= size || text[pos++] != '=')
+                return false;
+            skipBlanks();
+            if (pos >= size || text[pos++] != '"' || ! quotedValue())
+                return false;
+        }
+    }
+
+    // Up to the closing quote; markup characters never appear in a value
+    // the framework writes.
+    bool quotedValue() noexcept
+    {
+        for (; pos < size; ++pos)
+        {
+            if (text[pos] == '<' || text[pos] == '>')
+                return false;
+            if (text[pos] == '"')
+            {
+                ++pos;
+                return true;
             }
         }
         return false;

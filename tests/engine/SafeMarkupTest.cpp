@@ -36,9 +36,9 @@ TEST (SafeMarkup, Utf8IsCheckedStrictly)
 
 TEST (SafeMarkup, XmlScreenKeepsOurDocumentsAndRefusesWhatTheParserMishandles)
 {
-    for (const std::string text : { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle a=\"x > y / z\"><Notes/></Noctavelle>",
-                                    "<!-- before --><a><b>text &amp; more</b><c x='1'/></a><!-- after -->",
-                                    "<?xml version=\"1.0\"?>\n\n<PLUGIN name=\"Synth\"/>\n" })
+    for (const std::string text : { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle a=\"x &gt; y / z's\"><Notes/></Noctavelle>",
+                                    "<!-- before --><a><b>text &amp; more > less</b><c x=\"1\" y = \"2\" /></a>",
+                                    "<?xml version=\"1.0\"?>\r\n<PLUGIN name=\"Synth\"/>\n" })
         EXPECT_TRUE (safeXml (text)) << text;
 
     EXPECT_TRUE (safeXml (nested ("<a>", "</a>", SafeMarkup::maxDepth)));
@@ -52,6 +52,13 @@ TEST (SafeMarkup, XmlScreenKeepsOurDocumentsAndRefusesWhatTheParserMishandles)
                                     std::string ("<a>\0</a>", 8),          // NUL
                                     std::string ("<a b=\"\xc3\x28\"/>"),   // not UTF-8
                                     std::string ("</a>"),                  // closes more than it opened
+                                    std::string ("<a/><!-- after -->"),
+                                    // Tags the reader would take apart differently: a '>' or
+                                    // "/>" inside a value, single quotes, a stray character.
+                                    std::string ("<a b=\"/>\"><a b=\"/>\"></a></a>"),
+                                    std::string ("<a b='/>'></a>"), std::string ("<a b=\"1\" ~=\"2\"/>"),
+                                    std::string ("<a b=1/>"), std::string ("<a b=\"x\"?></a>"),
+                                    std::string ("<a>x<?<b/></a>"),
                                     nested ("<a>", "</a>", SafeMarkup::maxDepth + 1) })
         EXPECT_FALSE (safeXml (text)) << text.substr (0, 60);
 
@@ -93,4 +100,29 @@ TEST (SafeMarkup, ParsersReturnNothingForRefusedText)
 
     const auto deep = nested ("[", "]", 100000);
     EXPECT_TRUE (SafeMarkup::parseJson (deep.data(), deep.size(), 1 << 20).isVoid());
+}
+
+TEST (SafeMarkup, InputsTheFuzzersFoundAreRefused)
+{
+    // A note list whose tags the reader takes apart differently from a
+    // quote-counting scan: the instruction it reaches inside an element hung it.
+    const std::string hung (
+        "<Notes><Note nn=\"60\" start=\"1.0\" len=\"10 \"v.el=\"100\" relVel=\"64\">\" hix=\"-0.1\" hiy=\"0.0"
+        "\" hs=\"4\" gap=\"0.1\" curve=\"1\" rl1.0\"><CSP t=\"0.0\" p=\"1.0\"/><CVP t=\"0.0\"\xd9""\x8f""=\"1"
+        ".0P \"=t0.0\" p=\"1.0\" hix=\"0.1\"/><CGP t=\"0.0\" p=\"1.0\"/0><?<CSlice t=\"0.0\"/><CSlace t=\"0.5"
+        "\"/\" p1=\"0.5\" cy=\"2.\" slices=\"4\" gap=\"0.1\" curve=\"1\" rl1.0\"><CSP t=\"0.0\" p=\"1.0\"/><C"
+        "?>VP t=\"0.0\"\xd9""\x8f""=\"1.0\" hix=\"0.1\"/><CGP t=\" hix=\"0.1\"/><CGP t=\"0.0\" p=\"1.0\"/6\" "
+        "colB=\"ff654321\" ghosted?\"1\" lineW=\"2.0\"><Chop mode=\"1\" slices=\"4\" gip=\"0.1\" curve=\"1\" "
+        "rl1.0\"><CSP t=\"0.0\" p=\"1.0\"/><CVP t=\"0.0\"\xd9""\x8f""10\"t P=.=\"0.0\"p=\"1. p=\"1.0\" hix=\""
+        "0.1\"/><CGP t=\"0.0\" p=\"1.0\"/0><CS0lice t=\"0.0\"/><CSlace t=\"0.5\"/><CSlice t=\"1.0\"/><CRG s="
+        "\"0.0\" e=\"0.5\"/><CRG s=\"0.5\" e=\"1.0\"/></Chop></Note></Notes>");
+    EXPECT_EQ (hung.size(), 716u);
+    EXPECT_EQ (SafeMarkup::parseXml (hung.data(), hung.size(), 1 << 20), nullptr);
+
+    const std::string hidden = "<a><b =\"/><?y?>z\"/></a>";
+    EXPECT_EQ (SafeMarkup::parseXml (hidden.data(), hidden.size(), 1 << 20), nullptr);
+
+    // Overflowed the JSON reader's 64-bit integer.
+    const std::string overflow = R"({"shortcuts": {"toolCut":777777777777777777777777777777777777777 {"key": "x"}, "to: *alt", "quickJoin": "sh/ft"}})";
+    EXPECT_TRUE (SafeMarkup::parseJson (overflow.data(), overflow.size(), 1 << 20).isVoid());
 }
