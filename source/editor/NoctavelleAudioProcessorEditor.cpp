@@ -389,6 +389,7 @@ void NoctavelleAudioProcessorEditor::takeAuditionClip()
     {
         NoteStore::Transaction edit (processor.noteStore);
         edit.clear();
+        edit.restartIds();
         for (auto& note : notes)
             edit.addNote (std::move (note));
     }

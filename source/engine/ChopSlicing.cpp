@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/CurveEvaluation.h"
 
@@ -127,7 +129,7 @@ void appendRenderSlices (const NoteData& parent, const std::vector<ChopRange>& r
         slice.releaseVelocity = parent.releaseVelocity;
         // Derived from the parent and the range number only, so the renderer
         // sees the same voice id for a slice in every block.
-        slice.id = -(parent.id * 100) - 1 - (int) i;
+        slice.id = chopSliceId (parent.id, (int) i);
         slice.pressurePoints = sliceLane (parent.pressurePoints, s, len);
         slice.slidePoints = sliceLane (parent.slidePoints, s, len);
         slice.panPoints = sliceLane (parent.panPoints, s, len);
@@ -194,4 +196,14 @@ std::vector<NoteData> bakedChopSlices (const NoteData& note)
     }
 
     return out;
+}
+
+int chopSliceId (int noteId, int index) noexcept
+{
+    // The note store renumbers from 1 with every new sketch, so ids beyond
+    // the plain formula's reach mean a very long session: wrap them into the
+    // negative range rather than overflow into a note's id.
+    constexpr std::int64_t range = std::numeric_limits<int>::max();
+    const auto key = (std::int64_t) noteId * maxChopRanges + index;
+    return (int) (-1 - ((key % range) + range) % range);
 }

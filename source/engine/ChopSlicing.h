@@ -14,6 +14,11 @@
 // alike, so that slice ids never collide.
 constexpr int maxChopRanges = 100;
 
+// The render-time id of slice `index` of note `noteId`: -(noteId * 100) - 1 -
+// index while that fits an int, computed without overflow and kept negative
+// (so apart from every note's id) for any id.
+int chopSliceId (int noteId, int index) noexcept;
+
 // The note's slice ranges (fractions 0..1 of its length) in order: the
 // rhythm ranges in rhythm mode when there are any, else consecutive pairs of
 // the slice boundaries. Empty when the note has neither; at most maxChopRanges.

@@ -330,14 +330,16 @@ void LiveRecorder::handlePlain (const juce::MidiMessage& message, double beat,
     if (message.isNoteOn())
     {
         const double start = startFreeClockIfNeeded (block, timing) ? 0.0 : beat;
-        const int note = message.getNoteNumber();
+        // The processor masks incoming data bytes; the mask here keeps the
+        // table safe for any other caller.
+        const int note = message.getNoteNumber() & 127;
         plainRecordSlots[static_cast<size_t> (note)] = { true, note, message.getVelocity(), start };
         return;
     }
 
     if (message.isNoteOff())
     {
-        auto& slot = plainRecordSlots[static_cast<size_t> (message.getNoteNumber())];
+        auto& slot = plainRecordSlots[static_cast<size_t> (message.getNoteNumber() & 127)];
 
         if (slot.active)
         {

@@ -59,8 +59,18 @@ void NoteStore::swapInLocked (std::deque<SharedNoteList>& from, std::deque<Share
     pushBounded (to, std::move (notes));
     notes = std::move (from.back());
     from.pop_back();
+    keepIdsAboveLocked();
     version.fetch_add (1);
     publishLocked();
+}
+
+void NoteStore::keepIdsAboveLocked() noexcept
+{
+    // A step from before a sketch was replaced holds ids the new numbering
+    // may hand out again.
+    for (const auto& n : notes)
+        if (n->id >= nextId)
+            nextId = n->id + 1;
 }
 
 //==============================================================================
@@ -94,6 +104,12 @@ NoteStore::NoteList NoteStore::copyNotes()
     for (const auto& note : notes)
         copy.push_back (*note);
     return copy;
+}
+
+SharedNoteList NoteStore::shareNotes()
+{
+    Guard guard (mutex);
+    return notes;
 }
 
 void NoteStore::clear()

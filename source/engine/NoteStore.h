@@ -133,6 +133,11 @@ public:
         void removeExprLfo (int id, int index);
         void removeChop (int id);
 
+        // For a whole new sketch: its notes are numbered from 1 again, so that
+        // ids (and the slice ids derived from them) stay small however many
+        // sketches a session loads.
+        void restartIds() noexcept { store.nextId = 1; }
+
     private:
         NoteStore& store;
         std::lock_guard<std::mutex> lock;
@@ -160,6 +165,9 @@ public:
     // operations.
     const NoteData* findNote (int id);
     NoteList copyNotes();
+    // The notes themselves, shared with the store: immutable, so readers on
+    // the message thread (the state writer) need no copy and no lock after.
+    SharedNoteList shareNotes();
     void clear();
     std::set<int> replaceNotes (const std::set<int>& idsToRemove, NoteList& newNotes);
     std::set<int> bakeChop (int id);
@@ -246,6 +254,7 @@ private:
     const SharedNote* findLocked (int id) const;
     void pushUndoLocked();
     void swapInLocked (std::deque<SharedNoteList>& from, std::deque<SharedNoteList>& to);
+    void keepIdsAboveLocked() noexcept;
     void publishLocked();
     static void pushBounded (std::deque<SharedNoteList>& stack, SharedNoteList list);
 

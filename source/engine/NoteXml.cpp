@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <array>
+#include <cstdint>
+#include <string>
 
 #include "engine/NoteEdits.h"
+#include "engine/StateDoubleText.h"
 #include "engine/StateValues.h"
 
 namespace
@@ -17,130 +21,213 @@ constexpr double maxChopGap = 0.9;
 bool isSet (double value) noexcept { return value != 0.0; }
 
 //==============================================================================
-// Writing: one function per point form.
+// Writing: one function per point form, each over a sink that is either an
+// element of the framework's (createNoteXml) or the document text itself
+// (writeNotesText); both give the same bytes.
 
-void writeHandles (juce::XmlElement& e, const PitchPoint& p)
+// Elements built with the framework's classes.
+class ElementSink
 {
-    setDoubleAttribute (e, "hix", p.hix);
-    setDoubleAttribute (e, "hiy", p.hiy);
-    setDoubleAttribute (e, "hox", p.hox);
-    setDoubleAttribute (e, "hoy", p.hoy);
+public:
+    explicit ElementSink (juce::XmlElement& e) : element (e) {}
+
+    ElementSink child (const char* tag) { return ElementSink (*element.createNewChildElement (tag)); }
+    void setInt (const char* name, int value) { setIntAttribute (element, name, value); }
+    void setBool (const char* name, bool value) { setBoolAttribute (element, name, value); }
+    void setDouble (const char* name, double value) { setDoubleAttribute (element, name, value); }
+    void setFloat (const char* name, float value) { setFloatAttribute (element, name, value); }
+    void setColour (const char* name, std::uint32_t argb) { setColourAttribute (element, name, argb); }
+
+private:
+    juce::XmlElement& element;
+};
+
+// The framework writer's one-line text of the same elements, written as they
+// are built: attributes always come before children here. An element closes
+// when its sink goes out of scope.
+class TextSink
+{
+public:
+    TextSink (std::string& text, const char* tagName, TextSink* parent) : out (text), tag (tagName)
+    {
+        if (parent != nullptr)
+            parent->openForChildren();
+        out += '<';
+        out += tag;
+    }
+
+    ~TextSink()
+    {
+        if (! hasChildren)
+        {
+            out += "/>";
+            return;
+        }
+        out += "</";
+        out += tag;
+        out += '>';
+    }
+
+    TextSink (const TextSink&) = delete;
+    TextSink& operator= (const TextSink&) = delete;
+
+    TextSink child (const char* childTag) { return TextSink (out, childTag, this); }
+    void setInt (const char* name, int value) { begin (name); out += std::to_string (value); out += '"'; }
+    void setBool (const char* name, bool value) { setInt (name, value ? 1 : 0); }
+    void setDouble (const char* name, double value) { begin (name); StateDoubleText::append (out, value); out += '"'; }
+    void setFloat (const char* name, float value) { setDouble (name, (double) value); }
+    void setColour (const char* name, std::uint32_t argb) { setInt (name, (int) argb); }
+
+private:
+    void begin (const char* name)
+    {
+        out += ' ';
+        out += name;
+        out += "=\"";
+    }
+
+    void openForChildren()
+    {
+        if (! hasChildren)
+            out += '>';
+        hasChildren = true;
+    }
+
+    std::string& out;
+    const char* tag;
+    bool hasChildren = false;
+};
+
+template <typename Sink>
+void writeHandles (Sink& e, const PitchPoint& p)
+{
+    e.setDouble ("hix", p.hix);
+    e.setDouble ("hiy", p.hiy);
+    e.setDouble ("hox", p.hox);
+    e.setDouble ("hoy", p.hoy);
 }
 
 // t and the value; the four handles together when any is set; broken only
 // with handles, since without them it means nothing.
-void writePitchPoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p,
+template <typename Sink>
+void writePitchPoint (Sink& parent, const char* tag, const PitchPoint& p,
                       bool withBroken, const char* valueName = "p")
 {
-    auto* e = parent.createNewChildElement (tag);
-    setDoubleAttribute (*e, "t", p.t);
-    setDoubleAttribute (*e, valueName, p.v);
+    auto e = parent.child (tag);
+    e.setDouble ("t", p.t);
+    e.setDouble (valueName, p.v);
 
     if (p.hasHandles())
     {
-        writeHandles (*e, p);
+        writeHandles (e, p);
         if (withBroken && p.broken)
-            setBoolAttribute (*e, "broken", true);
+            e.setBool ("broken", true);
     }
 }
 
-void writeLanePoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p)
+template <typename Sink>
+void writeLanePoint (Sink& parent, const char* tag, const PitchPoint& p)
 {
-    auto* e = parent.createNewChildElement (tag);
-    setDoubleAttribute (*e, "t", p.t);
-    setDoubleAttribute (*e, "v", p.v);
+    auto e = parent.child (tag);
+    e.setDouble ("t", p.t);
+    e.setDouble ("v", p.v);
 }
 
 // Chop factor curves: each handle on its own, only when set.
-void writeCurvePoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p)
+template <typename Sink>
+void writeCurvePoint (Sink& parent, const char* tag, const PitchPoint& p)
 {
-    auto* e = parent.createNewChildElement (tag);
-    setDoubleAttribute (*e, "t", p.t);
-    setDoubleAttribute (*e, "p", p.v);
+    auto e = parent.child (tag);
+    e.setDouble ("t", p.t);
+    e.setDouble ("p", p.v);
 
-    if (isSet (p.hix)) setDoubleAttribute (*e, "hix", p.hix);
-    if (isSet (p.hiy)) setDoubleAttribute (*e, "hiy", p.hiy);
-    if (isSet (p.hox)) setDoubleAttribute (*e, "hox", p.hox);
-    if (isSet (p.hoy)) setDoubleAttribute (*e, "hoy", p.hoy);
+    if (isSet (p.hix)) e.setDouble ("hix", p.hix);
+    if (isSet (p.hiy)) e.setDouble ("hiy", p.hiy);
+    if (isSet (p.hox)) e.setDouble ("hox", p.hox);
+    if (isSet (p.hoy)) e.setDouble ("hoy", p.hoy);
 }
 
-void writeSpeedPoint (juce::XmlElement& parent, const char* tag, const PitchPoint& p)
+template <typename Sink>
+void writeSpeedPoint (Sink& parent, const char* tag, const PitchPoint& p)
 {
-    auto* e = parent.createNewChildElement (tag);
-    setDoubleAttribute (*e, "t", p.t);
-    setDoubleAttribute (*e, "p", p.v);
+    auto e = parent.child (tag);
+    e.setDouble ("t", p.t);
+    e.setDouble ("p", p.v);
 }
 
-void writePitchLfo (juce::XmlElement& parent, const PitchLfo& lfo)
+template <typename Sink>
+void writePitchLfo (Sink& parent, const PitchLfo& lfo)
 {
-    auto* e = parent.createNewChildElement ("LFO");
-    setDoubleAttribute (*e, "t0", lfo.t0);
-    setDoubleAttribute (*e, "t1", lfo.t1);
-    setDoubleAttribute (*e, "p0", lfo.p0);
-    setDoubleAttribute (*e, "p1", lfo.p1);
-    setDoubleAttribute (*e, "cy", lfo.cy);
-    setDoubleAttribute (*e, "dp", lfo.dp);
-    setBoolAttribute (*e, "tied", lfo.tied);
+    auto e = parent.child ("LFO");
+    e.setDouble ("t0", lfo.t0);
+    e.setDouble ("t1", lfo.t1);
+    e.setDouble ("p0", lfo.p0);
+    e.setDouble ("p1", lfo.p1);
+    e.setDouble ("cy", lfo.cy);
+    e.setDouble ("dp", lfo.dp);
+    e.setBool ("tied", lfo.tied);
     if (lfo.perp)
-        setBoolAttribute (*e, "perp", true);
+        e.setBool ("perp", true);
 
-    for (const auto& p : lfo.SP) writePitchPoint (*e, "SP", p, true);
-    for (const auto& p : lfo.DP) writePitchPoint (*e, "DP", p, false);
-    for (const auto& p : lfo.EP) writePitchPoint (*e, "EP", p, false);
-    for (const auto& p : lfo.GP) writePitchPoint (*e, "GP", p, true);
+    for (const auto& p : lfo.SP) writePitchPoint (e, "SP", p, true);
+    for (const auto& p : lfo.DP) writePitchPoint (e, "DP", p, false);
+    for (const auto& p : lfo.EP) writePitchPoint (e, "EP", p, false);
+    for (const auto& p : lfo.GP) writePitchPoint (e, "GP", p, true);
 }
 
-void writeExprLfo (juce::XmlElement& parent, const ExprLfo& lfo)
+template <typename Sink>
+void writeExprLfo (Sink& parent, const ExprLfo& lfo)
 {
-    auto* e = parent.createNewChildElement ("ExprLFO");
-    setIntAttribute (*e, "type", lfo.type);
-    setDoubleAttribute (*e, "t0", lfo.t0);
-    setDoubleAttribute (*e, "t1", lfo.t1);
-    setDoubleAttribute (*e, "v0", lfo.v0);
-    setDoubleAttribute (*e, "v1", lfo.v1);
-    if (lfo.ai0 >= 0) setIntAttribute (*e, "ai0", lfo.ai0);
-    if (lfo.ai1 >= 0) setIntAttribute (*e, "ai1", lfo.ai1);
-    setDoubleAttribute (*e, "cy", lfo.cy);
-    setDoubleAttribute (*e, "dp", lfo.dp);
-    setBoolAttribute (*e, "tied", lfo.tied);
+    auto e = parent.child ("ExprLFO");
+    e.setInt ("type", lfo.type);
+    e.setDouble ("t0", lfo.t0);
+    e.setDouble ("t1", lfo.t1);
+    e.setDouble ("v0", lfo.v0);
+    e.setDouble ("v1", lfo.v1);
+    if (lfo.ai0 >= 0) e.setInt ("ai0", lfo.ai0);
+    if (lfo.ai1 >= 0) e.setInt ("ai1", lfo.ai1);
+    e.setDouble ("cy", lfo.cy);
+    e.setDouble ("dp", lfo.dp);
+    e.setBool ("tied", lfo.tied);
     if (lfo.perp)
-        setBoolAttribute (*e, "perp", true);
+        e.setBool ("perp", true);
 
-    for (const auto& p : lfo.ESP) writePitchPoint (*e, "ESP", p, true);
-    for (const auto& p : lfo.EDP) writePitchPoint (*e, "EDP", p, false);
-    for (const auto& p : lfo.EEP) writePitchPoint (*e, "EEP", p, false);
-    for (const auto& p : lfo.EAP) writePitchPoint (*e, "EAP", p, true, "v");
+    for (const auto& p : lfo.ESP) writePitchPoint (e, "ESP", p, true);
+    for (const auto& p : lfo.EDP) writePitchPoint (e, "EDP", p, false);
+    for (const auto& p : lfo.EEP) writePitchPoint (e, "EEP", p, false);
+    for (const auto& p : lfo.EAP) writePitchPoint (e, "EAP", p, true, "v");
 }
 
-void writeChop (juce::XmlElement& parent, const ChopSettings& chop)
+template <typename Sink>
+void writeChop (Sink& parent, const ChopSettings& chop)
 {
-    auto* e = parent.createNewChildElement ("Chop");
-    setIntAttribute (*e, "mode", chop.mode);
-    setIntAttribute (*e, "slices", chop.slices);
-    setDoubleAttribute (*e, "gap", chop.gap);
-    setBoolAttribute (*e, "curve", chop.curve);
+    auto e = parent.child ("Chop");
+    e.setInt ("mode", chop.mode);
+    e.setInt ("slices", chop.slices);
+    e.setDouble ("gap", chop.gap);
+    e.setBool ("curve", chop.curve);
 
     const bool rhythm = chop.mode > 0;
     if (rhythm)
     {
-        setDoubleAttribute (*e, "rlen", chop.rlen);
-        setDoubleAttribute (*e, "rrate", chop.rrate);
+        e.setDouble ("rlen", chop.rlen);
+        e.setDouble ("rrate", chop.rrate);
     }
 
-    for (const auto& p : chop.CSP) writeSpeedPoint (*e, "CSP", p);
-    for (const auto& p : chop.CVP) writeCurvePoint (*e, "CVP", p);
-    for (const auto& p : chop.CGP) writeCurvePoint (*e, "CGP", p);
+    for (const auto& p : chop.CSP) writeSpeedPoint (e, "CSP", p);
+    for (const auto& p : chop.CVP) writeCurvePoint (e, "CVP", p);
+    for (const auto& p : chop.CGP) writeCurvePoint (e, "CGP", p);
 
     for (const auto boundary : chop.CSlice)
-        setDoubleAttribute (*e->createNewChildElement ("CSlice"), "t", boundary);
+        e.child ("CSlice").setDouble ("t", boundary);
 
     if (rhythm)
     {
         for (const auto& range : chop.CRG)
         {
-            auto* r = e->createNewChildElement ("CRG");
-            setDoubleAttribute (*r, "s", range.s);
-            setDoubleAttribute (*r, "e", range.e);
+            auto r = e.child ("CRG");
+            r.setDouble ("s", range.s);
+            r.setDouble ("e", range.e);
         }
     }
 }
@@ -201,6 +288,38 @@ PitchPoint readSpeedPoint (const juce::XmlElement& e)
     p.t = readFraction (e, "t", 0.0);
     p.v = readFinite (e, "p", 0.0);
     return p;
+}
+
+// No tag among the children more often than a curve may hold points, and the
+// same below them down to `levels` more levels. Our elements have a handful
+// of child tags; more distinct ones than a note could ever hold are refused
+// too. Counted without allocating: this runs over every element of a sketch.
+bool hasShortLists (const juce::XmlElement& e, int levels)
+{
+    constexpr int maxDistinctTags = 32;
+    std::array<const juce::XmlElement*, maxDistinctTags> firstOfTag {};
+    std::array<int, maxDistinctTags> counts {};
+    int distinct = 0;
+
+    for (const auto* child : e.getChildIterator())
+    {
+        int slot = 0;
+        while (slot < distinct && firstOfTag[(size_t) slot]->getTagName() != child->getTagName())
+            ++slot;
+
+        if (slot == distinct)
+        {
+            if (distinct == maxDistinctTags)
+                return false;
+            firstOfTag[(size_t) distinct++] = child;
+        }
+
+        if (++counts[(size_t) slot] > maxCurvePoints)
+            return false;
+        if (levels > 0 && ! hasShortLists (*child, levels - 1))
+            return false;
+    }
+    return true;
 }
 
 bool hasTag (const juce::XmlElement& e, const char* tag)
@@ -327,47 +446,79 @@ void readNoteChild (const juce::XmlElement& child, NoteData& note)
 } // namespace
 
 //==============================================================================
-std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note)
+namespace
 {
-    auto e = std::make_unique<juce::XmlElement> ("Note");
-    setIntAttribute (*e, "nn", note.noteNumber);
-    setDoubleAttribute (*e, "start", note.startBeat);
-    setDoubleAttribute (*e, "len", note.lengthBeats);
-    setIntAttribute (*e, "vel", note.velocity);
-    setIntAttribute (*e, "relVel", note.releaseVelocity);
+template <typename Sink>
+void writeNote (Sink& e, const NoteData& note)
+{
+    e.setInt ("nn", note.noteNumber);
+    e.setDouble ("start", note.startBeat);
+    e.setDouble ("len", note.lengthBeats);
+    e.setInt ("vel", note.velocity);
+    e.setInt ("relVel", note.releaseVelocity);
 
     if (note.hasColour)
     {
-        setColourAttribute (*e, "colA", note.colA);
-        setColourAttribute (*e, "colB", note.colB);
+        e.setColour ("colA", note.colA);
+        e.setColour ("colB", note.colB);
     }
 
-    if (note.ghosted) setBoolAttribute (*e, "ghosted", true);
-    if (note.prEd) setBoolAttribute (*e, "prEd", true);
-    if (note.slEd) setBoolAttribute (*e, "slEd", true);
-    if (note.paEd) setBoolAttribute (*e, "paEd", true);
-    if (note.lineW >= 0.0f) setFloatAttribute (*e, "lineW", note.lineW);
-    if (note.hasPointColour) setColourAttribute (*e, "ptCol", note.ptCol);
+    if (note.ghosted) e.setBool ("ghosted", true);
+    if (note.prEd) e.setBool ("prEd", true);
+    if (note.slEd) e.setBool ("slEd", true);
+    if (note.paEd) e.setBool ("paEd", true);
+    if (note.lineW >= 0.0f) e.setFloat ("lineW", note.lineW);
+    if (note.hasPointColour) e.setColour ("ptCol", note.ptCol);
 
-    for (const auto& p : note.pitchPoints) writePitchPoint (*e, "PP", p, true);
-    for (const auto& p : note.pressurePoints) writeLanePoint (*e, "PressP", p);
-    for (const auto& p : note.slidePoints) writeLanePoint (*e, "SlideP", p);
-    for (const auto& p : note.panPoints) writeLanePoint (*e, "PanP", p);
-    for (const auto& lfo : note.pitchLfos) writePitchLfo (*e, lfo);
-    for (const auto& lfo : note.exprLfos) writeExprLfo (*e, lfo);
+    for (const auto& p : note.pitchPoints) writePitchPoint (e, "PP", p, true);
+    for (const auto& p : note.pressurePoints) writeLanePoint (e, "PressP", p);
+    for (const auto& p : note.slidePoints) writeLanePoint (e, "SlideP", p);
+    for (const auto& p : note.panPoints) writeLanePoint (e, "PanP", p);
+    for (const auto& lfo : note.pitchLfos) writePitchLfo (e, lfo);
+    for (const auto& lfo : note.exprLfos) writeExprLfo (e, lfo);
 
     if (note.hasChop)
-        writeChop (*e, note.chop);
+        writeChop (e, note.chop);
+}
+} // namespace
 
+std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note)
+{
+    auto e = std::make_unique<juce::XmlElement> ("Note");
+    ElementSink sink (*e);
+    writeNote (sink, note);
     return e;
+}
+
+void writeNotesText (NoteSpan notes, std::string& out)
+{
+    TextSink root (out, "Notes", nullptr);
+    for (const auto& note : notes)
+    {
+        auto e = root.child ("Note");
+        writeNote (e, note);
+    }
 }
 
 std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes)
 {
+    // The framework appends a child by walking the whole list; prepending
+    // from the back builds the same order in linear time.
     auto e = std::make_unique<juce::XmlElement> ("Notes");
-    for (const auto& note : notes)
-        e->addChildElement (createNoteXml (note).release());
+    for (auto note = notes.rbegin(); note != notes.rend(); ++note)
+        e->prependChildElement (createNoteXml (*note).release());
     return e;
+}
+
+bool isWithinSketchLimits (const juce::XmlElement& notesElement)
+{
+    int count = 0;
+    for (const auto* note : notesElement.getChildIterator())
+    {
+        if (++count > maxSketchNotes || ! hasShortLists (*note, 2))
+            return false;
+    }
+    return true;
 }
 
 NoteData readNoteXml (const juce::XmlElement& element)

@@ -80,9 +80,33 @@ bool readBoolAttribute (const juce::XmlElement& element, juce::StringRef name, b
     return element.getBoolAttribute (name, defaultValue);
 }
 
+double parseStateDouble (const juce::String& text) noexcept
+{
+    // The framework's reader gathers the exponent in an int, which overflows
+    // on a long one; such an exponent means "too large" or "too small", which
+    // a short one of the same sign says as well.
+    const int mark = text.indexOfAnyOf ("eE");
+    if (mark >= 0)
+    {
+        auto digits = mark + 1;
+        if (text[digits] == '-' || text[digits] == '+')
+            ++digits;
+        while (text[digits] == '0' && juce::CharacterFunctions::isDigit (text[digits + 1]))
+            ++digits; // leading zeros add nothing, to the reader either
+        auto end = digits;
+        while (juce::CharacterFunctions::isDigit (text[end]))
+            ++end;
+        if (end - digits > 6)
+            return (text.substring (0, digits) + "999999" + text.substring (end)).getDoubleValue();
+    }
+    return text.getDoubleValue();
+}
+
 double readDoubleAttribute (const juce::XmlElement& element, juce::StringRef name, double defaultValue)
 {
-    const auto value = element.getDoubleAttribute (name, defaultValue);
+    if (! element.hasAttribute (name))
+        return defaultValue;
+    const auto value = parseStateDouble (element.getStringAttribute (name));
     return std::isfinite (value) ? value : defaultValue;
 }
 

@@ -21,6 +21,9 @@ void setColourAttribute (juce::XmlElement& element, const juce::Identifier& name
 // character; no digits reads 0. Values beyond 32 bits saturate.
 int parseStateInt (const juce::String& text) noexcept;
 
+// The framework's reading of a double's text, safe for exponents of any length.
+double parseStateDouble (const juce::String& text) noexcept;
+
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue);
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue,
                       int minValue, int maxValue);

@@ -1,6 +1,9 @@
 #include "hosting/ParamMappingsState.h"
 
 #include "hosting/MappableParameter.h"
+#include "engine/StateValues.h"
+
+#include <cmath>
 
 std::unique_ptr<juce::XmlElement> makeStateRootElement()
 {
@@ -50,7 +53,9 @@ bool readParamMappings (const juce::XmlElement& root, const MappableParameterSlo
 
         auto& p = *slots[(size_t) index];
         p.setMapping (target, slot->getStringAttribute ("name"));
-        p.setValueWithoutForwarding ((float) slot->getDoubleAttribute ("value", 0.0));
+        // Published to the host as it stands: a parameter's value is 0..1.
+        const auto value = slot->hasAttribute ("value") ? parseStateDouble (slot->getStringAttribute ("value")) : 0.0;
+        p.setValueWithoutForwarding (std::isfinite (value) ? (float) juce::jlimit (0.0, 1.0, value) : 0.0f);
     }
     return true;
 }

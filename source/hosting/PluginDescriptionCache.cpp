@@ -1,5 +1,6 @@
 #include "hosting/PluginDescriptionCache.h"
 
+#include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
@@ -13,9 +14,11 @@ juce::File fileOfPath (const juce::String& path)
 
 std::unique_ptr<juce::XmlElement> parseCacheFile (const juce::File& file)
 {
+    // One plug-in's description is a few hundred bytes.
+    constexpr size_t maxCacheFileBytes = 1024 * 1024;
     if (file == juce::File() || ! file.existsAsFile())
         return nullptr;
-    return juce::XmlDocument::parse (file);
+    return SafeMarkup::parseXmlFile (file, maxCacheFileBytes);
 }
 } // namespace
 

@@ -20,6 +20,38 @@ bool liesInside (const juce::File& module, const juce::File& folder)
     return folder != juce::File() && (module == folder || module.isAChildOf (folder));
 }
 
+// The framework's one-line writer crashes on an element that follows text in
+// the same parent, so text beside elements is dropped from what is kept;
+// elements holding text alone (a path, the plug-in's state) keep it.
+void dropTextBesideElements (juce::XmlElement& element)
+{
+    bool holdsElements = false;
+    for (const auto* child : element.getChildIterator())
+        holdsElements = holdsElements || ! child->isTextElement();
+
+    for (auto* child = element.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->isTextElement())
+        {
+            if (holdsElements)
+                element.removeChildElement (child, true);
+        }
+        else
+        {
+            dropTextBesideElements (*child);
+        }
+        child = next;
+    }
+}
+
+std::shared_ptr<const juce::XmlElement> writableCopyOf (const juce::XmlElement& element)
+{
+    auto copy = std::make_shared<juce::XmlElement> (element);
+    dropTextBesideElements (*copy);
+    return copy;
+}
+
 juce::File fileOf (const juce::String& path)
 {
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
@@ -99,7 +131,7 @@ void PluginHost::readHostedPluginState (const juce::XmlElement& element)
     if (! saved->loadFromXml (normalised))
         return;
 
-    HostedPluginRestore restore { saved, std::make_shared<const juce::XmlElement> (element),
+    HostedPluginRestore restore { saved, writableCopyOf (element),
                                   isRestorableModule (saved->fileOrIdentifier, trustedRecentPaths) };
     keptElement = restore.element;
 

@@ -2,7 +2,96 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
+
+namespace
+{
+// Compressed formats can hold long stretches of silence in a few bytes; no
+// real file comes near this many sample values per byte.
+constexpr std::int64_t maxCompressedSamplesPerByte = 8192;
+
+bool isMp3 (const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase (".mp3");
+}
+
+void registerFormats (juce::AudioFormatManager& formats)
+{
+    formats.registerFormat (new juce::WavAudioFormat(), true);
+    formats.registerFormat (new juce::AiffAudioFormat(), false);
+    formats.registerFormat (new juce::FlacAudioFormat(), false);
+    formats.registerFormat (new juce::OggVorbisAudioFormat(), false);
+}
+
+std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader != nullptr)
+        return reader;
+
+    // Only a file whose name claims no audio format (a "README" that holds a
+    // WAV) is recognised by its content: a ".wav" that is something else is
+    // refused, never handed to the decoder its bytes resemble.
+    if (formats.findFormatForFileExtension (file.getFileExtension()) != nullptr)
+        return nullptr;
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file.createInputStream()));
+}
+
+// The header's claims against what the file can hold, checked before
+// anything of the claimed size is allocated.
+bool claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
+{
+    const auto frames = (std::int64_t) reader.lengthInSamples;
+    const auto channels = (std::int64_t) reader.numChannels;
+    if (frames < 0 || channels < 1 || channels > SampleFileLoader::maxChannels
+        || ! (reader.sampleRate > 0.0) || frames * channels > SampleFileLoader::maxTotalSamples)
+        return false;
+
+    const auto format = reader.getFormatName();
+    const bool plain = format == juce::WavAudioFormat().getFormatName()
+                    || format == juce::AiffAudioFormat().getFormatName();
+    const auto bytesPerValue = juce::jmax<std::int64_t> (1, (std::int64_t) reader.bitsPerSample / 8);
+    return plain ? frames * channels * bytesPerValue <= fileBytes
+                 : frames * channels <= fileBytes * maxCompressedSamplesPerByte;
+}
+
+std::unique_ptr<SampleData> readWithFramework (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    registerFormats (formats);
+
+    auto reader = createReader (formats, file);
+    if (reader == nullptr || ! claimsFit (*reader, file.getSize()))
+        return {};
+
+    auto sample = std::make_unique<SampleData>();
+    sample->length = (int) reader->lengthInSamples;
+    sample->numChannels = (int) reader->numChannels;
+    sample->sourceSampleRate = reader->sampleRate;
+    sample->samples.setSize (sample->numChannels, sample->length);
+    sample->samples.clear();
+    if (sample->length > 0)
+        reader->read (&sample->samples, 0, sample->length, 0, true, true);
+    return sample;
+}
+
+std::unique_ptr<SampleData> readMp3 (const juce::File& file)
+{
+    Mp3FileDecoder::Result decoded;
+    if (! Mp3FileDecoder::decode (file, SampleFileLoader::maxTotalSamples, decoded))
+        return {};
+
+    auto sample = std::make_unique<SampleData>();
+    sample->length = (int) decoded.channels[0].size();
+    sample->numChannels = decoded.numChannels;
+    sample->sourceSampleRate = decoded.sampleRate;
+    sample->samples.setSize (sample->numChannels, sample->length);
+    for (int c = 0; c < sample->numChannels; ++c)
+        sample->samples.copyFrom (c, 0, decoded.channels[(size_t) c].data(), sample->length);
+    return sample;
+}
+} // namespace
 
 juce::String SampleFileLoader::nameFromPath (const juce::String& path)
 {
@@ -25,34 +114,11 @@ std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path)
     if (! file.existsAsFile())
         return {};
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    // Formats are tried by extension first; a file without a matching
-    // extension (a "README" that holds a WAV) is then recognised by content.
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
-        reader.reset (formats.createReaderFor (file.createInputStream()));
-    if (reader == nullptr)
+    auto sample = isMp3 (file) ? readMp3 (file) : readWithFramework (file);
+    if (sample == nullptr)
         return {};
 
-    const auto frames = (std::int64_t) reader->lengthInSamples;
-    const auto channels = (std::int64_t) reader->numChannels;
-    if (frames < 0 || channels < 1 || frames * channels > maxTotalSamples
-        || reader->sampleRate <= 0.0)
-        return {};
-
-    auto sample = std::make_unique<SampleData>();
-    sample->length = (int) frames;
-    sample->numChannels = (int) channels;
-    sample->sourceSampleRate = reader->sampleRate;
     sample->name = nameFromPath (path);
-
-    sample->samples.setSize (sample->numChannels, sample->length);
-    sample->samples.clear();
-    if (sample->length > 0)
-        reader->read (&sample->samples, 0, sample->length, 0, true, true);
-
     sample->loopMode.store (0);
     sample->loopStart.store (0);
     sample->loopEnd.store (sample->length);

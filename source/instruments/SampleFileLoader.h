@@ -10,6 +10,10 @@
 // Decodes an audio file (WAV, AIFF, FLAC, Ogg Vorbis, MP3) into a new
 // SampleData on the message thread. Every failure is silent: the caller just
 // gets nothing and keeps its current sample.
+//
+// The file's extension picks the decoder; only a file whose extension names
+// no audio format is recognised by its content, and MP3 is decoded for
+// ".mp3" files alone.
 class SampleFileLoader
 {
 public:
@@ -17,10 +21,13 @@ public:
     // minutes of stereo at 192 kHz. A header claiming more is refused before
     // anything of that size is allocated.
     static constexpr std::int64_t maxTotalSamples = 10LL * 60 * 192000 * 2;
+    // The most channels a sample may have; a header claiming more is refused.
+    static constexpr std::int64_t maxChannels = 8;
 
     // The decoded sample with its loop set to the whole sample and its root
-    // detected, or null when the path is empty, not a file, not decodable, or
-    // claims more than maxTotalSamples.
+    // detected, or null when the path is empty, not a file, not decodable,
+    // claims more than maxTotalSamples or maxChannels, or claims more audio
+    // than the file's size can hold.
     static std::unique_ptr<SampleData> load (const juce::String& path);
 
     // The name shown for a file: the stem between the last path separator and

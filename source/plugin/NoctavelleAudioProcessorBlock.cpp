@@ -50,6 +50,65 @@ void addAll (juce::MidiBuffer& into, const juce::MidiBuffer& from)
         into.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 }
 
+// A channel message shorter than its status asks for (a note-on of two bytes)
+// is left for the framework's classes to read past.
+bool isTruncatedChannelMessage (const juce::uint8* d, int n) noexcept
+{
+    return n < 1 || (d[0] >= 0x80 && d[0] < 0xf0
+                     && n < juce::MidiMessage::getMessageLengthFromFirstByte (d[0]));
+}
+
+// Host and device MIDI enter the processor here and only here. A data byte of
+// 0x80 or more (the VST3 path masks them, other paths may not) would index
+// note tables past 127 further on, so data bytes are masked in place and
+// truncated channel messages dropped. Dropping copies the kept events out to
+// the scratch buffer and back: both have the room, nothing is allocated.
+void screenIncomingMidi (juce::MidiBuffer& midi, juce::MidiBuffer& scratch) noexcept
+{
+    bool anyTruncated = false;
+    for (const auto metadata : midi)
+    {
+        const int n = metadata.numBytes;
+        if (isTruncatedChannelMessage (metadata.data, n))
+        {
+            anyTruncated = true;
+            continue;
+        }
+
+        // The events' bytes are the buffer's own storage, which is not const.
+        auto* d = const_cast<juce::uint8*> (metadata.data);
+        if (d[0] != 0xf0 && d[0] != 0xff)
+            for (int i = 1; i < n; ++i)
+                d[i] &= 0x7f;
+    }
+
+    if (! anyTruncated)
+        return;
+
+    scratch.clear();
+    for (const auto metadata : midi)
+        if (! isTruncatedChannelMessage (metadata.data, metadata.numBytes))
+            scratch.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+
+    midi.clear();
+    addAll (midi, scratch);
+}
+
+// Beats and tempo from the host's play head: NaN, infinities and positions
+// far beyond any song (2^31 beats) would reach conversions to int.
+constexpr double furthestHostBeat = 1.0e7;
+constexpr double fastestHostTempo = 10000.0;
+
+double screenedHostBeat (double beat) noexcept
+{
+    return std::isfinite (beat) ? std::clamp (beat, -furthestHostBeat, furthestHostBeat) : 0.0;
+}
+
+double screenedHostTempo (double bpm) noexcept
+{
+    return std::isfinite (bpm) ? std::clamp (bpm, 0.0, fastestHostTempo) : 120.0;
+}
+
 bool isNoteOn (const juce::uint8* d, int n) noexcept
 {
     return n >= 3 && (d[0] & 0xf0) == 0x90 && d[2] > 0;
@@ -73,6 +132,7 @@ int channelOf (const juce::uint8* d) noexcept
 
 void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    screenIncomingMidi (midi, filteredHostMidi);
     if (skipSuspendedBlock (buffer, midi))
         return;
 
@@ -277,8 +337,8 @@ NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosit
     {
         if (const auto info = head->getPosition())
         {
-            ppq = info->getPpqPosition().orFallback (0.0);
-            block.bpm = info->getBpm().orFallback (120.0);
+            ppq = screenedHostBeat (info->getPpqPosition().orFallback (0.0));
+            block.bpm = screenedHostTempo (info->getBpm().orFallback (120.0));
             block.hostIsPlaying = info->getIsPlaying();
         }
     }
@@ -479,9 +539,9 @@ void NoctavelleAudioProcessor::mergePreview (const juce::MidiMessage& message, b
         return;
 
     if (isNoteOn (d, n))
-        heldPreviewNotes.set (d[1]);
+        heldPreviewNotes.set (d[1] & 0x7f);
     else if (isNoteOff (d, n))
-        heldPreviewNotes.reset (d[1]);
+        heldPreviewNotes.reset (d[1] & 0x7f);
     else if (isAllNotesOffOrSoundOff (d, n))
         heldPreviewNotes.reset();
 }
@@ -589,9 +649,9 @@ void NoctavelleAudioProcessor::trackOutputNotes (const juce::MidiBuffer& sent) n
 
         auto& held = notesHeldOnOutput[(size_t) (channelOf (d) - 1)];
         if (isNoteOn (d, n))
-            held.set (d[1]);
+            held.set (d[1] & 0x7f);
         else if (isNoteOff (d, n))
-            held.reset (d[1]);
+            held.reset (d[1] & 0x7f);
         else if (isAllNotesOffOrSoundOff (d, n))
             held.reset();
     }

@@ -52,7 +52,21 @@ const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& ro
 //==============================================================================
 void NoctavelleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeStateBinary (*createStateXml(), destData);
+    // Hosts ask after every edit, and the notes are nearly all of it: they
+    // go in as text in the writer's own form instead of an element each.
+    const auto root = createStateXml();
+    std::string notesText;
+    {
+        // The store's notes are immutable and shared: no copy of every note.
+        const auto shared = noteStore.shareNotes();
+        std::vector<const NoteData*> refs;
+        refs.reserve (shared.size());
+        for (const auto& note : shared)
+            refs.push_back (note.get());
+        notesText.reserve (refs.size() * 512 + 64);
+        writeNotesText (NoteSpan (refs), notesText);
+    }
+    writeStateBinary (*root, *firstChildTagged (*root, "Notes"), notesText, destData);
 }
 
 void NoctavelleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -70,7 +84,7 @@ std::unique_ptr<juce::XmlElement> NoctavelleAudioProcessor::createStateXml()
 
     root->addChildElement (pluginHost.writeHostedPluginState().release());
     root->addChildElement (writeParamMappings (mappableParams).release());
-    root->addChildElement (createNotesXml (noteStore.copyNotes()).release());
+    root->createNewChildElement ("Notes"); // written by getStateInformation
 
     writeSessionAttributes (*root);
     root->addChildElement (getThemeManager().createThemeXml().release());
@@ -162,6 +176,7 @@ void NoctavelleAudioProcessor::replaceAllNotes (std::vector<NoteData> notes)
     // snapshot is built once rather than once per note.
     NoteStore::Transaction edit (noteStore, NoteStore::UndoStep::none);
     edit.clear();
+    edit.restartIds();
     for (auto& note : notes)
         edit.addNote (std::move (note));
 }

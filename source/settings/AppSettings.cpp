@@ -1,11 +1,20 @@
 #include "settings/AppSettings.h"
 
 #include "settings/KeyBindings.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
 namespace
 {
+// Far above any real settings file (a few kilobytes).
+constexpr size_t maxSettingsBytes = 4 * 1024 * 1024;
+constexpr int maxSessionIdLength = 64;
+
 // Looks keys up in the file's top-level object; a key that is absent, or a
 // top level that is no object at all, yields the fallback.
 class SettingsReader
@@ -21,8 +30,22 @@ public:
     }
 
     bool getBool (const char* key, bool fallback) const { return (bool) get (key, fallback); }
-    int getInt (const char* key, int fallback) const { return (int) get (key, fallback); }
-    double getDouble (const char* key, double fallback) const { return (double) get (key, fallback); }
+
+    // Through a double clamped to the int range: a value such as 1e308 has
+    // no int, and converting it directly is undefined.
+    int getInt (const char* key, int fallback) const
+    {
+        const double value = getDouble (key, fallback);
+        constexpr double lowest = std::numeric_limits<int>::lowest();
+        constexpr double highest = std::numeric_limits<int>::max();
+        return (int) juce::jlimit (lowest, highest, value);
+    }
+
+    double getDouble (const char* key, double fallback) const
+    {
+        const double value = (double) get (key, fallback);
+        return std::isfinite (value) ? value : fallback;
+    }
 
 private:
     juce::DynamicObject* object;
@@ -63,14 +86,18 @@ void AppSettings::load()
     if (! file.existsAsFile())
         return;
 
-    const auto root = juce::JSON::parse (file.loadFileAsString());
-    if (root.isVoid())
-    {
-        // The defaults are about to replace this file; one typo must not
-        // cost the user every shortcut and scan folder without a trace.
+    // Whatever is not one readable object (a typo, a list, a file damaged
+    // past reading) is about to be replaced by the defaults; one slip must
+    // not cost the user every shortcut and scan folder without a trace.
+    juce::MemoryBlock bytes;
+    const auto root = SafeMarkup::loadSmallFile (file, maxSettingsBytes, bytes)
+                          ? SafeMarkup::parseJson (static_cast<const char*> (bytes.getData()),
+                                                   bytes.getSize(), maxSettingsBytes)
+                          : juce::var();
+    if (root.getDynamicObject() == nullptr)
         keepUnreadableCopy (file);
+    if (root.isVoid())
         return;
-    }
 
     readValues (root);
 }
@@ -89,7 +116,11 @@ void AppSettings::readValues (const juce::var& root)
         if (const auto folder = folderFromText (midiFolder); folder != juce::File())
             defaultMidiDirectory = folder;
 
+    // Sent to the web service as it stands: anything but a short hex text is
+    // replaced by a new id.
     sessionId = in.get ("sessionId", juce::String()).toString();
+    if (sessionId.length() > maxSessionIdLength || ! sessionId.containsOnly ("0123456789abcdefABCDEF"))
+        sessionId.clear();
     showQuickStartOnOpen = in.getBool ("showQuickStartOnOpen", true);
     rightClickMode = in.getInt ("rightClickMode", 0);
     uiScale = juce::jlimit (100, 200, in.getInt ("uiScale", 100));

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -382,6 +383,58 @@ TEST_F (ProcessorBlock, ArmedRecordingTakesTheHostInputAtTheSketchPosition)
     EXPECT_EQ (recorded[0].velocity, 90);
     EXPECT_NEAR (recorded[0].startBeat, 2.125, 1e-9);
     EXPECT_NEAR (recorded[0].lengthBeats, 0.125, 1e-9);
+}
+
+TEST_F (ProcessorBlock, MalformedHostMidiIsMaskedOrDroppedAndRecordsInRange)
+{
+    // Data bytes of 0x80 and more once threw from a note table on the audio
+    // thread (ending the host's process) and recorded notes above 127.
+    for (const bool mpe : { false, true })
+    {
+        processor.recordArmed = true;
+        processor.mpeRecordEnabled = mpe;
+        head.set (0.0, true);
+        auto out = run ({ { 0, { 0x90, 0xc8, 0xe4 } }, { 10, { 0x92, 0xff, 0x85 } }, { 20, { 0xb2, 0xca, 0xff } },
+                          { 30, { 0xe2, 0xff, 0xff } }, { 40, { 0xd2, 0x9c } }, { 50, { 0x90, 0x40 } } });
+        head.set (0.25, true);
+        const auto more = run ({ { 0, { 0x80, 0xc8, 0x80 } }, { 0, { 0x82, 0xff, 0 } } });
+        out.insert (out.end(), more.begin(), more.end());
+
+        for (const auto& e : out)
+        {
+            if (e.bytes[0] < 0xf0)
+                EXPECT_EQ ((int) e.bytes.size(), juce::MidiMessage::getMessageLengthFromFirstByte ((juce::uint8) e.bytes[0])) << e;
+            for (size_t i = 1; i < e.bytes.size(); ++i)
+                EXPECT_LT (e.bytes[i], 0x80) << e;
+        }
+
+        std::vector<NoteData> recorded;
+        processor.recordedNotes.popAll (recorded);
+        ASSERT_EQ (recorded.size(), 2u) << "mpe " << mpe;
+        for (const auto& note : recorded)
+            EXPECT_TRUE (note.noteNumber == 0xc8 - 0x80 || note.noteNumber == 127) << note.noteNumber;
+    }
+}
+
+TEST_F (ProcessorBlock, HostPositionsBeyondReachOrNotANumberAreClamped)
+{
+    // 2^31 beats or NaN once reached conversions to int.
+    addNote (0.0, 1.0);
+    processor.metronomeEnabled = true;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double ppq : { 2147483648.0, -2147483648.0, 1e300, nan, inf, -inf })
+    {
+        for (const double bpm : { 120.0, nan, inf, -5.0, 1e300 })
+        {
+            head.set (ppq, true, bpm);
+            run();
+            EXPECT_TRUE (std::isfinite (processor.hostPpq.load())) << ppq << " " << bpm;
+            EXPECT_LE (std::abs (processor.hostPpq.load()), 1.0e7) << ppq;
+            EXPECT_TRUE (std::isfinite (processor.hostBpm.load())) << bpm;
+            EXPECT_GE (processor.hostBpm.load(), 0.0) << bpm;
+        }
+    }
 }
 
 //==== Previews ================================================================

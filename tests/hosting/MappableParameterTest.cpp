@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "hosting/KnownSynthStates.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/ParamMappingsState.h"
@@ -119,6 +121,25 @@ TEST (ParamMappingsState, SkipsSlotsOutOfRangeOrWithoutTarget)
 
     EXPECT_FALSE (readParamMappings (juce::XmlElement ("Noctavelle"), s.slots));
     EXPECT_TRUE (s.slots[6]->isMapped());
+}
+
+TEST (ParamMappingsState, ValuesReadIntoTheParameterRangeAndNonFiniteAsZero)
+{
+    // A value published to the host as read: "nan" once reached the host and
+    // the next save as NaN.
+    struct Case { const char* text; float expected; };
+    for (const auto c : { Case { "nan", 0.0f }, Case { "inf", 0.0f }, Case { "-inf", 0.0f },
+                          Case { "7", 1.0f }, Case { "-0.5", 0.0f }, Case { "0.25", 0.25f } })
+    {
+        const auto root = juce::parseXML (juce::String ("<Noctavelle><ParamMappings><Slot index=\"2\" hostedParam=\"1\" value=\"")
+                                          + c.text + "\"/></ParamMappings></Noctavelle>");
+        Slots s;
+        ASSERT_TRUE (readParamMappings (*root, s.slots));
+        EXPECT_FLOAT_EQ (s.slots[2]->get(), c.expected) << c.text;
+
+        const auto written = writeParamMappings (s.slots);
+        EXPECT_TRUE (std::isfinite (written->getChildElement (0)->getDoubleAttribute ("value", -1.0))) << c.text;
+    }
 }
 
 TEST (KnownSynthStates, FirstMatchingRuleOnTheLowerCasedNameDecides)

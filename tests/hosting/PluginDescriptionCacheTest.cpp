@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "hosting/PluginDescriptionCache.h"
 #include "platform/UserFolders.h"
 
@@ -96,6 +98,30 @@ TEST_F (CacheFixture, SizeChangeOrMissingSizeDeletesTheEntry)
     pluginCacheFile (path).replaceWithText ("not xml");
     EXPECT_EQ (readPluginCache (path), nullptr);
     EXPECT_TRUE (pluginCacheFile (path).exists());
+}
+
+TEST_F (CacheFixture, DamagedEntriesAreMissesThatNeverReadPastTheirEnd)
+{
+    // Not UTF-8 at the end of the file once read past the end of the
+    // framework's buffer; the others hang or overflow its parser.
+    const auto path = plugin.getFullPathName();
+    const std::string entry = "<PLUGIN name=\"Sample Synth\" format=\"VST3\" file=\"" + path.toStdString()
+                            + "\" _cachedFileSize=\"10\" _cachedFilePath=\"" + path.toStdString() + "\"";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+
+    pluginCacheFolder().createDirectory();
+    for (const auto& bytes : { entry + " a=\"\xc3", entry + "/>\xe2\x82", entry + "><?x?></PLUGIN>",
+                               entry + ">" + deep, std::string ("\xff\xfe<PLUGIN/>") })
+    {
+        ASSERT_TRUE (pluginCacheFile (path).replaceWithData (bytes.data(), bytes.size()));
+        EXPECT_EQ (readPluginCache (path), nullptr) << bytes.substr (bytes.size() - 10);
+        EXPECT_FALSE (pluginCacheKnowsModule (path));
+    }
+
+    ASSERT_TRUE (pluginCacheFile (path).replaceWithText (entry + "/>"));
+    EXPECT_NE (readPluginCache (path), nullptr) << "the same entry, whole, reads";
 }
 
 TEST_F (CacheFixture, BundleFolderCountsAsSizeZeroEvenWhenGone)

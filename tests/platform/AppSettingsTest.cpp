@@ -1,4 +1,6 @@
 #include <functional>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,13 @@ TEST_F (AppSettingsTest, LoadingValidatesEveryValue)
         { R"([1, 2, 3])", trackpad, 3.0 },                   // top level no object: every default
         { R"([1, 2, 3])", bendRange, 48 },
         { R"([1, 2, 3])", quickStart, 1 },
+        // A number no int holds converts with undefined behaviour unless
+        // clamped first.
+        { R"({"uiScale": 1e308})", uiScale, 200 },
+        { R"({"uiScale": -1e308})", uiScale, 100 },
+        { R"({"keyAnalysisBars": 1e300})", bars, 4 },
+        { R"({"rightClickMode": 1e20})", rightClick, std::numeric_limits<int>::max() },
+        { R"({"followOffset": 1e999})", follow, 0 },        // infinite: the default
     };
 
     for (const auto& c : cases)
@@ -151,6 +160,50 @@ TEST_F (AppSettingsTest, SessionIdIsKeptOrReplacedAtOnce)
         s.initialise();
         ASSERT_TRUE (isSessionId (s.sessionId)) << text;
         EXPECT_EQ (fileJson()["sessionId"].toString(), s.sessionId) << "saved at once: " << text;
+    }
+}
+
+TEST_F (AppSettingsTest, SessionIdsThatAreNotShortHexAreReplaced)
+{
+    const juce::String longId = juce::String::repeatedString ("ab", 33);
+    for (const auto& id : { longId, juce::String ("0123-not-hex"), juce::String ("\" + x") })
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("sessionId", id);
+        writeFile (juce::JSON::toString (juce::var (object)));
+        KeyBindings k;
+        AppSettings s (k);
+        s.initialise();
+        EXPECT_TRUE (isSessionId (s.sessionId)) << id;
+        EXPECT_EQ (fileJson()["sessionId"].toString(), s.sessionId) << id;
+    }
+
+    writeFile (R"({"sessionId": "ABCDEF0123456789"})");
+    KeyBindings k;
+    AppSettings kept (k);
+    kept.initialise();
+    EXPECT_EQ (kept.sessionId, "ABCDEF0123456789");
+}
+
+TEST_F (AppSettingsTest, FilesThatOnceCrashedOrWereLostAreKeptAsBackup)
+{
+    // 100,000 nested lists overflowed the parser's stack in the processor's
+    // constructor; a file that is JSON but no object was overwritten unseen.
+    const std::string deep (100000, '[');
+    for (const auto& text : { deep, std::string ("[1, 2, 3]"), std::string ("\"text\""), std::string ("42"),
+                              std::string ("{\"uiScale\": \"\xff\"}") })
+    {
+        getSettingsBackupFile().deleteFile();
+        getSettingsFile().replaceWithData (text.data(), text.size());
+        KeyBindings k;
+        AppSettings s (k);
+        s.initialise();
+
+        juce::MemoryBlock backup;
+        ASSERT_TRUE (getSettingsBackupFile().loadFileAsData (backup)) << text.substr (0, 20);
+        EXPECT_EQ (backup, juce::MemoryBlock (text.data(), text.size())) << text.substr (0, 20);
+        EXPECT_EQ (s.uiScale, 100) << text.substr (0, 20);
+        EXPECT_TRUE (fileJson().getDynamicObject() != nullptr) << "the file now holds the settings";
     }
 }
 

@@ -1,0 +1,314 @@
+#include "engine/SafeMarkup.h"
+
+#include <cstring>
+
+namespace
+{
+using Byte = unsigned char;
+
+bool isContinuation (Byte b) noexcept { return (b & 0xc0) == 0x80; }
+
+// The length of the well-formed sequence starting at text[i], 0 when it is not.
+size_t sequenceLength (const Byte* text, size_t i, size_t size) noexcept
+{
+    const Byte b = text[i];
+    if (b < 0x80)
+        return 1;
+
+    size_t length = 0;
+    Byte low = 0x80, high = 0xbf; // allowed range of the second byte
+    if (b >= 0xc2 && b <= 0xdf) length = 2;
+    else if (b == 0xe0) { length = 3; low = 0xa0; }
+    else if (b == 0xed) { length = 3; high = 0x9f; } // no surrogates
+    else if (b >= 0xe1 && b <= 0xef) length = 3;
+    else if (b == 0xf0) { length = 4; low = 0x90; }
+    else if (b >= 0xf1 && b <= 0xf3) length = 4;
+    else if (b == 0xf4) { length = 4; high = 0x8f; } // nothing above U+10FFFF
+    else return 0;
+
+    if (size - i < length || text[i + 1] < low || text[i + 1] > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (! isContinuation (text[i + k]))
+            return 0;
+    return length;
+}
+
+bool startsWith (const char* text, size_t size, size_t at, const char* prefix) noexcept
+{
+    const auto length = std::strlen (prefix);
+    return size - at >= length && std::memcmp (text + at, prefix, length) == 0;
+}
+
+// The position just past `terminator` at or after `from`; 0 when absent.
+size_t skipPast (const char* text, size_t size, size_t from, const char* terminator) noexcept
+{
+    const auto length = std::strlen (terminator);
+    for (size_t i = from; i + length <= size; ++i)
+        if (std::memcmp (text + i, terminator, length) == 0)
+            return i + length;
+    return 0;
+}
+
+bool isBlank (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+        || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+// Walks a document's markup the way the framework's reader does on its
+// well-formed path, keeping count of the open elements. Anything that would
+// send the reader down another path (an instruction, comment or "<!" past
+// the prolog, a tag it would read differently) is refused rather than
+// guessed at, so that the count is the reader's own.
+class XmlScreen
+{
+public:
+    XmlScreen (const char* t, size_t n) : text (t), size (n) {}
+
+    bool run() noexcept
+    {
+        while (pos < size)
+        {
+            if (text[pos] != '<')
+                ++pos;
+            else if (! markup())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool markup() noexcept
+    {
+        if (startsWith (text, size, pos, "<?"))
+            return ! rootSeen && skipTo (2, "?>");
+        if (startsWith (text, size, pos, "<!--"))
+            return ! rootSeen && skipTo (4, "-->");
+        if (startsWith (text, size, pos, "<!"))
+            return false;
+        if (startsWith (text, size, pos, "</"))
+            return --depth >= 0 && closeTag();
+        return openTag();
+    }
+
+    bool skipTo (size_t prefixLength, const char* terminator) noexcept
+    {
+        const auto end = skipPast (text, size, pos + prefixLength, terminator);
+        pos = end;
+        return end != 0;
+    }
+
+    // The reader skips to the next '>' whatever the name says.
+    bool closeTag() noexcept
+    {
+        for (size_t i = pos + 2; i < size; ++i)
+        {
+            if (text[i] == '<')
+                return false;
+            if (text[i] == '>')
+            {
+                pos = i + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void skipBlanks() noexcept
+    {
+        while (pos < size && isBlank (text[pos]))
+            ++pos;
+    }
+
+    bool readName() noexcept
+    {
+        const auto start = pos;
+        while (pos < size && isNameChar (text[pos]))
+            ++pos;
+        return pos != start;
+    }
+
+    // A name, then name="value" pairs in double quotes, then "/>" or ">".
+    bool openTag() noexcept
+    {
+        ++pos;
+        skipBlanks();
+        if (! readName())
+            return false;
+        rootSeen = true;
+
+        for (;;)
+        {
+            skipBlanks();
+            if (pos >= size)
+                return false;
+            if (startsWith (text, size, pos, "/>"))
+            {
+                pos += 2;
+                return true;
+            }
+            if (text[pos] == '>')
+            {
+                ++pos;
+                return ++depth <= SafeMarkup::maxDepth;
+            }
+            if (! readName())
+                return false;
+            skipBlanks();
+            if (pos >= size || text[pos++] != '=')
+                return false;
+            skipBlanks();
+            if (pos >= size || text[pos++] != '"' || ! quotedValue())
+                return false;
+        }
+    }
+
+    // Up to the closing quote; markup characters never appear in a value
+    // the framework writes.
+    bool quotedValue() noexcept
+    {
+        for (; pos < size; ++pos)
+        {
+            if (text[pos] == '<' || text[pos] == '>')
+                return false;
+            if (text[pos] == '"')
+            {
+                ++pos;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const char* text;
+    size_t size;
+    size_t pos = 0;
+    int depth = 0;
+    bool rootSeen = false;
+};
+
+bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+
+// The framework's JSON reader gathers a number's digits before any '.' or
+// exponent in a 64-bit integer, which overflows past 18 of them, and an
+// exponent in an int; no real exponent has more than three digits.
+constexpr size_t maxIntegerDigits = 18;
+constexpr size_t maxExponentDigits = 6;
+
+// What the digit run starting at `start` is: 0 an integer part, 1 a fraction,
+// 2 an exponent.
+int digitRunKind (const char* text, size_t start) noexcept
+{
+    if (start == 0)
+        return 0;
+    const char before = text[start - 1];
+    if (before == '.')
+        return 1;
+    const bool signed_ = (before == '+' || before == '-') && start >= 2;
+    const char mark = signed_ ? text[start - 2] : before;
+    return (mark == 'e' || mark == 'E') ? 2 : 0;
+}
+
+// False for a run of digits longer than its kind allows; checked once per run.
+bool isDigitRunTooLong (const char* text, size_t size, size_t i) noexcept
+{
+    if (i > 0 && isDigit (text[i - 1]))
+        return false;
+    size_t end = i;
+    while (end < size && isDigit (text[end]))
+        ++end;
+
+    switch (digitRunKind (text, i))
+    {
+        case 1: return false;
+        case 2: return end - i > maxExponentDigits;
+        default: return end - i > maxIntegerDigits;
+    }
+}
+
+bool hasNul (const char* text, size_t size) noexcept
+{
+    return std::memchr (text, 0, size) != nullptr;
+}
+} // namespace
+
+bool SafeMarkup::isValidUtf8 (const char* text, size_t size) noexcept
+{
+    const auto* bytes = reinterpret_cast<const Byte*> (text);
+    for (size_t i = 0; i < size;)
+    {
+        const auto length = sequenceLength (bytes, i, size);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool SafeMarkup::isSafeXml (const char* text, size_t size, size_t maxBytes) noexcept
+{
+    return text != nullptr && size <= maxBytes && ! hasNul (text, size)
+        && isValidUtf8 (text, size) && XmlScreen (text, size).run();
+}
+
+bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept
+{
+    if (text == nullptr || size > maxBytes || hasNul (text, size) || ! isValidUtf8 (text, size))
+        return false;
+
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < size; ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxDepth)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+        else if (isDigit (c) && isDigitRunTooLong (text, size, i))
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> SafeMarkup::parseXml (const char* text, size_t size, size_t maxBytes)
+{
+    if (! isSafeXml (text, size, maxBytes))
+        return nullptr;
+    return juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+}
+
+std::unique_ptr<juce::XmlElement> SafeMarkup::parseXmlFile (const juce::File& file, size_t maxBytes)
+{
+    juce::MemoryBlock bytes;
+    if (! loadSmallFile (file, maxBytes, bytes))
+        return nullptr;
+    return parseXml (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxBytes);
+}
+
+juce::var SafeMarkup::parseJson (const char* text, size_t size, size_t maxBytes)
+{
+    if (! isSafeJson (text, size, maxBytes))
+        return {};
+    return juce::JSON::parse (juce::String::fromUTF8 (text, (int) size));
+}
+
+bool SafeMarkup::loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)
+{
+    const auto size = file.getSize();
+    if (size < 0 || (juce::uint64) size > maxBytes)
+        return false;
+    return file.loadFileAsData (into) && into.getSize() <= maxBytes;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include <juce_core/juce_core.h>
+
+// The one gate in front of the framework's XML and JSON readers for text that
+// comes from outside (saved states, sketch files, settings, caches). Those
+// readers recurse once per nesting level, loop forever on a processing
+// instruction inside an element or on text that is not UTF-8, and read past
+// the end of malformed UTF-8; text that passes these checks avoids all of it.
+// Everything refused reads as "no document", which every caller already
+// treats as a bad file.
+class SafeMarkup
+{
+public:
+    static constexpr int maxDepth = 256;
+
+    // Valid UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+    static bool isValidUtf8 (const char* text, size_t size) noexcept;
+
+    // Valid UTF-8, at most maxBytes, elements nested at most maxDepth deep,
+    // no NUL; processing instructions and comments only before or after the
+    // root element; no DOCTYPE, CDATA or other "<!" construct at all.
+    static bool isSafeXml (const char* text, size_t size, size_t maxBytes) noexcept;
+
+    // Valid UTF-8, at most maxBytes, no NUL, arrays and objects nested at
+    // most maxDepth deep.
+    static bool isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept;
+
+    // The parsed document, or null when the text is refused or does not parse.
+    static std::unique_ptr<juce::XmlElement> parseXml (const char* text, size_t size, size_t maxBytes);
+    static std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, size_t maxBytes);
+
+    // The parsed value, or a void var when the text is refused or does not parse.
+    static juce::var parseJson (const char* text, size_t size, size_t maxBytes);
+
+    // A file's bytes when it holds at most maxBytes; false otherwise.
+    static bool loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into);
+};

@@ -1,0 +1,114 @@
+#include "instruments/Mp3FileDecoder.h"
+
+#include <memory>
+
+#include <mpg123.h>
+
+namespace
+{
+struct HandleDeleter
+{
+    void operator() (mpg123_handle* handle) const noexcept
+    {
+        mpg123_close (handle);
+        mpg123_delete (handle);
+    }
+};
+
+using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+// A decoder that prints nothing and hands out 32-bit floats at any rate.
+Handle openQuietFloatDecoder()
+{
+    static const bool initialised = (mpg123_init() == MPG123_OK);
+    if (! initialised)
+        return nullptr;
+
+    int error = MPG123_OK;
+    Handle handle (mpg123_new (nullptr, &error));
+    if (handle == nullptr)
+        return nullptr;
+
+    mpg123_param (handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none (handle.get());
+
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates (&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format (handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    return handle;
+}
+
+// Appends one chunk of interleaved frames to the result's channel lists.
+void appendInterleaved (const float* data, size_t values, Mp3FileDecoder::Result& result)
+{
+    const auto channels = (size_t) result.numChannels;
+    for (size_t i = 0; i + channels <= values; i += channels)
+        for (size_t c = 0; c < channels; ++c)
+            result.channels[c].push_back (data[i + c]);
+}
+
+bool takeFormat (mpg123_handle* handle, Mp3FileDecoder::Result& result)
+{
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_getformat (handle, &rate, &channels, &encoding) != MPG123_OK
+        || rate <= 0 || channels < 1 || channels > 2 || encoding != MPG123_ENC_FLOAT_32)
+        return false;
+
+    const bool first = result.numChannels == 0;
+    if (! first && (result.numChannels != channels || result.sampleRate != (double) rate))
+        return false;
+
+    result.sampleRate = (double) rate;
+    result.numChannels = channels;
+    result.channels.resize ((size_t) channels);
+    return true;
+}
+} // namespace
+
+bool Mp3FileDecoder::decode (const juce::File& file, std::int64_t maxSamples, Result& result)
+{
+    result = {};
+    auto handle = openQuietFloatDecoder();
+    if (handle == nullptr || mpg123_open (handle.get(), file.getFullPathName().toRawUTF8()) != MPG123_OK)
+        return false;
+
+    std::vector<float> chunk (8192);
+    std::int64_t total = 0;
+
+    for (;;)
+    {
+        size_t bytes = 0;
+        const int status = mpg123_read (handle.get(), reinterpret_cast<unsigned char*> (chunk.data()),
+                                        chunk.size() * sizeof (float), &bytes);
+
+        if (status == MPG123_NEW_FORMAT)
+        {
+            if (! takeFormat (handle.get(), result))
+                return false;
+            continue;
+        }
+
+        if (bytes > 0)
+        {
+            if (result.numChannels == 0 && ! takeFormat (handle.get(), result))
+                return false;
+
+            const auto values = bytes / sizeof (float);
+            total += (std::int64_t) values;
+            if (total > maxSamples)
+                return false;
+            appendInterleaved (chunk.data(), values, result);
+        }
+
+        if (status == MPG123_DONE)
+            break;
+        if (status != MPG123_OK)
+            return false;
+    }
+
+    return result.numChannels > 0 && ! result.channels[0].empty();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+// Decodes an MP3 file through the system's libmpg123, a maintained and widely
+// fuzzed decoder; the framework's own MP3 decoder writes out of bounds on
+// crafted frames and is not used.
+class Mp3FileDecoder
+{
+public:
+    struct Result
+    {
+        double sampleRate = 0.0;
+        int numChannels = 0;
+        std::vector<std::vector<float>> channels; // one list of frames each
+    };
+
+    // The whole file, decoded; false when it decodes to no audio, when the
+    // format changes part way, or when it decodes to more than maxSamples
+    // values (frames x channels). Memory grows with what actually decodes,
+    // never with what a header claims.
+    static bool decode (const juce::File& file, std::int64_t maxSamples, Result& result);
+};

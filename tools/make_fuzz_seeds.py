@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets (tools/fuzz.sh) from valid files
+of each kind: one folder per target under the folder given."""
+import io
+import json
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+NOTES = (
+    '<Notes>'
+    '<Note nn="60" start="0.0" len="1.0" vel="100" relVel="64">'
+    '<PP t="0.0" p="0.0"/><PP t="0.5" p="2.0" hix="-0.1" hiy="0.0" hox="0.1" hoy="0.0" broken="1"/>'
+    '<PressP t="0.0" v="0.2"/><PressP t="1.0" v="0.8"/><SlideP t="0.0" v="0.5"/><PanP t="0.0" v="0.5"/>'
+    '<LFO t0="0.0" t1="1.0" p0="0.0" p1="0.5" cy="2.0" dp="2.0" tied="1"><SP t="0.0" p="1.0"/><DP t="0.0" p="1.0"/></LFO>'
+    '<ExprLFO type="1" t0="0.0" t1="1.0" v0="0.5" v1="0.5" ai0="0" cy="2.0" dp="2.0" tied="1"><EAP t="0.5" v="0.4"/></ExprLFO>'
+    '</Note>'
+    '<Note nn="64" start="1.5" len="2.0" vel="90" relVel="64" colA="ff123456" colB="ff654321" ghosted="1" lineW="2.0">'
+    '<Chop mode="1" slices="4" gap="0.1" curve="1" rlen="4.0" rrate="1.0">'
+    '<CSP t="0.0" p="1.0"/><CVP t="0.0" p="1.0" hix="0.1"/><CGP t="0.0" p="1.0"/>'
+    '<CSlice t="0.0"/><CSlice t="0.5"/><CSlice t="1.0"/><CRG s="0.0" e="0.5"/><CRG s="0.5" e="1.0"/></Chop>'
+    '</Note>'
+    '</Notes>')
+
+HOSTED = (
+    '<HostedPlugin filePath="/tmp/Synth.vst3">'
+    '<PLUGIN name="Synth" format="VST3" category="Instrument" manufacturer="Maker" version="1.0" '
+    'file="/tmp/Synth.vst3" uniqueId="1234" isInstrument="1" fileTime="0" infoUpdateTime="0" '
+    'numInputs="0" numOutputs="2" isShell="0" hasARAExtension="0" uid="5678"/>'
+    '<PluginState>AAECAw==</PluginState>'
+    '<RecentPaths><Path>/tmp/Synth.vst3</Path></RecentPaths>'
+    '</HostedPlugin>')
+
+STATE = (
+    '<?xml version="1.0" encoding="UTF-8"?> '
+    '<Noctavelle version="0.9.73" editorW="1000" editorH="650" loopStartBar="1.0" loopEndBeat="-1.0" '
+    'loopEndManual="0" loopCount="1.0" outputEnabled="1" midiOutputEnabled="1" internalAudioEnabled="1" '
+    'mpePitchBendRange="48" midiOutputMode="0" monoBendRange="12" playbackMode="0" triggerNote="-1" '
+    'bisWave="1" bisOct="0" bisSemi="0" bisUnison="1" bisDetune="25.0" bisLevel="-6.0" bisAtk="0.005" '
+    'bisHold="0.0" bisDec="0.1" bisSus="0.7" bisRel="0.05" bisFiltOn="0" bisFiltType="1" '
+    'bisFiltCut="20000.0" bisFiltRes="0.0" bisFiltDrv="0.0">'
+    + HOSTED +
+    '<ParamMappings><Slot index="0" hostedParam="3" name="Cutoff" value="0.5"/></ParamMappings>'
+    + NOTES +
+    '<SavedDesigns><Design name="Design" colA="-14498466" colB="-15293622" grad="0"/></SavedDesigns>'
+    '</Noctavelle>')
+
+SETTINGS = {
+    "customScanPaths": ["/tmp"],
+    "defaultMidiDirectory": "/tmp",
+    "sessionId": "0123456789abcdef0123456789abcdef",
+    "showQuickStartOnOpen": True, "rightClickMode": 1, "uiScale": 150,
+    "showSynthQuickStart": False, "showModeOnboarding": True, "pitchBendRange": 24,
+    "followOffset": 1.5, "trackpadScrollSpeed": 3.0, "autoExpandTimeline": True,
+    "hideGhostsDuringPlayback": False, "keyAnalysisBars": 8, "cameraFollowSmoothing": 0.5,
+    "cameraRightClickFollow": True, "cameraShakeAmount": 0.25,
+    "shortcuts": {"toolCut": {"key": "x"}, "toolPencil": {"key": "p", "alt": "b"}},
+    "modifiers": {"addPitchPoints": "alt", "quickJoin": "shift"},
+}
+
+DESCRIPTION = (
+    '<?xml version="1.0" encoding="UTF-8"?>\n\n'
+    '<PLUGIN name="Synth" format="VST3" category="Instrument" manufacturer="Maker" version="1.0" '
+    'file="/tmp/Synth.vst3" uniqueId="1234" isInstrument="1" fileTime="0" infoUpdateTime="0" '
+    'numInputs="0" numOutputs="2" isShell="0" hasARAExtension="0" uid="5678" '
+    '_cachedFileSize="0" _cachedFilePath="/tmp/Synth.vst3"/>\n')
+
+
+def wrap_state(text):
+    data = text.encode("utf-8")
+    return b"VC2!" + struct.pack("<I", len(data)) + data + b"\0"
+
+
+def tone(frames, channels, rate=8000):
+    values = []
+    for i in range(frames):
+        v = int(12000 * math.sin(2 * math.pi * 440 * i / rate))
+        values.extend([v] * channels)
+    return struct.pack("<%dh" % len(values), *values)
+
+
+def wav_bytes(frames=400, channels=2, rate=8000):
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(tone(frames, channels, rate))
+    return out.getvalue()
+
+
+def aiff_bytes(frames=400, channels=1, rate=8000):
+    pcm = tone(frames, channels, rate)
+    be = b"".join(struct.pack(">h", struct.unpack("<h", pcm[i:i + 2])[0]) for i in range(0, len(pcm), 2))
+    # 80-bit extended sample rate
+    exponent = 16383 + int(math.floor(math.log2(rate)))
+    mantissa = int(rate * (1 << (63 - int(math.floor(math.log2(rate))))))
+    comm = struct.pack(">hIh", channels, frames, 16) + struct.pack(">HQ", exponent, mantissa)
+    ssnd = struct.pack(">II", 0, 0) + be
+    body = b"AIFF" + b"COMM" + struct.pack(">I", len(comm)) + comm + b"SSND" + struct.pack(">I", len(ssnd)) + ssnd
+    return b"FORM" + struct.pack(">I", len(body)) + body
+
+
+def encoded(tool_args, suffix, wav):
+    """A file made by an installed encoder, or None."""
+    if shutil.which(tool_args[0]) is None:
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, "in.wav")
+        target = os.path.join(folder, "out" + suffix)
+        with open(source, "wb") as f:
+            f.write(wav)
+        args = [a.replace("IN", source).replace("OUT", target) for a in tool_args]
+        if subprocess.run(args, capture_output=True).returncode != 0:
+            return None
+        with open(target, "rb") as f:
+            return f.read()
+
+
+def midi_seed(flags, ppq, bpm, events):
+    data = bytes([flags]) + struct.pack("<d", ppq) + struct.pack("<d", bpm)
+    for position, message in events:
+        data += bytes([position, len(message) - 1]) + bytes(message)
+    return data
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "seeds"
+
+    write(os.path.join(root, "state"), "full", wrap_state(STATE))
+    write(os.path.join(root, "state"), "empty", wrap_state('<Noctavelle version="0.9.73"/>'))
+    write(os.path.join(root, "notexml"), "notes", NOTES)
+    write(os.path.join(root, "settings"), "full", json.dumps(SETTINGS, indent=2))
+    write(os.path.join(root, "settings"), "empty", "{}")
+    write(os.path.join(root, "keybindings"), "full",
+          json.dumps({"shortcuts": SETTINGS["shortcuts"], "modifiers": SETTINGS["modifiers"]}))
+    write(os.path.join(root, "desccache"), "plugin", DESCRIPTION)
+
+    # The sample target's first byte picks the name: wav, aiff, flac, ogg, mp3, none.
+    wav = wav_bytes()
+    samples = os.path.join(root, "sample")
+    write(samples, "wav", b"\0" + wav)
+    write(samples, "wav-mono", b"\0" + wav_bytes(200, 1))
+    write(samples, "aiff", b"\1" + aiff_bytes())
+    write(samples, "readme", b"\5" + wav)
+    for index, name, args, suffix in ((2, "flac", ["flac", "-s", "-o", "OUT", "IN"], ".flac"),
+                                      (3, "ogg", ["oggenc", "-Q", "-o", "OUT", "IN"], ".ogg"),
+                                      (4, "mp3", ["lame", "--quiet", "-b", "32", "IN", "OUT"], ".mp3")):
+        data = encoded(args, suffix, wav_bytes(2000, 2, 16000))
+        if data is not None:
+            write(samples, name, bytes([index]) + data)
+
+    midi = os.path.join(root, "midi")
+    write(midi, "notes", midi_seed(1, 0.0, 120.0, [(0, [0x90, 60, 100]), (10, [0xe0, 0, 64]),
+                                                  (20, [0xd0, 80]), (40, [0x80, 60, 0])]))
+    write(midi, "mpe", midi_seed(3, 4.0, 90.0, [(0, [0x91, 62, 90]), (5, [0xb1, 74, 20]),
+                                                (9, [0xe1, 0, 70]), (30, [0x81, 62, 0])]))
+    write(midi, "trigger", midi_seed(20, 8.0, 128.0, [(0, [0x90, 36, 100]), (60, [0x80, 36, 0]),
+                                                      (70, [0xb0, 123, 0])]))
+
+
+if __name__ == "__main__":
+    main()
