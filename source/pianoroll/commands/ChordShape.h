@@ -1,25 +1,4 @@
 #pragma once
 
-#include <vector>
-
-#include <juce_core/juce_core.h>
-
-// The Stamp tool's chord families, in palette order.
-enum ChordFamily : int
-{
-    singleFamily = 0,
-    intervalsFamily = 1,
-    triadsFamily = 2,
-    seventhsFamily = 3,
-    extendedFamily = 4,
-    specialFamily = 5,
-    customFamily = 6
-};
-
-// A chord: its name and its intervals in semitones above the root,
-// ascending, the first 0.
-struct ChordShape
-{
-    juce::String name;
-    std::vector<int> intervals;
-};
+// The chord types moved to the generators with the chord tables.
+#include "generators/ChordShape.h"
