@@ -11,13 +11,19 @@ constexpr int toleranceSearchSteps = 50;
 constexpr int pitchSampleSteps = 500;
 constexpr double flatSpread = 0.08;  // semitones
 
-double distance (double ax, double ay, double bx, double by) noexcept
+double squaredDistance (double ax, double ay, double bx, double by) noexcept
 {
-    return std::hypot (ax - bx, ay - by);
+    const double dx = ax - bx;
+    const double dy = ay - by;
+    return dx * dx + dy * dy;
 }
 
-// The inner sample of [first, last] farthest from the range's chord, with its
-// distance; first and 0 when no inner sample is farther than 0.
+// The inner sample of [first, last] farthest from the range's chord (the
+// segment, not the infinite line), with its distance; first and 0 when no
+// inner sample is farther than 0. Distances are compared as square roots, so
+// equal roots of slightly different squares still go to the lower index; the
+// root is only taken when a square beats the greatest seen, which no later
+// root could otherwise do.
 std::pair<int, double> farthestInner (const std::vector<CurveSample>& s, int first, int last)
 {
     const auto& a = s[(size_t) first];
@@ -25,27 +31,34 @@ std::pair<int, double> farthestInner (const std::vector<CurveSample>& s, int fir
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double lengthSquared = dx * dx + dy * dy;
+    const bool coincident = lengthSquared < coincidentEnds;
 
     int farthest = first;
     double greatest = 0.0;
+    double greatestSquare = 0.0;
     for (int i = first + 1; i < last; ++i)
     {
         const auto& p = s[(size_t) i];
-        double d = 0.0;
-        if (lengthSquared < coincidentEnds)
+        double q = 0.0;
+        if (coincident)
         {
-            d = distance (p.x, p.y, a.x, a.y);
+            q = squaredDistance (p.x, p.y, a.x, a.y);
         }
         else
         {
             const double u = std::clamp (((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
-            d = distance (p.x, p.y, a.x + u * dx, a.y + u * dy);
+            q = squaredDistance (p.x, p.y, a.x + u * dx, a.y + u * dy);
         }
 
-        if (d > greatest)
+        if (q > greatestSquare)
         {
-            greatest = d;
-            farthest = i;
+            greatestSquare = q;
+            const double d = std::sqrt (q);
+            if (d > greatest)
+            {
+                greatest = d;
+                farthest = i;
+            }
         }
     }
     return { farthest, greatest };
