@@ -1,6 +1,7 @@
 #include "generators/Arpeggiator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace
@@ -9,6 +10,7 @@ constexpr double probeOffset = 0.001;
 constexpr double minNoteLength = 0.01;
 // The triplet factor as the step selector has always stored it.
 constexpr double tripletFactor = 0.6666666666666666;
+constexpr double maxReservedNotes = 65536.0;
 
 double stretchedStep (double step, int rhythm)
 {
@@ -125,6 +127,11 @@ std::vector<NoteData> arpeggiateNotes (const std::vector<NoteData>& source, doub
     SoundingNotes sounding (source);
     StepPicker picker (pattern, seed);
     std::vector<NoteData> result;
+    // At most one note per step: reserving once spares a long arpeggio the
+    // repeated moves of its growing result.
+    const double steps = std::ceil ((spanEnd - probeOffset - spanStart) / step) + 1.0;
+    if (steps > 0.0)
+        result.reserve ((size_t) std::min (steps, maxReservedNotes));
     int k = 0;
 
     for (double t = spanStart; t < spanEnd - probeOffset; t += step)

@@ -73,19 +73,122 @@ std::vector<bool> rdpFlags (const std::vector<CurveSample>& s, double tolerance)
     return kept;
 }
 
+// Every marking of one set of samples splits each range at the same sample,
+// whatever the tolerance; only where the marking stops depends on it. The
+// tolerance search asks for many tolerances, so the splits are found once,
+// as far down as some question needs them, and each question then walks the
+// splits it keeps. The answers are those of rdpKeptCount and rdpKeptIndices.
+class RdpSplits
+{
+public:
+    explicit RdpSplits (const std::vector<CurveSample>& samplesToSplit) : samples (samplesToSplit)
+    {
+        if (samples.size() >= 2)
+            nodes.push_back ({ 0, (int) samples.size() - 1 });
+    }
+
+    int keptCount (double tolerance)
+    {
+        if (samples.size() < 2)
+            return (int) samples.size();
+
+        int count = 2;
+        walk (tolerance, [&count] (int) { ++count; });
+        return count;
+    }
+
+    std::vector<int> keptIndices (double tolerance)
+    {
+        if (samples.size() < 2)
+            return std::vector<int> (samples.size(), 0);
+
+        std::vector<bool> kept (samples.size(), false);
+        kept.front() = true;
+        kept.back() = true;
+        walk (tolerance, [&kept] (int m) { kept[(size_t) m] = true; });
+
+        std::vector<int> indices;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i])
+                indices.push_back ((int) i);
+        return indices;
+    }
+
+private:
+    struct Node
+    {
+        int first;
+        int last;
+        bool measured = false;
+        int split = 0;
+        double distance = 0.0;
+        int left = -1;   // child nodes, made when first walked into
+        int right = -1;
+    };
+
+    template <typename Keep>
+    void walk (double tolerance, Keep&& keep)
+    {
+        pending.assign (1, 0);
+        while (! pending.empty())
+        {
+            const int index = pending.back();
+            pending.pop_back();
+            measure (index);
+
+            const Node node = nodes[(size_t) index];
+            if (node.last - node.first < 2 || ! (node.distance > tolerance))
+                continue;
+
+            keep (node.split);
+            pending.push_back (childOf (index, false));
+            pending.push_back (childOf (index, true));
+        }
+    }
+
+    void measure (int index)
+    {
+        auto& node = nodes[(size_t) index];
+        if (node.measured || node.last - node.first < 2)
+            return;
+        const auto [split, distance] = farthestInner (samples, node.first, node.last);
+        node.split = split;
+        node.distance = distance;
+        node.measured = true;
+    }
+
+    int childOf (int index, bool leftPart)
+    {
+        int child = leftPart ? nodes[(size_t) index].left : nodes[(size_t) index].right;
+        if (child >= 0)
+            return child;
+
+        const Node parent = nodes[(size_t) index];
+        nodes.push_back (leftPart ? Node { parent.first, parent.split } : Node { parent.split, parent.last });
+        child = (int) nodes.size() - 1;
+        (leftPart ? nodes[(size_t) index].left : nodes[(size_t) index].right) = child;
+        return child;
+    }
+
+    const std::vector<CurveSample>& samples;
+    std::vector<Node> nodes;
+    std::vector<int> pending;
+};
+
 // The indices kept by the smallest tolerance found (up to `upper`) that keeps
 // at most `target` samples; raised from there by 10 % steps (at least to
 // `floor`) while still too many are kept and the tolerance is below `upper`.
 std::vector<int> searchKeptIndices (const std::vector<CurveSample>& s, int target,
                                     double upper, double floor)
 {
+    RdpSplits splits (s);
     double lo = 0.0;
     double hi = upper;
     double best = 0.0;
     for (int step = 0; step < toleranceSearchSteps; ++step)
     {
         const double mid = (lo + hi) / 2.0;
-        const int count = rdpKeptCount (s, mid);
+        const int count = splits.keptCount (mid);
         if (count > target)
         {
             lo = mid;
@@ -99,11 +202,11 @@ std::vector<int> searchKeptIndices (const std::vector<CurveSample>& s, int targe
     }
 
     double tolerance = best;
-    auto kept = rdpKeptIndices (s, tolerance);
+    auto kept = splits.keptIndices (tolerance);
     while ((int) kept.size() > target && tolerance < upper)
     {
         tolerance = std::max (tolerance * 1.1, floor);
-        kept = rdpKeptIndices (s, tolerance);
+        kept = splits.keptIndices (tolerance);
     }
     return kept;
 }

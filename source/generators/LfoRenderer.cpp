@@ -51,13 +51,32 @@ public:
 
     double mean() const noexcept { return meanSpeed; }
 
-    double spanTimeOf (double phase) const noexcept
+    // The span time at which the phase is reached. `hint` remembers the last
+    // table step found: the renderer asks for rising phases, so the step is
+    // found by walking on from there; the step is the same the plain binary
+    // search over the table finds (the last entry below the phase).
+    double spanTimeOf (double phase, int& hint) const noexcept
     {
         if (phase <= 0.0)
             return 0.0;
         if (phase >= table.back())
             return 1.0;
 
+        int lo = hint;
+        if (lo < 0 || lo >= steps || ! (table[(size_t) lo] < phase))
+            lo = searchBelow (phase);
+        while (table[(size_t) lo + 1] < phase)
+            ++lo;
+        hint = lo;
+
+        const double a = table[(size_t) lo];
+        const double b = table[(size_t) lo + 1];
+        return (lo + (phase - a) / (b - a + 1.0e-12)) / steps;
+    }
+
+private:
+    int searchBelow (double phase) const noexcept
+    {
         int lo = 0;
         int hi = steps;
         while (hi - lo > 1)
@@ -68,13 +87,9 @@ public:
             else
                 lo = mid;
         }
-
-        const double a = table[(size_t) lo];
-        const double b = table[(size_t) hi];
-        return (lo + (phase - a) / (b - a + 1.0e-12)) / steps;
+        return lo;
     }
 
-private:
     std::vector<double> table;
     int steps;
     double meanSpeed = 0.0;
@@ -169,11 +184,12 @@ std::vector<PitchPoint> renderVaryingSpeed (const PitchLfo& lfo, const LfoSample
 
     std::vector<PitchPoint> points;
     points.reserve ((size_t) count);
+    int hint = 0;
     for (int k = 0; k < count; ++k)
     {
         const double phase = k * totalPhase / (count - 1);
         const double s = evaluateCurve (lfo.SP, fractionalPart (phase));
-        const auto place = sampler.at (table.spanTimeOf (phase));
+        const auto place = sampler.at (table.spanTimeOf (phase, hint));
 
         PitchPoint p;
         p.t = place.noteTime;
@@ -195,6 +211,7 @@ std::vector<PitchPoint> renderConstantSpeed (const PitchLfo& lfo, const LfoSampl
     const double timeScale = sampler.spanWidth() / lfo.cy;
 
     std::vector<PitchPoint> points;
+    int hint = 0;
     for (double c = 0.0; c < cycles && points.size() < maxConstantPoints; c += 1.0)
     {
         const bool lastPartial = partial && c == cycles - 1.0;
@@ -207,7 +224,7 @@ std::vector<PitchPoint> renderConstantSpeed (const PitchLfo& lfo, const LfoSampl
             if (lastPartial && sp.t > frac + 0.001)
                 continue;
 
-            const auto place = sampler.at (table.spanTimeOf (c + sp.t));
+            const auto place = sampler.at (table.spanTimeOf (c + sp.t, hint));
 
             PitchPoint p;
             p.t = place.noteTime;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <pthread.h>
 
@@ -183,6 +184,57 @@ TEST (CurveSimplification, ReducePointsToCount)
     const auto ends = reducePointsToCount (lane, 0);
     ASSERT_EQ (ends.size(), 2u);
     EXPECT_EQ (ends[1].v, 0.1);
+}
+
+// The tolerance search written out with the public marking, as a reference.
+std::vector<int> referenceSearch (const std::vector<CurveSample>& s, int target, double upper, double floor)
+{
+    double lo = 0.0, hi = upper, best = 0.0;
+    for (int step = 0; step < 50; ++step)
+    {
+        const double mid = (lo + hi) / 2.0;
+        const int count = rdpKeptCount (s, mid);
+        if (count > target)
+        {
+            lo = mid;
+            continue;
+        }
+        best = mid;
+        if (count == target)
+            break;
+        hi = mid;
+    }
+    double tolerance = best;
+    auto kept = rdpKeptIndices (s, tolerance);
+    while ((int) kept.size() > target && tolerance < upper)
+    {
+        tolerance = std::max (tolerance * 1.1, floor);
+        kept = rdpKeptIndices (s, tolerance);
+    }
+    return kept;
+}
+
+TEST (CurveSimplification, ReductionMatchesTheSearchOverSeparateMarkings)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<double> jitter (-0.02, 0.02);
+    std::vector<PitchPoint> lane;
+    std::vector<CurveSample> samples;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const double t = i / 2999.0;
+        lane.push_back (pt (t, 0.5 + 0.3 * std::sin (t * 17.0) * t + jitter (random)));
+        samples.push_back ({ lane.back().t, lane.back().v });
+    }
+
+    for (int n : { 0, 2, 5, 32, 200, 2999 })
+    {
+        const auto reduced = reducePointsToCount (lane, n);
+        const auto expected = referenceSearch (samples, std::max (n, 2), 1.0, 0.0001);
+        ASSERT_EQ (reduced.size(), expected.size()) << n;
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ (reduced[i].t, lane[(size_t) expected[i]].t) << n << " " << i;
+    }
 }
 
 TEST (CurveSimplification, LaneReductionStopsRaisingTheToleranceAtOne)
