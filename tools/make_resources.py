@@ -10,7 +10,8 @@ changing the artwork:
 
 --npm-fonts names a folder holding the unpacked npm packages
 @fontsource/bangers and @fontsource/jersey-10 (npm pack + tar xzf); without it
-the two display faces are left as they are.
+the two display faces are left as they are. --only-data rebuilds just the
+data files written from our own tables (no font or image packages needed).
 """
 import argparse
 import io
@@ -20,15 +21,19 @@ import shutil
 import struct
 import wave
 
-from fontTools import subset
-from fontTools.ttLib import TTFont
-from PIL import Image, ImageDraw, ImageFilter
+try:
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    from PIL import Image, ImageDraw, ImageFilter
+except ImportError:  # enough for --only-data
+    subset = TTFont = Image = ImageDraw = ImageFilter = None
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RES = os.path.join(ROOT, "resources")
 FONTS = os.path.join(RES, "fonts")
 IMAGES = os.path.join(RES, "images")
 SOUNDS = os.path.join(RES, "sounds")
+RHYTHMS = os.path.join(RES, "rhythms")
 
 
 # ---------------------------------------------------------------- fonts
@@ -456,14 +461,48 @@ def make_clicks():
     write_click(os.path.join(SOUNDS, "click_beat.wav"), 1175.0, 0.05, 0.7)
 
 
+# ---------------------------------------------------------------- rhythms
+
+def midi_varlen(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.insert(0, (value & 0x7F) | 0x80)
+        value >>= 7
+    return bytes(out)
+
+
+def make_builtin_rhythm():
+    """The chop generator's last built-in rhythm: a one-bar figure of nine
+    hits on note 36, at 480 ticks per quarter note, without tempo events."""
+    hits = [(0, 120), (300, 420), (480, 600), (780, 900), (960, 1080),
+            (1260, 1380), (1440, 1560), (1590, 1680), (1740, 1860)]
+    track = bytearray()
+    now = 0
+    for on, off in hits:
+        track += midi_varlen(on - now) + bytes([0x90, 36, 100])
+        track += midi_varlen(off - on) + bytes([0x80, 36, 0])
+        now = off
+    track += midi_varlen(0) + bytes([0xFF, 0x2F, 0x00])
+    header = b"MThd" + struct.pack(">IHHH", 6, 1, 1, 480)
+    data = header + b"MTrk" + struct.pack(">I", len(track)) + bytes(track)
+    with open(os.path.join(RHYTHMS, "builtin_rhythm.mid"), "wb") as out:
+        out.write(data)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--npm-fonts")
     parser.add_argument("--roll-artwork-only", action="store_true",
                         help="redraw only the piano roll's images and cursors")
+    parser.add_argument("--only-data", action="store_true",
+                        help="rewrite only the embedded data files")
     args = parser.parse_args()
-    for folder in (FONTS, IMAGES, SOUNDS):
+    for folder in (FONTS, IMAGES, SOUNDS, RHYTHMS):
         os.makedirs(folder, exist_ok=True)
+    make_builtin_rhythm()
+    if args.only_data:
+        return
     if args.roll_artwork_only:
         make_roll_artwork()
         return
