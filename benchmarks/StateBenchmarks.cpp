@@ -15,7 +15,7 @@ namespace
 // lane, every fifth note chopped.
 void fillSketch (NoteStore& store, int count)
 {
-    NoteStore::Batch batch (store);
+    NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
     for (int i = 0; i < count; ++i)
     {
         NoteData note;
@@ -31,7 +31,7 @@ void fillSketch (NoteStore& store, int count)
             note.hasChop = true;
             note.chop.CSlice = { 0.0, 0.25, 0.5, 0.75, 1.0 };
         }
-        store.addNote (note);
+        edit.addNote (note);
     }
 }
 

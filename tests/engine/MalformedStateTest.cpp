@@ -135,9 +135,13 @@ TEST_F (MalformedState, MixedContentInTheHostedPlugInSavesAfterLoading)
         ASSERT_NE (kept, nullptr);
         ASSERT_NE (kept->getChildByName ("PLUGIN"), nullptr) << "the element is kept for the next save";
         for (const auto* child : kept->getChildIterator())
+        {
             EXPECT_FALSE (child->isTextElement()) << "text beside elements is dropped";
+        }
         if (const auto* state = kept->getChildByName ("PluginState"))
+        {
             EXPECT_EQ (state->getAllSubText(), "AAEC") << "text alone in an element is kept";
+        }
 
         load (processor, saved);
         EXPECT_EQ (stateOf (processor), saved) << "save, load, save gives the same bytes";

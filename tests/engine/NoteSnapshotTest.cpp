@@ -50,7 +50,9 @@ TEST (NoteSnapshot, PlaysTheSameBytesAsThePlainListThroughEdits)
             ASSERT_NE (snapshot, nullptr);
             viaSnapshot.render (out, *snapshot, start, start + 0.05, 128, true);
             if (b > 0)
+            {
                 ASSERT_EQ (allocations.count(), 0) << "block " << b << (taken ? ", new snapshot" : "");
+            }
         }
 
         if (viaList.notes.empty() || b % 40 == 39)

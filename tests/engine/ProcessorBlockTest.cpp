@@ -403,9 +403,13 @@ TEST_F (ProcessorBlock, MalformedHostMidiIsMaskedOrDroppedAndRecordsInRange)
         for (const auto& e : out)
         {
             if (e.bytes[0] < 0xf0)
+            {
                 EXPECT_EQ ((int) e.bytes.size(), juce::MidiMessage::getMessageLengthFromFirstByte ((juce::uint8) e.bytes[0])) << e;
+            }
             for (size_t i = 1; i < e.bytes.size(); ++i)
+            {
                 EXPECT_LT (e.bytes[i], 0x80) << e;
+            }
         }
 
         std::vector<NoteData> recorded;
