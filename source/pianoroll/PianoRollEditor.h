@@ -15,6 +15,7 @@
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
+#include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/view/RollPaintContext.h"
 
 class AudioScanner;
@@ -113,6 +114,28 @@ public:
     int yToPitch (float y) const noexcept { return getGeometry().yToPitch (y); }
     double pitchDeltaFromDy (float dy) const noexcept { return getGeometry().pitchDeltaFromDy (dy); }
     float dyFromPitchDelta (double semitones) const noexcept { return getGeometry().dyFromPitchDelta (semitones); }
+    juce::Rectangle<float> getNoteAreaBounds() const noexcept
+    {
+        return getGeometry().getNoteAreaBounds (model.lane.getLaneTotalHeight());
+    }
+    juce::Rectangle<int> getPlaybackPanelBounds() const noexcept
+    {
+        return getGeometry().getPlaybackPanelBounds (model.panels.playbackPanelExpanded);
+    }
+    // The timeline's length for the current notes and view (keeps the
+    // longest so far unless the settings let it shrink).
+    int computeContentBeats();
+    void autoScrollAtEdges (float x, float y);
+
+    //==== Snapping ================================================================
+    // To the grid of the current zoom (bypass: unchanged), and to the
+    // highlighted scale while it is locked.
+    double snapBeatToGrid (double beat, bool bypass) const noexcept;
+    double snapBeatToGridNonNegative (double beat, bool bypass) const noexcept;
+    int snapPitchToScale (int pitch) const noexcept;
+
+    // The queries of what lies under the pointer, over `notes` as last refreshed.
+    RollHitTests getHitTests() const noexcept { return { notes, noteIndex, getGeometry(), model.selection }; }
 
     //==== Binding to the sketch and the processor =================================
     // Set by the constructor or by the editor right after construction; the
@@ -141,6 +164,9 @@ public:
     // The roll's copy of the store's notes; painters and hit tests read this,
     // never the store.
     std::vector<NoteData> notes;
+    // Where each of `notes` lies, rebuilt with every refresh, so that the hit
+    // tests look only at the notes near the pointer.
+    RollNoteIndex noteIndex;
 
 private:
     RollEditContext makeEditContext();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "pianoroll/model/GamepadCursor.h"
 #include "pianoroll/model/RollDesign.h"
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
 #include "pianoroll/model/RollLane.h"
 #include "pianoroll/model/RollPanels.h"
 #include "pianoroll/model/RollPlayback.h"
+#include "pianoroll/model/RollSelection.h"
+#include "pianoroll/model/RollStatus.h"
 #include "pianoroll/model/RollToolSettings.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
@@ -22,6 +25,8 @@ struct RollModel
     RollModel();
 
     RollView view;
+    RollSelection selection;
+    RollStatus status;
     RollToolSettings tools;
     RollFollow follow;
     RollDesign design;
@@ -30,4 +35,5 @@ struct RollModel
     RollLane lane;
     RollGeneratorSettings generators;
     RollPanels panels;
+    GamepadCursor gamepadCursor;
 };

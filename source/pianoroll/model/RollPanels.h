@@ -5,4 +5,5 @@
 struct RollPanels
 {
     bool quickStartOpen = false;              // set from showQuickStartOnOpen
+    bool playbackPanelExpanded = false;       // the bottom playback settings panel is open
 };
