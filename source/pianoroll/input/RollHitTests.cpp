@@ -119,7 +119,7 @@ void RollHitTests::forNotesNear (float x, float y, float toleranceX, float toler
         fn (notes[(size_t) position]);
 }
 
-const NoteData* RollHitTests::findNote (int id) const noexcept
+const NoteData* RollHitTests::findNote (int id) const
 {
     if (index.holds (notes))
     {

@@ -74,7 +74,7 @@ private:
     // toleranceX and toleranceY pixels of (x, y).
     template <typename Fn>
     void forNotesNear (float x, float y, float toleranceX, float toleranceY, Fn&& fn) const;
-    const NoteData* findNote (int id) const noexcept;
+    const NoteData* findNote (int id) const;
     double rowPitchAt (float y) const noexcept;
 
     const std::vector<NoteData>& notes;

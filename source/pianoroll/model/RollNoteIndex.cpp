@@ -78,10 +78,17 @@ RollNoteIndex::Reach RollNoteIndex::reachOf (const NoteData& note) noexcept
 
 void RollNoteIndex::rebuild (const std::vector<NoteData>& notes, bool bucketed)
 {
+    list = &notes;
     listData = notes.data();
     listSize = notes.size();
     indexed = bucketed;
+    built = false;
+}
 
+void RollNoteIndex::build() const
+{
+    built = true;
+    const auto& notes = *list;
     reaches.clear();
     reaches.reserve (notes.size());
     idToPosition.clear();
@@ -101,7 +108,7 @@ void RollNoteIndex::rebuild (const std::vector<NoteData>& notes, bool bucketed)
         fileByBeats();
 }
 
-void RollNoteIndex::fileByBeats()
+void RollNoteIndex::fileByBeats() const
 {
     longNotes.clear();
     bucketItems.clear();
@@ -184,6 +191,8 @@ const std::vector<int>& RollNoteIndex::notesNear (double fromBeat, double toBeat
         return found;
     }
 
+    if (! built)
+        build();
     if (++seenGeneration == 0)
     {
         std::fill (seenMark.begin(), seenMark.end(), 0u);
@@ -210,8 +219,10 @@ const std::vector<int>& RollNoteIndex::notesNear (double fromBeat, double toBeat
     return found;
 }
 
-int RollNoteIndex::find (int id) const noexcept
+int RollNoteIndex::find (int id) const
 {
+    if (! built)
+        build();
     const auto it = std::lower_bound (idToPosition.begin(), idToPosition.end(), std::make_pair (id, -1));
     return it != idToPosition.end() && it->first == id ? it->second : -1;
 }

@@ -10,7 +10,9 @@
 // without looking at the others: the hit tests run on every mouse move, and
 // a sketch can hold ten thousand notes with long curves.
 //
-// Rebuilt whenever the copy is refreshed. It keeps each note's span in beats
+// Rebuilt whenever the copy is refreshed; the work waits for the first query
+// after it, so refreshes that no pointer asks about cost nothing. It keeps
+// each note's span in beats
 // and its vertical reach in pitches (its row, its points, their handles and
 // its LFOs' rendered points: a curve never leaves the hull of these), and
 // files the notes by stretches of beats. Queries give more notes than can be
@@ -19,7 +21,8 @@ class RollNoteIndex
 {
 public:
     // With `bucketed` false every query gives every note: the plain walk the
-    // index stands in for (tests compare the two).
+    // index stands in for (tests compare the two). `notes` must stay as it is
+    // until the next rebuild.
     void rebuild (const std::vector<NoteData>& notes, bool bucketed = true);
 
     // True when the index was built from exactly this list (same storage and
@@ -34,7 +37,7 @@ public:
     const std::vector<int>& notesNear (double fromBeat, double toBeat, double lowPitch, double highPitch) const;
 
     // The list position of the first note with this id, or -1.
-    int find (int id) const noexcept;
+    int find (int id) const;
 
 private:
     struct Reach
@@ -46,23 +49,26 @@ private:
     };
 
     static Reach reachOf (const NoteData& note) noexcept;
+    void build() const;
     bool meets (int position, double fromBeat, double toBeat, double lowPitch, double highPitch) const noexcept;
-    void fileByBeats();
+    void fileByBeats() const;
     int bucketOf (double beat) const noexcept;
 
+    const std::vector<NoteData>* list = nullptr;
     const NoteData* listData = nullptr;
     std::size_t listSize = 0;
     bool indexed = false;
 
-    std::vector<Reach> reaches;
-    std::vector<std::pair<int, int>> idToPosition; // sorted by id, then position
-
-    double origin = 0.0;
-    double bucketWidth = 1.0;
-    int numBuckets = 0;
-    std::vector<int> bucketOffsets;               // numBuckets + 1 offsets into bucketItems
-    std::vector<int> bucketItems;
-    std::vector<int> longNotes;                   // spans too long to file in every stretch
+    // Built by the first query after a rebuild.
+    mutable bool built = false;
+    mutable std::vector<Reach> reaches;
+    mutable std::vector<std::pair<int, int>> idToPosition; // sorted by id, then position
+    mutable double origin = 0.0;
+    mutable double bucketWidth = 1.0;
+    mutable int numBuckets = 0;
+    mutable std::vector<int> bucketOffsets;               // numBuckets + 1 offsets into bucketItems
+    mutable std::vector<int> bucketItems;
+    mutable std::vector<int> longNotes;                   // spans too long to file in every stretch
 
     mutable std::vector<int> found;
     mutable std::vector<std::uint32_t> seenMark;
