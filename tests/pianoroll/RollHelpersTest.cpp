@@ -7,6 +7,7 @@
 #include "pianoroll/model/PitchNames.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "pianoroll/model/ScaleTable.h"
+#include "settings/KeyBindings.h"
 
 TEST (GridSnap, StepFollowsPixelsPerBeat)
 {
@@ -210,4 +211,17 @@ TEST (RollStatusTexts, HoverThenToolSwitchThenTool)
     hint = makeStatusHint (status, s);
     EXPECT_EQ (hint.text, "Loop Count");
     EXPECT_EQ (hint.iconTool, -1);
+}
+
+TEST (RollStatusTexts, ToolKeysComeFromTheBindings)
+{
+    KeyBindings bindings;
+    EXPECT_EQ (toolShortcutKey (pencilTool, bindings), bindings.getKeyLabel (KeyBindingAction::toolPencil).toUpperCase());
+    EXPECT_FALSE (toolShortcutKey (pencilTool, bindings).isEmpty());
+    bindings.setKey (KeyBindingAction::toolCut, 'k');
+    EXPECT_EQ (toolShortcutKey (cutTool, bindings), "K");
+    bindings.clearKeys (KeyBindingAction::toolCut);
+    EXPECT_EQ (toolShortcutKey (cutTool, bindings), "");
+    EXPECT_EQ (toolShortcutKey (cameraTool, bindings), "");
+    EXPECT_EQ (toolShortcutKey (performTool, bindings), "");
 }

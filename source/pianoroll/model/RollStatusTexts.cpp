@@ -1,6 +1,7 @@
 #include "pianoroll/model/RollStatusTexts.h"
 
 #include "pianoroll/RollTypes.h"
+#include "settings/KeyBindings.h"
 
 namespace
 {
@@ -52,6 +53,23 @@ bool isKnownTool (int tool) noexcept
     return tool >= pencilTool && tool <= cameraTool;
 }
 } // namespace
+
+juce::String toolShortcutKey (int tool, const KeyBindings& bindings)
+{
+    int action = -1;
+    switch (tool)
+    {
+        case pencilTool: action = KeyBindingAction::toolPencil; break;
+        case pointTool: action = KeyBindingAction::toolPoint; break;
+        case selectTool: action = KeyBindingAction::toolSelect; break;
+        case cutTool: action = KeyBindingAction::toolCut; break;
+        case brushTool: action = KeyBindingAction::toolBrush; break;
+        case stampTool: action = KeyBindingAction::toolStamp; break;
+        default: return {};
+    }
+    const auto key = bindings.getShortcut (action).key;
+    return key == 0 ? juce::String() : juce::String::charToString ((juce::juce_wchar) key).toUpperCase();
+}
 
 juce::String toolStatusText (const ToolHintState& state)
 {

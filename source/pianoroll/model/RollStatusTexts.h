@@ -4,6 +4,8 @@
 
 #include "pianoroll/model/RollStatus.h"
 
+class KeyBindings;
+
 // Every text of the roll's status line, built in one place so that the words
 // and separators stay alike across tools.
 
@@ -26,6 +28,10 @@ struct StatusHint
     juce::String text;
     int iconTool = -1;
 };
+
+// The upper-cased key bound to the tool's shortcut; empty for tools without
+// one (Perform, Camera) or without a key.
+juce::String toolShortcutKey (int tool, const KeyBindings& bindings);
 
 // What the current tool does, with its key.
 juce::String toolStatusText (const ToolHintState& state);

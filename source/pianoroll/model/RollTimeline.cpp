@@ -11,6 +11,8 @@ constexpr int roomAfterView = 7;
 constexpr float edgeMargin = 60.0f;
 constexpr float maxBeatsPerCall = 0.35f;
 constexpr float maxRowsPerCall = 0.3f;
+// Far beyond any sketch, and small enough that whole beats stay ints.
+constexpr double furthestBeat = 1.0e8;
 
 double lastNoteEnd (const std::vector<NoteData>& notes) noexcept
 {
@@ -31,9 +33,10 @@ float edgeSpeed (float depth) noexcept
 int computeContentBeats (const std::vector<NoteData>& notes, RollView& view, bool autoExpand) noexcept
 {
     // Whole bars (4 beats) by integer division, as the view's own bars are.
-    const int bars = ((int) std::ceil (lastNoteEnd (notes)) + roomAfterNotes) / 4;
+    const int bars = ((int) std::ceil (std::min (lastNoteEnd (notes), furthestBeat)) + roomAfterNotes) / 4;
     const int asIfLong = std::max (4 * bars, minimumBeats);
-    const int viewBars = ((int) std::ceil ((float) asIfLong / view.zoomX + view.scrollX) + roomAfterView) / 4;
+    const auto viewEnd = std::clamp ((double) std::ceil ((float) asIfLong / view.zoomX + view.scrollX), 0.0, furthestBeat);
+    const int viewBars = ((int) viewEnd + roomAfterView) / 4;
     int result = std::max (4 * std::max (bars, viewBars), minimumBeats);
 
     if (autoExpand)
