@@ -191,6 +191,24 @@ TEST_F (HitFixture, CellsOccupiedBySoundingNotes)
     EXPECT_FALSE (h.isCellOccupied (64, 1.0));  // ghosted
 }
 
+TEST_F (HitFixture, AnIndexNeverBuiltOrOfAnotherListIsNotUsed)
+{
+    const RollNoteIndex neverBuilt;
+    const std::vector<NoteData> none;
+    model.selection.selectedNotes = { 1 };
+    const RollHitTests empty (none, neverBuilt, { model.view, 1000, 650 }, model.selection);
+    int which = 0;
+    EXPECT_EQ (empty.bezierHandleAt (1, 100.0f, 100.0f, which), -1);
+    EXPECT_EQ (empty.selectionHandleAt (100.0f, 100.0f), -1);
+
+    notes = { makeNote (1, 70, 0.0, 4.0) };
+    auto stale = notes;
+    index.rebuild (stale);
+    stale.clear();
+    const RollHitTests other (notes, index, { model.view, 1000, 650 }, model.selection);
+    EXPECT_EQ (other.noteAt (xOf (1.0), centreOf (70)), 1);
+}
+
 TEST_F (HitFixture, StartMarkerOnlyWhileInView)
 {
     auto h = hits();

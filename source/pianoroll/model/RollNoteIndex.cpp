@@ -171,7 +171,7 @@ int RollNoteIndex::bucketOf (double beat) const noexcept
 
 bool RollNoteIndex::holds (const std::vector<NoteData>& notes) const noexcept
 {
-    return notes.data() == listData && notes.size() == listSize;
+    return list != nullptr && notes.data() == listData && notes.size() == listSize;
 }
 
 bool RollNoteIndex::meets (int position, double fromBeat, double toBeat, double lowPitch, double highPitch) const noexcept
