@@ -7,6 +7,9 @@
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
 #include "pianoroll/model/RollFollowCamera.h"
+#include "pianoroll/model/GridSnap.h"
+#include "pianoroll/model/RollTimeline.h"
+#include "pianoroll/model/ScaleTable.h"
 #include "pianoroll/view/RollLayers.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
@@ -94,6 +97,7 @@ void PianoRollEditor::refreshFromStore()
     auto copy = noteStore->copyNotes();
     notes = std::move (copy);
     noteIndex.rebuild (notes);
+    hitIndex.rebuild (notes);
 
     if (processor != nullptr)
         InstanceRegistry::instance().publishNotes (processor, notes);
@@ -110,9 +114,36 @@ void PianoRollEditor::postCall (std::function<void (PianoRollEditor&)> call)
     juce::MessageManager::callAsync (whileAlive (std::move (call)));
 }
 
+int PianoRollEditor::computeContentBeats()
+{
+    return ::computeContentBeats (notes, model.view, getAppSettings().getAutoExpandTimeline());
+}
+
+void PianoRollEditor::autoScrollAtEdges (float x, float y)
+{
+    ::autoScrollAtEdges (model.view, x, y, getWidth(), getHeight(), model.lane.getLaneTotalHeight());
+}
+
+double PianoRollEditor::snapBeatToGrid (double beat, bool bypass) const noexcept
+{
+    if (bypass)
+        return beat;
+    return ::snapBeatToGrid (beat, getPixelsPerBeat(), model.tools.tripletGrid);
+}
+
+double PianoRollEditor::snapBeatToGridNonNegative (double beat, bool bypass) const noexcept
+{
+    return std::max (0.0, snapBeatToGrid (beat, bypass));
+}
+
+int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
+{
+    return ::snapPitchToScale (pitch, model.scaleHighlight);
+}
+
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry() };
+    return { model, *noteStore, notes, getGeometry(), &hitIndex };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const

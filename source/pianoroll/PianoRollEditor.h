@@ -17,6 +17,7 @@
 #include "pianoroll/model/NoteTimeIndex.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/view/RollImages.h"
+#include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/view/RollPaintContext.h"
 #include "pianoroll/view/RollPaintedControls.h"
 
@@ -116,6 +117,28 @@ public:
     int yToPitch (float y) const noexcept { return getGeometry().yToPitch (y); }
     double pitchDeltaFromDy (float dy) const noexcept { return getGeometry().pitchDeltaFromDy (dy); }
     float dyFromPitchDelta (double semitones) const noexcept { return getGeometry().dyFromPitchDelta (semitones); }
+    juce::Rectangle<float> getNoteAreaBounds() const noexcept
+    {
+        return getGeometry().getNoteAreaBounds (model.lane.getLaneTotalHeight());
+    }
+    juce::Rectangle<int> getPlaybackPanelBounds() const noexcept
+    {
+        return getGeometry().getPlaybackPanelBounds (model.panels.playbackPanelExpanded);
+    }
+    // The timeline's length for the current notes and view (keeps the
+    // longest so far unless the settings let it shrink).
+    int computeContentBeats();
+    void autoScrollAtEdges (float x, float y);
+
+    //==== Snapping ================================================================
+    // To the grid of the current zoom (bypass: unchanged), and to the
+    // highlighted scale while it is locked.
+    double snapBeatToGrid (double beat, bool bypass) const noexcept;
+    double snapBeatToGridNonNegative (double beat, bool bypass) const noexcept;
+    int snapPitchToScale (int pitch) const noexcept;
+
+    // The queries of what lies under the pointer, over `notes` as last refreshed.
+    RollHitTests getHitTests() const noexcept { return { notes, hitIndex, getGeometry(), model.selection }; }
 
     //==== Binding to the sketch and the processor =================================
     // Set by the constructor or by the editor right after construction; the
@@ -155,6 +178,10 @@ public:
 
     // What the layers read of the processor and the other threads this frame.
     RollLiveState readLiveState() const;
+    // Where each of `notes` lies and how far its curve, handles and LFOs
+    // reach, rebuilt with every refresh, so that the hit tests look only at
+    // the notes near the pointer.
+    RollNoteIndex hitIndex;
 
 private:
     RollEditContext makeEditContext();

@@ -3,18 +3,29 @@
 #include <vector>
 
 #include "engine/NoteData.h"
+#include "pianoroll/input/RollHitTests.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
+#include "pianoroll/model/RollNoteIndex.h"
 
 class NoteStore;
 
 // What gesture handlers and commands act on: the roll's model, the store
 // (every note edit goes through its operations) and the roll's copy of the
-// notes as last refreshed, which hit tests read, at the roll's current size.
+// notes as last refreshed with its index, which hit tests read, at the roll's
+// current size.
 struct RollEditContext
 {
     RollModel& model;
     NoteStore& store;
     const std::vector<NoteData>& notes;
     RollGeometry geometry;
+    // The index of `notes`; without one the hit tests walk every note.
+    const RollNoteIndex* noteIndex = nullptr;
+
+    RollHitTests hitTests() const noexcept
+    {
+        static const RollNoteIndex none;
+        return { notes, noteIndex != nullptr ? *noteIndex : none, geometry, model.selection };
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pianoroll/model/ImageOverlay.h"
+#include "pianoroll/model/GamepadCursor.h"
 #include "pianoroll/model/RollDesign.h"
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
@@ -9,6 +10,7 @@
 #include "pianoroll/model/RollPlayback.h"
 #include "pianoroll/model/RollSelection.h"
 #include "pianoroll/model/RollToolOverlays.h"
+#include "pianoroll/model/RollStatus.h"
 #include "pianoroll/model/RollToolSettings.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
@@ -26,6 +28,7 @@ struct RollModel
 
     RollView view;
     RollSelection selection;
+    RollStatus status;
     RollToolSettings tools;
     RollFollow follow;
     RollDesign design;
@@ -36,4 +39,5 @@ struct RollModel
     RollPanels panels;
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
+    GamepadCursor gamepadCursor;
 };

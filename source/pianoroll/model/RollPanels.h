@@ -7,4 +7,5 @@ struct RollPanels
     bool quickStartOpen = false;              // set from showQuickStartOnOpen
     bool helpOpen = false;
     bool linkPanelOpen = false;
+    bool playbackPanelExpanded = false;       // the bottom playback settings panel is open
 };

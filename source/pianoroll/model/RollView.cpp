@@ -58,3 +58,19 @@ float RollView::dyFromPitchDelta (double semitones, int height) const noexcept
 {
     return (float) (-semitones * (double) getRowHeight (height));
 }
+
+float RollView::getMaxScrollX() const noexcept
+{
+    return std::max (0.0f, (float) contentBeats - getVisibleBeats());
+}
+
+float RollView::getMaxScrollY() const noexcept
+{
+    return std::max (0.0f, (float) numRows - getVisibleRows());
+}
+
+void RollView::clampScroll() noexcept
+{
+    scrollX = std::clamp (scrollX, 0.0f, getMaxScrollX());
+    scrollY = std::clamp (scrollY, 0.0f, getMaxScrollY());
+}

@@ -19,6 +19,12 @@ struct RollView
     static constexpr float headerHeight = 70.0f;
     static constexpr int numRows = 128;
 
+    // What the wheel and the pinch keep the zoom within.
+    static constexpr float minZoomX = 1.0f;
+    static constexpr float maxZoomX = 64.0f;
+    static constexpr float minZoomY = 0.5f;
+    static constexpr float maxZoomY = 8.0f;
+
     // Persisted: RollModel starts them at their declared defaults (zoom 2 and
     // 5.12, scroll 0 and 55, which shows pitch 72 on top).
     float zoomX {};           // visible span: contentBeats / zoomX beats
@@ -46,4 +52,12 @@ struct RollView
     // Semitones for a vertical distance in pixels, up positive, and back.
     double pitchDeltaFromDy (float dy, int height) const noexcept;
     float dyFromPitchDelta (double semitones, int height) const noexcept;
+
+    // The furthest the view may scroll: the last visible span ends at the
+    // timeline's end and the bottom row. Never below 0, so a zoom under 1
+    // pins the scroll at 0.
+    float getMaxScrollX() const noexcept;
+    float getMaxScrollY() const noexcept;
+    // Brings both scroll values back within 0 .. their maximum.
+    void clampScroll() noexcept;
 };

@@ -1,0 +1,7 @@
+#pragma once
+
+// The computer keyboard as two rows of piano keys: Z S X D C V ... on the
+// lower row from C of the octave, Q 2 W 3 E ... on the upper row an octave
+// higher. Key codes are the upper-case characters. The note number, or -1
+// for a key that plays nothing.
+int computerKeyToNote (int keyCode, int keyboardOctave) noexcept;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/NoteData.h"
+#include "pianoroll/model/RollView.h"
+
+// How long the roll's timeline is: the notes plus 35 beats, or the end of
+// the visible span plus 7, in whole bars, never under 64 beats.
+//
+// Unless the timeline may shrink (autoExpand), the longest length so far is
+// kept in view.maxContentBeats and returned while the content is shorter, so
+// deleting notes never pulls the end of the timeline in under the user.
+// The caller stores the result in view.contentBeats.
+int computeContentBeats (const std::vector<NoteData>& notes, RollView& view, bool autoExpand) noexcept;
+
+// Scrolls the view while a drag nears an edge of the note area: the deeper
+// into the 60-pixel margin, the faster (by the square of the depth, at most
+// 0.35 beats or 0.3 rows per call). The scroll stays within its limits.
+void autoScrollAtEdges (RollView& view, float x, float y, int width, int height, int laneTotalHeight) noexcept;
