@@ -144,6 +144,7 @@ void PluginHost::removePluginNode()
     catch (...)
     {
     }
+    retiredNodes.add (std::move (pluginNode));
     pluginNode = nullptr;
 }
 
