@@ -45,12 +45,12 @@ void NoctavelleAudioProcessorEditor::copyLoopDesignAndSpaceBar()
 {
     const auto& v = processor.viewState;
     auto& playback = pianoRoll.playback;
-    playback.loopStartBar = processor.loopStartBar;
-    playback.loopEndBeat = processor.loopEndBeat;
-    playback.loopEndManual = processor.loopEndManual;
-    playback.loopCount = processor.loopCount;
-    playback.playbackMode = processor.playbackMode.load();
-    playback.triggerNote = processor.triggerNote.load();
+    playback.loopStartBar = processor.transport.loopStartBar.load();
+    playback.loopEndBeat = processor.viewState.loopEndBeat;
+    playback.loopEndManual = processor.viewState.loopEndManual;
+    playback.loopCount = processor.transport.loopCount.load();
+    playback.playbackMode = processor.transport.playbackMode.load();
+    playback.triggerNote = processor.transport.triggerNote.load();
 
     auto& design = pianoRoll.design;
     design.noteWidthFactor = v.noteWidthFactor;
@@ -110,12 +110,12 @@ void NoctavelleAudioProcessorEditor::writeViewStateBack()
     const auto& playback = roll.playback;
     auto& v = processor.viewState;
 
-    processor.loopStartBar = playback.loopStartBar;
-    processor.loopEndBeat = playback.loopEndBeat;
-    processor.loopEndManual = playback.loopEndManual;
-    processor.loopCount = playback.loopCount;
-    processor.playbackMode.store (playback.playbackMode);
-    processor.triggerNote.store (playback.triggerNote);
+    processor.transport.loopStartBar.store (playback.loopStartBar);
+    processor.viewState.loopEndBeat = playback.loopEndBeat;
+    processor.viewState.loopEndManual = playback.loopEndManual;
+    processor.transport.loopCount.store (playback.loopCount);
+    processor.transport.playbackMode.store (playback.playbackMode);
+    processor.transport.triggerNote.store (playback.triggerNote);
 
     v.scaleHighlight = roll.scaleHighlight.on;
     v.scaleRoot = roll.scaleHighlight.root;

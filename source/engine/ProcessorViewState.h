@@ -20,6 +20,13 @@
 // file may come from anywhere; writing stores the values as they stand.
 struct ProcessorViewState
 {
+    // editor size and the manual loop end; the processor writes and reads
+    // these with its session attributes
+    int editorW = 1200;
+    int editorH = 750;
+    double loopEndBeat = -1.0;
+    bool loopEndManual = false;
+
     // scale highlight
     bool scaleHighlight = false;
     int scaleRoot = 0;

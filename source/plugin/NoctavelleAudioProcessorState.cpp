@@ -80,20 +80,20 @@ std::unique_ptr<juce::XmlElement> NoctavelleAudioProcessor::createStateXml()
 
 void NoctavelleAudioProcessor::writeSessionAttributes (juce::XmlElement& root) const
 {
-    setIntAttribute (root, "editorW", editorW);
-    setIntAttribute (root, "editorH", editorH);
-    setDoubleAttribute (root, "loopStartBar", loopStartBar);
-    setDoubleAttribute (root, "loopEndBeat", loopEndBeat);
-    setBoolAttribute (root, "loopEndManual", loopEndManual);
-    setDoubleAttribute (root, "loopCount", loopCount);
-    setBoolAttribute (root, "outputEnabled", outputEnabled.load());
-    setBoolAttribute (root, "midiOutputEnabled", midiOutputEnabled.load());
-    setBoolAttribute (root, "internalAudioEnabled", internalAudioEnabled.load());
-    setIntAttribute (root, "mpePitchBendRange", mpePitchBendRange.load());
-    setIntAttribute (root, "midiOutputMode", midiOutputMode.load());
-    setIntAttribute (root, "monoBendRange", monoBendRange.load());
-    setIntAttribute (root, "playbackMode", playbackMode.load());
-    setIntAttribute (root, "triggerNote", triggerNote.load());
+    setIntAttribute (root, "editorW", viewState.editorW);
+    setIntAttribute (root, "editorH", viewState.editorH);
+    setDoubleAttribute (root, "loopStartBar", transport.loopStartBar.load());
+    setDoubleAttribute (root, "loopEndBeat", viewState.loopEndBeat);
+    setBoolAttribute (root, "loopEndManual", viewState.loopEndManual);
+    setDoubleAttribute (root, "loopCount", transport.loopCount.load());
+    setBoolAttribute (root, "outputEnabled", output.outputEnabled.load());
+    setBoolAttribute (root, "midiOutputEnabled", output.midiOutputEnabled.load());
+    setBoolAttribute (root, "internalAudioEnabled", output.internalAudioEnabled.load());
+    setIntAttribute (root, "mpePitchBendRange", output.mpePitchBendRange.load());
+    setIntAttribute (root, "midiOutputMode", output.midiOutputMode.load());
+    setIntAttribute (root, "monoBendRange", output.monoBendRange.load());
+    setIntAttribute (root, "playbackMode", transport.playbackMode.load());
+    setIntAttribute (root, "triggerNote", transport.triggerNote.load());
 }
 
 void NoctavelleAudioProcessor::writeBuiltInSynthAttributes (juce::XmlElement& root) const
@@ -175,26 +175,26 @@ void NoctavelleAudioProcessor::replaceAllNotes (std::vector<NoteData> notes)
 void NoctavelleAudioProcessor::readSessionAttributes (const juce::XmlElement& root)
 {
     // The editor's size limits, with room for a large plug-in window.
-    editorW = readIntAttribute (root, "editorW", 1000, 600, 16384);
-    editorH = readIntAttribute (root, "editorH", 650, 400, 16384);
+    viewState.editorW = readIntAttribute (root, "editorW", 1000, 600, 16384);
+    viewState.editorH = readIntAttribute (root, "editorH", 650, 400, 16384);
 
-    loopStartBar = readDoubleAttribute (root, "loopStartBar", 1.0, 1.0, furthestBeat);
-    loopEndBeat = readDoubleAttribute (root, "loopEndBeat", -1.0, -1.0, furthestBeat);
-    loopEndManual = readBoolAttribute (root, "loopEndManual", false);
-    loopCount = readDoubleAttribute (root, "loopCount", 1.0, 1.0, furthestBeat);
+    transport.loopStartBar.store (readDoubleAttribute (root, "loopStartBar", 1.0, 1.0, furthestBeat));
+    viewState.loopEndBeat = readDoubleAttribute (root, "loopEndBeat", -1.0, -1.0, furthestBeat);
+    viewState.loopEndManual = readBoolAttribute (root, "loopEndManual", false);
+    transport.loopCount.store (readDoubleAttribute (root, "loopCount", 1.0, 1.0, furthestBeat));
 
-    outputEnabled.exchange (readBoolAttribute (root, "outputEnabled", true));
-    midiOutputEnabled.exchange (readBoolAttribute (root, "midiOutputEnabled", true));
-    internalAudioEnabled.exchange (readBoolAttribute (root, "internalAudioEnabled", true));
-    mpePitchBendRange.exchange (readIntAttribute (root, "mpePitchBendRange", 48, minBendRange, maxBendRange));
+    output.outputEnabled.exchange (readBoolAttribute (root, "outputEnabled", true));
+    output.midiOutputEnabled.exchange (readBoolAttribute (root, "midiOutputEnabled", true));
+    output.internalAudioEnabled.exchange (readBoolAttribute (root, "internalAudioEnabled", true));
+    output.mpePitchBendRange.exchange (readIntAttribute (root, "mpePitchBendRange", 48, minBendRange, maxBendRange));
 
     const int mode = readIntAttribute (root, "midiOutputMode", mpeOutput);
-    midiOutputMode.exchange ((mode >= 0 && mode < outputModeCount) ? mode : mpeOutput);
-    monoBendRange.exchange (readIntAttribute (root, "monoBendRange", 12, minBendRange, maxBendRange));
+    output.midiOutputMode.exchange ((mode >= 0 && mode < outputModeCount) ? mode : mpeOutput);
+    output.monoBendRange.exchange (readIntAttribute (root, "monoBendRange", 12, minBendRange, maxBendRange));
 
     // A loaded sketch never starts out waiting for a trigger note.
-    playbackMode.exchange (normalPlayback);
-    triggerNote.exchange (readIntAttribute (root, "triggerNote", -1, -1, 127));
+    transport.playbackMode.exchange (normalPlayback);
+    transport.triggerNote.exchange (readIntAttribute (root, "triggerNote", -1, -1, 127));
 }
 
 void NoctavelleAudioProcessor::readBuiltInSynthAttributes (const juce::XmlElement& root)

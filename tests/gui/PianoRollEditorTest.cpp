@@ -189,9 +189,8 @@ TEST (PianoRollEditor, ConstructionSetsEveryDefault)
     EXPECT_EQ (roll.noteStore, &processor.noteStore);
     EXPECT_EQ (roll.processor, nullptr);
     EXPECT_EQ (roll.audioScanner, nullptr);
-    EXPECT_EQ (roll.tempo, nullptr);
-    EXPECT_EQ (roll.outputEnabledFlag, nullptr);
-    EXPECT_EQ (roll.bypassedFlag, nullptr);
+    EXPECT_EQ (roll.transport, nullptr);
+    EXPECT_EQ (roll.output, nullptr);
     EXPECT_FALSE (roll.onPlayFromBeat);
 
     EXPECT_TRUE (roll.notes.empty());
