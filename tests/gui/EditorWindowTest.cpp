@@ -353,7 +353,8 @@ TEST (EditorWindow, SynthTabOpensTheOverlayOncePerEditor)
     EXPECT_EQ (e.synthTabButton.label, "Piano Roll");
     EXPECT_TRUE (e.synthOnboardingVisible);
     ASSERT_NE (e.modalOverlay, nullptr);
-    EXPECT_TRUE (waitFor ([&] { return e.synthOnboardingFade >= 1.0f; }));
+    // Nine repaints of the whole window: slow under a sanitizer.
+    EXPECT_TRUE (waitFor ([&] { return e.synthOnboardingFade >= 1.0f; }, 30000));
 
     // A click on the panel away from its controls keeps it; outside closes it.
     mouse.pause();
