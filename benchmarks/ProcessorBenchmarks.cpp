@@ -52,7 +52,7 @@ static void BM_ProcessorBlockBuiltInSynth (benchmark::State& state)
 
         NoctavelleAudioProcessor processor;
         processor.prepareToPlay (48000.0, blockSize);
-        processor.sketchLengthBeats = 254.0;
+        processor.transport.sketchLengthBeats = 254.0;
         fillSketch (processor.noteStore);
         processor.togglePlayback (8.0);
 

@@ -61,7 +61,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     outputModePill.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     outputModePill.setInterceptsMouseClicks (true, false);
 
-    setSize (processor.editorW, processor.editorH);
+    setSize (processor.viewState.editorW, processor.viewState.editorH);
     // Before the widgets are wired: the roll's first paint and the header
     // read these.
     copyPersistedValuesIntoRoll (processor, pianoRoll.model);
@@ -76,10 +76,6 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     synthTabButton.setLabel (processor.pluginHost.isPluginLoaded() ? processor.pluginHost.getPluginName()
                                                                    : juce::String ("Synth"));
 
-    pianoRoll.hostPlayingFlag = &processor.hostPlaying;
-    pianoRoll.bypassedFlag = &processor.bypassed;
-    pianoRoll.mutedFlag = &processor.muted;
-    pianoRoll.tempo = &processor.hostBpm;
     pianoRoll.processor = &processor;
     pianoRoll.onPlayFromBeat = [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (double beat)
     {
@@ -125,8 +121,8 @@ void NoctavelleAudioProcessorEditor::postStoredSize()
     // A host may size the window after the constructor; ask for the stored
     // size once more when the message loop gets there. The resize limits keep
     // it inside.
-    const int w = processor.editorW;
-    const int h = processor.editorH;
+    const int w = processor.viewState.editorW;
+    const int h = processor.viewState.editorH;
     juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this), w, h]
     {
         if (auto* editor = safe.getComponent())
@@ -173,15 +169,15 @@ void NoctavelleAudioProcessorEditor::wireHeaderWidgets()
     installHoverHint (playButton, "Play/Pause - toggle local playback from the playhead marker");
     addAndMakeVisible (playButton);
 
-    soundButton.audioOn = ! processor.muted.load();
+    soundButton.audioOn = ! processor.output.muted.load();
     soundButton.onClick = [this] { toggleMute(); };
     installHoverHint (soundButton, "Mute/unmute audio output");
     addAndMakeVisible (soundButton);
 
-    bpmDisplay.onTempoChange = [this] (double bpm) { processor.hostBpm.store (bpm); };
+    bpmDisplay.onTempoChange = [this] (double bpm) { processor.transport.hostBpm.store (bpm); };
     addAndMakeVisible (bpmDisplay);
 
-    outputModePill.isPitchWheel = processor.midiOutputMode.load() == pitchWheelOutput;
+    outputModePill.isPitchWheel = processor.output.midiOutputMode.load() == pitchWheelOutput;
     addAndMakeVisible (outputModePill);
 
     metronomeButton.onClick = [this] { toggleMetronome(); };
@@ -196,21 +192,18 @@ void NoctavelleAudioProcessorEditor::installHoverHint (juce::Component& widget, 
 
 void NoctavelleAudioProcessorEditor::bindRoll()
 {
-    pianoRoll.outputEnabledFlag = &processor.outputEnabled;
-    pianoRoll.metronomeEnabledFlag = &processor.metronomeEnabled;
-    pianoRoll.mpeBendRangeValue = &processor.mpePitchBendRange;
-    processor.mpePitchBendRange.store (getAppSettings().pitchBendRange);
-    pianoRoll.midiOutputModeValue = &processor.midiOutputMode;
-    pianoRoll.monoBendRangeValue = &processor.monoBendRange;
+    pianoRoll.transport = &processor.transport;
+    pianoRoll.output = &processor.output;
+    processor.output.mpePitchBendRange.store (getAppSettings().pitchBendRange);
 }
 
 void NoctavelleAudioProcessorEditor::updateSynthTabLabel()
 {
     if (processor.pluginHost.isPluginLoaded())
         synthTabButton.setLabel (processor.pluginHost.getPluginName());
-    else if (processor.builtInActive.load() && processor.builtInIsSampler.load())
+    else if (processor.output.builtInActive.load() && processor.output.builtInIsSampler.load())
         synthTabButton.setLabel ("Sampler");
-    else if (processor.builtInActive.load())
+    else if (processor.output.builtInActive.load())
         synthTabButton.setLabel ("Built-in Synth");
     else
         synthTabButton.setLabel ("Synth");
@@ -321,7 +314,7 @@ void NoctavelleAudioProcessorEditor::showModeOnboarding()
 
 void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
 {
-    processor.midiOutputMode.store (mode);
+    processor.output.midiOutputMode.store (mode);
 
     outputModePill.isPitchWheel = mode == pitchWheelOutput;
     outputModePill.repaint();

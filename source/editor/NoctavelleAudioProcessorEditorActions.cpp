@@ -73,14 +73,14 @@ void NoctavelleAudioProcessorEditor::togglePlay()
 void NoctavelleAudioProcessorEditor::playFromBeat (double beat)
 {
     processor.togglePlayback (beat);
-    if (! processor.playing.load())
+    if (! processor.transport.playing.load())
         pianoRoll.recordEndBeat = 0.0;
 }
 
 void NoctavelleAudioProcessorEditor::toggleMute()
 {
-    const bool muted = ! processor.muted.load();
-    processor.muted.store (muted);
+    const bool muted = ! processor.output.muted.load();
+    processor.output.muted.store (muted);
     soundButton.audioOn = ! muted;
     soundButton.repaint();
     pianoRoll.repaint();
@@ -88,8 +88,8 @@ void NoctavelleAudioProcessorEditor::toggleMute()
 
 void NoctavelleAudioProcessorEditor::toggleMetronome()
 {
-    const bool on = ! processor.metronomeEnabled.load();
-    processor.metronomeEnabled.store (on);
+    const bool on = ! processor.transport.metronomeEnabled.load();
+    processor.transport.metronomeEnabled.store (on);
     metronomeButton.on = on;
     metronomeButton.repaint();
 }

@@ -53,8 +53,8 @@ void NoctavelleAudioProcessorEditor::resized()
 {
     const int width = getWidth();
     const int height = getHeight();
-    processor.editorW = width;
-    processor.editorH = height;
+    processor.viewState.editorW = width;
+    processor.viewState.editorH = height;
 
     layoutRightGroup (width);
     layoutCentreGroup (width);
@@ -231,12 +231,12 @@ void NoctavelleAudioProcessorEditor::paintVersionAndStatus (juce::Graphics& g, f
     const float x3 = x2 + versionWidth + 2.0f + 6.0f;
     juce::String status ("Stopped");
     juce::Colour colour (getThemeManager().getBackgroundColour().getBrightness() > 0.5f ? 0xFF555555 : 0xFFB0BEC5);
-    if (processor.playing.load())
+    if (processor.transport.playing.load())
     {
         status = "PLAYING";
         colour = juce::Colour (0xFF22C55E);
     }
-    else if (processor.hostPlaying.load())
+    else if (processor.transport.hostPlaying.load())
     {
         status = "DAW PLAYING";
         colour = juce::Colour (0xFFEF4444);

@@ -26,18 +26,36 @@ private:
     int delayMs;
 };
 
-// Owns every report thread of the process and ends them when the module goes.
+// Owns every report thread of the process. Its users are the processor
+// instances alive; when the last one goes the threads are ended and joined.
+// This is not left to the destructor: at exit the framework's statics, which a
+// report in flight uses, may be gone already.
 class HeartbeatThreads
 {
 public:
-    ~HeartbeatThreads() { stopAll(); }
-
     void start (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
     {
+        if (baseUrl.isEmpty())
+            return;
+
         const juce::ScopedLock lock (mutex);
         removeFinished();
         auto* thread = threads.add (new HeartbeatThread (sessionId, baseUrl, delayMs));
         thread->startThread();
+    }
+
+    void addUser()
+    {
+        const juce::ScopedLock lock (mutex);
+        ++users;
+    }
+
+    void removeUser()
+    {
+        const juce::ScopedLock lock (mutex);
+        jassert (users > 0);
+        if (--users <= 0)
+            stopAll();
     }
 
     void stopAll()
@@ -45,9 +63,18 @@ public:
         const juce::ScopedLock lock (mutex);
         for (auto* thread : threads)
             thread->signalThreadShouldExit();
+        // A report in flight gives up by itself: connecting, and then a
+        // stalled transfer, are each cut off after the connection timeout.
         for (auto* thread : threads)
-            thread->stopThread (Heartbeat::connectionTimeoutMs + 1000);
+            thread->stopThread (2 * Heartbeat::connectionTimeoutMs);
         threads.clear();
+    }
+
+    int countRunning()
+    {
+        const juce::ScopedLock lock (mutex);
+        removeFinished();
+        return threads.size();
     }
 
 private:
@@ -60,6 +87,7 @@ private:
 
     juce::CriticalSection mutex;
     juce::OwnedArray<HeartbeatThread> threads;
+    int users = 0;
 };
 
 HeartbeatThreads& heartbeatThreads()
@@ -71,13 +99,29 @@ HeartbeatThreads& heartbeatThreads()
 
 void Heartbeat::start (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
 {
-    if (baseUrl.isNotEmpty())
-        heartbeatThreads().start (sessionId, baseUrl, delayMs);
+    heartbeatThreads().start (sessionId, baseUrl, delayMs);
 }
 
 void Heartbeat::stopAll()
 {
     heartbeatThreads().stopAll();
+}
+
+int Heartbeat::countRunning()
+{
+    return heartbeatThreads().countRunning();
+}
+
+Heartbeat::InstanceReport::InstanceReport (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
+{
+    auto& threads = heartbeatThreads();
+    threads.addUser();
+    threads.start (sessionId, baseUrl, delayMs);
+}
+
+Heartbeat::InstanceReport::~InstanceReport()
+{
+    heartbeatThreads().removeUser();
 }
 
 juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::String& hostDescription)

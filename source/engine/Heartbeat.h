@@ -10,6 +10,8 @@
 // The threads belong to a process-wide owner rather than being detached: a
 // host that scans plug-ins creates an instance and unloads the module within
 // seconds, and a detached thread waking up in unloaded code would crash it.
+// The last processor to go ends them and waits for them, while the module and
+// the framework's statics are still there.
 class Heartbeat
 {
 public:
@@ -31,6 +33,22 @@ public:
     static void send (const juce::String& sessionId, const juce::String& baseUrl);
 
     // Stops waiting reports and waits for those in flight (at most the
-    // connection timeout). Runs by itself when the module is unloaded.
+    // connection timeout).
     static void stopAll();
+
+    // Report threads that have not finished yet.
+    static int countRunning();
+
+    // One processor instance's report. Making it starts the report and counts
+    // the instance as a user of the reports; when the last user is destroyed,
+    // stopAll runs, so no report thread outlives the last instance.
+    class InstanceReport
+    {
+    public:
+        InstanceReport (const juce::String& sessionId, const juce::String& baseUrl, int delayMs = defaultDelayMs);
+        ~InstanceReport();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE (InstanceReport)
+    };
 };

@@ -39,16 +39,16 @@ constexpr int strumDirectionCount = 3;  // up, down, random
 // processor keeps the value (a plain member or an atomic its block reads).
 //   X (attribute, C++ type, default, limits, processor member, roll member, mirror)
 #define NOCTAVELLE_LOOP_VALUES(X) \
-    X (loopStartBar, double, 1.0, Between (1.0, persistedLimits::furthestBeat), loopStartBar, playback.loopStartBar, everyTick) \
-    X (loopEndBeat, double, -1.0, Between (-1.0, persistedLimits::furthestBeat), loopEndBeat, playback.loopEndBeat, onClose) \
-    X (loopEndManual, bool, false, AnyValue(), loopEndManual, playback.loopEndManual, onClose) \
-    X (loopCount, double, 1.0, Between (1.0, persistedLimits::furthestBeat), loopCount, playback.loopCount, everyTick)
+    X (loopStartBar, double, 1.0, Between (1.0, persistedLimits::furthestBeat), transport.loopStartBar, playback.loopStartBar, everyTick) \
+    X (loopEndBeat, double, -1.0, Between (-1.0, persistedLimits::furthestBeat), viewState.loopEndBeat, playback.loopEndBeat, onClose) \
+    X (loopEndManual, bool, false, AnyValue(), viewState.loopEndManual, playback.loopEndManual, onClose) \
+    X (loopCount, double, 1.0, Between (1.0, persistedLimits::furthestBeat), transport.loopCount, playback.loopCount, everyTick)
 
 // A loaded sketch never starts out waiting for a trigger note (0 is normal
 // playback).
 #define NOCTAVELLE_TRIGGER_VALUES(X) \
-    X (playbackMode, int, 0, ResetOnLoad(), playbackMode, playback.playbackMode, everyTick) \
-    X (triggerNote, int, -1, Between (-1, 127), triggerNote, playback.triggerNote, everyTick)
+    X (playbackMode, int, 0, ResetOnLoad(), transport.playbackMode, playback.playbackMode, everyTick) \
+    X (triggerNote, int, -1, Between (-1, 127), transport.triggerNote, playback.triggerNote, everyTick)
 
 // Kept in ProcessorViewState; written after the session values. The zoom and
 // scroll bounds are the union of what the roll's zoom gestures keep; the join

@@ -22,6 +22,13 @@
 // file may come from anywhere; writing stores the values as they stand.
 struct ProcessorViewState
 {
+    // editor size and the manual loop end; the processor writes and reads
+    // these with its session attributes
+    int editorW = 1200;
+    int editorH = 750;
+    double loopEndBeat = -1.0;
+    bool loopEndManual = false;
+
 #define NOCTAVELLE_DECLARE_VIEW_VALUE(name, type, initial, limits, roll, mirror) type name = initial;
     NOCTAVELLE_EDITOR_VALUES (NOCTAVELLE_DECLARE_VIEW_VALUE)
     NOCTAVELLE_UI_VALUES (NOCTAVELLE_DECLARE_VIEW_VALUE)

@@ -166,6 +166,7 @@ void PluginHost::removePluginNode()
     catch (...)
     {
     }
+    retiredNodes.add (std::move (pluginNode));
     pluginNode = nullptr;
 }
 

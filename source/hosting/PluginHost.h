@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "hosting/KnownSynthStates.h"
+#include "hosting/RetiredPluginNodes.h"
 
 class SubBlockInstrument;
 
@@ -21,7 +22,8 @@ class SubBlockInstrument;
 //
 // The audio thread calls only setPlayHead, processBlock and isPluginLoaded,
 // and reaches the instance only inside a ScopedInstanceAccess; everything
-// else runs on the message thread.
+// else runs on the message thread. Scans, instance creations and releases
+// take the process-wide Vst3FormatLock, whichever host and thread they run on.
 class PluginHost
 {
 public:
@@ -118,13 +120,18 @@ private:
     void beginGraphEdit();
     void endGraphEdit();
     // Removes the plug-in node, inside a graph edit; filePath and the
-    // counters stay.
+    // counters stay. The instance is released later, under the format's lock.
     void removePluginNode();
     void copyBlockMidi (const juce::MidiBuffer& midi);
+    // Adds the instance as the plug-in node, connected, inside a graph edit.
+    bool placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::PluginDescription& newDescription);
     void takePendingMidi (int numSamples);
     void runRestore (const HostedPluginRestore& restore);
     bool isRestorableModule (const juce::String& module, const juce::StringArray& trustedRecentPaths) const;
 
+    // Declared before the graph, so that it outlives it: the graph drops its
+    // last references to removed nodes when it is destroyed.
+    RetiredPluginNodes retiredNodes;
     juce::AudioProcessorGraph graph;
     // Shared with loader threads, which may outlive the host.
     std::shared_ptr<juce::AudioPluginFormatManager> formatManager;

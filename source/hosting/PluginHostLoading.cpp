@@ -6,6 +6,7 @@
 
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/SubBlockInstrument.h"
+#include "hosting/Vst3FormatLock.h"
 
 namespace
 {
@@ -43,24 +44,29 @@ void PluginHost::scanPluginFile (const LoaderJob& job)
     juce::OwnedArray<juce::PluginDescription> found;
     const auto numFormats = job.formats->getNumFormats();
 
-    try
     {
-        for (int i = 0; i < numFormats && found.isEmpty(); ++i)
-            job.formats->getFormat (i)->findAllTypesForFile (found, job.path);
-    }
-    catch (...)
-    {
-    }
+        // The scan loads the module through the format's module table.
+        const Vst3FormatLock lock;
 
-    for (int i = 0; i < numFormats && found.isEmpty(); ++i)
-    {
         try
         {
-            juce::KnownPluginList list;
-            list.scanAndAddFile (job.path, true, found, *job.formats->getFormat (i));
+            for (int i = 0; i < numFormats && found.isEmpty(); ++i)
+                job.formats->getFormat (i)->findAllTypesForFile (found, job.path);
         }
         catch (...)
         {
+        }
+
+        for (int i = 0; i < numFormats && found.isEmpty(); ++i)
+        {
+            try
+            {
+                juce::KnownPluginList list;
+                list.scanAndAddFile (job.path, true, found, *job.formats->getFormat (i));
+            }
+            catch (...)
+            {
+            }
         }
     }
 
@@ -122,12 +128,23 @@ void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescriptio
     }
     endGraphEdit();
 
-    formatManager->createPluginInstanceAsync (
-        newDescription, sampleRate, blockSize,
-        [host = std::weak_ptr<PluginHost> (lifetime), newDescription, done = std::move (done)] (
-            std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error) {
-            if (auto h = host.lock())
-                h->onPluginInstantiated (std::move (instance), error, newDescription, done);
+    // Created later on the message thread, as the format's own asynchronous
+    // creation would, but under the format's lock; a host gone by then
+    // creates nothing.
+    juce::MessageManager::callAsync (
+        [host = std::weak_ptr<PluginHost> (lifetime), formats = formatManager, newDescription,
+         rate = sampleRate, size = blockSize, done = std::move (done)] {
+            auto h = host.lock();
+            if (h == nullptr)
+                return;
+
+            juce::String error;
+            std::unique_ptr<juce::AudioPluginInstance> instance;
+            {
+                const Vst3FormatLock lock;
+                instance = formats->createPluginInstance (newDescription, rate, size, error);
+            }
+            h->onPluginInstantiated (std::move (instance), error, newDescription, done);
         });
 }
 
@@ -156,7 +173,25 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
     if (auto* in = instance->getBus (true, 0))
         in->enable (true);
 
+    if (! placeInGraph (std::move (instance), newDescription))
+    {
+        report (false, "Failed to add plugin node to graph");
+        return;
+    }
+
+    const bool pitchWheelMode = outputMode != nullptr && outputMode->load() == 1;
+    if (! pitchWheelMode)
+        applyDefaultSynthState (newDescription.name);
+    queueMpeConfiguration (pitchWheelMode ? 0 : 15);
+    report (true, {});
+}
+
+bool PluginHost::placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instance,
+                               const juce::PluginDescription& newDescription)
+{
     auto* rawInstance = instance.get();
+    // A node the graph refuses takes the instance with it.
+    const Vst3FormatLock lock;
     beginGraphEdit();
     if (pluginNode != nullptr)
         removePluginNode(); // another load completed in between
@@ -168,8 +203,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
     if (pluginNode == nullptr)
     {
         endGraphEdit();
-        report (false, "Failed to add plugin node to graph");
-        return;
+        return false;
     }
 
     description = newDescription;
@@ -180,12 +214,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
     hostedInstance.store (rawInstance);
     hostedNode.store (rawNode);
     endGraphEdit();
-
-    const bool pitchWheelMode = outputMode != nullptr && outputMode->load() == 1;
-    if (! pitchWheelMode)
-        applyDefaultSynthState (newDescription.name);
-    queueMpeConfiguration (pitchWheelMode ? 0 : 15);
-    report (true, {});
+    return true;
 }
 
 void PluginHost::applyDefaultSynthState (const juce::String& pluginName)

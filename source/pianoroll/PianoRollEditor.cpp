@@ -67,17 +67,18 @@ RollLiveState PianoRollEditor::readLiveState() const
     live.recordEndBeat = recordEndBeat;
     live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
     live.bound = processor != nullptr;
-    if (bypassedFlag != nullptr)
-        live.bypassed = bypassedFlag->load();
-    if (outputEnabledFlag != nullptr)
-        live.outputEnabled = outputEnabledFlag->load();
+    if (output != nullptr)
+    {
+        live.bypassed = output->bypassed.load();
+        live.outputEnabled = output->outputEnabled.load();
+    }
     if (processor != nullptr)
     {
         live.recordingPlays = live.playing && processor->mpeRecordEnabled.load();
         live.otherInstances = InstanceRegistry::instance().countOtherInstances (processor);
         // The synthesizer publishes its held keys as atomics each block;
         // a frame may show them one block late.
-        if (processor->builtInActive.load())
+        if (processor->output.builtInActive.load())
             for (int key = 0; key < 128; ++key)
                 live.builtInHeldKeys[(size_t) key] = processor->builtInSynth.isKeyHeld (key);
     }

@@ -24,6 +24,8 @@
 class AudioScanner;
 class NoctavelleAudioProcessor;
 class NoteStore;
+struct OutputSettings;
+struct TransportState;
 
 // The one component that shows and edits the sketch.
 //
@@ -147,15 +149,11 @@ public:
     NoteStore* noteStore = nullptr;
     NoctavelleAudioProcessor* processor = nullptr;
     AudioScanner* audioScanner = nullptr;
-    std::atomic<double>* tempo = nullptr;             // beats per minute
-    std::atomic<bool>* hostPlayingFlag = nullptr;
-    std::atomic<bool>* outputEnabledFlag = nullptr;
-    std::atomic<bool>* metronomeEnabledFlag = nullptr;
-    std::atomic<bool>* mutedFlag = nullptr;
-    std::atomic<int>* midiOutputModeValue = nullptr;
-    std::atomic<int>* mpeBendRangeValue = nullptr;
-    std::atomic<int>* monoBendRangeValue = nullptr;
-    std::atomic<bool>* bypassedFlag = nullptr;        // paint shows the disabled banner
+    // The processor's shared groups: the tempo, host and own transport, the
+    // metronome and the loop values; the routing, the output mode with its
+    // bend ranges, mute and the bypassed banner. Both are atomics throughout.
+    TransportState* transport = nullptr;
+    OutputSettings* output = nullptr;
     std::function<void (double)> onPlayFromBeat;      // start in-editor playback at a beat
     double playheadBeat = 0.0;                        // written by the editor's timer
     bool isPlaying = false;                           // written by the editor's timer

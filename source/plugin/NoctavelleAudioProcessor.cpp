@@ -16,10 +16,11 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     filteredHostMidi.ensureSize (midiBufferBytes);
 
     createParameters();
-    pluginHost.outputMode = &midiOutputMode;
+    pluginHost.outputMode = &output.midiOutputMode;
     loadMetronomeClips();
     InstanceRegistry::instance().registerInstance (this);
-    Heartbeat::start (getAppSettings().getSessionId(), ServiceEndpoint::getBaseUrl());
+    heartbeat = std::make_unique<Heartbeat::InstanceReport> (getAppSettings().getSessionId(),
+                                                            ServiceEndpoint::getBaseUrl());
 
     // A second instance finds the port taken and runs without the server.
     auditionServer.onNotes = [this] (std::vector<NoteData> notes, const juce::String& name)
@@ -45,6 +46,8 @@ NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
 
     pluginHost.unloadHostedPlugin();
     pluginHost.releaseResources();
+
+    heartbeat.reset();
 }
 
 const juce::String NoctavelleAudioProcessor::getName() const
@@ -85,21 +88,21 @@ juce::AudioProcessorEditor* NoctavelleAudioProcessor::createEditor()
 //==============================================================================
 void NoctavelleAudioProcessor::togglePlayback (double beat)
 {
-    if (playing.load())
+    if (transport.playing.load())
     {
-        playing.store (false);
-        stopRequested.store (true);
+        transport.playing.store (false);
+        transport.stopRequested.store (true);
         return;
     }
 
-    playPosition.store (beat);
-    playing.store (true);
+    transport.playPosition.store (beat);
+    transport.playing.store (true);
 }
 
 void NoctavelleAudioProcessor::stopPlayback()
 {
-    if (playing.exchange (false))
-        stopRequested.store (true);
+    if (transport.playing.exchange (false))
+        transport.stopRequested.store (true);
 }
 
 void NoctavelleAudioProcessor::receiveAuditionClip (std::vector<NoteData> notes, const juce::String& name)

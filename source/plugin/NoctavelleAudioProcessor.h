@@ -8,25 +8,20 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/Heartbeat.h"
 #include "engine/LiveRecorder.h"
 #include "engine/MidiOutputRenderer.h"
 #include "engine/NoteStore.h"
 #include "engine/OutputMode.h"
-#include "engine/PreviewMidiFifo.h"
 #include "engine/ProcessorViewState.h"
-#include "engine/RecordedNoteFifo.h"
 #include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
-
-// Value of playbackMode.
-enum PlaybackMode : int
-{
-    normalPlayback = 0,
-    triggerPlayback = 1
-};
+#include "plugin/EditorRings.h"
+#include "plugin/OutputSettings.h"
+#include "plugin/TransportState.h"
 
 // The program's one audio processor, shared by the standalone program and the
 // VST3 bundle. It owns everything that must outlive an editor window: the
@@ -37,12 +32,13 @@ enum PlaybackMode : int
 // thread's settings through atomics, once per block; requests (panic, stop)
 // are atomics the block exchanges with false. The only lock between the two
 // sides is none at all: the sketch reaches the audio thread as published
-// snapshots.
+// snapshots. What both sides share is gathered in groups by the clients that
+// use them: `transport`, `output` and `rings` (the piano roll is bound to the
+// first two); `viewState` is the message thread's alone.
 class NoctavelleAudioProcessor : public juce::AudioProcessor
 {
 public:
     static constexpr int numMappableParams = 128;
-    static constexpr int scopeRingSize = 16384;
     static constexpr int previewChannel = 16;
 
     NoctavelleAudioProcessor();
@@ -68,7 +64,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // The one program needs a name: the format does not allow an empty one.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -83,9 +80,9 @@ public:
     bool takeAuditionClip (std::vector<NoteData>& notes, juce::String& name);
 
     //==== Rings ===================================================================
-    bool pushPreviewMidi (const juce::MidiMessage& message) { return previewFifo.push (message); }
+    bool pushPreviewMidi (const juce::MidiMessage& message) { return rings.previewFifo.push (message); }
     // Computer-keyboard recording on the message thread.
-    bool pushRecordedNote (const NoteData& note) { return recordedNotes.pushFromMessageThread (note); }
+    bool pushRecordedNote (const NoteData& note) { return rings.recordedNotes.pushFromMessageThread (note); }
 
     //==== Host parameters =========================================================
     void forwardMappedParameter (int slot, float value);
@@ -104,43 +101,11 @@ public:
     PluginHost pluginHost;
     BuiltInSynth builtInSynth;
     BuiltInSampler builtInSampler;
-    std::atomic<bool> builtInActive { true };
-    std::atomic<bool> builtInIsSampler { false };
 
-    // host position, last block
-    std::atomic<double> hostPpq { 0.0 };
-    std::atomic<double> hostBpm { 120.0 };
-    std::atomic<bool> hostPlaying { false };
-
-    // routing
-    std::atomic<bool> outputEnabled { true };
-    std::atomic<bool> offlineRenderActive { false };
-    std::atomic<bool> bypassed { false };
-    std::atomic<bool> muted { false };
-    std::atomic<bool> midiOutputEnabled { true };
-    std::atomic<bool> internalAudioEnabled { true };
-    std::atomic<int> mpePitchBendRange { 48 };
-    std::atomic<int> midiOutputMode { mpeOutput };
-    std::atomic<int> monoBendRange { 12 };
-
-    // oscilloscope feed: written by the audio thread, read without
-    // synchronisation by the oscilloscope, which tolerates torn frames
-    std::array<float, scopeRingSize> scopeRing {};
-    int scopeWriteIndex = 0;
-    bool scopeEnabled = false;
-    float scopeFrequency = 0.0f;
-    int scopeNote = -1;
-    int scopeChannel = -1;
-
-    // transport
-    std::atomic<int> playbackMode { normalPlayback };
-    std::atomic<int> triggerNote { -1 };
-    std::atomic<bool> triggerHeld { false };
-    std::atomic<int> triggerCount { 0 };
-    std::atomic<bool> playing { false };
-    std::atomic<double> playPosition { 0.0 };
-    std::atomic<bool> stopRequested { false };
-    std::atomic<bool> panicRequested { false };
+    // shared between the editor and block processing
+    TransportState transport;
+    OutputSettings output;
+    EditorRings rings;
 
     // audition clip, handed from the server's threads to the editor timer
     std::mutex clipMutex;
@@ -149,28 +114,18 @@ public:
     std::atomic<bool> clipPending { false };
     AuditionServer auditionServer; // after the clip it fills: gone before it
 
-    // previews
-    PreviewMidiFifo previewFifo;
-    std::bitset<128> heldPreviewNotes; // audio thread: channel-16 previews still held
+    // previews: channel-16 previews still held and the last expression
+    // values the sketch sent on a member channel (block processing only)
+    std::bitset<128> heldPreviewNotes;
     std::atomic<int> lastMemberPressure { 127 };
     std::atomic<int> lastMemberCC74 { 64 };
     std::atomic<int> lastMemberCC10 { 64 };
     std::atomic<int> lastMemberBend { 8192 };
 
-    // view values kept for the next editor and the saved state
-    int editorW = 1200;
-    int editorH = 750;
-    double loopStartBar = 1.0;
-    double loopEndBeat = -1.0;
-    bool loopEndManual = false;
-    double loopCount = 1.0;
-    double sketchLengthBeats = 16.0;
-    std::atomic<bool> stateLoaded { false };
-    std::atomic<bool> loopRegionActive { false };
-    std::atomic<double> loopRegionStart { 0.0 };
-    std::atomic<double> loopRegionEnd { 0.0 };
-    // the editor's view settings that the saved state carries
+    // the editor's view values that the next editor and the saved state
+    // carry; set by the state reader, taken by the editor's timer
     ProcessorViewState viewState;
+    std::atomic<bool> stateLoaded { false };
 
     // parameters
     juce::AudioParameterFloat* undoGuardParam = nullptr;
@@ -181,11 +136,9 @@ public:
     std::atomic<bool> recordArmed { false };
     std::atomic<bool> mpeRecordEnabled { false };
     std::atomic<int> mpeRecordBendRange { 48 };
-    RecordedNoteFifo recordedNotes;
-    LiveRecorder recorder { recordedNotes };
+    LiveRecorder recorder { rings.recordedNotes };
 
-    // metronome
-    std::atomic<bool> metronomeEnabled { false };
+    // metronome clicks
     juce::AudioBuffer<float> downbeatClick;
     juce::AudioBuffer<float> beatClick;
     double clickSampleRate = 44100.0;
@@ -214,6 +167,9 @@ private:
     static constexpr int midiBufferBytes = 1 << 16;
     juce::MidiBuffer filteredHostMidi; // trigger mode's filtered input, swapped in
     std::atomic<bool> forwardingEnabled { true };
+    // Started last by the constructor; the last instance to go joins the
+    // report threads when this is destroyed.
+    std::unique_ptr<Heartbeat::InstanceReport> heartbeat;
 
     //==== Block processing (audio thread) =========================================
     // Where the sketch stands in one block.
@@ -233,14 +189,15 @@ private:
     void releaseOnOutputSwitchOff (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void followPlayTrigger();
     void filterTriggerNotes (juce::MidiBuffer& midi);
-    BlockPosition readBlockPosition (int numSamples);
-    void advanceOwnTransport (const BlockPosition& block);
+    BlockPosition readBlockPosition (int numSamples, const LoopValues& loop);
+    void advanceOwnTransport (const BlockPosition& block, const LoopValues& loop);
     void measureSketchEnd() noexcept;
     void renderSketch (const BlockPosition& block, int numSamples);
     void rememberMemberValues() noexcept;
     void mergePreviews();
     void mergePreview (const juce::MidiMessage& message, bool hosted, bool mpeMode, int bendRange);
-    void recordLiveInput (const BlockPosition& block, const juce::MidiBuffer& incoming, int numSamples);
+    void recordLiveInput (const BlockPosition& block, const LoopValues& loop, const juce::MidiBuffer& incoming,
+                          int numSamples);
     void renderSound (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& incoming, bool mergeIncoming, bool makeAudio);
     void sendMidiOut (juce::MidiBuffer& midi, bool midiOut);
     void playMetronome (juce::AudioBuffer<float>& buffer, const BlockPosition& block);

@@ -138,19 +138,19 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     renderMidi.clear();
 
-    if (panicRequested.exchange (false))
+    if (transport.panicRequested.exchange (false))
     {
         performPanic (buffer, midi);
         return;
     }
 
-    if (stopRequested.exchange (false))
+    if (transport.stopRequested.exchange (false))
     {
         performStop (buffer, midi);
         return;
     }
 
-    if (! outputEnabled.load())
+    if (! output.outputEnabled.load())
     {
         silenceOutput (buffer, midi);
         return;
@@ -159,28 +159,31 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     followPlayTrigger();
 
-    const bool triggerMode = playbackMode.load() == triggerPlayback;
+    const bool triggerMode = transport.playbackMode.load() == triggerPlayback;
     if (triggerMode)
         filterTriggerNotes (midi);
 
+    // The editor may publish new loop values at any time: the block works
+    // with one reading of them throughout.
+    const auto loop = transport.loadLoop();
     const int numSamples = buffer.getNumSamples();
-    auto block = readBlockPosition (numSamples);
-    advanceOwnTransport (block);
+    auto block = readBlockPosition (numSamples, loop);
+    advanceOwnTransport (block, loop);
     renderSketch (block, numSamples);
     rememberMemberValues();
     mergePreviews();
-    recordLiveInput (block, midi, numSamples);
+    recordLiveInput (block, loop, midi, numSamples);
 
-    renderSound (buffer, midi, ! triggerMode, internalAudioEnabled.load());
-    const bool midiOut = midiOutputEnabled.load();
+    renderSound (buffer, midi, ! triggerMode, output.internalAudioEnabled.load());
+    const bool midiOut = output.midiOutputEnabled.load();
     sendMidiOut (midi, midiOut);
 
     playMetronome (buffer, block);
 
-    if (muted.load())
+    if (output.muted.load())
         buffer.clear();
 
-    if (scopeEnabled)
+    if (rings.scope.enabled.load())
         feedScope (buffer, midiOut ? midi : renderMidi);
 }
 
@@ -188,10 +191,10 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 bool NoctavelleAudioProcessor::skipSuspendedBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const bool isSuspendedNow = isSuspended();
-    bypassed.store (isSuspendedNow);
+    output.bypassed.store (isSuspendedNow);
 
     // A block without samples carries nothing to play; requests wait for the next one.
-    if (isSuspendedNow || offlineRenderActive.load() || buffer.getNumSamples() <= 0)
+    if (isSuspendedNow || output.offlineRenderActive.load() || buffer.getNumSamples() <= 0)
     {
         buffer.clear();
         midi.clear();
@@ -237,7 +240,7 @@ void NoctavelleAudioProcessor::silenceOutput (juce::AudioBuffer<float>& buffer, 
         midi.clear();
     }
 
-    previewFifo.discardAll();
+    rings.previewFifo.discardAll();
     heldPreviewNotes.reset();
     buffer.clear();
 }
@@ -257,7 +260,7 @@ void NoctavelleAudioProcessor::releaseOnOutputSwitchOff (juce::AudioBuffer<float
 
     renderSound (buffer, midi, false, true);
 
-    if (midiOutputEnabled.load())
+    if (output.midiOutputEnabled.load())
         midi.swapWith (renderMidi);
     else
         midi.clear();
@@ -269,14 +272,14 @@ void NoctavelleAudioProcessor::followPlayTrigger()
 
     if (value >= 0.5f && lastPlayTriggerValue < 0.5f)
     {
-        stopRequested.store (false);
-        playPosition.store (0.0);
-        playing.store (true);
+        transport.stopRequested.store (false);
+        transport.playPosition.store (0.0);
+        transport.playing.store (true);
     }
     else if (value < 0.5f && lastPlayTriggerValue >= 0.5f)
     {
-        playing.store (false);
-        stopRequested.store (true);
+        transport.playing.store (false);
+        transport.stopRequested.store (true);
     }
 
     lastPlayTriggerValue = value;
@@ -286,7 +289,7 @@ void NoctavelleAudioProcessor::followPlayTrigger()
 // consumed; every other event stays where it was.
 void NoctavelleAudioProcessor::filterTriggerNotes (juce::MidiBuffer& midi)
 {
-    const int wanted = triggerNote.load();
+    const int wanted = transport.triggerNote.load();
     filteredHostMidi.clear();
 
     for (const auto metadata : midi)
@@ -300,23 +303,23 @@ void NoctavelleAudioProcessor::filterTriggerNotes (juce::MidiBuffer& midi)
         {
             if (on)
             {
-                if (triggerCount.fetch_add (1) == 0)
+                if (transport.triggerCount.fetch_add (1) == 0)
                 {
-                    stopRequested.store (false);
-                    playPosition.store (0.0);
-                    playing.store (true);
+                    transport.stopRequested.store (false);
+                    transport.playPosition.store (0.0);
+                    transport.playing.store (true);
                 }
-                triggerHeld.store (true);
+                transport.triggerHeld.store (true);
             }
             else
             {
-                if (triggerCount.fetch_sub (1) <= 1)
+                if (transport.triggerCount.fetch_sub (1) <= 1)
                 {
-                    triggerCount.store (0);
-                    if (playing.exchange (false))
-                        stopRequested.store (true);
+                    transport.triggerCount.store (0);
+                    if (transport.playing.exchange (false))
+                        transport.stopRequested.store (true);
                 }
-                triggerHeld.store (false);
+                transport.triggerHeld.store (false);
             }
             continue;
         }
@@ -328,7 +331,8 @@ void NoctavelleAudioProcessor::filterTriggerNotes (juce::MidiBuffer& midi)
 }
 
 //==== Time ====================================================================
-NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosition (int numSamples)
+NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosition (int numSamples,
+                                                                                    const LoopValues& loop)
 {
     BlockPosition block;
     double ppq = 0.0;
@@ -343,34 +347,34 @@ NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosit
         }
     }
 
-    hostPpq.store (ppq);
-    hostBpm.store (block.bpm);
-    hostPlaying.store (block.hostIsPlaying);
+    transport.hostPpq.store (ppq);
+    transport.hostBpm.store (block.bpm);
+    transport.hostPlaying.store (block.hostIsPlaying);
 
-    const bool triggerMode = playbackMode.load() == triggerPlayback;
+    const bool triggerMode = transport.playbackMode.load() == triggerPlayback;
     if (triggerMode)
     {
         block.pos = ppq;
     }
     else
     {
-        block.pos = ppq - (loopStartBar - 1.0) * 4.0;
-        if (loopCount > 1.0 && sketchLengthBeats > 0.0 && block.pos >= 0.0)
-            block.pos = std::fmod (block.pos, sketchLengthBeats);
+        block.pos = ppq - (loop.startBar - 1.0) * 4.0;
+        if (loop.count > 1.0 && loop.sketchLengthBeats > 0.0 && block.pos >= 0.0)
+            block.pos = std::fmod (block.pos, loop.sketchLengthBeats);
     }
     block.renderPlaying = block.hostIsPlaying;
 
-    // Outside trigger mode a playing host takes over from the own transport;
+    // Outside trigger mode a transport.playing host takes over from the own transport;
     // the stop sequence runs in the next block.
     if (block.hostIsPlaying && ! triggerMode)
     {
-        if (playing.exchange (false))
-            stopRequested.store (true);
+        if (transport.playing.exchange (false))
+            transport.stopRequested.store (true);
     }
-    else if (playing.load())
+    else if (transport.playing.load())
     {
         block.renderPlaying = true;
-        block.pos = playPosition.load();
+        block.pos = transport.playPosition.load();
     }
 
     if (noteStore.fetchIfChanged (noteSnapshot))
@@ -380,41 +384,41 @@ NoctavelleAudioProcessor::BlockPosition NoctavelleAudioProcessor::readBlockPosit
     return block;
 }
 
-void NoctavelleAudioProcessor::advanceOwnTransport (const BlockPosition& block)
+void NoctavelleAudioProcessor::advanceOwnTransport (const BlockPosition& block, const LoopValues& loop)
 {
-    if (block.hostIsPlaying || ! playing.load())
+    if (block.hostIsPlaying || ! transport.playing.load())
         return;
 
     double next = block.pos + block.blockBeats;
 
-    if (playbackMode.load() == triggerPlayback)
+    if (transport.playbackMode.load() == triggerPlayback)
     {
         // Trigger playback stops by itself half a beat after the last note;
         // an empty sketch plays on until the trigger is released.
         if (sketchHasNotes && next > sketchEndBeat + 0.5)
         {
-            playing.store (false);
-            stopRequested.store (true);
-            triggerHeld.store (false);
+            transport.playing.store (false);
+            transport.stopRequested.store (true);
+            transport.triggerHeld.store (false);
         }
-        playPosition.store (next);
+        transport.playPosition.store (next);
         return;
     }
 
-    const double regionStart = loopRegionStart.load();
-    const double regionEnd = loopRegionEnd.load();
+    const double regionStart = loop.regionStart;
+    const double regionEnd = loop.regionEnd;
 
-    if (loopRegionActive.load() && regionEnd > regionStart)
+    if (loop.regionActive && regionEnd > regionStart)
     {
         if (next >= regionEnd)
             next = regionStart + std::fmod (next - regionStart, regionEnd - regionStart);
     }
-    else if (sketchLengthBeats > 0.0 && next >= sketchLengthBeats)
+    else if (loop.sketchLengthBeats > 0.0 && next >= loop.sketchLengthBeats)
     {
-        next = std::fmod (next, sketchLengthBeats);
+        next = std::fmod (next, loop.sketchLengthBeats);
     }
 
-    playPosition.store (next);
+    transport.playPosition.store (next);
 }
 
 // Where the last note ends changes only with the notes: the snapshot
@@ -428,9 +432,9 @@ void NoctavelleAudioProcessor::measureSketchEnd() noexcept
 //==== MIDI ====================================================================
 void NoctavelleAudioProcessor::renderSketch (const BlockPosition& block, int numSamples)
 {
-    renderer.setMpeBendRange (mpePitchBendRange.load());
-    renderer.outputMode = midiOutputMode.load();
-    renderer.setMonoBendRange (monoBendRange.load());
+    renderer.setMpeBendRange (output.mpePitchBendRange.load());
+    renderer.outputMode = output.midiOutputMode.load();
+    renderer.setMonoBendRange (output.monoBendRange.load());
 
     // The snapshot already carries chopped notes as their slices, and its index.
     if (noteSnapshot != nullptr)
@@ -470,10 +474,10 @@ void NoctavelleAudioProcessor::rememberMemberValues() noexcept
 void NoctavelleAudioProcessor::mergePreviews()
 {
     const bool hosted = pluginHost.isPluginLoaded();
-    const bool mpeMode = midiOutputMode.load() != pitchWheelOutput;
+    const bool mpeMode = output.midiOutputMode.load() != pitchWheelOutput;
     const int bendRange = (int) renderer.getMpeBendRange();
 
-    previewFifo.readAll ([&] (const juce::MidiMessage& message) { mergePreview (message, hosted, mpeMode, bendRange); });
+    rings.previewFifo.readAll ([&] (const juce::MidiMessage& message) { mergePreview (message, hosted, mpeMode, bendRange); });
 }
 
 void NoctavelleAudioProcessor::mergePreview (const juce::MidiMessage& message, bool hosted, bool mpeMode, int bendRange)
@@ -548,7 +552,7 @@ void NoctavelleAudioProcessor::mergePreview (const juce::MidiMessage& message, b
 
 void NoctavelleAudioProcessor::releaseHeldPreviews()
 {
-    const int channel = midiOutputMode.load() == pitchWheelOutput ? 1 : 2;
+    const int channel = output.midiOutputMode.load() == pitchWheelOutput ? 1 : 2;
 
     for (int note = 0; note < 128; ++note)
     {
@@ -560,7 +564,8 @@ void NoctavelleAudioProcessor::releaseHeldPreviews()
     heldPreviewNotes.reset();
 }
 
-void NoctavelleAudioProcessor::recordLiveInput (const BlockPosition& block, const juce::MidiBuffer& incoming, int numSamples)
+void NoctavelleAudioProcessor::recordLiveInput (const BlockPosition& block, const LoopValues& loop,
+                                                const juce::MidiBuffer& incoming, int numSamples)
 {
     RecordBlockContext context;
     context.position = block.pos;
@@ -570,10 +575,10 @@ void NoctavelleAudioProcessor::recordLiveInput (const BlockPosition& block, cons
     context.armed = recordArmed.load();
     context.mpe = mpeRecordEnabled.load();
     context.bendRange = mpeRecordBendRange.load();
-    context.loopRegionActive = loopRegionActive.load();
-    context.loopRegionStart = loopRegionStart.load();
-    context.loopRegionEnd = loopRegionEnd.load();
-    context.sketchLengthBeats = sketchLengthBeats;
+    context.loopRegionActive = loop.regionActive;
+    context.loopRegionStart = loop.regionStart;
+    context.loopRegionEnd = loop.regionEnd;
+    context.sketchLengthBeats = loop.sketchLengthBeats;
 
     recorder.recordBlock (context, incoming);
 }
@@ -583,7 +588,7 @@ void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, co
                                             bool mergeIncoming, bool makeAudio)
 {
     const bool hosted = pluginHost.isPluginLoaded();
-    if (! hosted && ! builtInActive.load())
+    if (! hosted && ! output.builtInActive.load())
     {
         buffer.clear();
         return;
@@ -603,7 +608,7 @@ void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, co
         pluginHost.setPlayHead (getPlayHead());
         pluginHost.processBlock (buffer, renderMidi);
     }
-    else if (builtInIsSampler.load())
+    else if (output.builtInIsSampler.load())
     {
         builtInSampler.renderBlock (buffer, renderMidi);
     }
@@ -622,7 +627,7 @@ void NoctavelleAudioProcessor::sendMidiOut (juce::MidiBuffer& midi, bool midiOut
         return;
     }
 
-    // External synths must not keep what they were playing when the MIDI
+    // External synths must not keep what they were transport.playing when the MIDI
     // output goes quiet: the first quiet block releases it once.
     midi.clear();
     if (midiOutputWasEnabled)
@@ -678,7 +683,7 @@ void NoctavelleAudioProcessor::playMetronome (juce::AudioBuffer<float>& buffer, 
     {
         lastMetronomeBeat = -1;
     }
-    else if (metronomeEnabled.load())
+    else if (transport.metronomeEnabled.load())
     {
         // The click starts with the first block whose start has a new whole
         // beat; beats before the start bar are silent.
@@ -716,35 +721,7 @@ void NoctavelleAudioProcessor::playClick (juce::AudioBuffer<float>& buffer, cons
 void NoctavelleAudioProcessor::feedScope (const juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& sent) noexcept
 {
     if (buffer.getNumChannels() > 0)
-    {
-        const auto* samples = buffer.getReadPointer (0);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            scopeRing[(size_t) scopeWriteIndex] = samples[i];
-            scopeWriteIndex = (scopeWriteIndex + 1) % scopeRingSize;
-        }
-    }
+        rings.scope.pushSamples (buffer.getReadPointer (0), buffer.getNumSamples());
 
-    // The scope follows the last note started on a member channel, read with
-    // the bend range those channels were configured with.
-    const auto bendRange = (float) renderer.getMpeBendRange();
-    for (const auto metadata : sent)
-    {
-        const auto* d = metadata.data;
-        const int n = metadata.numBytes;
-        if (n < 3 || d[0] >= 0xf0)
-            continue;
-
-        const int channel = channelOf (d);
-        if (isNoteOn (d, n) && channel >= 2 && channel <= 15)
-        {
-            scopeNote = d[1];
-            scopeChannel = channel;
-        }
-        else if ((d[0] & 0xf0) == 0xe0 && channel == scopeChannel && scopeNote >= 0)
-        {
-            const float bend = (float) (d[1] | (d[2] << 7));
-            scopeFrequency = 440.0f * std::pow (2.0f, ((float) scopeNote + (bend - 8192.0f) / 8192.0f * bendRange - 69.0f) / 12.0f);
-        }
-    }
+    rings.scope.followNotes (sent, (float) renderer.getMpeBendRange());
 }

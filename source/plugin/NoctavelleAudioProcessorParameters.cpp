@@ -77,7 +77,7 @@ void NoctavelleAudioProcessor::forwardMappedParameter (int slot, float value)
         }
     }
 
-    if (! builtInActive.load())
+    if (! output.builtInActive.load())
         return;
 
     // The synthesizer is addressed even while the sampler sounds.

@@ -101,15 +101,15 @@ std::unique_ptr<juce::XmlElement> NoctavelleAudioProcessor::createStateXml()
 
 void NoctavelleAudioProcessor::writeSessionAttributes (juce::XmlElement& root) const
 {
-    setIntAttribute (root, "editorW", editorW);
-    setIntAttribute (root, "editorH", editorH);
+    setIntAttribute (root, "editorW", viewState.editorW);
+    setIntAttribute (root, "editorH", viewState.editorH);
     NOCTAVELLE_LOOP_VALUES (NOCTAVELLE_WRITE_SESSION_VALUE)
-    setBoolAttribute (root, "outputEnabled", outputEnabled.load());
-    setBoolAttribute (root, "midiOutputEnabled", midiOutputEnabled.load());
-    setBoolAttribute (root, "internalAudioEnabled", internalAudioEnabled.load());
-    setIntAttribute (root, "mpePitchBendRange", mpePitchBendRange.load());
-    setIntAttribute (root, "midiOutputMode", midiOutputMode.load());
-    setIntAttribute (root, "monoBendRange", monoBendRange.load());
+    setBoolAttribute (root, "outputEnabled", output.outputEnabled.load());
+    setBoolAttribute (root, "midiOutputEnabled", output.midiOutputEnabled.load());
+    setBoolAttribute (root, "internalAudioEnabled", output.internalAudioEnabled.load());
+    setIntAttribute (root, "mpePitchBendRange", output.mpePitchBendRange.load());
+    setIntAttribute (root, "midiOutputMode", output.midiOutputMode.load());
+    setIntAttribute (root, "monoBendRange", output.monoBendRange.load());
     NOCTAVELLE_TRIGGER_VALUES (NOCTAVELLE_WRITE_SESSION_VALUE)
 }
 
@@ -185,19 +185,19 @@ void NoctavelleAudioProcessor::readSessionAttributes (const juce::XmlElement& ro
 {
     // The editor's size limits, with room for a large plug-in window. An
     // absent size reads smaller than a new processor's first window.
-    editorW = readIntAttribute (root, "editorW", 1000, 600, 16384);
-    editorH = readIntAttribute (root, "editorH", 650, 400, 16384);
+    viewState.editorW = readIntAttribute (root, "editorW", 1000, 600, 16384);
+    viewState.editorH = readIntAttribute (root, "editorH", 650, 400, 16384);
 
     NOCTAVELLE_LOOP_VALUES (NOCTAVELLE_READ_SESSION_VALUE)
 
-    outputEnabled.exchange (readBoolAttribute (root, "outputEnabled", true));
-    midiOutputEnabled.exchange (readBoolAttribute (root, "midiOutputEnabled", true));
-    internalAudioEnabled.exchange (readBoolAttribute (root, "internalAudioEnabled", true));
-    mpePitchBendRange.exchange (readIntAttribute (root, "mpePitchBendRange", 48, minBendRange, maxBendRange));
+    output.outputEnabled.exchange (readBoolAttribute (root, "outputEnabled", true));
+    output.midiOutputEnabled.exchange (readBoolAttribute (root, "midiOutputEnabled", true));
+    output.internalAudioEnabled.exchange (readBoolAttribute (root, "internalAudioEnabled", true));
+    output.mpePitchBendRange.exchange (readIntAttribute (root, "mpePitchBendRange", 48, minBendRange, maxBendRange));
 
     const int mode = readIntAttribute (root, "midiOutputMode", mpeOutput);
-    midiOutputMode.exchange ((mode >= 0 && mode < outputModeCount) ? mode : mpeOutput);
-    monoBendRange.exchange (readIntAttribute (root, "monoBendRange", 12, minBendRange, maxBendRange));
+    output.midiOutputMode.exchange ((mode >= 0 && mode < outputModeCount) ? mode : mpeOutput);
+    output.monoBendRange.exchange (readIntAttribute (root, "monoBendRange", 12, minBendRange, maxBendRange));
 
     NOCTAVELLE_TRIGGER_VALUES (NOCTAVELLE_READ_SESSION_VALUE)
 }

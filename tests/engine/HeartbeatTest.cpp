@@ -1,3 +1,6 @@
+#include <memory>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/Heartbeat.h"
@@ -76,16 +79,92 @@ TEST (Heartbeat, NoServiceNoRequest)
     EXPECT_FALSE (server.waitForRequests (1, 300));
 }
 
-TEST (Heartbeat, AProcessorStartsOneReportWithItsOwnCopies)
+namespace
 {
-    // The processor hands the report its copies when it is made; destroying
-    // it before the delay leaves the report to finish on its own.
-    LocalHttpServer server;
-    ::setenv ("NOCTAVELLE_SERVICE_URL", server.getBaseUrl().toRawUTF8(), 1);
+// Points the processors made in a test at `url` and back at the discard port afterwards.
+struct ScopedServiceUrl
+{
+    explicit ScopedServiceUrl (const juce::String& url) { ::setenv ("NOCTAVELLE_SERVICE_URL", url.toRawUTF8(), 1); }
+    ~ScopedServiceUrl() { ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 1); }
+};
+
+// Takes one request and answers it only after `holdMs`: a report in flight.
+class SlowHttpServer
+{
+public:
+    explicit SlowHttpServer (int holdMs)
     {
-        NoctavelleAudioProcessor processor;
+        listener.createListener (0, "127.0.0.1");
+        worker = std::thread ([this, holdMs] {
+            std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
+            if (client == nullptr)
+                return;
+            char buffer[4096];
+            if (client->waitUntilReady (true, 5000) == 1)
+                client->read (buffer, (int) sizeof (buffer), false);
+            accepted.signal();
+            juce::Thread::sleep (holdMs);
+            const juce::String reply ("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            client->write (reply.toRawUTF8(), (int) reply.getNumBytesAsUTF8());
+        });
     }
-    ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 1);
-    Heartbeat::stopAll(); // as when the module is unloaded: ends the wait at once, no crash
+
+    ~SlowHttpServer()
+    {
+        listener.close();
+        worker.join();
+    }
+
+    juce::String getBaseUrl() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()); }
+    bool waitForRequest (int timeoutMs) { return accepted.wait (timeoutMs); }
+
+private:
+    juce::StreamingSocket listener;
+    juce::WaitableEvent accepted;
+    std::thread worker;
+};
+} // namespace
+
+TEST (HeartbeatLifetime, TheLastProcessorToGoEndsEveryWaitingReport)
+{
+    LocalHttpServer server;
+    const ScopedServiceUrl url (server.getBaseUrl());
+
+    auto first = std::make_unique<NoctavelleAudioProcessor>();
+    auto second = std::make_unique<NoctavelleAudioProcessor>();
+    EXPECT_EQ (Heartbeat::countRunning(), 2);
+
+    // Another instance keeps the module loaded: every report keeps waiting.
+    first.reset();
+    EXPECT_EQ (Heartbeat::countRunning(), 2);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    second.reset();
+    EXPECT_EQ (Heartbeat::countRunning(), 0);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
     EXPECT_EQ (server.getRequests().size(), 0);
+
+    // A new instance starts reporting again.
+    const NoctavelleAudioProcessor third;
+    EXPECT_EQ (Heartbeat::countRunning(), 1);
+}
+
+TEST (HeartbeatLifetime, TheLastProcessorToGoWaitsForAReportInFlight)
+{
+    constexpr int holdMs = 600;
+    SlowHttpServer slow (holdMs);
+
+    auto processor = std::make_unique<NoctavelleAudioProcessor>();
+    Heartbeat::start ("in-flight", slow.getBaseUrl(), 0);
+    ASSERT_TRUE (slow.waitForRequest (5000));
+
+    // The report is being sent: the processor's destruction joins it instead
+    // of leaving it to run while the module goes away.
+    const auto started = juce::Time::getMillisecondCounter();
+    processor.reset();
+    const auto elapsed = juce::Time::getMillisecondCounter() - started;
+
+    EXPECT_EQ (Heartbeat::countRunning(), 0);
+    EXPECT_GE (elapsed, (juce::uint32) holdMs / 2);
+    EXPECT_LT (elapsed, (juce::uint32) Heartbeat::connectionTimeoutMs);
 }

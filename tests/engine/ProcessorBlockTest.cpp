@@ -138,14 +138,14 @@ TEST_F (ProcessorBlock, PanicReleasesVoicesAndPreviewsThenSilencesEveryChannelAn
     head.set (0.25, true);
     EXPECT_TRUE (contains (run(), onEv (0, 16, 64, 100)));
 
-    processor.panicRequested = true;
+    processor.transport.panicRequested = true;
     const auto out = run ({ onEv (10, 1, 72, 90) });
 
     auto expected = memberRelease (2, 60);
     expected.push_back (offEv (0, 16, 64, 0));
     expected.push_back (offEv (0, 2, 64, 0));
     EXPECT_EQ (out, concat (expected, allOffOnEveryChannel()));
-    EXPECT_FALSE (processor.panicRequested.load());
+    EXPECT_FALSE (processor.transport.panicRequested.load());
     EXPECT_TRUE (processor.heldPreviewNotes.none());
 }
 
@@ -178,7 +178,7 @@ TEST_F (ProcessorBlock, SwitchingTheOutputOffReleasesOnceThenStaysSilentAndResum
     head.set (0.25, true);
     run ({ onEv (5, 1, 50, 80) }); // an input note passed through to the output
 
-    processor.outputEnabled = false;
+    processor.output.outputEnabled = false;
     head.set (0.5, true);
     auto expected = memberRelease (2, 60);
     expected.push_back (offEv (0, 1, 50, 0));
@@ -190,7 +190,7 @@ TEST_F (ProcessorBlock, SwitchingTheOutputOffReleasesOnceThenStaysSilentAndResum
     EXPECT_TRUE (run ({ onEv (0, 1, 51, 80) }).empty());
     EXPECT_EQ (peak(), 0.0f);
 
-    processor.outputEnabled = true;
+    processor.output.outputEnabled = true;
     head.set (1.0, true);
     const auto back = run();
     EXPECT_TRUE (contains (back, onEv (1, 2, 60, 100))) << "the note under the play position comes back";
@@ -205,7 +205,7 @@ TEST_F (ProcessorBlock, MidiOutputOffKeepsTheSynthSoundingAndReleasesExternalNot
     EXPECT_TRUE (contains (run(), onEv (1, 2, 60, 100)));
     EXPECT_GT (peak(), 0.001f) << "the built-in synthesizer sounds the sketch";
 
-    processor.midiOutputEnabled = false;
+    processor.output.midiOutputEnabled = false;
     EXPECT_EQ (run(), std::vector<Ev> { offEv (0, 2, 60, 0) });
     EXPECT_GT (peak(), 0.001f);
 
@@ -218,20 +218,20 @@ TEST_F (ProcessorBlock, PlayTriggerParameterStartsOnRisingAndStopsOnFallingCross
     addNote (0.0, 8.0);
     *processor.playTriggerParam = 0.7f;
     const auto started = run();
-    EXPECT_TRUE (processor.playing.load());
+    EXPECT_TRUE (processor.transport.playing.load());
     EXPECT_TRUE (contains (started, onEv (1, 2, 60, 100)));
 
     *processor.playTriggerParam = 0.9f; // no crossing
     run();
-    EXPECT_TRUE (processor.playing.load());
-    EXPECT_DOUBLE_EQ (processor.playPosition.load(), 0.5);
+    EXPECT_TRUE (processor.transport.playing.load());
+    EXPECT_DOUBLE_EQ (processor.transport.playPosition.load(), 0.5);
 
     *processor.playTriggerParam = 0.2f;
     const auto falling = run();
-    EXPECT_FALSE (processor.playing.load());
-    EXPECT_TRUE (processor.stopRequested.load());
+    EXPECT_FALSE (processor.transport.playing.load());
+    EXPECT_TRUE (processor.transport.stopRequested.load());
     EXPECT_EQ (channelVoice (concat (falling, run())), std::vector<Ev> { offEv (0, 2, 60, 0) }) << "released once";
-    EXPECT_FALSE (processor.stopRequested.load());
+    EXPECT_FALSE (processor.transport.stopRequested.load());
 }
 
 //==== Time ====================================================================
@@ -244,9 +244,9 @@ TEST_F (ProcessorBlock, HostPositionFollowsTheStartBarAndLoopCount)
         NoctavelleAudioProcessor p;
         p.prepareToPlay (rate, blockSamples);
         p.setPlayHead (&head);
-        p.loopStartBar = row.startBar;
-        p.loopCount = row.loopCount;
-        p.sketchLengthBeats = row.length;
+        p.transport.loopStartBar = row.startBar;
+        p.transport.loopCount = row.loopCount;
+        p.transport.sketchLengthBeats = row.length;
         p.noteStore.addNote (makeNote (0, row.pos, 0.1, 70)); // only sounds when the block starts on it
         p.noteStore.addNote (makeNote (0, row.pos + 0.2, 0.1, 71));
 
@@ -255,15 +255,15 @@ TEST_F (ProcessorBlock, HostPositionFollowsTheStartBarAndLoopCount)
         p.processBlock (audio, midi);
         const auto notes = channelVoice (eventsOf (midi));
         EXPECT_EQ (notes, std::vector<Ev> { onEv (1, 2, 70, 100) }) << "ppq " << row.ppq << " start bar " << row.startBar;
-        EXPECT_DOUBLE_EQ (p.hostPpq.load(), row.ppq);
-        EXPECT_DOUBLE_EQ (p.hostBpm.load(), 90.0);
-        EXPECT_TRUE (p.hostPlaying.load());
+        EXPECT_DOUBLE_EQ (p.transport.hostPpq.load(), row.ppq);
+        EXPECT_DOUBLE_EQ (p.transport.hostBpm.load(), 90.0);
+        EXPECT_TRUE (p.transport.hostPlaying.load());
     }
 }
 
 TEST_F (ProcessorBlock, BeatsBeforeTheStartBarPlayNothingUntilTheHostReachesIt)
 {
-    processor.loopStartBar = 3;
+    processor.transport.loopStartBar = 3;
     addNote (0.0, 1.0);
     for (double ppq = 4.0; ppq < 8.0; ppq += 0.25)
     {
@@ -281,13 +281,13 @@ TEST_F (ProcessorBlock, OwnTransportWrapsAtTheLoopRegionOrTheSketchLength)
                              Row { false, 4, 8, 16, 16.25, 0.5 }, Row { true, 8, 8, 16, 16.25, 0.5 },
                              Row { false, 0, 0, 0, 40.0, 40.25 } })
     {
-        processor.loopRegionActive = row.region;
-        processor.loopRegionStart = row.start;
-        processor.loopRegionEnd = row.end;
-        processor.sketchLengthBeats = row.length;
+        processor.transport.loopRegionActive = row.region;
+        processor.transport.loopRegionStart = row.start;
+        processor.transport.loopRegionEnd = row.end;
+        processor.transport.sketchLengthBeats = row.length;
         processor.togglePlayback (row.from);
         run();
-        EXPECT_DOUBLE_EQ (processor.playPosition.load(), row.next) << "from " << row.from;
+        EXPECT_DOUBLE_EQ (processor.transport.playPosition.load(), row.next) << "from " << row.from;
         processor.stopPlayback();
         run();
     }
@@ -301,8 +301,8 @@ TEST_F (ProcessorBlock, OwnTransportRendersFromItsPositionAndAPlayingHostTakesOv
 
     head.set (0.0, true);
     const auto takeover = run();
-    EXPECT_FALSE (processor.playing.load());
-    EXPECT_TRUE (processor.stopRequested.load());
+    EXPECT_FALSE (processor.transport.playing.load());
+    EXPECT_TRUE (processor.transport.stopRequested.load());
     EXPECT_EQ (channelVoice (concat (takeover, run())), std::vector<Ev> { offEv (0, 2, 60, 0) });
 }
 
@@ -313,8 +313,8 @@ TEST_F (ProcessorBlock, TriggerNotesCountAndStartAndStopPlayback)
     {
         NoctavelleAudioProcessor p;
         p.prepareToPlay (rate, blockSamples);
-        p.playbackMode = triggerPlayback;
-        p.triggerNote = row.triggerNote;
+        p.transport.playbackMode = triggerPlayback;
+        p.transport.triggerNote = row.triggerNote;
         p.noteStore.addNote (makeNote (0, 0.0, 16.0, 48));
 
         auto block = [&] (std::vector<Ev> input) {
@@ -326,26 +326,26 @@ TEST_F (ProcessorBlock, TriggerNotesCountAndStartAndStopPlayback)
         };
 
         const auto first = block ({ onEv (0, 1, row.played, 100), onEv (20, 1, row.played, 90), ccEv (30, 1, 7, 90) });
-        EXPECT_EQ (p.triggerCount.load(), 2);
-        EXPECT_TRUE (p.playing.load() && p.triggerHeld.load());
+        EXPECT_EQ (p.transport.triggerCount.load(), 2);
+        EXPECT_TRUE (p.transport.playing.load() && p.transport.triggerHeld.load());
         for (const auto& e : first)
             EXPECT_NE (e.bytes[1], row.played) << "trigger notes are consumed";
         EXPECT_FALSE (contains (first, ccEv (30, 1, 7, 90))) << "host MIDI does not reach the output in trigger mode";
 
         block ({ offEv (0, 1, row.played, 0) });
-        EXPECT_EQ (p.triggerCount.load(), 1);
-        EXPECT_TRUE (p.playing.load());
+        EXPECT_EQ (p.transport.triggerCount.load(), 1);
+        EXPECT_TRUE (p.transport.playing.load());
 
         const auto last = block ({ onEv (0, 1, row.played, 0) }); // a note-on with velocity 0 releases too
-        EXPECT_EQ (p.triggerCount.load(), 0);
-        EXPECT_FALSE (p.playing.load() || p.triggerHeld.load());
+        EXPECT_EQ (p.transport.triggerCount.load(), 0);
+        EXPECT_FALSE (p.transport.playing.load() || p.transport.triggerHeld.load());
         EXPECT_EQ (channelVoice (concat (last, block ({}))), std::vector<Ev> { offEv (0, 2, 48, 0) });
     }
 }
 
 TEST_F (ProcessorBlock, TriggerPlaybackStopsHalfABeatAfterTheLastNoteUnlessTheHostPlays)
 {
-    processor.playbackMode = triggerPlayback;
+    processor.transport.playbackMode = triggerPlayback;
     addNote (0.0, 1.0);
     run ({ onEv (0, 1, 60, 100) });
 
@@ -353,32 +353,32 @@ TEST_F (ProcessorBlock, TriggerPlaybackStopsHalfABeatAfterTheLastNoteUnlessTheHo
     head.set (0.0, true);
     run();
     run();
-    EXPECT_DOUBLE_EQ (processor.playPosition.load(), 0.25);
-    EXPECT_TRUE (processor.playing.load());
+    EXPECT_DOUBLE_EQ (processor.transport.playPosition.load(), 0.25);
+    EXPECT_TRUE (processor.transport.playing.load());
 
     head.set (0.0, false);
     int blocks = 0;
-    while (processor.playing.load() && blocks < 20)
+    while (processor.transport.playing.load() && blocks < 20)
     {
         run();
         ++blocks;
     }
-    EXPECT_FALSE (processor.playing.load());
-    EXPECT_DOUBLE_EQ (processor.playPosition.load(), 1.75) << "stopped by the first block ending past 1.5";
-    EXPECT_FALSE (processor.triggerHeld.load());
+    EXPECT_FALSE (processor.transport.playing.load());
+    EXPECT_DOUBLE_EQ (processor.transport.playPosition.load(), 1.75) << "stopped by the first block ending past 1.5";
+    EXPECT_FALSE (processor.transport.triggerHeld.load());
 }
 
 TEST_F (ProcessorBlock, ArmedRecordingTakesTheHostInputAtTheSketchPosition)
 {
     processor.recordArmed = true;
-    processor.loopStartBar = 2;
+    processor.transport.loopStartBar = 2;
     head.set (6.0, true); // beat 2 of the sketch
     run ({ onEv (3000, 1, 62, 90) });
     head.set (6.25, true);
     run ({ offEv (0, 1, 62, 0) });
 
     std::vector<NoteData> recorded;
-    ASSERT_EQ (processor.recordedNotes.popAll (recorded), 1);
+    ASSERT_EQ (processor.rings.recordedNotes.popAll (recorded), 1);
     EXPECT_EQ (recorded[0].noteNumber, 62);
     EXPECT_EQ (recorded[0].velocity, 90);
     EXPECT_NEAR (recorded[0].startBeat, 2.125, 1e-9);
@@ -413,7 +413,7 @@ TEST_F (ProcessorBlock, MalformedHostMidiIsMaskedOrDroppedAndRecordsInRange)
         }
 
         std::vector<NoteData> recorded;
-        processor.recordedNotes.popAll (recorded);
+        processor.rings.recordedNotes.popAll (recorded);
         ASSERT_EQ (recorded.size(), 2u) << "mpe " << mpe;
         for (const auto& note : recorded)
             EXPECT_TRUE (note.noteNumber == 0xc8 - 0x80 || note.noteNumber == 127) << note.noteNumber;
@@ -424,7 +424,7 @@ TEST_F (ProcessorBlock, HostPositionsBeyondReachOrNotANumberAreClamped)
 {
     // 2^31 beats or NaN once reached conversions to int.
     addNote (0.0, 1.0);
-    processor.metronomeEnabled = true;
+    processor.transport.metronomeEnabled = true;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     for (const double ppq : { 2147483648.0, -2147483648.0, 1e300, nan, inf, -inf })
@@ -433,10 +433,10 @@ TEST_F (ProcessorBlock, HostPositionsBeyondReachOrNotANumberAreClamped)
         {
             head.set (ppq, true, bpm);
             run();
-            EXPECT_TRUE (std::isfinite (processor.hostPpq.load())) << ppq << " " << bpm;
-            EXPECT_LE (std::abs (processor.hostPpq.load()), 1.0e7) << ppq;
-            EXPECT_TRUE (std::isfinite (processor.hostBpm.load())) << bpm;
-            EXPECT_GE (processor.hostBpm.load(), 0.0) << bpm;
+            EXPECT_TRUE (std::isfinite (processor.transport.hostPpq.load())) << ppq << " " << bpm;
+            EXPECT_LE (std::abs (processor.transport.hostPpq.load()), 1.0e7) << ppq;
+            EXPECT_TRUE (std::isfinite (processor.transport.hostBpm.load())) << bpm;
+            EXPECT_GE (processor.transport.hostBpm.load(), 0.0) << bpm;
         }
     }
 }
@@ -456,7 +456,7 @@ TEST_F (ProcessorBlock, PreviewsStayOnChannel16WithoutAPlugIn)
 TEST_F (ProcessorBlock, PreviewsMoveToTheFirstMemberChannelOfAHostedPlugInInMpeMode)
 {
     auto* plugin = hostRecorder();
-    processor.mpePitchBendRange = 24;
+    processor.output.mpePitchBendRange = 24;
     addNote (0.0, 0.25);
     processor.togglePlayback (0.0);
     run();
@@ -512,7 +512,7 @@ bool startsACall (const RecordingPluginInstance& p, juce::int64 sample)
 TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNote)
 {
     auto* plugin = hostRecorder();
-    processor.mpePitchBendRange = 24;
+    processor.output.mpePitchBendRange = 24;
     addNote (0.0, 1.0);
     processor.togglePlayback (0.0);
     run();
@@ -593,7 +593,7 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsARisingBendAtEverySubStepAndANotesO
 TEST_F (ProcessorBlock, PreviewsMoveToChannelOneWithoutBendsInPitchWheelMode)
 {
     hostRecorder();
-    processor.midiOutputMode = pitchWheelOutput;
+    processor.output.midiOutputMode = pitchWheelOutput;
     preview ({ juce::MidiMessage::pitchWheel (16, 9000), juce::MidiMessage::noteOn (16, 64, (juce::uint8) 100) });
     EXPECT_EQ (run(), std::vector<Ev> { onEv (0, 1, 64, 100) });
     EXPECT_TRUE (processor.heldPreviewNotes.test (64));
@@ -608,9 +608,9 @@ TEST_F (ProcessorBlock, MetronomeClicksOnWholeBeatsWithTheDownbeatEveryFourAndNo
 {
     ASSERT_GT (processor.downbeatClick.getNumSamples(), 0);
     ASSERT_GT (processor.beatClick.getNumSamples(), 0);
-    processor.builtInActive = false;
-    processor.metronomeEnabled = true;
-    processor.loopStartBar = 2; // host quarter 4 is beat 0
+    processor.output.builtInActive = false;
+    processor.transport.metronomeEnabled = true;
+    processor.transport.loopStartBar = 2; // host quarter 4 is beat 0
 
     const auto startsWith = [&] (const juce::AudioBuffer<float>& click) {
         for (int i = 0; i < std::min (click.getNumSamples(), blockSamples); ++i)
@@ -661,7 +661,7 @@ TEST_F (ProcessorBlock, BuiltInSynthSoundsTheSketchNoteFromItsStart)
 TEST_F (ProcessorBlock, MuteClearsTheAudioButNotTheMidi)
 {
     addNote (0.0, 4.0);
-    processor.muted = true;
+    processor.output.muted = true;
     processor.togglePlayback (0.0);
     EXPECT_TRUE (contains (run(), onEv (1, 2, 60, 100)));
     EXPECT_EQ (peak(), 0.0f);
@@ -673,24 +673,31 @@ TEST_F (ProcessorBlock, ScopeTakesChannelZeroAndReadsPitchWithTheMemberBendRange
     // Reaches +12 early in the block, so the sub-steps bend after the note-on.
     note.pitchPoints = { PitchPoint { 0.0, 0.0 }, PitchPoint { 0.01, 12.0 }, PitchPoint { 1.0, 12.0 } };
     processor.noteStore.addNote (note);
-    processor.mpePitchBendRange = 24;
-    processor.scopeEnabled = true;
+    processor.output.mpePitchBendRange = 24;
+    processor.rings.scope.enabled = true;
     processor.togglePlayback (0.0);
     run();
 
-    EXPECT_EQ (processor.scopeNote, 60);
-    EXPECT_EQ (processor.scopeChannel, 2);
-    EXPECT_NEAR (processor.scopeFrequency, 440.0f * std::pow (2.0f, 3.0f / 12.0f), 0.01f);
-    EXPECT_EQ (processor.scopeWriteIndex, blockSamples);
+    const auto& scope = processor.rings.scope;
+    EXPECT_EQ (scope.getFollowedNote(), 60);
+    EXPECT_EQ (scope.getFollowedChannel(), 2);
+    EXPECT_NEAR (scope.getFrequency(), 440.0f * std::pow (2.0f, 3.0f / 12.0f), 0.01f);
+    EXPECT_EQ (scope.getWriteIndex(), blockSamples);
     for (int i = 0; i < blockSamples; i += 97)
-        EXPECT_EQ (processor.scopeRing[(size_t) i], audio.getSample (0, i));
+        EXPECT_EQ (scope.getSample (i), audio.getSample (0, i));
+
+    // The newest samples, oldest first, as the oscilloscope copies them.
+    std::vector<float> latest (4);
+    scope.copyLatest (latest.data(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (latest[(size_t) i], audio.getSample (0, blockSamples - 4 + i));
 }
 
 TEST_F (ProcessorBlock, SamplerOrNothingWhenChosenAndHostedPlugInSoundsInstead)
 {
     addNote (0.0, 4.0);
     processor.togglePlayback (0.0);
-    processor.builtInActive = false;
+    processor.output.builtInActive = false;
     audio.clear();
     run();
     EXPECT_EQ (peak(), 0.0f);
@@ -699,7 +706,7 @@ TEST_F (ProcessorBlock, SamplerOrNothingWhenChosenAndHostedPlugInSoundsInstead)
     run();
     EXPECT_FLOAT_EQ (audio.getSample (0, 10), 0.25f) << "the hosted plug-in's output";
 
-    processor.internalAudioEnabled = false;
+    processor.output.internalAudioEnabled = false;
     run();
     EXPECT_EQ (peak(), 0.0f);
 }
@@ -719,12 +726,12 @@ TEST_F (ProcessorBlock, NoHeapAllocationAfterTheFirstBlock)
         }
         processor.noteStore.addNote (note);
     }
-    processor.metronomeEnabled = true;
-    processor.scopeEnabled = true;
+    processor.transport.metronomeEnabled = true;
+    processor.rings.scope.enabled = true;
     processor.recordArmed = true;
-    processor.loopRegionActive = true;
-    processor.loopRegionStart = 2.0;
-    processor.loopRegionEnd = 10.0;
+    processor.transport.loopRegionActive = true;
+    processor.transport.loopRegionStart = 2.0;
+    processor.transport.loopRegionEnd = 10.0;
     processor.togglePlayback (0.0);
     run();
 
@@ -734,13 +741,13 @@ TEST_F (ProcessorBlock, NoHeapAllocationAfterTheFirstBlock)
         if (i % 10 == 0)
             preview ({ juce::MidiMessage::noteOn (16, 70, (juce::uint8) 100), juce::MidiMessage::pitchWheel (16, 9000) });
         if (i == 40)
-            processor.midiOutputMode = pitchWheelOutput;
+            processor.output.midiOutputMode = pitchWheelOutput;
         if (i == 70)
             processor.stopPlayback();
         if (i == 72)
             processor.togglePlayback (3.0);
         if (i == 90)
-            processor.panicRequested = true;
+            processor.transport.panicRequested = true;
         if (i == 100)
             processor.noteStore.addNote (makeNote (0, 1.0, 1.0, 90));
 
@@ -786,7 +793,7 @@ int countBadSamples (const juce::AudioBuffer<float>& audio)
 TEST_F (ProcessorBlock, EveryRateAndBlockSizePlaysCleanlyWithoutAllocating)
 {
     addCurvedSketch (processor.noteStore);
-    processor.metronomeEnabled = true;
+    processor.transport.metronomeEnabled = true;
 
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
         for (const int size : { 64, 128, 256, 480, 512, 1024 })
@@ -834,14 +841,14 @@ TEST_F (ProcessorBlock, AHostedInstrumentInSubBlocksAllocatesNothing)
             audio.setSize (2, size, false, false, true);
             midi.clear();
             if (b == 100)
-                processor.midiOutputMode = pitchWheelOutput;
+                processor.output.midiOutputMode = pitchWheelOutput;
             ScopedAllocationCount count;
             processor.processBlock (audio, midi);
             allocations += count.count();
         }
         EXPECT_EQ (allocations, 0) << size;
         processor.stopPlayback();
-        processor.midiOutputMode = mpeOutput;
+        processor.output.midiOutputMode = mpeOutput;
         run ({}, size);
     }
 }
@@ -857,7 +864,7 @@ TEST_F (ProcessorBlock, ABlockLargerThanPreparedStillPlaysInTime)
     EXPECT_TRUE (contains (out, onEv (12000, 2, 60, 100)));
     EXPECT_EQ (countBadSamples (audio), 0);
     EXPECT_GT (audio.getMagnitude (0, 12000, 12000), 0.001f);
-    EXPECT_DOUBLE_EQ (processor.playPosition.load(), 1.0);
+    EXPECT_DOUBLE_EQ (processor.transport.playPosition.load(), 1.0);
 }
 
 TEST (ProcessorBlockConcurrency, ParametersMovedFromAnotherThreadWhileBlocksRun)

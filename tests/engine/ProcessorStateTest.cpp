@@ -122,10 +122,10 @@ void changeEverything (NoctavelleAudioProcessor& p)
     for (const auto& note : sketchNotes())
         p.noteStore.addNote (note);
 
-    p.editorW = 1400; p.editorH = 900;
-    p.loopStartBar = 2.25; p.loopEndBeat = 30.5; p.loopEndManual = true; p.loopCount = 3.0;
-    p.outputEnabled = false; p.midiOutputEnabled = false; p.internalAudioEnabled = false;
-    p.mpePitchBendRange = 24; p.midiOutputMode = 1; p.monoBendRange = 2; p.triggerNote = 64;
+    p.viewState.editorW = 1400; p.viewState.editorH = 900;
+    p.transport.loopStartBar = 2.25; p.viewState.loopEndBeat = 30.5; p.viewState.loopEndManual = true; p.transport.loopCount = 3.0;
+    p.output.outputEnabled = false; p.output.midiOutputEnabled = false; p.output.internalAudioEnabled = false;
+    p.output.mpePitchBendRange = 24; p.output.midiOutputMode = 1; p.output.monoBendRange = 2; p.transport.triggerNote = 64;
 
     auto& v = p.viewState;
     v.scaleHighlight = true; v.scaleRoot = 9; v.scaleMode = 11; v.scaleLock = true; v.scalePredictor = true;
@@ -343,9 +343,9 @@ TEST_F (ProcessorState, PresentElementsReplaceWhatIsThere)
     load (p, "<Noctavelle playbackMode=\"1\" loopStartBar=\"2.5\" editorW=\"1000.7\" uiStrumKeep=\" yes\">"
              "<SavedDesigns><Design name=\"Dusk\" colA=\"4278190335\" grad=\"true\"/></SavedDesigns>"
              "<Theme skinIndex=\"13\" customBg=\"-16777216\"/></Noctavelle>");
-    EXPECT_EQ (p.playbackMode.load(), 0);
-    EXPECT_EQ (p.loopStartBar, 2.5);
-    EXPECT_EQ (p.editorW, 1000);
+    EXPECT_EQ (p.transport.playbackMode.load(), 0);
+    EXPECT_EQ (p.transport.loopStartBar, 2.5);
+    EXPECT_EQ (p.viewState.editorW, 1000);
     EXPECT_TRUE (p.viewState.uiStrumKeep);
     ASSERT_EQ (p.viewState.savedDesigns.size(), 1u);
     EXPECT_EQ (p.viewState.savedDesigns[0], (SavedDesign { "Dusk", 0xff0000ff, 0xFF16A34A, true }));
@@ -357,7 +357,7 @@ TEST_F (ProcessorState, OnlyWrappedDocumentsWithOurRootAreRead)
 {
     NoctavelleAudioProcessor p;
     load (p, "<Vorelane editorW=\"900\"><Notes><Note nn=\"61\"/></Notes></Vorelane>");
-    EXPECT_EQ (p.editorW, 900);
+    EXPECT_EQ (p.viewState.editorW, 900);
     ASSERT_EQ (p.noteStore.copyNotes().size(), 1u);
     EXPECT_EQ (p.noteStore.copyNotes()[0].noteNumber, 61);
 
@@ -407,8 +407,8 @@ TEST_F (ProcessorState, ReadRaisesTheLoadedFlagAndMarksTheSessionDirty)
 
     // A read is no edit and no transport action.
     EXPECT_FALSE (p.noteStore.canUndo());
-    EXPECT_TRUE (p.playing.load());
-    EXPECT_EQ (p.playPosition.load(), 3.0);
+    EXPECT_TRUE (p.transport.playing.load());
+    EXPECT_EQ (p.transport.playPosition.load(), 3.0);
     p.removeListener (&host);
 }
 
@@ -426,15 +426,15 @@ TEST_F (ProcessorState, HostileValuesAreKeptInRangeAndPlay)
              "</Noctavelle>");
 
     const auto& v = p.viewState;
-    EXPECT_EQ (p.editorW, 600);
-    EXPECT_EQ (p.editorH, 16384);
-    EXPECT_EQ (p.loopStartBar, 1.0);
-    EXPECT_EQ (p.loopEndBeat, -1.0);
-    EXPECT_EQ (p.loopCount, 1.0);
-    EXPECT_EQ (p.mpePitchBendRange.load(), 1);
-    EXPECT_EQ (p.midiOutputMode.load(), 0);
-    EXPECT_EQ (p.monoBendRange.load(), 96);
-    EXPECT_EQ (p.triggerNote.load(), 127);
+    EXPECT_EQ (p.viewState.editorW, 600);
+    EXPECT_EQ (p.viewState.editorH, 16384);
+    EXPECT_EQ (p.transport.loopStartBar, 1.0);
+    EXPECT_EQ (p.viewState.loopEndBeat, -1.0);
+    EXPECT_EQ (p.transport.loopCount, 1.0);
+    EXPECT_EQ (p.output.mpePitchBendRange.load(), 1);
+    EXPECT_EQ (p.output.midiOutputMode.load(), 0);
+    EXPECT_EQ (p.output.monoBendRange.load(), 96);
+    EXPECT_EQ (p.transport.triggerNote.load(), 127);
     EXPECT_EQ (v.scaleRoot, 0);
     EXPECT_EQ (v.scaleMode, 0);
     EXPECT_EQ (v.viewScrollX, 0.0f);
@@ -475,7 +475,7 @@ TEST_F (ProcessorState, HostileValuesAreKeptInRangeAndPlay)
     juce::MidiBuffer midi;
     for (int mode : { 0, 1 })
     {
-        p.midiOutputMode = mode;
+        p.output.midiOutputMode = mode;
         p.togglePlayback (0.0);
         for (int block = 0; block < 40; ++block)
         {

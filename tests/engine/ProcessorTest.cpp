@@ -101,7 +101,7 @@ TEST_F (Processor, UnmappedOrInactiveSlotsChangeNothing)
     EXPECT_EQ (processor.builtInSynth.getCutoff(), before);
 
     processor.mapBuiltInSynthParameters();
-    processor.builtInActive = false;
+    processor.output.builtInActive = false;
     parameterAt (0)->setValue (0.0f);
     EXPECT_EQ (processor.builtInSynth.getCutoff(), before);
 }
@@ -119,18 +119,18 @@ TEST_F (Processor, SessionDirtyAlternatesTheGuard)
 TEST_F (Processor, ToggleStartsThenStopsWithARequest)
 {
     processor.togglePlayback (3.5);
-    EXPECT_TRUE (processor.playing.load());
-    EXPECT_EQ (processor.playPosition.load(), 3.5);
-    EXPECT_FALSE (processor.stopRequested.load());
+    EXPECT_TRUE (processor.transport.playing.load());
+    EXPECT_EQ (processor.transport.playPosition.load(), 3.5);
+    EXPECT_FALSE (processor.transport.stopRequested.load());
 
     processor.togglePlayback (9.0);
-    EXPECT_FALSE (processor.playing.load());
-    EXPECT_TRUE (processor.stopRequested.load());
-    EXPECT_EQ (processor.playPosition.load(), 3.5);
+    EXPECT_FALSE (processor.transport.playing.load());
+    EXPECT_TRUE (processor.transport.stopRequested.load());
+    EXPECT_EQ (processor.transport.playPosition.load(), 3.5);
 
-    processor.stopRequested = false;
+    processor.transport.stopRequested = false;
     processor.stopPlayback(); // not playing: nothing
-    EXPECT_FALSE (processor.stopRequested.load());
+    EXPECT_FALSE (processor.transport.stopRequested.load());
 }
 
 TEST_F (Processor, ANewerClipReplacesOneNotYetTaken)

@@ -36,14 +36,14 @@ TEST (SafeMarkup, Utf8IsCheckedStrictly)
 
 TEST (SafeMarkup, XmlScreenKeepsOurDocumentsAndRefusesWhatTheParserMishandles)
 {
-    for (const std::string text : { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle a=\"x &gt; y / z's\"><Notes/></Noctavelle>",
+    for (const char* const text : { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle a=\"x &gt; y / z's\"><Notes/></Noctavelle>",
                                     "<!-- before --><a><b>text &amp; more > less</b><c x=\"1\" y = \"2\" /></a>",
                                     "<?xml version=\"1.0\"?>\r\n<PLUGIN name=\"Synth\"/>\n" })
         EXPECT_TRUE (safeXml (text)) << text;
 
     EXPECT_TRUE (safeXml (nested ("<a>", "</a>", SafeMarkup::maxDepth)));
 
-    for (const std::string text : { std::string ("<a><?x?>b</a>"),        // processing instruction inside
+    for (const std::string& text : { std::string ("<a><?x?>b</a>"),        // processing instruction inside
                                     std::string ("<a><!-- c --></a>"),     // comment inside
                                     std::string ("<a/><?late?>"),          // instruction after the root
                                     std::string ("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"),

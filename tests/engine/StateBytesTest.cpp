@@ -12,9 +12,9 @@ namespace
 // Every persisted view, loop and editor value away from its default.
 void moveViewValues (NoctavelleAudioProcessor& p)
 {
-    p.editorW = 1300; p.editorH = 820;
-    p.loopStartBar = 3.5; p.loopEndBeat = 18.25; p.loopEndManual = true; p.loopCount = 2.0;
-    p.playbackMode = triggerPlayback; p.triggerNote = 62;
+    p.viewState.editorW = 1300; p.viewState.editorH = 820;
+    p.transport.loopStartBar = 3.5; p.viewState.loopEndBeat = 18.25; p.viewState.loopEndManual = true; p.transport.loopCount = 2.0;
+    p.transport.playbackMode = triggerPlayback; p.transport.triggerNote = 62;
 
     auto& v = p.viewState;
     v.scaleHighlight = true; v.scaleRoot = 7; v.scaleMode = 4; v.scaleLock = true; v.scalePredictor = true;

@@ -68,7 +68,9 @@ TEST (ChopSlices, EqualCurveSlicesSitJustBelowTheExactBoundaries)
         {
             EXPECT_NEAR (bounds[(size_t) c], 0.25 * c, 1e-9);
             if (speed == 1.0)  // exact sums: only the lookup's 1e-12 term remains
+            {
                 EXPECT_LT (bounds[(size_t) c], 0.25 * c);
+            }
         }
     }
 }

@@ -61,8 +61,8 @@ TEST (EditorWindow, HeaderAndContentFollowTheWidth)
         e.resized();
 
         const int W = c.width, H = c.height;
-        EXPECT_EQ (f.processor.editorW, W);
-        EXPECT_EQ (f.processor.editorH, H);
+        EXPECT_EQ (f.processor.viewState.editorW, W);
+        EXPECT_EQ (f.processor.viewState.editorH, H);
 
         EXPECT_EQ (e.synthTabButton.getBounds(), Rect (W - 110, 10, 100, 28));
         EXPECT_EQ (e.fileButton.getBounds(), Rect (W - 162, 10, 48, 28));
@@ -122,8 +122,8 @@ TEST (EditorWindow, OpensAtTheStoredSizeWithinTheLimits)
     {
         SCOPED_TRACE (testing::Message() << c.storedW << " x " << c.storedH);
         NoctavelleAudioProcessor processor;
-        processor.editorW = c.storedW;
-        processor.editorH = c.storedH;
+        processor.viewState.editorW = c.storedW;
+        processor.viewState.editorH = c.storedH;
         getAppSettings().showModeOnboarding = false;
         NoctavelleAudioProcessorEditor editor (processor);
         EXPECT_EQ (editor.getWidth(), c.expectedW);
@@ -133,7 +133,7 @@ TEST (EditorWindow, OpensAtTheStoredSizeWithinTheLimits)
         runPostedCalls();
         EXPECT_EQ (editor.getWidth(), c.expectedW);
         EXPECT_EQ (editor.getHeight(), c.expectedH);
-        EXPECT_EQ (processor.editorW, c.expectedW);
+        EXPECT_EQ (processor.viewState.editorW, c.expectedW);
     }
 }
 
@@ -141,14 +141,14 @@ TEST (EditorWindowLifetime, PostedCallsDoNothingOnceTheEditorIsGone)
 {
     NoctavelleAudioProcessor processor;
     getAppSettings().showModeOnboarding = true;
-    processor.editorW = 900;
-    processor.editorH = 600;
+    processor.viewState.editorW = 900;
+    processor.viewState.editorH = 600;
     {
         NoctavelleAudioProcessorEditor editor (processor);
     }
-    processor.editorW = 1111;
+    processor.viewState.editorW = 1111;
     runPostedCalls(); // the deferred resize and the onboarding find no editor
-    EXPECT_EQ (processor.editorW, 1111);
+    EXPECT_EQ (processor.viewState.editorW, 1111);
     EXPECT_TRUE (getAppSettings().showModeOnboarding);
 }
 
@@ -217,18 +217,18 @@ TEST (EditorWindow, TransportButtonsDriveTheProcessor)
 
     e.pianoRoll.model.playback.playStartBeat = 6.0;
     clickOn (e.playButton);
-    EXPECT_TRUE (p.playing.load());
-    EXPECT_DOUBLE_EQ (p.playPosition.load(), 6.0);
+    EXPECT_TRUE (p.transport.playing.load());
+    EXPECT_DOUBLE_EQ (p.transport.playPosition.load(), 6.0);
     clickOn (e.playButton);
-    EXPECT_FALSE (p.playing.load());
-    EXPECT_TRUE (p.stopRequested.load());
+    EXPECT_FALSE (p.transport.playing.load());
+    EXPECT_TRUE (p.transport.stopRequested.load());
 
     clickOn (e.soundButton);
-    EXPECT_TRUE (p.muted.load());
+    EXPECT_TRUE (p.output.muted.load());
     EXPECT_FALSE (e.soundButton.audioOn);
 
     clickOn (e.metronomeButton);
-    EXPECT_TRUE (p.metronomeEnabled.load());
+    EXPECT_TRUE (p.transport.metronomeEnabled.load());
     EXPECT_TRUE (e.metronomeButton.on);
 
     p.recorder.freeClockRunning = true;
@@ -254,16 +254,22 @@ TEST (EditorWindow, TransportButtonsDriveTheProcessor)
 
     // The tempo display's own changes become the processor's tempo.
     e.bpmDisplay.applyPromptText ("133");
-    EXPECT_DOUBLE_EQ (p.hostBpm.load(), 133.0);
+    EXPECT_DOUBLE_EQ (p.transport.hostBpm.load(), 133.0);
+
+    // The roll reads the same transport and routing the buttons wrote.
+    ASSERT_EQ (e.pianoRoll.transport, &p.transport);
+    ASSERT_EQ (e.pianoRoll.output, &p.output);
+    EXPECT_TRUE (e.pianoRoll.output->muted.load());
+    EXPECT_DOUBLE_EQ (e.pianoRoll.transport->hostBpm.load(), 133.0);
 
     // The roll's play-from-beat reaches the processor through the editor.
     ASSERT_TRUE (e.pianoRoll.onPlayFromBeat != nullptr);
     e.pianoRoll.recordEndBeat = 9.0;
     e.pianoRoll.onPlayFromBeat (2.0);
-    EXPECT_TRUE (p.playing.load());
-    EXPECT_DOUBLE_EQ (p.playPosition.load(), 2.0);
+    EXPECT_TRUE (p.transport.playing.load());
+    EXPECT_DOUBLE_EQ (p.transport.playPosition.load(), 2.0);
     e.pianoRoll.onPlayFromBeat (2.0);
-    EXPECT_FALSE (p.playing.load());
+    EXPECT_FALSE (p.transport.playing.load());
     EXPECT_EQ (e.pianoRoll.recordEndBeat, 0.0);
 }
 
@@ -312,7 +318,7 @@ TEST (EditorWindow, OnboardingChoiceSetsTheOutputModeAndIsRemembered)
         mouse.click (card.x, card.y);
     }
 
-    EXPECT_EQ (f.processor.midiOutputMode.load(), (int) pitchWheelOutput);
+    EXPECT_EQ (f.processor.output.midiOutputMode.load(), (int) pitchWheelOutput);
     EXPECT_TRUE (e.outputModePill.isPitchWheel);
     EXPECT_GT (e.outputModePill.getWidth(), mpePillWidth);
     EXPECT_EQ (e.modeOnboardingDialog, nullptr);
@@ -347,7 +353,8 @@ TEST (EditorWindow, SynthTabOpensTheOverlayOncePerEditor)
     EXPECT_EQ (e.synthTabButton.label, "Piano Roll");
     EXPECT_TRUE (e.synthOnboardingVisible);
     ASSERT_NE (e.modalOverlay, nullptr);
-    EXPECT_TRUE (waitFor ([&] { return e.synthOnboardingFade >= 1.0f; }));
+    // Nine repaints of the whole window: slow under a sanitizer.
+    EXPECT_TRUE (waitFor ([&] { return e.synthOnboardingFade >= 1.0f; }, 30000));
 
     // A click on the panel away from its controls keeps it; outside closes it.
     mouse.pause();
@@ -371,12 +378,12 @@ TEST (EditorWindow, ViewStateGoesIntoTheRollAndBackOnClose)
 {
     NoctavelleAudioProcessor processor;
     getAppSettings().showModeOnboarding = false;
-    processor.loopStartBar = 3.0;
-    processor.loopEndBeat = 24.0;
-    processor.loopEndManual = true;
-    processor.loopCount = 2.0;
-    processor.playbackMode = triggerPlayback;
-    processor.triggerNote = 60;
+    processor.transport.loopStartBar = 3.0;
+    processor.viewState.loopEndBeat = 24.0;
+    processor.viewState.loopEndManual = true;
+    processor.transport.loopCount = 2.0;
+    processor.transport.playbackMode = triggerPlayback;
+    processor.transport.triggerNote = 60;
 
     auto editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
     auto& playback = editor->pianoRoll.model.playback;
@@ -395,12 +402,12 @@ TEST (EditorWindow, ViewStateGoesIntoTheRollAndBackOnClose)
     playback.triggerNote = -1;
     editor.reset();
 
-    EXPECT_EQ (processor.loopStartBar, 5.0);
-    EXPECT_EQ (processor.loopEndBeat, 40.0);
-    EXPECT_FALSE (processor.loopEndManual);
-    EXPECT_EQ (processor.loopCount, 4.0);
-    EXPECT_EQ (processor.playbackMode.load(), (int) normalPlayback);
-    EXPECT_EQ (processor.triggerNote.load(), -1);
+    EXPECT_EQ (processor.transport.loopStartBar, 5.0);
+    EXPECT_EQ (processor.viewState.loopEndBeat, 40.0);
+    EXPECT_FALSE (processor.viewState.loopEndManual);
+    EXPECT_EQ (processor.transport.loopCount, 4.0);
+    EXPECT_EQ (processor.transport.playbackMode.load(), (int) normalPlayback);
+    EXPECT_EQ (processor.transport.triggerNote.load(), -1);
 }
 
 TEST (EditorWindow, EveryViewValueReachesTheRollAndComesBack)
@@ -496,9 +503,9 @@ TEST (EditorWindow, StateReadWhileOpenReachesTheRollAndSurvivesClosing)
     juce::MemoryBlock saved;
     {
         NoctavelleAudioProcessor other;
-        other.loopEndBeat = 32.0;
-        other.loopEndManual = true;
-        other.loopStartBar = 2.0;
+        other.viewState.loopEndBeat = 32.0;
+        other.viewState.loopEndManual = true;
+        other.transport.loopStartBar = 2.0;
         other.viewState.spaceBarDAW = true;
         other.viewState.noteWidthFactor = 0.8f;
         other.viewState.savedDesigns = { { "Dusk", 0xFF800080, 0xFF000080, true } };
@@ -522,8 +529,8 @@ TEST (EditorWindow, StateReadWhileOpenReachesTheRollAndSurvivesClosing)
 
     // Closing writes the loaded values back, not the roll's old ones.
     f.editor.reset();
-    EXPECT_EQ (p.loopEndBeat, 32.0);
-    EXPECT_TRUE (p.loopEndManual);
+    EXPECT_EQ (p.viewState.loopEndBeat, 32.0);
+    EXPECT_TRUE (p.viewState.loopEndManual);
     EXPECT_TRUE (p.viewState.spaceBarDAW);
     ASSERT_EQ (p.viewState.savedDesigns.size(), 1u);
     EXPECT_EQ (p.viewState.savedDesigns[0].name, "Dusk");

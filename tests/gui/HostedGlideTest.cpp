@@ -80,8 +80,8 @@ TEST (HostedGlide, TheInstrumentHearsTheZoneAndEverySubStepAndPlaysTheDrawnPitch
 {
     NoctavelleAudioProcessor processor;
     processor.prepareToPlay (rate, blockSize);
-    processor.metronomeEnabled = false;
-    processor.mpePitchBendRange = 24; // not the zone's default of 48
+    processor.transport.metronomeEnabled = false;
+    processor.output.mpePitchBendRange = 24; // not the zone's default of 48
 
     bool loaded = false;
     processor.pluginHost.loadPluginFromPath (synthPath, [&] (bool ok, const juce::String& message) {

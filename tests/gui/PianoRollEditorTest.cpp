@@ -56,7 +56,8 @@ TEST (PianoRollEditor, StartsBoundToItsStoreAlone)
 
     EXPECT_EQ (roll.noteStore, &processor.noteStore);
     EXPECT_EQ (roll.processor, nullptr);
-    EXPECT_EQ (roll.tempo, nullptr);
+    EXPECT_EQ (roll.transport, nullptr);
+    EXPECT_EQ (roll.output, nullptr);
     EXPECT_FALSE (roll.onPlayFromBeat);
     EXPECT_TRUE (roll.notes.empty());
 

@@ -92,7 +92,7 @@ protected:
         processor.noteStore.createNote (60, 0.0, 1.0);
         processor.noteStore.createNote (64, 1.0, 0.5);
         processor.viewState.scaleRoot = 4;
-        processor.editorW = 1111;
+        processor.viewState.editorW = 1111;
     }
 
     void TearDown() override
@@ -260,7 +260,7 @@ TEST_F (SketchFiles, NewWorkspaceAsksThenEmptiesTheNotesAsOneUndoStep)
     answer ("New Workspace");
     EXPECT_TRUE (processor.noteStore.copyNotes().empty());
     EXPECT_EQ (processor.viewState.scaleRoot, 4);
-    EXPECT_EQ (processor.editorW, 1111);
+    EXPECT_EQ (processor.viewState.editorW, 1111);
 
     processor.noteStore.undo();
     EXPECT_EQ (processor.noteStore.copyNotes().size(), 2u);

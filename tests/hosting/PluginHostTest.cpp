@@ -277,7 +277,7 @@ TEST_F (HostFixture, WhatDoesNotFitIntoAShortBlockStartsTheNextInOrder)
 
     juce::MidiBuffer midi;
     for (const int ch : { 2, 3 })
-        for (const auto [cc, value] : CC { { 101, 0 }, { 100, 0 }, { 6, 24 }, { 38, 0 } })
+        for (const auto& [cc, value] : CC { { 101, 0 }, { 100, 0 }, { 6, 24 }, { 38, 0 } })
             midi.addEvent (juce::MidiMessage::controllerEvent (ch, cc, value), 0);
     midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 3);
     runBlock (4, midi);

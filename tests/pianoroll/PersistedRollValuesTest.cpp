@@ -19,8 +19,8 @@ std::unique_ptr<juce::XmlElement> documentOf (NoctavelleAudioProcessor& p)
 // Every persisted roll value away from its default.
 void moveRollValues (NoctavelleAudioProcessor& p)
 {
-    p.loopStartBar = 4.0; p.loopEndBeat = 20.0; p.loopEndManual = true; p.loopCount = 3.0;
-    p.playbackMode = triggerPlayback; p.triggerNote = 48;
+    p.transport.loopStartBar = 4.0; p.viewState.loopEndBeat = 20.0; p.viewState.loopEndManual = true; p.transport.loopCount = 3.0;
+    p.transport.playbackMode = triggerPlayback; p.transport.triggerNote = 48;
 
     auto& v = p.viewState;
     v.scaleHighlight = true; v.scaleRoot = 2; v.scaleMode = 6; v.scaleLock = true; v.scalePredictor = true;

@@ -6,6 +6,7 @@
 
 #include "engine/ProductVersion.h"
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/ivstunits.h"
 
 namespace
 {
@@ -17,6 +18,51 @@ juce::File builtBundle()
 
 // Minimal definition of the SDK's interface identifiers needed to query the factory.
 const Steinberg::TUID pluginFactory2Iid = INLINE_UID (0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB);
+const Steinberg::TUID unitInfoIid = INLINE_UID (0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
+
+// The built module, opened as a host opens it, closed again at the end.
+class OpenedModule
+{
+public:
+    OpenedModule() : module (::dlopen (NOCTAVELLE_VST3_BINARY, RTLD_NOW | RTLD_LOCAL))
+    {
+        if (module == nullptr)
+            return;
+        using Entry = bool (*) (void*);
+        if (auto entry = reinterpret_cast<Entry> (::dlsym (module, "ModuleEntry")))
+            entered = entry (module);
+        else
+            entered = true;
+    }
+
+    ~OpenedModule()
+    {
+        if (module == nullptr)
+            return;
+        using Exit = bool (*) ();
+        if (auto exitModule = reinterpret_cast<Exit> (::dlsym (module, "ModuleExit")))
+            exitModule();
+        ::dlclose (module);
+    }
+
+    bool isOpen() const noexcept { return module != nullptr && entered; }
+
+    Steinberg::IPluginFactory* getFactory() const
+    {
+        using GetFactory = Steinberg::IPluginFactory* (*) ();
+        auto getFactoryFunction = reinterpret_cast<GetFactory> (::dlsym (module, "GetPluginFactory"));
+        return getFactoryFunction != nullptr ? getFactoryFunction() : nullptr;
+    }
+
+private:
+    void* module = nullptr;
+    bool entered = false;
+};
+
+juce::String toText (const Steinberg::Vst::String128 text)
+{
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+}
 } // namespace
 
 TEST (Vst3Bundle, HostLoadsItWithItsIdentityBusesAndMidi)
@@ -105,4 +151,35 @@ TEST (Vst3Bundle, FactoryListsItsClassesWithTheirCodes)
     if (auto exitModule = reinterpret_cast<Exit> (::dlsym (module, "ModuleExit")))
         exitModule();
     ::dlclose (module);
+}
+
+TEST (Vst3Bundle, ItsOneProgramHasAName)
+{
+    // What a host and the format's validator read: the audio module's program
+    // list, with one program, whose name must not be empty.
+    const OpenedModule module;
+    ASSERT_TRUE (module.isOpen()) << ::dlerror();
+    auto* factory = module.getFactory();
+    ASSERT_NE (factory, nullptr);
+
+    Steinberg::PClassInfo audioModule {};
+    ASSERT_EQ (factory->getClassInfo (0, &audioModule), Steinberg::kResultOk);
+    ASSERT_STREQ (audioModule.category, "Audio Module Class");
+
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (factory->createInstance (audioModule.cid, unitInfoIid, reinterpret_cast<void**> (&units)),
+               Steinberg::kResultOk);
+    ASSERT_NE (units, nullptr);
+
+    ASSERT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultTrue);
+    ASSERT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultTrue);
+    EXPECT_EQ (toText (name), "Default");
+
+    units->release();
+    factory->release();
 }

@@ -51,12 +51,12 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
     processor.prepareToPlay (rate, blockSize);
     for (int i = 0; i < 120; ++i)
         processor.noteStore.addNote (sketchNote (i));
-    processor.metronomeEnabled = true;
-    processor.scopeEnabled = true;
+    processor.transport.metronomeEnabled = true;
+    processor.rings.scope.enabled = true;
     processor.recordArmed = true;
-    processor.loopRegionActive = true;
-    processor.loopRegionStart = 2.0;
-    processor.loopRegionEnd = 14.0;
+    processor.transport.loopRegionActive = true;
+    processor.transport.loopRegionStart = 2.0;
+    processor.transport.loopRegionEnd = 14.0;
     MovingPlayHead head;
     processor.setPlayHead (&head);
     processor.togglePlayback (0.0);
@@ -110,14 +110,14 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
             case 1: processor.pushPreviewMidi (juce::MidiMessage::noteOn (16, 70, (juce::uint8) 100)); break;
             case 2: processor.pushPreviewMidi (juce::MidiMessage::pitchWheel (16, 9000)); break;
             case 3: processor.pushPreviewMidi (juce::MidiMessage::noteOff (16, 70, (juce::uint8) 0)); break;
-            case 4: processor.midiOutputMode = (step / 10) % 2; break;
-            case 5: processor.midiOutputEnabled = ! processor.midiOutputEnabled.load(); break;
-            case 6: processor.outputEnabled = (step % 20) != 6; break;
-            case 7: processor.panicRequested = true; break;
+            case 4: processor.output.midiOutputMode = (step / 10) % 2; break;
+            case 5: processor.output.midiOutputEnabled = ! processor.output.midiOutputEnabled.load(); break;
+            case 6: processor.output.outputEnabled = (step % 20) != 6; break;
+            case 7: processor.transport.panicRequested = true; break;
             case 8: processor.togglePlayback (1.0); break;
             default: processor.noteStore.setPitchPoints (step % 100 + 1, { PitchPoint { 0.0, 1.0 }, PitchPoint { 1.0, -1.0 } }); break;
         }
-        processor.recordedNotes.popAll (recorded);
+        processor.rings.recordedNotes.popAll (recorded);
         ++step;
         stepsDone.store (step);
     }

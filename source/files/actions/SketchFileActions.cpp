@@ -141,8 +141,8 @@ void SketchFileActions::exportMidiFile (const juce::File& chosen)
         return;
 
     const auto target = withExtension (chosen, midiExtension);
-    const auto exported = exportMidiToTempFile (processor.noteStore.copyNotes(), processor.midiOutputMode.load(),
-                                                processor.monoBendRange.load());
+    const auto exported = exportMidiToTempFile (processor.noteStore.copyNotes(), processor.output.midiOutputMode.load(),
+                                                processor.output.monoBendRange.load());
 
     // An empty sketch has nothing to save and leaves the target alone.
     if (exported.getFullPathName().isEmpty())

@@ -1,0 +1,46 @@
+#include "hosting/RetiredPluginNodes.h"
+
+#include <algorithm>
+
+#include "hosting/Vst3FormatLock.h"
+
+namespace
+{
+// The graph frees replaced render sequences twice a second.
+constexpr int checkIntervalMs = 250;
+} // namespace
+
+RetiredPluginNodes::~RetiredPluginNodes()
+{
+    stopTimer();
+    const Vst3FormatLock lock;
+    nodes.clear();
+}
+
+void RetiredPluginNodes::add (juce::AudioProcessorGraph::Node::Ptr node)
+{
+    if (node == nullptr)
+        return;
+    nodes.push_back (std::move (node));
+    releaseUnused();
+}
+
+void RetiredPluginNodes::releaseUnused()
+{
+    const auto unused = [] (const juce::AudioProcessorGraph::Node::Ptr& node) { return node->getReferenceCount() == 1; };
+    if (std::any_of (nodes.begin(), nodes.end(), unused))
+    {
+        const Vst3FormatLock lock;
+        nodes.erase (std::remove_if (nodes.begin(), nodes.end(), unused), nodes.end());
+    }
+
+    if (nodes.empty())
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (checkIntervalMs);
+}
+
+void RetiredPluginNodes::timerCallback()
+{
+    releaseUnused();
+}

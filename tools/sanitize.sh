@@ -1,0 +1,38 @@
+#!/bin/sh
+# Builds the program and its tests with one sanitizer and runs the whole
+# suite under it; editor and plug-in tests open windows, so it runs in Xvfb.
+#
+#   tools/sanitize.sh thread    # ThreadSanitizer, in build-tsan/
+#   tools/sanitize.sh address   # AddressSanitizer with LeakSanitizer, in build-asan/
+#
+# JOBS sets the build and test parallelism (default: the number of cores).
+# Any report fails the test that caused it. Suppressions, each with its
+# reason, live in tools/sanitizers/ and cover only code that is not ours.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+case "${1:-}" in
+    thread)  folder=build-tsan ;;
+    address) folder=build-asan ;;
+    *) echo "usage: $0 thread|address" >&2; exit 2 ;;
+esac
+sanitizer=$1
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+launcher=""
+command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+
+cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOCTAVELLE_SANITIZER="$sanitizer" \
+      -DNOCTAVELLE_BUILD_BENCHMARKS=OFF $launcher
+cmake --build "$folder" -j "$jobs"
+
+# A report makes the process exit with an error, so the test that caused it
+# fails even when its own assertions passed.
+TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4 suppressions=$root/tools/sanitizers/thread.supp"
+ASAN_OPTIONS="detect_leaks=1 exitcode=66 detect_stack_use_after_return=0 strict_init_order=1"
+LSAN_OPTIONS="suppressions=$root/tools/sanitizers/leak.supp print_suppressions=0"
+export TSAN_OPTIONS ASAN_OPTIONS LSAN_OPTIONS
+
+cd "$folder"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 900
