@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets (tools/fuzz.sh) from valid files
 of each kind: one folder per target under the folder given."""
+import base64
 import io
 import json
 import math
@@ -168,6 +169,15 @@ def main():
                                                 (9, [0xe1, 0, 70]), (30, [0x81, 62, 0])]))
     write(midi, "trigger", midi_seed(20, 8.0, 128.0, [(0, [0x90, 36, 100]), (60, [0x80, 36, 0]),
                                                       (70, [0xb0, 123, 0])]))
+
+    # The audition target's first byte: even, a whole message; odd, the MIDI file alone.
+    track = bytes([0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0, 0xff, 0x2f, 0])
+    clip = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(track)) + track
+    audition = os.path.join(root, "audition")
+    write(audition, "file", b"\1" + clip)
+    message = json.dumps({"type": "AUDITION_UPDATE",
+                          "payload": {"data": base64.b64encode(clip).decode("ascii"), "name": "clip"}})
+    write(audition, "message", b"\0" + message.encode("utf-8"))
 
 
 if __name__ == "__main__":
