@@ -3,28 +3,13 @@
 #include <random>
 #include <vector>
 
+#include "pianoroll/RollTestSketch.h"
 #include "pianoroll/input/RollHitTests.h"
 #include "pianoroll/model/RollModel.h"
 
 namespace
 {
-// The default view on a 1000 x 650 roll: 30 px a beat from x 40, rows of
-// 23.2 px with pitch 72 on top at y 70.
-constexpr float rowHeight = 23.2f;
-float xOf (double beat) { return 40.0f + 30.0f * (float) beat; }
-float rowTopOf (int pitch) { return 70.0f + (float) (72 - pitch) * rowHeight; }
-float centreOf (int pitch) { return rowTopOf (pitch) + rowHeight / 2.0f; }
-
-NoteData makeNote (int id, int pitch, double start, double length, std::vector<PitchPoint> points = {})
-{
-    NoteData note;
-    note.id = id;
-    note.noteNumber = pitch;
-    note.startBeat = start;
-    note.lengthBeats = length;
-    note.pitchPoints = std::move (points);
-    return note;
-}
+using namespace rollTestSketch;
 
 struct HitFixture : ::testing::Test
 {
