@@ -23,8 +23,11 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 
+# The instrumentation changes what GCC's optimiser warns about inside Boost's
+# headers (array bounds, fences): the normal build holds the code to its
+# warnings, the sanitizer build to the sanitizer's reports.
 cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOCTAVELLE_SANITIZER="$sanitizer" \
-      -DNOCTAVELLE_BUILD_BENCHMARKS=OFF $launcher
+      -DNOCTAVELLE_BUILD_BENCHMARKS=OFF -DNOCTAVELLE_WARNINGS_AS_ERRORS=OFF $launcher
 cmake --build "$folder" -j "$jobs"
 
 # A report makes the process exit with an error, so the test that caused it
