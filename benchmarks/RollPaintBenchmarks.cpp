@@ -51,7 +51,7 @@ static void BM_RollPaint (benchmark::State& state)
 {
     RollModel model;
     const auto notes = makeSketch ((int) state.range (0));
-    NoteTimeIndex index;
+    RollNoteIndex index;
     index.rebuild (notes);
     RollImages images;
     images.load (juce::Colours::black);

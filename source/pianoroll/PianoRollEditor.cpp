@@ -98,7 +98,6 @@ void PianoRollEditor::refreshFromStore()
     auto copy = noteStore->copyNotes();
     notes = std::move (copy);
     noteIndex.rebuild (notes);
-    hitIndex.rebuild (notes);
 
     if (processor != nullptr)
         InstanceRegistry::instance().publishNotes (processor, notes);
@@ -144,7 +143,7 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &hitIndex };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const

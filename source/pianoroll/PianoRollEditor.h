@@ -14,7 +14,6 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
-#include "pianoroll/model/NoteTimeIndex.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/view/RollImages.h"
 #include "pianoroll/model/RollNoteIndex.h"
@@ -140,7 +139,7 @@ public:
     int snapPitchToScale (int pitch) const noexcept;
 
     // The queries of what lies under the pointer, over `notes` as last refreshed.
-    RollHitTests getHitTests() const noexcept { return { notes, hitIndex, getGeometry(), model.selection }; }
+    RollHitTests getHitTests() const noexcept { return { notes, noteIndex, getGeometry(), model.selection }; }
 
     //==== Binding to the sketch and the processor =================================
     // Set by the constructor or by the editor right after construction; the
@@ -164,8 +163,6 @@ public:
     // The roll's copy of the store's notes; painters and hit tests read this,
     // never the store.
     std::vector<NoteData> notes;
-    // The copy's notes by time, rebuilt with the copy.
-    NoteTimeIndex noteIndex;
     std::uint64_t copiedVersion = ~std::uint64_t {}; // the store's version in `notes`; none yet
 
     // The rectangles of the controls the last frame drew.
@@ -179,7 +176,7 @@ public:
     // Where each of `notes` lies and how far its curve, handles and LFOs
     // reach, rebuilt with every refresh, so that the hit tests look only at
     // the notes near the pointer.
-    RollNoteIndex hitIndex;
+    RollNoteIndex noteIndex;
 
 private:
     RollEditContext makeEditContext();

@@ -36,6 +36,10 @@ public:
     // is drawn. The result lives until the next query.
     const std::vector<int>& notesNear (double fromBeat, double toBeat, double lowPitch, double highPitch) const;
 
+    // Pitch bounds that keep every note: for queries by beats alone (painting).
+    static constexpr double anyPitchLow = -1.0e300;
+    static constexpr double anyPitchHigh = 1.0e300;
+
     // The list position of the first note with this id, or -1.
     int find (int id) const;
 

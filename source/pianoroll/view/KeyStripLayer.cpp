@@ -37,7 +37,7 @@ void paintKeyStripLayer (juce::Graphics& g, const RollPaintContext& context)
     if (context.live.playing)
     {
         const auto beat = context.live.playheadBeat;
-        context.noteIndex.findNotesMeeting (beat, beat, sounding);
+        sounding = context.noteIndex.notesNear (beat, beat, RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
         sounding.erase (std::remove_if (sounding.begin(), sounding.end(),
                                         [&] (int i)
                                         {

@@ -94,9 +94,9 @@ void paintNotesLayer (juce::Graphics& g, const RollPaintContext& context)
 
     // The notes whose span meets the component's width; the painters cull
     // each of them again by its pixels.
-    std::vector<int> visible;
-    context.noteIndex.findNotesMeeting (geometry.xToBeat (RollView::keyStripWidth),
-                                        geometry.xToBeat ((float) geometry.getWidth()), visible);
+    const std::vector<int> visible = context.noteIndex.notesNear (geometry.xToBeat (RollView::keyStripWidth),
+                                                                  geometry.xToBeat ((float) geometry.getWidth()),
+                                                                  RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
 
     g.saveState();
     g.reduceClipRegion (roundedArea (area));

@@ -6,7 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "engine/NoteData.h"
-#include "pianoroll/model/NoteTimeIndex.h"
+#include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
 
@@ -35,7 +35,7 @@ struct RollPaintContext
 {
     const RollModel& model;
     const std::vector<NoteData>& notes;
-    const NoteTimeIndex& noteIndex;
+    const RollNoteIndex& noteIndex;
     const ThemeManager& theme;
     const RollImages& images;
     RollGeometry geometry;
