@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/ThemeManager.h"
+#include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/RollImages.h"
 #include "pianoroll/view/RollLayers.h"
 
@@ -60,6 +61,7 @@ static void BM_RollPaint (benchmark::State& state)
 
     juce::Image frame (juce::Image::ARGB, frameWidth, frameHeight, true, juce::SoftwareImageType());
     RollPaintedControls controls;
+    const juce::SharedResourcePointer<NoteCanvas> keptAsTheEditorKeepsIt;
     for (auto _ : state)
     {
         juce::Graphics g (frame);

@@ -15,6 +15,7 @@
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
+#include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/RollImages.h"
 #include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/view/RollPaintContext.h"
@@ -170,6 +171,8 @@ public:
     // The tool faces, header pictures' neighbours and cursors, built once.
     RollImages images;
     void loadImagesAndCursors();
+    // Keeps the notes' paint layer and its pictures alive between frames.
+    juce::SharedResourcePointer<NoteCanvas> noteCanvas;
 
     // What the layers read of the processor and the other threads this frame.
     RollLiveState readLiveState() const;

@@ -9,11 +9,13 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/model/NoteGeometry.h"
 #include "pianoroll/model/PitchNames.h"
+#include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/RollColours.h"
 
 namespace
 {
 constexpr float ghostAlpha = 0.3f;
+constexpr int handleKnobSprite = 100;
 
 float alphaFactor (const NoteData& note) noexcept
 {
@@ -27,48 +29,84 @@ juce::Colour glowColour (const NoteData& note, const RollColours& c)
     return c.noteGlow();
 }
 
-juce::FillType unselectedFill (const NoteData& note, const RollColours& c, float k, float x, float y0, float y1)
+// The fill of an unselected note: a flat colour when both note colours are
+// the same, else a gradient from top to bottom of [y0, y1].
+void fillUnselected (NoteCanvas& canvas, const CoverageProfile& shape, const NoteData& note, const RollColours& c, float k,
+                     float y0, float y1)
 {
     if (note.hasColour && note.colA == note.colB)
-        return juce::FillType (juce::Colour (note.colA).withAlpha (k));
+    {
+        canvas.fill (shape, juce::Colour (note.colA).withAlpha (k));
+        return;
+    }
     const auto top = note.hasColour ? juce::Colour (note.colA) : c.noteLight();
     const auto bottom = note.hasColour ? juce::Colour (note.colB) : c.note;
-    return juce::FillType (juce::ColourGradient (top.withAlpha (k), x, y0, bottom.withAlpha (k), x, y1, false));
+    canvas.fill (shape, top.withAlpha (k), y0, bottom.withAlpha (k), y1);
 }
 
-void paintBody (juce::Graphics& g, const NoteData& note, const NoteGeometry& n, bool selected, const RollColours& c)
+// Whether a note's main fill covers what lies under it whole, so that the
+// shadow and glow pixels below it need not be painted.
+bool fillIsOpaque (const NoteData& note, bool selected, const RollColours& c)
+{
+    if (note.ghosted)
+        return false;
+    if (selected)
+        return true;
+    if (note.hasColour)
+        return juce::Colour (note.colA).isOpaque() && juce::Colour (note.colB).isOpaque();
+    return c.note.isOpaque();
+}
+
+const CoverageProfile& roundedBar (NoteCanvas& canvas, CoverageProfile& shape, juce::Rectangle<float> area, float corner)
+{
+    const auto topLeft = canvas.toLayer (area.getTopLeft());
+    const auto bottomRight = canvas.toLayer (area.getBottomRight());
+    shape.reset (topLeft.x, std::max (topLeft.x, bottomRight.x));
+    if (! area.isEmpty())
+        shape.addRoundedRectangle ({ topLeft, bottomRight }, corner * canvas.getScale());
+    return shape;
+}
+
+// A one-pixel line along row y, as the framework's horizontal line.
+void rowLine (NoteCanvas& canvas, float y, float left, float right, juce::Colour colour)
+{
+    canvas.fillRectangle ({ left, y, right - left, 1.0f }, colour);
+}
+
+void paintBody (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n, bool selected, const RollColours& c)
 {
     const auto k = alphaFactor (note);
     const auto w = n.width;
     const auto rh = n.rowHeight;
+    auto& scratch = canvas.shapes[0];
+    const auto& bar = roundedBar (canvas, canvas.shapes[1], { n.x0 + 2.0f, n.rowTop + 2.0f, w - 4.0f, rh - 4.0f }, 3.0f);
+    const auto* under = fillIsOpaque (note, selected, c) ? &bar : nullptr;
 
-    g.setColour (juce::Colours::black.withAlpha (0.22f * k));
-    g.fillRoundedRectangle (n.x0 + 3.0f, n.rowTop + 3.0f, std::max (0.0f, w - 1.0f), std::max (0.0f, rh - 1.0f), 4.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.12f * k));
-    g.fillRoundedRectangle (n.x0 + 3.0f, n.rowTop + 3.0f, std::max (0.0f, w + 2.0f), std::max (0.0f, rh + 2.0f), 6.0f);
+    canvas.fill (roundedBar (canvas, scratch, { n.x0 + 3.0f, n.rowTop + 3.0f, std::max (0.0f, w - 1.0f), std::max (0.0f, rh - 1.0f) }, 4.0f),
+                 juce::Colours::black.withAlpha (0.22f * k), {}, under);
+    canvas.fill (roundedBar (canvas, scratch, { n.x0 + 3.0f, n.rowTop + 3.0f, std::max (0.0f, w + 2.0f), std::max (0.0f, rh + 2.0f) }, 6.0f),
+                 juce::Colours::black.withAlpha (0.12f * k), {}, under);
 
     if (selected)
     {
         const auto glow = glowColour (note, c);
-        g.setColour (glow.withAlpha (0.3f * k));
-        g.fillRoundedRectangle (n.x0, n.rowTop, std::max (0.0f, w), std::max (0.0f, rh), 4.0f);
-        g.setColour (glow.withAlpha (k));
+        canvas.fill (roundedBar (canvas, scratch, { n.x0, n.rowTop, std::max (0.0f, w), std::max (0.0f, rh) }, 4.0f),
+                     glow.withAlpha (0.3f * k), {}, under);
+        canvas.fill (bar, glow.withAlpha (k));
     }
     else
     {
-        g.setFillType (unselectedFill (note, c, k, n.x0 + 2.0f, n.rowTop + 2.0f, n.rowTop + rh - 2.0f));
+        fillUnselected (canvas, bar, note, c, k, n.rowTop + 2.0f, n.rowTop + rh - 2.0f);
     }
-    g.fillRoundedRectangle (n.x0 + 2.0f, n.rowTop + 2.0f, w - 4.0f, rh - 4.0f, 3.0f);
 
-    g.setColour (juce::Colours::white.withAlpha (0.3f * k));
-    g.drawHorizontalLine ((int) (n.rowTop + 2.0f), n.x0 + 4.0f, n.x1() - 4.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.25f * k));
-    g.drawHorizontalLine ((int) (n.rowTop + rh - 3.0f), n.x0 + 4.0f, n.x1() - 4.0f);
+    rowLine (canvas, (float) (int) (n.rowTop + 2.0f), n.x0 + 4.0f, n.x1() - 4.0f, juce::Colours::white.withAlpha (0.3f * k));
+    rowLine (canvas, (float) (int) (n.rowTop + rh - 3.0f), n.x0 + 4.0f, n.x1() - 4.0f, juce::Colours::black.withAlpha (0.25f * k));
 }
 
 // The pitch sampled from the first pitch point to the note's end, every
-// four pixels, at least 16 steps; LFO items shape it.
-juce::Path samplePitchPath (const NoteData& note, const NoteGeometry& n)
+// four pixels, at least 16 steps; LFO items shape it. Into the canvas's
+// point buffer, in layer pixels.
+void samplePitchLine (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n)
 {
     const auto t0 = note.pitchPoints.front().t;
     const auto xs = n.x0 + n.width * (float) t0 + 1.0f;
@@ -77,64 +115,67 @@ juce::Path samplePitchPath (const NoteData& note, const NoteGeometry& n)
     const auto steps = std::max (16, n4);
     const auto step = span / (float) steps;
 
-    juce::Path path;
-    path.preallocateSpace (3 * (steps + 1) + 3);
+    auto& points = canvas.points;
+    points.clear();
     for (int i = 0; i <= steps; ++i)
     {
         const auto t = t0 + (1.0 - t0) * (double) i / (double) steps;
         const auto y = n.pointY (note.pitchOffsetAtBeat (note.startBeat + note.lengthBeats * t));
-        const auto x = xs + (float) i * step;
-        if (i == 0)
-            path.startNewSubPath (x, y);
-        else
-            path.lineTo (x, y);
+        points.push_back (canvas.toLayer ({ xs + (float) i * step, y }));
     }
-    return path;
 }
 
-void paintCurve (juce::Graphics& g, const RollPaintContext& context, const NoteData& note, const NoteGeometry& n,
+// The curve's outline O (shape 0) and the thin stroke along the line
+// itself (1), which also serves for the faint 1.2 px shadow line.
+void buildCurveShapes (NoteCanvas& canvas, float thickness)
+{
+    const auto& points = canvas.points;
+    const auto s = canvas.getScale();
+    const auto radius = thickness * 0.5f * s;
+    const auto reach = radius + 2.0f * s + 1.0f;
+    const float radii[] = { radius, 0.5f * s };
+    for (size_t k = 0; k < canvas.shapes.size(); ++k)
+    {
+        auto& shape = canvas.shapes[k];
+        shape.reset (points.front().x - reach, points.back().x + reach);
+        shape.addStroke (points.data(), (int) points.size(), radii[k]);
+    }
+}
+
+void paintCurve (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, const NoteGeometry& n,
                  bool selected, const RollColours& c)
 {
     const auto k = alphaFactor (note);
-    const auto path = samplePitchPath (note, n);
     const auto thickness = (note.lineW >= 0.0f ? note.lineW : context.model.design.noteWidthFactor) * n.rowHeight;
+    samplePitchLine (canvas, note, n);
+    buildCurveShapes (canvas, thickness);
+    const auto& outline = canvas.shapes[0];
+    const auto& line = canvas.shapes[1];
 
-    juce::Path outline;
-    juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
-        .createStrokedPath (outline, path);
+    const auto* under = fillIsOpaque (note, selected, c) ? &outline : nullptr;
 
-    g.setColour (juce::Colours::black.withAlpha (0.22f * k));
-    g.fillPath (outline, juce::AffineTransform::translation (2.5f, 2.5f));
-    g.setColour (juce::Colours::black.withAlpha (0.1f * k));
-    g.fillPath (outline, juce::AffineTransform::translation (4.0f, 4.0f));
+    canvas.fill (outline, juce::Colours::black.withAlpha (0.22f * k), { 2.5f, 2.5f }, under);
+    canvas.fill (outline, juce::Colours::black.withAlpha (0.1f * k), { 4.0f, 4.0f }, under);
 
     if (selected)
     {
         const auto glow = glowColour (note, c);
-        g.setColour (glow.withAlpha (0.2f * k));
-        g.fillPath (outline);
-        g.setColour (glow.withAlpha (k));
+        canvas.fill (outline, glow.withAlpha (0.2f * k), {}, under);
+        canvas.fill (outline, glow.withAlpha (k));
     }
     else
     {
-        g.setFillType (unselectedFill (note, c, k, n.x0, n.rowTop, n.rowTop + n.rowHeight));
+        fillUnselected (canvas, outline, note, c, k, n.rowTop, n.rowTop + n.rowHeight);
     }
-    g.fillPath (outline);
 
-    const juce::PathStrokeType roundLine (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    g.setColour (juce::Colours::white.withAlpha (0.3f * k));
-    g.strokePath (path, roundLine, juce::AffineTransform::translation (0.0f, -0.4f * thickness));
-    g.setColour (juce::Colours::black.withAlpha (0.25f * k));
-    g.strokePath (path, juce::PathStrokeType (1.0f), juce::AffineTransform::translation (0.0f, 0.4f * thickness));
-    g.setColour (juce::Colours::black.withAlpha (0.12f * k));
-    g.strokePath (path, juce::PathStrokeType (1.2f), juce::AffineTransform::translation (0.0f, 1.0f));
-    g.setColour (juce::Colours::white.withAlpha (0.22f * k));
-    g.strokePath (path, juce::PathStrokeType (1.0f));
-    g.setColour (juce::Colours::white.withAlpha (0.1f * k));
-    g.strokePath (outline, juce::PathStrokeType (1.0f));
+    canvas.fill (line, juce::Colours::white.withAlpha (0.3f * k), { 0.0f, -0.4f * thickness });
+    canvas.fill (line, juce::Colours::black.withAlpha (0.25f * k), { 0.0f, 0.4f * thickness });
+    canvas.fill (line, juce::Colours::black.withAlpha (0.12f * k), { 0.0f, 1.0f });
+    canvas.fill (line, juce::Colours::white.withAlpha (0.22f * k));
+    canvas.fillOutline (outline, juce::Colours::white.withAlpha (0.1f * k));
 }
 
-void paintLabel (juce::Graphics& g, const NoteData& note, const NoteGeometry& n, const RollColours& c)
+void paintLabel (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n, const RollColours& c)
 {
     const auto size = std::min (n.rowHeight - 3.0f, 10.0f);
     if (size < 6.0f)
@@ -145,13 +186,14 @@ void paintLabel (juce::Graphics& g, const NoteData& note, const NoteGeometry& n,
     if (! (width > 18.0f))
         return;
 
+    const juce::Rectangle<int> box ((int) left, (int) (n.rowTop + 1.0f), (int) width, (int) (n.rowHeight - 2.0f));
+    auto& g = canvas.framework (box.toFloat());
     g.setFont (makeBoldFont (size));
     g.setColour (c.accent.darker (0.75f).darker (0.3f).withAlpha (note.ghosted ? 0.5f : 0.85f));
-    g.drawText (noteNameWithOctave (note.noteNumber), (int) left, (int) (n.rowTop + 1.0f), (int) width,
-                (int) (n.rowHeight - 2.0f), juce::Justification::centredLeft, false);
+    g.drawText (noteNameWithOctave (note.noteNumber), box, juce::Justification::centredLeft, false);
 }
 
-void strokePolyline (juce::Graphics& g, const NoteData& note, const NoteGeometry& n, const std::vector<PitchPoint>& curve,
+void strokePolyline (NoteCanvas& canvas, juce::Colour colour, const NoteGeometry& n, const std::vector<PitchPoint>& curve,
                      double a, double b, int m)
 {
     juce::Path line;
@@ -165,11 +207,12 @@ void strokePolyline (juce::Graphics& g, const NoteData& note, const NoteGeometry
         else
             line.lineTo (x, y);
     }
-    juce::ignoreUnused (note);
+    auto& g = canvas.framework (line.getBounds().expanded (2.0f));
+    g.setColour (colour);
     g.strokePath (line, juce::PathStrokeType (1.5f));
 }
 
-void paintLfoOverlays (juce::Graphics& g, const RollPaintContext& context, const NoteData& note, const NoteGeometry& n,
+void paintLfoOverlays (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, const NoteGeometry& n,
                        const RollColours& c)
 {
     const auto width = (float) context.geometry.getWidth();
@@ -180,17 +223,14 @@ void paintLfoOverlays (juce::Graphics& g, const RollPaintContext& context, const
         if (xb < -50.0f || xa > width + 50.0f)
             continue;
         const auto m = std::max (2, (int) ((xb - xa) * 0.5f));
-        g.setColour ((note.hasColour ? juce::Colour (note.colA) : c.note).withAlpha ((juce::uint8) 0x4c));
-        strokePolyline (g, note, n, note.pitchPoints, lfo.t0, lfo.t1, m);
+        strokePolyline (canvas, (note.hasColour ? juce::Colour (note.colA) : c.note).withAlpha ((juce::uint8) 0x4c), n,
+                        note.pitchPoints, lfo.t0, lfo.t1, m);
         if (! lfo.GP.empty())
-        {
-            g.setColour (juce::Colour (0xb2fbbf24u));
-            strokePolyline (g, note, n, lfo.GP, lfo.t0, lfo.t1, m);
-        }
+            strokePolyline (canvas, juce::Colour (0xb2fbbf24u), n, lfo.GP, lfo.t0, lfo.t1, m);
     }
 }
 
-void paintChopped (juce::Graphics& g, const RollPaintContext& context, const NoteData& note, bool selected)
+void paintChopped (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, bool selected)
 {
     for (auto slice : bakedChopSlices (note))
     {
@@ -202,9 +242,9 @@ void paintChopped (juce::Graphics& g, const RollPaintContext& context, const Not
         slice.hasPointColour = note.hasPointColour;
         slice.ptCol = note.ptCol;
         slice.hasChop = false;
-        paintNote (g, context, slice, selected);
+        paintNote (canvas, context, slice, selected);
     }
-    paintBezierHandles (g, context, note, selected);
+    paintBezierHandles (canvas, context, note, selected);
 }
 } // namespace
 
@@ -213,11 +253,11 @@ bool isHiddenGhost (const RollPaintContext& context, const NoteData& note) noexc
     return note.ghosted && context.live.hideGhostsDuringPlayback && context.live.playing;
 }
 
-void paintNote (juce::Graphics& g, const RollPaintContext& context, const NoteData& note, bool selected)
+void paintNote (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, bool selected)
 {
     if (note.hasChop && ! chopRangesOf (note).empty())
     {
-        paintChopped (g, context, note, selected);
+        paintChopped (canvas, context, note, selected);
         return;
     }
 
@@ -229,32 +269,40 @@ void paintNote (juce::Graphics& g, const RollPaintContext& context, const NoteDa
 
     const RollColours c (context.theme);
     if (note.pitchPoints.empty())
-        paintBody (g, note, n, selected, c);
+        paintBody (canvas, note, n, selected, c);
     else
-        paintCurve (g, context, note, n, selected, c);
+        paintCurve (canvas, context, note, n, selected, c);
 
     if (! context.model.design.cleanUi)
-        paintLabel (g, note, n, c);
+        paintLabel (canvas, note, n, c);
     if (! context.live.playing)
-        paintLfoOverlays (g, context, note, n, c);
-    paintBezierHandles (g, context, note, selected);
+        paintLfoOverlays (canvas, context, note, n, c);
+    paintBezierHandles (canvas, context, note, selected);
 }
 
-void paintBezierHandles (juce::Graphics& g, const RollPaintContext& context, const NoteData& note, bool selected)
+void paintBezierHandles (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, bool selected)
 {
     const auto tool = context.model.tools.currentTool;
     if (! selected || note.pitchPoints.empty() || (tool != pencilTool && tool != pointTool))
         return;
 
     const NoteGeometry n (note, context.geometry);
-    const auto drawHandle = [&g] (float px, float py, float ex, float ey)
+    const auto& knob = canvas.sprite ({ handleKnobSprite, 0u, 0.0f, 0.0f }, { 10.0f, 10.0f }, [] (juce::Graphics& g)
     {
-        g.setColour (juce::Colour (0x99f97316u));
-        g.drawLine (px, py, ex, ey, 1.0f);
         g.setColour (juce::Colour (0xfff97316u));
-        g.fillEllipse (ex - 4.0f, ey - 4.0f, 8.0f, 8.0f);
+        g.fillEllipse (1.0f, 1.0f, 8.0f, 8.0f);
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
-        g.drawEllipse (ex - 4.0f, ey - 4.0f, 8.0f, 8.0f, 1.0f);
+        g.drawEllipse (1.0f, 1.0f, 8.0f, 8.0f, 1.0f);
+    });
+    const auto drawHandle = [&canvas, &knob] (float px, float py, float ex, float ey)
+    {
+        auto& arm = canvas.shapes[0];
+        const auto from = canvas.toLayer ({ px, py });
+        const auto to = canvas.toLayer ({ ex, ey });
+        arm.reset (std::min (from.x, to.x) - 2.0f, std::max (from.x, to.x) + 2.0f);
+        arm.addSegment (from, to, 0.5f * canvas.getScale());
+        canvas.fill (arm, juce::Colour (0x99f97316u));
+        canvas.stamp (knob, { ex - 5.0f, ey - 5.0f });
     };
 
     for (const auto& p : note.pitchPoints)

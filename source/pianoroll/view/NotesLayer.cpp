@@ -4,6 +4,7 @@
 
 #include "engine/CurveEvaluation.h"
 #include "pianoroll/model/NoteGeometry.h"
+#include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/NotePainter.h"
 #include "pianoroll/view/PitchPointMarks.h"
 
@@ -24,10 +25,10 @@ void clipLeftOfPlayhead (juce::Graphics& g, const RollPaintContext& context, con
         g.reduceClipRegion ((int) area.getX(), (int) area.getY(), clipWidth, (int) area.getHeight());
 }
 
-void paintBaselines (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible,
+void paintBaselines (NoteCanvas& canvas, const RollPaintContext& context, const std::vector<int>& visible,
                      const juce::Rectangle<float>& area)
 {
-    g.setColour (juce::Colour (0xff334155u).withAlpha (0.65f));
+    const auto colour = juce::Colour (0xff334155u).withAlpha (0.65f);
     for (const auto i : visible)
     {
         const auto& note = context.notes[(size_t) i];
@@ -40,31 +41,29 @@ void paintBaselines (juce::Graphics& g, const RollPaintContext& context, const s
         const auto xs = n.pointX (note.pitchPoints.front().t);
         const auto length = n.x1() - xs;
         for (float s = 0.0f; s < length; s += 8.0f)
-            g.drawHorizontalLine (y, xs + s, xs + std::min (s + 4.0f, length));
+            canvas.fillRectangle ({ xs + s, (float) y, std::min (s + 4.0f, length) - s, 1.0f }, colour);
     }
 }
 
-void paintNotesInOrder (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+void paintNotesInOrder (NoteCanvas& canvas, const RollPaintContext& context, const std::vector<int>& visible)
 {
-    std::vector<int> selected;
+    const auto& selection = context.model.selection;
     for (const auto i : visible)
-    {
-        const auto& note = context.notes[(size_t) i];
-        if (context.model.selection.isNoteSelected (note.id))
-            selected.push_back (i);
-        else
-            paintNote (g, context, note, false);
-    }
-    for (const auto i : selected)
-        paintNote (g, context, context.notes[(size_t) i], true);
+        if (! selection.isNoteSelected (context.notes[(size_t) i].id))
+            paintNote (canvas, context, context.notes[(size_t) i], false);
+    for (const auto i : visible)
+        if (selection.isNoteSelected (context.notes[(size_t) i].id))
+            paintNote (canvas, context, context.notes[(size_t) i], true);
 }
 
-void paintChopParents (juce::Graphics& g, const RollPaintContext& context)
+// Chopped notes are few; the index already holds every note that can show.
+void paintChopParents (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
 {
     const float dashes[] = { 4.0f, 3.0f };
     g.setColour (juce::Colour (0x40fbbf24u));
-    for (const auto& note : context.notes)
+    for (const auto position : visible)
     {
+        const auto& note = context.notes[(size_t) position];
         if (! note.hasChop || note.pitchPoints.empty())
             continue;
         const NoteGeometry n (note, context.geometry);
@@ -98,19 +97,23 @@ void paintNotesLayer (juce::Graphics& g, const RollPaintContext& context)
                                                                   geometry.xToBeat ((float) geometry.getWidth()),
                                                                   RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
 
+    juce::SharedResourcePointer<NoteCanvas> canvas;
+    canvas->begin (g, roundedArea (area));
+    if (! context.model.design.cleanUi)
+        paintBaselines (*canvas, context, visible, area);
+    paintNotesInOrder (*canvas, context, visible);
+    paintPitchPointDots (*canvas, context, visible);
+    paintEndMarkers (*canvas, context, visible);
+    paintEndArrows (*canvas, context, visible);
+
     g.saveState();
     g.reduceClipRegion (roundedArea (area));
     clipLeftOfPlayhead (g, context, area);
-    if (! context.model.design.cleanUi)
-        paintBaselines (g, context, visible, area);
-    paintNotesInOrder (g, context, visible);
-    paintPitchPointDots (g, context, visible);
-    paintEndMarkers (g, context, visible);
-    paintEndArrows (g, context, visible);
+    canvas->end (g);
     g.restoreState();
 
     g.saveState();
     g.reduceClipRegion (roundedArea (area));
-    paintChopParents (g, context);
+    paintChopParents (g, context, visible);
     g.restoreState();
 }

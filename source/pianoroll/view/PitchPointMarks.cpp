@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
 
 #include "editor/Fonts.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/model/NoteGeometry.h"
 #include "pianoroll/model/PitchNames.h"
+#include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/NotePainter.h"
 #include "pianoroll/view/RollColours.h"
 
@@ -57,45 +56,29 @@ void paintDot (juce::Graphics& g, float px, float py, float size, juce::Colour c
     g.drawEllipse (px - r, py - r, size, size, 1.0f);
 }
 
+constexpr int dotSprite = 1;
+constexpr int endMarkerSprite = 2;
+constexpr float dotPad = 2.0f;
+
 // Dots are many (every point of every note in view) and look the same for
-// one colour and emphasis, so each look is drawn once per frame into a small
-// picture and stamped at every point.
-class DotStamps
+// one colour, emphasis and size, so each look is drawn once and stamped.
+const PixelSprite& dotSpriteFor (NoteCanvas& canvas, float size, juce::Colour colour, float emphasis)
 {
-public:
-    explicit DotStamps (float dotSize) : size (dotSize), pad (2), side ((int) std::ceil (dotSize) + 2 * 2 + 2) {}
-
-    void stamp (juce::Graphics& g, float px, float py, juce::Colour colour, float emphasis)
+    const auto side = std::ceil (size) + 2.0f * dotPad + 2.0f;
+    return canvas.sprite ({ dotSprite, colour.getARGB(), emphasis, size }, { side, side }, [=] (juce::Graphics& g)
     {
-        const auto key = std::make_pair (colour.getARGB(), emphasis);
-        auto found = stamps.find (key);
-        if (found == stamps.end())
-            found = stamps.emplace (key, draw (colour, emphasis)).first;
         const auto r = size / 2.0f;
-        g.drawImageAt (found->second, juce::roundToInt (px - r) - pad, juce::roundToInt (py - r) - pad);
-    }
+        paintDot (g, dotPad + r, dotPad + r, size, colour, colour.darker (0.5f), emphasis);
+    });
+}
 
-private:
-    juce::Image draw (juce::Colour colour, float emphasis) const
-    {
-        juce::Image image (juce::Image::ARGB, side, side, true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        const auto r = size / 2.0f;
-        paintDot (g, (float) pad + r, (float) pad + r, size, colour, colour.darker (0.5f), emphasis);
-        return image;
-    }
-
-    float size;
-    int pad, side;
-    std::map<std::pair<juce::uint32, float>, juce::Image> stamps;
-};
-
-void paintPointLabel (juce::Graphics& g, const NoteData& note, const PitchPoint& point, float px, float py, float r)
+void paintPointLabel (NoteCanvas& canvas, const NoteData& note, const PitchPoint& point, float px, float py, float r)
 {
     const auto text = pointLabelText (note.noteNumber, point.v);
     const auto font = makeBoldFont (10.0f);
     const auto tw = (float) font.getStringWidthFloat (text) + 12.0f;
     const juce::Rectangle<float> box (px - tw / 2.0f, py - r - 20.0f, tw, 16.0f);
+    auto& g = canvas.framework (box);
     g.setColour (juce::Colour (0xdd0a0f1au));
     g.fillRoundedRectangle (box, 3.0f);
     g.setColour (juce::Colour (0x44ffffffu));
@@ -126,12 +109,11 @@ juce::String pointLabelText (int noteNumber, double offset)
     return noteNameWithOctave (nearest) + "  " + (offset >= 0.0 ? "+" : "") + juce::String (offset, 1) + "st";
 }
 
-void paintPitchPointDots (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+void paintPitchPointDots (NoteCanvas& canvas, const RollPaintContext& context, const std::vector<int>& visible)
 {
     const RollColours c (context.theme);
     const auto size = context.model.design.pitchPointSize;
     const auto r = size / 2.0f;
-    DotStamps stamps (size);
     for (const auto i : visible)
     {
         const auto& note = context.notes[(size_t) i];
@@ -155,18 +137,29 @@ void paintPitchPointDots (juce::Graphics& g, const RollPaintContext& context, co
             if (highlighted)
                 colour = colour.brighter (0.4f);
             if (size > 0.5f)
-                stamps.stamp (g, px, py, colour, emphasis);
+                canvas.stamp (dotSpriteFor (canvas, size, colour, emphasis),
+                              { (float) juce::roundToInt (px - r) - dotPad, (float) juce::roundToInt (py - r) - dotPad });
             if (highlighted)
-                paintPointLabel (g, note, point, px, py, r);
+                paintPointLabel (canvas, note, point, px, py, r);
         }
     }
 }
 
-void paintEndMarkers (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+// The Point tool's "▸" after a curve, in one of its two strengths.
+const PixelSprite& endMarkerSpriteFor (NoteCanvas& canvas, bool hot)
+{
+    return canvas.sprite ({ endMarkerSprite, 0u, hot ? 1.0f : 0.0f, 0.0f }, { 16.0f, 14.0f }, [hot] (juce::Graphics& g)
+    {
+        g.setFont (makeBoldFont (11.0f));
+        g.setColour (juce::Colour (0xff00e5ffu).withAlpha (hot ? 0.95f : 0.45f));
+        g.drawText (juce::String::charToString ((juce::juce_wchar) 0x25b8), 0, 0, 16, 14, juce::Justification::centred, true);
+    });
+}
+
+void paintEndMarkers (NoteCanvas& canvas, const RollPaintContext& context, const std::vector<int>& visible)
 {
     if (context.model.tools.currentTool != pointTool)
         return;
-    g.setFont (makeBoldFont (11.0f));
     const auto hovered = context.model.overlays.hoverEndMarkerNoteId;
     for (const auto i : visible)
     {
@@ -180,18 +173,17 @@ void paintEndMarkers (juce::Graphics& g, const RollPaintContext& context, const 
         const auto mx = n.pointX (last.t) + 16.0f;
         const auto my = n.pointY (last.v);
         const auto hot = note.id == hovered;
-        g.setColour (juce::Colour (0xff00e5ffu).withAlpha (hot ? 0.95f : 0.45f));
-        g.drawText (juce::String::charToString ((juce::juce_wchar) 0x25b8), (int) (mx - 8.0f), (int) (my - 7.0f), 16, 14,
-                    juce::Justification::centred, true);
+        canvas.stamp (endMarkerSpriteFor (canvas, hot), { (float) (int) (mx - 8.0f), (float) (int) (my - 7.0f) });
         if (hot)
         {
+            auto& g = canvas.framework ({ mx - 10.0f, my - 10.0f, 20.0f, 20.0f });
             g.setColour (juce::Colour (0xff00e5ffu).withAlpha (0.6f));
             g.drawEllipse (mx - 9.0f, my - 9.0f, 18.0f, 18.0f, 1.5f);
         }
     }
 }
 
-void paintEndArrows (juce::Graphics& g, const RollPaintContext& context, const std::vector<int>& visible)
+void paintEndArrows (NoteCanvas& canvas, const RollPaintContext& context, const std::vector<int>& visible)
 {
     const auto& selection = context.model.selection;
     const auto& overlays = context.model.overlays;
@@ -224,6 +216,7 @@ void paintEndArrows (juce::Graphics& g, const RollPaintContext& context, const s
             colour = colour.brighter (0.4f);
         const auto rim = colour.darker (0.5f);
 
+        auto& g = canvas.framework (arrow.getBounds().expanded (2.0f).withTrimmedRight (-1.0f).withTrimmedBottom (-1.5f));
         g.setColour (juce::Colours::black.withAlpha (0.35f * h));
         g.fillPath (arrow, juce::AffineTransform::translation (1.0f, 1.5f));
         g.setColour (colour.withAlpha (h));

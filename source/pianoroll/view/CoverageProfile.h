@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_graphics/juce_graphics.h>
+
+// A shape whose every vertical cut is one span: a thick stroke along a curve
+// that runs left to right, a rounded rectangle, a short line. It is kept as
+// the top and bottom of that span at four sample positions per pixel
+// column, in the pixels of the layer it is painted into, so that filling it
+// (see NoteCanvas) costs one pass down each column instead of the
+// framework's edge tables. Reused between notes and frames: building one
+// allocates only while it grows.
+class CoverageProfile
+{
+public:
+    static constexpr int samplesPerPixel = 2;
+
+    // Forgets the shape and prepares the columns from `left` to `right`.
+    void reset (float left, float right);
+
+    // Every point within `radius` of the polyline, whose x must not decrease:
+    // round ends and round joints, as a stroke with curved joints would be.
+    void addStroke (const juce::Point<float>* points, int count, float radius);
+
+    // Every point within `radius` of the line from a to b, in any direction.
+    void addSegment (juce::Point<float> a, juce::Point<float> b, float radius);
+
+    void addRoundedRectangle (juce::Rectangle<float> area, float corner);
+
+    int getFirstColumn() const noexcept { return firstColumn; }
+    int getNumSamples() const noexcept { return (int) top.size(); }
+    float getTop() const noexcept { return minTop; }
+    float getBottom() const noexcept { return maxBottom; }
+    // The span at sample i; empty when top > bottom.
+    float topAt (int i) const noexcept { return top[(size_t) i]; }
+    float bottomAt (int i) const noexcept { return bottom[(size_t) i]; }
+
+private:
+    float sampleX (int i) const noexcept;
+    int firstSampleFrom (float x) const noexcept;
+    int lastSampleTo (float x) const noexcept;
+    void include (int i, float t, float b) noexcept;
+    void addDiscTop (juce::Point<float> c, float radius, float from, float to) noexcept;
+    void addDiscBottom (juce::Point<float> c, float radius, float from, float to) noexcept;
+    void addBand (juce::Point<float> a, juce::Point<float> b, float radius) noexcept;
+
+    int firstColumn = 0;
+    std::vector<float> top, bottom;
+    float minTop = 0.0f, maxBottom = 0.0f;
+};

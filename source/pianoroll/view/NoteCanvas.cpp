@@ -1,0 +1,406 @@
+#include "pianoroll/view/NoteCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
+namespace
+{
+constexpr int samples = CoverageProfile::samplesPerPixel;
+constexpr std::size_t maxSprites = 512;
+
+int floorDiv (int a, int b) noexcept
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Each channel of a premultiplied pixel times f / 256 (f up to 256).
+inline std::uint32_t scalePixel (std::uint32_t p, std::uint32_t f) noexcept
+{
+    return (((p & 0x00ff00ffu) * f >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u);
+}
+
+// Source over destination, the source first weighted by its coverage (0..256).
+inline void blendPixel (std::uint32_t& d, std::uint32_t src, std::uint32_t cover) noexcept
+{
+    if (cover >= 256 && src >= 0xff000000u)
+    {
+        d = src;
+        return;
+    }
+    const auto s = cover >= 256 ? src : scalePixel (src, cover);
+    d = s + scalePixel (d, 256u - (s >> 24));
+}
+
+// A row of premultiplied pixels over the destination row, four at a time
+// where the processor allows: stamps are the bulk of a dense frame.
+void blendRow (std::uint32_t* d, const std::uint32_t* s, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const auto zero = _mm_setzero_si128();
+    const auto full = _mm_set1_epi16 (256);
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto src = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s + i));
+        const auto dst = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (d + i));
+        auto alpha = _mm_srli_epi32 (src, 24);
+        alpha = _mm_or_si128 (alpha, _mm_slli_epi32 (alpha, 16));
+        const auto keepLow = _mm_sub_epi16 (full, _mm_unpacklo_epi32 (alpha, alpha));
+        const auto keepHigh = _mm_sub_epi16 (full, _mm_unpackhi_epi32 (alpha, alpha));
+        const auto low = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (dst, zero), keepLow), 8);
+        const auto high = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (dst, zero), keepHigh), 8);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (d + i), _mm_add_epi8 (_mm_packus_epi16 (low, high), src));
+    }
+#endif
+    for (; i < n; ++i)
+        blendPixel (d[i], s[i], 256u);
+}
+
+inline std::uint32_t premultiplied (juce::Colour c) noexcept
+{
+    return c.getPixelARGB().getNativeARGB();
+}
+
+inline float overlap (float a0, float a1, float b0, float b1) noexcept
+{
+    return std::max (0.0f, std::min (a1, b1) - std::max (a0, b0));
+}
+} // namespace
+
+void NoteCanvas::begin (juce::Graphics& target, juce::Rectangle<int> area)
+{
+    auto s = target.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (s > 0.0f))
+        s = 1.0f;
+    if (s != spriteScale)
+    {
+        sprites.clear();
+        spriteScale = s;
+    }
+    scale = s;
+    origin = area.getPosition();
+
+    const auto w = std::max (1, (int) std::ceil ((float) area.getWidth() * s));
+    const auto h = std::max (1, (int) std::ceil ((float) area.getHeight() * s));
+    if (! layer.isValid() || layer.getWidth() != w || layer.getHeight() != h)
+    {
+        layer = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        tilesX = (w + tileSize - 1) / tileSize;
+        tilesY = (h + tileSize - 1) / tileSize;
+        dirty.assign ((size_t) (tilesX * tilesY), 0);
+        coverage.assign ((size_t) h + 2, 0.0f);
+        rowColours.assign ((size_t) h + 2, 0u);
+    }
+    layerWidth = w;
+    layerHeight = h;
+
+    const juce::Image::BitmapData data (layer, juce::Image::BitmapData::readWrite);
+    pixels = reinterpret_cast<std::uint32_t*> (data.data);
+    stride = data.lineStride / 4;
+    clearDirtyTiles();
+}
+
+void NoteCanvas::clearDirtyTiles()
+{
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx)
+        {
+            auto& flag = dirty[(size_t) (ty * tilesX + tx)];
+            if (flag == 0)
+                continue;
+            flag = 0;
+            const auto x0 = tx * tileSize;
+            const auto width = std::min (tileSize, layerWidth - x0);
+            for (int y = ty * tileSize; y < std::min ((ty + 1) * tileSize, layerHeight); ++y)
+                std::memset (pixels + (size_t) y * (size_t) stride + (size_t) x0, 0, (size_t) width * 4);
+        }
+}
+
+void NoteCanvas::markDirty (int x0, int y0, int x1, int y1) noexcept
+{
+    x0 = std::max (0, x0);
+    y0 = std::max (0, y0);
+    x1 = std::min (layerWidth, x1);
+    y1 = std::min (layerHeight, y1);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    for (int ty = y0 / tileSize; ty <= (y1 - 1) / tileSize; ++ty)
+        for (int tx = x0 / tileSize; tx <= (x1 - 1) / tileSize; ++tx)
+            dirty[(size_t) (ty * tilesX + tx)] = 1;
+}
+
+void NoteCanvas::end (juce::Graphics& target)
+{
+    graphics.reset();
+    pixels = nullptr;
+
+    // Each run of touched tiles along a row of tiles, in the roll's pixels.
+    touched.clear();
+    const auto toRoll = [this] (int layerPixels, bool up)
+    {
+        const auto v = (float) layerPixels / scale;
+        return up ? (int) std::ceil (v) : (int) std::floor (v);
+    };
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX;)
+        {
+            if (dirty[(size_t) (ty * tilesX + tx)] == 0)
+            {
+                ++tx;
+                continue;
+            }
+            const auto first = tx;
+            while (tx < tilesX && dirty[(size_t) (ty * tilesX + tx)] != 0)
+                ++tx;
+            const auto x0 = toRoll (first * tileSize, false);
+            const auto x1 = toRoll (std::min (tx * tileSize, layerWidth), true);
+            const auto y0 = toRoll (ty * tileSize, false);
+            const auto y1 = toRoll (std::min ((ty + 1) * tileSize, layerHeight), true);
+            touched.addWithoutMerging ({ origin.x + x0, origin.y + y0, x1 - x0, y1 - y0 });
+        }
+    if (touched.isEmpty())
+        return;
+
+    target.saveState();
+    target.reduceClipRegion (touched);
+    if (scale == 1.0f)
+        target.drawImageAt (layer, origin.x, origin.y);
+    else
+        target.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale).translated (origin.toFloat()));
+    target.restoreState();
+}
+
+// The rows of column c that every sample of `shape` covers whole, moved by
+// dy: [from, to), empty when some sample misses.
+void NoteCanvas::wholeRows (const CoverageProfile& shape, int c, int shiftSamples, float dy, int& from, int& to) noexcept
+{
+    from = to = 0;
+    const auto base = c * samples - shape.getFirstColumn() * samples - shiftSamples;
+    if (base < 0 || base + samples > shape.getNumSamples())
+        return;
+    auto tMax = -1.0e30f, bMin = 1.0e30f;
+    for (int k = 0; k < samples; ++k)
+    {
+        tMax = std::max (tMax, shape.topAt (base + k));
+        bMin = std::min (bMin, shape.bottomAt (base + k));
+    }
+    if (tMax < bMin)
+    {
+        from = (int) std::ceil (tMax + dy);
+        to = std::max (from, (int) std::floor (bMin + dy));
+    }
+}
+
+template <typename RowColour>
+void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
+                              float dy, RowColour&& colour)
+{
+    const auto count = shape.getNumSamples();
+    if (count == 0 || pixels == nullptr)
+        return;
+    const auto firstSample = shape.getFirstColumn() * samples + shiftSamples;
+    const auto c0 = std::max (0, floorDiv (firstSample, samples));
+    const auto c1 = std::min (layerWidth - 1, floorDiv (firstSample + count - 1, samples));
+    int touchedTop = layerHeight, touchedBottom = 0, touchedLeft = layerWidth, touchedRight = 0;
+
+    for (auto c = c0; c <= c1; ++c)
+    {
+        const auto base = c * samples - firstSample;
+        // Up to two spans per sample: the shape, or the two lines of its
+        // outline (one span where they meet).
+        float t[2 * samples], b[2 * samples];
+        int spans = 0, present = 0;
+        auto tMin = 1.0e30f, tMax = -1.0e30f, bMin = 1.0e30f, bMax = -1.0e30f;
+        for (int k = 0; k < samples; ++k)
+        {
+            const auto i = base + k;
+            if (i < 0 || i >= count)
+                continue;
+            const auto top = shape.topAt (i) + dy;
+            const auto bottom = shape.bottomAt (i) + dy;
+            if (! (top < bottom))
+                continue;
+            ++present;
+            tMin = std::min (tMin, top);
+            tMax = std::max (tMax, top);
+            bMin = std::min (bMin, bottom);
+            bMax = std::max (bMax, bottom);
+            if (outline > 0.0f && top + outline < bottom - outline)
+            {
+                t[spans] = top - outline;
+                b[spans++] = top + outline;
+                t[spans] = bottom - outline;
+                b[spans++] = bottom + outline;
+            }
+            else
+            {
+                t[spans] = top - outline;
+                b[spans++] = bottom + outline;
+            }
+        }
+        if (present == 0)
+            continue;
+
+        const auto r0 = std::max (0, (int) std::floor (tMin - outline));
+        const auto r1 = std::min (layerHeight, (int) std::ceil (bMax + outline));
+        // Rows every sample covers whole need no arithmetic; rows inside the
+        // outline, or under the opaque shape painted next, need nothing.
+        int fullFrom = 0, fullTo = 0, skipFrom = 0, skipTo = 0, hiddenFrom = 0, hiddenTo = 0;
+        if (present == samples)
+        {
+            if (outline > 0.0f)
+            {
+                skipFrom = (int) std::ceil (tMax + outline);
+                skipTo = std::max (skipFrom, (int) std::floor (bMin - outline));
+            }
+            else
+            {
+                fullFrom = (int) std::ceil (tMax);
+                fullTo = std::max (fullFrom, (int) std::floor (bMin));
+            }
+        }
+        if (under != nullptr)
+            wholeRows (*under, c, 0, 0.0f, hiddenFrom, hiddenTo);
+
+        auto* column = pixels + c;
+        for (auto r = r0; r < r1; ++r)
+        {
+            if ((r >= skipFrom && r < skipTo) || (r >= hiddenFrom && r < hiddenTo))
+                continue;
+            std::uint32_t cover = 256;
+            if (r < fullFrom || r >= fullTo)
+            {
+                auto sum = 0.0f;
+                const auto rowTop = (float) r, rowBottom = (float) (r + 1);
+                for (int k = 0; k < spans; ++k)
+                    sum += overlap (t[k], b[k], rowTop, rowBottom);
+                cover = (std::uint32_t) std::min (256, (int) (sum * (256.0f / (float) samples) + 0.5f));
+                if (cover == 0)
+                    continue;
+            }
+            blendPixel (column[(size_t) r * (size_t) stride], colour (r), cover);
+        }
+        touchedTop = std::min (touchedTop, r0);
+        touchedBottom = std::max (touchedBottom, r1);
+        touchedLeft = std::min (touchedLeft, c);
+        touchedRight = std::max (touchedRight, c + 1);
+    }
+    markDirty (touchedLeft, touchedTop, touchedRight, touchedBottom);
+}
+
+void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour colour, juce::Point<float> offset, const CoverageProfile* under)
+{
+    const auto argb = premultiplied (colour);
+    if ((argb >> 24) == 0)
+        return;
+    fillColumns (shape, 0.0f, under, juce::roundToInt (offset.x * scale * (float) samples), offset.y * scale,
+                 [argb] (int) { return argb; });
+}
+
+void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour top, float y0, juce::Colour bottom, float y1)
+{
+    // The colour of each layer row the shape reaches, once.
+    const auto r0 = std::max (0, (int) std::floor (shape.getTop()));
+    const auto r1 = std::min (layerHeight, (int) std::ceil (shape.getBottom()));
+    const auto from = toLayer ({ 0.0f, y0 }).y;
+    const auto span = std::max (1.0e-3f, toLayer ({ 0.0f, y1 }).y - from);
+    for (auto r = r0; r < r1; ++r)
+    {
+        const auto p = juce::jlimit (0.0f, 1.0f, ((float) r + 0.5f - from) / span);
+        rowColours[(size_t) r] = premultiplied (top.interpolatedWith (bottom, p));
+    }
+    fillColumns (shape, 0.0f, nullptr, 0, 0.0f, [this] (int r) { return rowColours[(size_t) r]; });
+}
+
+void NoteCanvas::fillOutline (const CoverageProfile& shape, juce::Colour colour)
+{
+    const auto argb = premultiplied (colour);
+    if ((argb >> 24) != 0)
+        fillColumns (shape, 0.5f * scale, nullptr, 0, 0.0f, [argb] (int) { return argb; });
+}
+
+void NoteCanvas::fillRectangle (juce::Rectangle<float> area, juce::Colour colour)
+{
+    const auto argb = premultiplied (colour);
+    if (pixels == nullptr || (argb >> 24) == 0 || area.isEmpty())
+        return;
+    const auto topLeft = toLayer (area.getTopLeft());
+    const auto bottomRight = toLayer (area.getBottomRight());
+    const auto c0 = std::max (0, (int) std::floor (topLeft.x));
+    const auto c1 = std::min (layerWidth, (int) std::ceil (bottomRight.x));
+    const auto r0 = std::max (0, (int) std::floor (topLeft.y));
+    const auto r1 = std::min (layerHeight, (int) std::ceil (bottomRight.y));
+    for (auto r = r0; r < r1; ++r)
+    {
+        const auto v = overlap (topLeft.y, bottomRight.y, (float) r, (float) (r + 1));
+        auto* row = pixels + (size_t) r * (size_t) stride;
+        for (auto c = c0; c < c1; ++c)
+        {
+            const auto cover = (std::uint32_t) (v * overlap (topLeft.x, bottomRight.x, (float) c, (float) (c + 1)) * 256.0f + 0.5f);
+            if (cover > 0)
+                blendPixel (row[c], argb, std::min (256u, cover));
+        }
+    }
+    markDirty (c0, r0, c1, r1);
+}
+
+void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
+{
+    if (pixels == nullptr)
+        return;
+    const auto at = toLayer (topLeft);
+    const auto x = juce::roundToInt (at.x);
+    const auto y = juce::roundToInt (at.y);
+    for (int r = std::max (0, -y); r < std::min (sprite.height, layerHeight - y); ++r)
+    {
+        const auto [first, last] = sprite.rowSpans[(size_t) r];
+        const auto* src = sprite.pixels.data() + (size_t) (r * sprite.width);
+        auto* row = pixels + (size_t) (y + r) * (size_t) stride + x;
+        const auto from = std::max (first, -x);
+        const auto to = std::min (last, layerWidth - x);
+        if (to > from)
+            blendRow (row + from, src + from, to - from);
+    }
+    markDirty (x, y, x + sprite.width, y + sprite.height);
+}
+
+juce::Graphics& NoteCanvas::framework (juce::Rectangle<float> bounds)
+{
+    const auto topLeft = toLayer (bounds.getTopLeft());
+    const auto bottomRight = toLayer (bounds.getBottomRight());
+    const auto margin = (int) std::ceil (scale) + 1;
+    markDirty ((int) std::floor (topLeft.x) - margin, (int) std::floor (topLeft.y) - margin,
+               (int) std::ceil (bottomRight.x) + margin, (int) std::ceil (bottomRight.y) + margin);
+    if (graphics == nullptr)
+    {
+        graphics = std::make_unique<juce::Graphics> (layer);
+        graphics->addTransform (juce::AffineTransform::translation (-origin.toFloat()).scaled (scale));
+    }
+    else
+    {
+        graphics->restoreState();
+    }
+    // Held to the bounds, so nothing lands outside the tiles that are
+    // cleared and put onto the roll.
+    graphics->saveState();
+    graphics->reduceClipRegion (bounds.getSmallestIntegerContainer().expanded (1));
+    return *graphics;
+}
+
+juce::Image NoteCanvas::makeSpritePicture (juce::Point<float> size) const
+{
+    return { juce::Image::ARGB, std::max (1, (int) std::ceil (size.x * scale)), std::max (1, (int) std::ceil (size.y * scale)),
+             true, juce::SoftwareImageType() };
+}
+
+const PixelSprite& NoteCanvas::keepSprite (const SpriteKey& key, const juce::Image& picture)
+{
+    if (sprites.size() >= maxSprites)
+        sprites.clear();
+    return sprites.emplace (key, PixelSprite (picture)).first->second;
+}

@@ -1,0 +1,26 @@
+#include "pianoroll/view/PixelSprite.h"
+
+PixelSprite::PixelSprite (const juce::Image& picture)
+    : width (picture.getWidth()), height (picture.getHeight())
+{
+    const auto argb = picture.convertedToFormat (juce::Image::ARGB);
+    const juce::Image::BitmapData data (argb, juce::Image::BitmapData::readOnly);
+    pixels.resize ((size_t) (width * height));
+    rowSpans.assign ((size_t) height, { 0, 0 });
+    for (int y = 0; y < height; ++y)
+    {
+        auto first = width, end = 0;
+        for (int x = 0; x < width; ++x)
+        {
+            const auto p = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getNativeARGB();
+            pixels[(size_t) (y * width + x)] = p;
+            if ((p >> 24) != 0)
+            {
+                first = std::min (first, x);
+                end = x + 1;
+            }
+        }
+        if (end > first)
+            rowSpans[(size_t) y] = { first, end };
+    }
+}
