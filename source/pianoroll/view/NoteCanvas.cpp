@@ -66,6 +66,25 @@ inline std::uint32_t premultiplied (juce::Colour c) noexcept
     return c.getPixelARGB().getNativeARGB();
 }
 
+// std::floor and std::ceil without SSE4.1 cost a function call each; these
+// are for the small values of layer rows.
+inline int floorToInt (float v) noexcept
+{
+    const auto i = (int) v;
+    return i - (v < (float) i ? 1 : 0);
+}
+
+inline int ceilToInt (float v) noexcept
+{
+    const auto i = (int) v;
+    return i + (v > (float) i ? 1 : 0);
+}
+
+struct SolidLayer
+{
+    std::uint32_t operator() (const NoteCanvas::Layer& pass, int) const noexcept { return pass.argb; }
+};
+
 inline float overlap (float a0, float a1, float b0, float b1) noexcept
 {
     return std::max (0.0f, std::min (a1, b1) - std::max (a0, b0));
@@ -175,12 +194,12 @@ void NoteCanvas::end (juce::Graphics& target)
     target.restoreState();
 }
 
-// The rows of column c that every sample of `shape` covers whole, moved by
-// dy: [from, to), empty when some sample misses.
-void NoteCanvas::wholeRows (const CoverageProfile& shape, int c, int shiftSamples, float dy, int& from, int& to) noexcept
+// The rows of column c that every sample of `shape` covers whole: [from, to),
+// empty when some sample misses.
+void NoteCanvas::wholeRows (const CoverageProfile& shape, int c, int& from, int& to) noexcept
 {
     from = to = 0;
-    const auto base = c * samples - shape.getFirstColumn() * samples - shiftSamples;
+    const auto base = c * samples - shape.getFirstColumn() * samples;
     if (base < 0 || base + samples > shape.getNumSamples())
         return;
     auto tMax = -1.0e30f, bMin = 1.0e30f;
@@ -191,14 +210,17 @@ void NoteCanvas::wholeRows (const CoverageProfile& shape, int c, int shiftSample
     }
     if (tMax < bMin)
     {
-        from = (int) std::ceil (tMax + dy);
-        to = std::max (from, (int) std::floor (bMin + dy));
+        from = ceilToInt (tMax);
+        to = std::max (from, floorToInt (bMin));
     }
 }
 
+// One pass down each column the shape reaches, painting every layer there
+// in order: each layer is the shape moved down by its dy (or its outline),
+// so the samples are read once for all of them.
 template <typename RowColour>
 void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
-                              float dy, RowColour&& colour)
+                              const Layer* layers, int numLayers, RowColour&& colour)
 {
     const auto count = shape.getNumSamples();
     if (count == 0 || pixels == nullptr)
@@ -221,8 +243,8 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
             const auto i = base + k;
             if (i < 0 || i >= count)
                 continue;
-            const auto top = shape.topAt (i) + dy;
-            const auto bottom = shape.bottomAt (i) + dy;
+            const auto top = shape.topAt (i);
+            const auto bottom = shape.bottomAt (i);
             if (! (top < bottom))
                 continue;
             ++present;
@@ -246,47 +268,77 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
         if (present == 0)
             continue;
 
-        const auto r0 = std::max (0, (int) std::floor (tMin - outline));
-        const auto r1 = std::min (layerHeight, (int) std::ceil (bMax + outline));
-        // Rows every sample covers whole need no arithmetic; rows inside the
-        // outline, or under the opaque shape painted next, need nothing.
-        int fullFrom = 0, fullTo = 0, skipFrom = 0, skipTo = 0, hiddenFrom = 0, hiddenTo = 0;
-        if (present == samples)
-        {
-            if (outline > 0.0f)
-            {
-                skipFrom = (int) std::ceil (tMax + outline);
-                skipTo = std::max (skipFrom, (int) std::floor (bMin - outline));
-            }
-            else
-            {
-                fullFrom = (int) std::ceil (tMax);
-                fullTo = std::max (fullFrom, (int) std::floor (bMin));
-            }
-        }
+        int hiddenFrom = 0, hiddenTo = 0;
         if (under != nullptr)
-            wholeRows (*under, c, 0, 0.0f, hiddenFrom, hiddenTo);
-
+            wholeRows (*under, c, hiddenFrom, hiddenTo);
         auto* column = pixels + c;
-        for (auto r = r0; r < r1; ++r)
+
+        for (int l = 0; l < numLayers; ++l)
         {
-            if ((r >= skipFrom && r < skipTo) || (r >= hiddenFrom && r < hiddenTo))
-                continue;
-            std::uint32_t cover = 256;
-            if (r < fullFrom || r >= fullTo)
+            const auto dy = layers[l].dy;
+            const auto r0 = std::max (0, floorToInt (tMin - outline + dy));
+            const auto r1 = std::min (layerHeight, ceilToInt (bMax + outline + dy));
+            // Rows every sample covers whole need no arithmetic; rows inside
+            // the outline, or under the opaque shape painted next, need nothing.
+            int fullFrom = 0, fullTo = 0, skipFrom = 0, skipTo = 0;
+            if (present == samples)
             {
-                auto sum = 0.0f;
-                const auto rowTop = (float) r, rowBottom = (float) (r + 1);
-                for (int k = 0; k < spans; ++k)
-                    sum += overlap (t[k], b[k], rowTop, rowBottom);
-                cover = (std::uint32_t) std::min (256, (int) (sum * (256.0f / (float) samples) + 0.5f));
-                if (cover == 0)
-                    continue;
+                if (outline > 0.0f)
+                {
+                    skipFrom = ceilToInt (tMax + outline + dy);
+                    skipTo = std::max (skipFrom, floorToInt (bMin - outline + dy));
+                }
+                else
+                {
+                    fullFrom = ceilToInt (tMax + dy);
+                    fullTo = std::max (fullFrom, floorToInt (bMin + dy));
+                }
             }
-            blendPixel (column[(size_t) r * (size_t) stride], colour (r), cover);
+            // The rows to paint as up to three ranges: partly covered, whole,
+            // partly covered; a hole (the outline's inside) is one range of
+            // nothing, and so is what the opaque shape above hides.
+            int from[3] = { r0, fullFrom, fullTo }, to[3] = { fullFrom, fullTo, r1 };
+            if (skipTo > skipFrom)
+            {
+                to[0] = skipFrom;
+                from[1] = to[1] = skipFrom;
+                from[2] = skipTo;
+            }
+            else if (fullTo <= fullFrom)
+            {
+                to[0] = r1;
+                from[1] = to[1] = from[2] = to[2] = r1;
+            }
+            const auto& pass = layers[l];
+            for (int range = 0; range < 3; ++range)
+            {
+                const auto lo = std::max (from[range], r0);
+                const auto hi = std::min (to[range], r1);
+                for (auto r = lo; r < hi; ++r)
+                {
+                    if (r >= hiddenFrom && r < hiddenTo)
+                    {
+                        r = hiddenTo - 1;
+                        continue;
+                    }
+                    auto* pixel = column + (size_t) r * (size_t) stride;
+                    if (range == 1)
+                    {
+                        blendPixel (*pixel, colour (pass, r), 256u);
+                        continue;
+                    }
+                    auto sum = 0.0f;
+                    const auto rowTop = (float) r - dy, rowBottom = rowTop + 1.0f;
+                    for (int k = 0; k < spans; ++k)
+                        sum += overlap (t[k], b[k], rowTop, rowBottom);
+                    const auto cover = (std::uint32_t) std::min (256, (int) (sum * (256.0f / (float) samples) + 0.5f));
+                    if (cover != 0)
+                        blendPixel (*pixel, colour (pass, r), cover);
+                }
+            }
+            touchedTop = std::min (touchedTop, r0);
+            touchedBottom = std::max (touchedBottom, r1);
         }
-        touchedTop = std::min (touchedTop, r0);
-        touchedBottom = std::max (touchedBottom, r1);
         touchedLeft = std::min (touchedLeft, c);
         touchedRight = std::max (touchedRight, c + 1);
     }
@@ -298,8 +350,8 @@ void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour colour, juce::
     const auto argb = premultiplied (colour);
     if ((argb >> 24) == 0)
         return;
-    fillColumns (shape, 0.0f, under, juce::roundToInt (offset.x * scale * (float) samples), offset.y * scale,
-                 [argb] (int) { return argb; });
+    const Layer pass { argb, offset.y * scale };
+    fillColumns (shape, 0.0f, under, juce::roundToInt (offset.x * scale * (float) samples), &pass, 1, SolidLayer {});
 }
 
 void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour top, float y0, juce::Colour bottom, float y1)
@@ -314,14 +366,28 @@ void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour top, float y0,
         const auto p = juce::jlimit (0.0f, 1.0f, ((float) r + 0.5f - from) / span);
         rowColours[(size_t) r] = premultiplied (top.interpolatedWith (bottom, p));
     }
-    fillColumns (shape, 0.0f, nullptr, 0, 0.0f, [this] (int r) { return rowColours[(size_t) r]; });
+    const Layer pass { 0u, 0.0f };
+    fillColumns (shape, 0.0f, nullptr, 0, &pass, 1, [this] (const Layer&, int r) { return rowColours[(size_t) r]; });
+}
+
+void NoteCanvas::fillLines (const CoverageProfile& shape, std::initializer_list<std::pair<juce::Colour, float>> lines)
+{
+    Layer layers[8];
+    int count = 0;
+    for (const auto& [colour, dy] : lines)
+        if (count < 8 && (premultiplied (colour) >> 24) != 0)
+            layers[count++] = { premultiplied (colour), dy * scale };
+    fillColumns (shape, 0.0f, nullptr, 0, layers, count, SolidLayer {});
 }
 
 void NoteCanvas::fillOutline (const CoverageProfile& shape, juce::Colour colour)
 {
     const auto argb = premultiplied (colour);
     if ((argb >> 24) != 0)
-        fillColumns (shape, 0.5f * scale, nullptr, 0, 0.0f, [argb] (int) { return argb; });
+    {
+        const Layer pass { argb, 0.0f };
+        fillColumns (shape, 0.5f * scale, nullptr, 0, &pass, 1, SolidLayer {});
+    }
 }
 
 void NoteCanvas::fillRectangle (juce::Rectangle<float> area, juce::Colour colour)

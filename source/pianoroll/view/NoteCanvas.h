@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -51,6 +52,9 @@ public:
                const CoverageProfile* under = nullptr);
     // The same with a colour that runs from `top` at roll y `y0` to `bottom` at `y1`.
     void fill (const CoverageProfile& shape, juce::Colour top, float y0, juce::Colour bottom, float y1);
+    // The shape several times, each moved down by its dy (roll pixels) in
+    // its colour, in order: one pass for a bundle of thin lines.
+    void fillLines (const CoverageProfile& shape, std::initializer_list<std::pair<juce::Colour, float>> lines);
     // The shape's outline, a one-pixel line along its top and bottom.
     void fillOutline (const CoverageProfile& shape, juce::Colour colour);
     // An axis-aligned rectangle in roll pixels, with soft edges where it
@@ -83,6 +87,13 @@ public:
     // pixels) must hold everything drawn with it.
     juce::Graphics& framework (juce::Rectangle<float> bounds);
 
+    // One colour of a pass, premultiplied, moved down by dy layer pixels.
+    struct Layer
+    {
+        std::uint32_t argb;
+        float dy;
+    };
+
     // Buffers the painters borrow for one shape at a time.
     std::vector<juce::Point<float>> points;
     std::array<CoverageProfile, 2> shapes;
@@ -91,9 +102,9 @@ private:
     static constexpr int tileSize = 32;
 
     template <typename RowColour>
-    void fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples, float dy,
-                      RowColour&& colour);
-    static void wholeRows (const CoverageProfile& shape, int c, int shiftSamples, float dy, int& from, int& to) noexcept;
+    void fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
+                      const Layer* layers, int numLayers, RowColour&& colour);
+    static void wholeRows (const CoverageProfile& shape, int c, int& from, int& to) noexcept;
     void markDirty (int x0, int y0, int x1, int y1) noexcept;
     void clearDirtyTiles();
     juce::Image makeSpritePicture (juce::Point<float> size) const;

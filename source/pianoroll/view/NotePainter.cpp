@@ -168,10 +168,10 @@ void paintCurve (NoteCanvas& canvas, const RollPaintContext& context, const Note
         fillUnselected (canvas, outline, note, c, k, n.rowTop, n.rowTop + n.rowHeight);
     }
 
-    canvas.fill (line, juce::Colours::white.withAlpha (0.3f * k), { 0.0f, -0.4f * thickness });
-    canvas.fill (line, juce::Colours::black.withAlpha (0.25f * k), { 0.0f, 0.4f * thickness });
-    canvas.fill (line, juce::Colours::black.withAlpha (0.12f * k), { 0.0f, 1.0f });
-    canvas.fill (line, juce::Colours::white.withAlpha (0.22f * k));
+    canvas.fillLines (line, { { juce::Colours::white.withAlpha (0.3f * k), -0.4f * thickness },
+                              { juce::Colours::black.withAlpha (0.25f * k), 0.4f * thickness },
+                              { juce::Colours::black.withAlpha (0.12f * k), 1.0f },
+                              { juce::Colours::white.withAlpha (0.22f * k), 0.0f } });
     canvas.fillOutline (outline, juce::Colours::white.withAlpha (0.1f * k));
 }
 
