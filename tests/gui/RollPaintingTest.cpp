@@ -296,3 +296,51 @@ TEST (RollPainting, SavesASnapshotOfASmallSketch)
     out.flush();
     EXPECT_GT (file.getSize(), 1000);
 }
+
+// The notes are painted into a picture kept between frames; what a note left
+// there must be gone once it moves away.
+TEST (RollPainting, AMovedCurveLeavesNothingBehind)
+{
+    PaintedRoll r;
+    const auto empty = r.paint();
+    const auto id = r.add (64, 4.0, 4.0, curve);
+    const auto before = r.paint();
+    r.processor.noteStore.moveNote (id, 52, 20.0);
+    const auto after = r.paint();
+
+    const auto oldPlace = r.noteRect (64, 4.0, 4.0);
+    const juce::Point<float> curveStart (oldPlace.getX() + 4.0f, oldPlace.getCentreY());
+    ASSERT_GT (difference (at (empty, curveStart), at (before, curveStart)), 60);
+    const auto changed = changedArea (empty, after).toFloat();
+    const auto newPlace = r.noteRect (52, 20.0, 4.0).expanded (12.0f, 40.0f).withTrimmedRight (-28.0f);
+    EXPECT_TRUE (newPlace.contains (changed)) << changed.toString() << " outside " << newPlace.toString();
+}
+
+// On a display that doubles every pixel the notes are drawn at the doubled
+// places, as sharp as the rest of the roll.
+TEST (RollPainting, NotesFollowTheDisplayScale)
+{
+    PaintedRoll r;
+    r.roll.model.design.cleanUi = true;
+    r.add (60, 4.0, 2.0);
+    const auto rect = r.noteRect (60, 4.0, 2.0);
+
+    const auto paintDoubled = [&r]
+    {
+        juce::Image image (juce::Image::ARGB, rollWidth * 2, rollHeight * 2, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        r.roll.paintEntireComponent (g, false);
+        return image;
+    };
+    const auto doubled = paintDoubled();
+    const auto single = r.paint();
+
+    const auto centre = rect.getCentre();
+    EXPECT_LT (difference (at (doubled, centre * 2.0f), at (single, centre)), 12);
+    // Just inside the body's left edge, and just outside it (left of its
+    // shadow), in doubled pixels.
+    const auto inside = juce::Point<float> (rect.getX() + 3.0f, centre.y) * 2.0f + juce::Point<float> (1.0f, 0.0f);
+    const auto outside = juce::Point<float> (rect.getX() - 1.0f, centre.y) * 2.0f;
+    EXPECT_GT (difference (at (doubled, inside), at (doubled, outside)), 60);
+}
