@@ -13,15 +13,15 @@ constexpr int frameWidth = 1200;
 constexpr int frameHeight = 750;
 constexpr int visibleNotes = 500;
 
-// A curved note with 16 Bezier points.
-NoteData curvedNote (int id, int noteNumber, double start)
+// A curved note with 16 Bezier points, or a straight one.
+NoteData makeNote (int id, int noteNumber, double start, bool curved)
 {
     NoteData n;
     n.id = id;
     n.noteNumber = noteNumber;
     n.startBeat = start;
     n.lengthBeats = 1.0;
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; curved && k < 16; ++k)
     {
         PitchPoint p { k / 15.0, 0.6 * std::sin (k * 0.7) };
         p.hix = -0.02;
@@ -34,24 +34,24 @@ NoteData curvedNote (int id, int noteNumber, double start)
 
 // 500 notes in the default view (32 beats, pitch 48 .. 72), the rest far
 // beyond its end.
-std::vector<NoteData> makeSketch (int count)
+std::vector<NoteData> makeSketch (int count, bool curved)
 {
     std::vector<NoteData> notes;
     for (int i = 0; i < count; ++i)
     {
         const auto inView = i < visibleNotes;
         const auto start = inView ? (double) (i % 31) : 200.0 + (double) i * 0.25;
-        notes.push_back (curvedNote (i + 1, 48 + (i / 31) % 24, start));
+        notes.push_back (makeNote (i + 1, 48 + (i / 31) % 24, start, curved));
     }
     return notes;
 }
 } // namespace
 
 // One full frame of the roll into a software image, at the default view.
-static void BM_RollPaint (benchmark::State& state)
+static void paintFrames (benchmark::State& state, bool curved)
 {
     RollModel model;
-    const auto notes = makeSketch ((int) state.range (0));
+    const auto notes = makeSketch ((int) state.range (0), curved);
     RollNoteIndex index;
     index.rebuild (notes);
     RollImages images;
@@ -71,4 +71,15 @@ static void BM_RollPaint (benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
+static void BM_RollPaint (benchmark::State& state)
+{
+    paintFrames (state, true);
+}
 BENCHMARK (BM_RollPaint)->Arg (0)->Arg (5000)->Arg (15000)->Unit (benchmark::kMillisecond);
+
+// The same sketch with straight notes: bodies and their names.
+static void BM_RollPaintStraight (benchmark::State& state)
+{
+    paintFrames (state, false);
+}
+BENCHMARK (BM_RollPaintStraight)->Arg (5000)->Unit (benchmark::kMillisecond);
