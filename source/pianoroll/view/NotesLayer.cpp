@@ -93,9 +93,9 @@ void paintNotesLayer (juce::Graphics& g, const RollPaintContext& context)
 
     // The notes whose span meets the component's width; the painters cull
     // each of them again by its pixels.
-    const std::vector<int> visible = context.noteIndex.notesNear (geometry.xToBeat (RollView::keyStripWidth),
-                                                                  geometry.xToBeat ((float) geometry.getWidth()),
-                                                                  RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
+    const auto& visible = context.noteIndex.notesNear (geometry.xToBeat (RollView::keyStripWidth),
+                                                       geometry.xToBeat ((float) geometry.getWidth()),
+                                                       RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
 
     juce::SharedResourcePointer<NoteCanvas> canvas;
     canvas->begin (g, roundedArea (area));
