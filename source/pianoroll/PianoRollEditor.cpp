@@ -6,6 +6,7 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
+#include "pianoroll/input/SegmentMoveGesture.h"
 #include "pianoroll/model/RollFollowCamera.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/RollTimeline.h"
@@ -19,6 +20,7 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
 {
     setWantsKeyboardFocus (true);
     loadImagesAndCursors();
+    bindInputServices();
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -143,10 +145,39 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &noteIndex };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const
 {
     return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), readLiveState() };
+}
+
+void PianoRollEditor::bindInputServices()
+{
+    // Read at each call: the editor binds the processor after construction.
+    inputServices.sendPreview = [this] (const juce::MidiMessage& message)
+    {
+        if (processor != nullptr)
+            processor->pushPreviewMidi (message);
+    };
+    inputServices.previewBound = [this] { return processor != nullptr; };
+    inputServices.bendRange = [this]
+    {
+        if (output == nullptr)
+            return 48;
+        return output->midiOutputMode.load() == pitchWheelOutput ? output->monoBendRange.load()
+                                                                 : output->mpePitchBendRange.load();
+    };
+    inputServices.refresh = [this] { refreshFromStore(); };
+}
+
+void PianoRollEditor::checkSegmentEditTimeout()
+{
+    auto context = makeEditContext();
+    if (SegmentMoveGesture::checkTimeout (context))
+    {
+        setMouseCursor (images.moveCursor);
+        repaint();
+    }
 }

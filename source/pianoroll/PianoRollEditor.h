@@ -183,6 +183,15 @@ private:
     RollPaintContext makePaintContext() const;
 
     RollGestures gestures;
+    // What the gestures reach of the processor and the roll; built once.
+    RollInputServices inputServices;
+    void bindInputServices();
 
+public:
+    // The editor's tick: a pending segment edit held still long enough is
+    // taken back.
+    void checkSegmentEditTimeout();
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

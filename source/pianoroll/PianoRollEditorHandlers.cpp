@@ -1,5 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include "pianoroll/input/RollPreview.h"
+
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
 // through the press regions of input/; until the roll's tools and panels add
 // theirs, nothing takes them. Keys pass on to the editor and no drop is
@@ -41,7 +43,9 @@ void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
-    if (gestures.release (context, toRollPointer (e)))
+    const bool released = gestures.release (context, toRollPointer (e));
+    releasePreview (context);
+    if (released)
         repaint();
 }
 
