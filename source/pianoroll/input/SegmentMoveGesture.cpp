@@ -79,10 +79,10 @@ bool SegmentMoveGesture::checkTimeout (RollEditContext& context)
     auto& edit = context.model.drags.segmentEdit;
     if (! edit.pending || nowOf (context) - edit.armedMs < holdTimeoutMs)
         return false;
-    // The press pushed two steps and changed nothing: one step stays.
+    // The press pushed two steps (the note move's and the segment's) and
+    // changed nothing: taking the segment's back leaves the note move's.
     context.model.overlays.selectionBoxActive = true;
     context.store.undo();
-    context.store.pushUndo();
     refreshNotes (context);
     edit.pending = false;
     edit.noteId = edit.indexA = edit.indexB = -1;
@@ -137,13 +137,19 @@ void SegmentMoveGesture::drag (RollEditContext& context, const RollPointer& poin
             lo = std::min (lo, edit.points[(size_t) j].t), hi = std::max (hi, edit.points[(size_t) j].t);
     lo = std::max (0.0, lo);
     const auto length = std::max (shortest, hi - lo);
-    context.store.setStartAndLength (noteId, lo, length);
+    // All points at once: moved one by one, each would be held back by a
+    // neighbour that has not moved yet.
+    auto points = note->pitchPoints;
+    if ((int) points.size() != (int) edit.points.size())
+        return;
     for (int j = 0; j <= last; ++j)
     {
         const auto beat = j == edit.indexA ? ba : (j == edit.indexB ? bb : edit.points[(size_t) j].t);
-        const auto v = j == edit.indexA ? na : (j == edit.indexB ? nb : edit.points[(size_t) j].v);
-        context.store.movePitchPoint (noteId, j, juce::jlimit (0.0, 1.0, (beat - lo) / length), v);
+        points[(size_t) j].t = juce::jlimit (0.0, 1.0, (beat - lo) / length);
+        points[(size_t) j].v = j == edit.indexA ? na : (j == edit.indexB ? nb : edit.points[(size_t) j].v);
     }
+    context.store.setStartAndLength (noteId, lo, length);
+    context.store.setPitchPoints (noteId, points);
     refreshNotes (context);
 
     if (context.model.overlays.previewNote >= 0)
