@@ -140,7 +140,7 @@ TEST (RollPencilPress, NoteDragsMoveResizeAndDuplicateAsOneUndoStep)
         { "end edge within its zone resizes", {}, 217, 61, 0, 1, 2.0, 2.0, 60, 1 },
         { "start edge trims, the end stays", {}, 161, 30, 0, 1, 2.5, 0.5, 60, 1 },
         { "start edge stops 1/64 before the end", withMods (false, false, true), 161, 200, 0, 1, 3.0 - 1.0 / 64.0, 1.0 / 64.0, 60, 1 },
-        { "Shift: 5 px makes a copy that moves", withMods (true, false, false), 180, 60, 0, 2, 3.0, 1.0, 60, 2 },
+        { "Shift: 5 px makes a copy that moves", withMods (true, false, false), 180, 60, 0, 2, 3.0, 1.0, 60, 1 },
     };
 
     for (const auto& c : cases)
@@ -188,7 +188,7 @@ TEST (RollPencilPress, ShiftPressThatNeverMovesAddsAPointInsteadOfACopy)
     ASSERT_EQ (points.size(), 3u);
     EXPECT_NEAR (points[1].t, 0.5, 1e-9);
     EXPECT_NEAR (points[1].v, 0.4, 1e-4);
-    EXPECT_EQ (f.store.getUndoStepCount(), 2u);
+    EXPECT_EQ (f.store.getUndoStepCount(), 1u);
 }
 
 TEST (RollPencilPress, CtrlBendsTheCurveByTheFractionAndLettingGoTakesItBack)
@@ -232,13 +232,13 @@ TEST (RollPencilPress, GrabbingOneNotePreviewsItsCurveButASelectionIsSilent)
     f.release (F::xOf (2.5), centreOf (64));
 }
 
-TEST (RollPencilPress, SegmentEditHeldStillIsTakenBackAfter400Milliseconds)
+TEST (RollPencilPress, SegmentEditHeldStillGivesWayToTheSelectionBoxAfter400Milliseconds)
 {
     F f;
     const auto id = f.add (makeNote (0, 60, 2.0, 2.0, { { 0.0, 0.0 }, { 0.5, 0.0 }, { 1.0, 0.0 } }));
     f.press (F::xOf (2.6), centreOf (60));
     EXPECT_TRUE (f.model.drags.segmentEdit.pending);
-    EXPECT_EQ (f.store.getUndoStepCount(), 2u);
+    EXPECT_EQ (f.store.getUndoStepCount(), 1u);
     EXPECT_EQ (f.model.selection.selectedPoints, (std::set<PointRef> { { id, 0 }, { id, 1 } }));
 
     auto edit = f.context();
@@ -268,8 +268,7 @@ TEST (RollPencilPress, SegmentDragMovesBothPointsAndStretchesAtTheEnds)
     EXPECT_DOUBLE_EQ (note->pitchPoints[1].v, 2.0);
     EXPECT_DOUBLE_EQ (note->pitchPoints[2].v, 2.0);
     EXPECT_FALSE (f.model.drags.segmentEdit.pending);
-    // The note move and the segment each pushed a step at the press.
-    EXPECT_EQ (f.store.getUndoStepCount(), 2u);
+    EXPECT_EQ (f.store.getUndoStepCount(), 1u);
 }
 
 TEST (RollPencilPress, ShiftClicksDrawACurvePointByPoint)

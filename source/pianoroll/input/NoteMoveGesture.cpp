@@ -24,7 +24,8 @@ void duplicateSelection (RollEditContext& context)
 {
     auto& model = context.model;
     auto& move = model.drags.noteMove;
-    context.store.pushUndo();
+    // No step of its own: nothing moved while the copy was pending, so the
+    // press's step already holds the notes as they were.
     std::set<int> copies;
     for (const auto& note : context.notes)
     {
@@ -196,7 +197,7 @@ void NoteMoveGesture::release (RollEditContext& context, const RollPointer&) con
     auto& drags = context.model.drags;
     if (! drags.shiftClick.pending || ! drags.noteMove.duplicatePending)
         return;
-    context.store.pushUndo();
+    // The press's step is still unused: the point goes into it.
     insertPitchPoint (context.store, context.notes, drags.shiftClick.noteId, drags.shiftClick.t, drags.shiftClick.offset);
     refreshNotes (context);
 }

@@ -180,6 +180,9 @@ void PointDragGesture::drag (RollEditContext& context, const RollPointer& pointe
         return;
     const auto note = *found; // the edits below refresh the list it lives in
     const auto target = targetOf (context, pointer, note);
+    // A note of no length gives no place on it; nothing non-finite reaches the store.
+    if (! std::isfinite (target.t) || ! std::isfinite (target.v))
+        return;
 
     const bool group = model.tools.currentTool == pointTool && model.selection.selectedPoints.size() > 1
                        && index < (int) note.pitchPoints.size();

@@ -57,7 +57,7 @@ void SegmentMoveGesture::arm (RollEditContext& context, const RollPointer& point
             break;
         }
 
-    context.store.pushUndo();
+    // The note move armed with it has pushed the gesture's one undo step.
     auto& edit = context.model.drags.segmentEdit;
     edit.pending = edit.moving = true;
     edit.noteId = noteId;
@@ -79,12 +79,11 @@ bool SegmentMoveGesture::checkTimeout (RollEditContext& context)
     auto& edit = context.model.drags.segmentEdit;
     if (! edit.pending || nowOf (context) - edit.armedMs < holdTimeoutMs)
         return false;
-    // The press pushed two steps (the note move's and the segment's) and
-    // changed nothing: taking the segment's back leaves the note move's.
+    // Nothing has changed yet: the press gives way to the selection box,
+    // and its one undo step stays for whatever the note move does next.
     context.model.overlays.selectionBoxActive = true;
-    context.store.undo();
-    refreshNotes (context);
-    edit.pending = false;
+    // A drag after this moves the note, not the segment.
+    edit.pending = edit.moving = false;
     edit.noteId = edit.indexA = edit.indexB = -1;
     return true;
 }

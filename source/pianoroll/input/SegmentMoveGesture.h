@@ -5,8 +5,7 @@
 // Moving one segment of a curved note whole: the Pencil's press on a curved
 // note's body grabs the segment under it as well as the note. A drag moves
 // the segment's two points (the note stretches when they are its ends);
-// held still for 400 ms, the press is taken back and leaves the selection
-// box shown instead.
+// held still for 400 ms, the press gives way to the selection box.
 class SegmentMoveGesture : public RollGesture
 {
 public:
@@ -14,8 +13,8 @@ public:
 
     // Arms the pending edit of the segment under the press of note n.
     static void arm (RollEditContext& context, const RollPointer& pointer, int noteId);
-    // The editor's tick: reverts a pending edit held still long enough.
-    // True when it did.
+    // The editor's tick: ends a pending edit held still long enough. True
+    // when it did.
     static bool checkTimeout (RollEditContext& context);
 
     RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
