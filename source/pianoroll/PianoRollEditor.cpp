@@ -1,5 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include <algorithm>
+
 #include "settings/AppSettings.h"
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
@@ -93,14 +95,43 @@ void PianoRollEditor::timerCallback()
 
 void PianoRollEditor::refreshFromStore()
 {
-    // copyNotes holds the store lock only for the copy, and publishNotes
-    // takes the registry lock only after it: never both at once.
+    // shareNotes holds the store lock only for the pointer copy, and
+    // publishNotes takes the registry lock only after it: never both at once.
     // Read before the copy: an edit during it moves the version again.
     copiedVersion = noteStore->getVersion();
-    auto copy = noteStore->copyNotes();
-    notes = std::move (copy);
+    auto shared = noteStore->shareNotes();
+
+    // The store never changes a note in place: a slot holding the same
+    // pointer as last time holds the same note. While the list keeps its
+    // notes in their order, only the changed slots are copied.
+    const auto sameNotes = shared.size() == sharedNotes.size() && notes.size() == shared.size()
+                           && std::equal (shared.begin(), shared.end(), sharedNotes.begin(),
+                                          [] (const SharedNote& a, const SharedNote& b) { return a->id == b->id; });
+    if (sameNotes)
+    {
+        for (size_t i = 0; i < shared.size(); ++i)
+            if (shared[i] != sharedNotes[i])
+                notes[i] = *shared[i];
+    }
+    else
+    {
+        notes.clear();
+        notes.reserve (shared.size());
+        for (const auto& note : shared)
+            notes.push_back (*note);
+    }
+    sharedNotes = std::move (shared);
     noteIndex.rebuild (notes);
 
+    if (deferPublishing)
+        publishPending = true;
+    else
+        publishNotes();
+}
+
+void PianoRollEditor::publishNotes()
+{
+    publishPending = false;
     if (processor != nullptr)
         InstanceRegistry::instance().publishNotes (processor, notes);
 }

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
+#include "engine/NoteSnapshot.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollGestures.h"
@@ -187,9 +188,17 @@ private:
     RollInputServices inputServices;
     void bindInputServices();
 
+    // What the last refresh took from the store: a later refresh copies
+    // again only the notes that changed since (a drag changes one or a few).
+    SharedNoteList sharedNotes;
+    // Drag events leave sharing the notes with other instances to the release.
+    bool deferPublishing = false;
+    bool publishPending = false;
+    void publishNotes();
+
 public:
-    // The editor's tick: a pending segment edit held still long enough is
-    // taken back.
+    // The editor's tick: a pending segment edit held still long enough
+    // gives way to the selection box.
     void checkSegmentEditTimeout();
 
 private:

@@ -36,7 +36,10 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
-    if (gestures.drag (context, toRollPointer (e)))
+    deferPublishing = true;
+    const bool dragged = gestures.drag (context, toRollPointer (e));
+    deferPublishing = false;
+    if (dragged)
         repaint();
 }
 
@@ -45,6 +48,8 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
     auto context = makeEditContext();
     const bool released = gestures.release (context, toRollPointer (e));
     releasePreview (context);
+    if (publishPending)
+        publishNotes();
     if (released)
         repaint();
 }

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/RollMouse.h"
+#include "engine/InstanceRegistry.h"
 #include "gui/WaitFor.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/RollTestSketch.h"
@@ -177,4 +178,36 @@ TEST (RollMainRoad, TheMiddleButtonPullsBezierHandlesOutOfAPoint)
     mouse.click (x, y, middle);
     EXPECT_FALSE (r.noteWithId (id).pitchPoints[1].hasHandles());
     EXPECT_EQ (r.undoSteps(), 2u);
+}
+
+TEST (RollMainRoad, ADragRefreshesOnlyTheMovedNoteAndSharesTheNotesAtTheRelease)
+{
+    BoundRoll r;
+    const auto id = r.add (makeNote (0, 60, 2.0, 1.0));
+    const auto other = r.add (makeNote (0, 64, 6.0, 1.0));
+    const auto publishedStart = [&]
+    {
+        for (const auto& linked : InstanceRegistry::instance().collectLinkedNotes (nullptr, {}))
+            if (linked.note.id == id && linked.note.noteNumber == 60)
+                return linked.note.startBeat;
+        return -1.0;
+    };
+    ASSERT_DOUBLE_EQ (publishedStart(), 2.0);
+
+    RollMouse mouse (r.roll);
+    mouse.press (180, centreOf (60));
+    mouse.dragTo (210, centreOf (60));
+    mouse.dragTo (240, centreOf (60));
+    // The roll's copy follows every event; other instances wait for the release.
+    EXPECT_DOUBLE_EQ (r.roll.notes[0].startBeat, 3.0);
+    EXPECT_EQ (r.roll.notes[1].id, other);
+    EXPECT_DOUBLE_EQ (publishedStart(), 2.0);
+    mouse.release (240, centreOf (60));
+    EXPECT_DOUBLE_EQ (publishedStart(), 3.0);
+
+    // Removing a note re-copies the whole list.
+    r.processor.noteStore.removeNote (id);
+    r.roll.refreshFromStore();
+    ASSERT_EQ (r.roll.notes.size(), 1u);
+    EXPECT_EQ (r.roll.notes[0].id, other);
 }
