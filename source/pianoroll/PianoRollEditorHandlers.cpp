@@ -3,9 +3,8 @@
 #include "pianoroll/input/RollPreview.h"
 
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
-// through the press regions of input/; until the roll's tools and panels add
-// theirs, nothing takes them. Keys pass on to the editor and no drop is
-// accepted.
+// through the press regions of input/; every release also silences the
+// channel-16 preview. Keys pass on to the editor and no drop is accepted.
 
 namespace
 {
@@ -28,6 +27,9 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent&) {}
 
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 {
+    // Keys act on the roll after any press on it.
+    if (! hasKeyboardFocus (false))
+        grabKeyboardFocus();
     auto context = makeEditContext();
     if (gestures.press (context, toRollPointer (e)) == RollPress::takenAndRepaint)
         repaint();

@@ -149,8 +149,7 @@ void PointDragGesture::arm (RollEditContext& context, const RollPointer& pointer
     {
         const auto& point = note->pitchPoints[(size_t) index];
         drag.pressPoint = { point.t, point.v };
-        startPreview (context, note->noteNumber, 80, point.v, model.expressionDefaults.active());
-        sendPreviewNoteExpression (context, noteId, point.t);
+        startPreviewOfNote (context, *note, point.v, point.t);
         model.overlays.previewPitch = (int) std::round (point.v) + note->noteNumber;
     }
 

@@ -50,6 +50,12 @@ void startPreview (RollEditContext& context, int pitch, int velocity, double ben
     send (context, juce::MidiMessage::noteOn (previewChannel, pitch, (juce::uint8) velocity));
 }
 
+void startPreviewOfNote (RollEditContext& context, const NoteData& note, double bendSemitones, double t)
+{
+    const auto beat = note.startBeat + note.lengthBeats * t;
+    startPreview (context, note.noteNumber, 80, bendSemitones, { note.pressureAt (beat), note.slideAt (beat), note.panAt (beat) });
+}
+
 void sendPreviewWheel (RollEditContext& context, double semitones)
 {
     if (isBound (context) && context.model.overlays.previewNote >= 0)

@@ -16,6 +16,8 @@ int previewWheelFor (double semitones) noexcept;
 // slide, pan) and the note-on of pitch.
 void startPreview (RollEditContext& context, int pitch, int velocity, double bendSemitones,
                    const std::array<double, 3>& expression);
+// The same with the note's own expression at t (0..1 of it).
+void startPreviewOfNote (RollEditContext& context, const NoteData& note, double bendSemitones, double t);
 void sendPreviewWheel (RollEditContext& context, double semitones);
 // The note's own pan, slide and pressure at t (0..1 of it).
 void sendPreviewNoteExpression (RollEditContext& context, int noteId, double t);
