@@ -323,3 +323,14 @@ TEST (RollPressOrder, ALostReleaseIsClearedByTheNextPressAndDoublePressesArmNoth
     f.click (F::xOf (12.0), centreOf (65), twice);
     EXPECT_EQ (f.notes.size(), count);
 }
+
+TEST (RollPencilPress, AClickedCurvePointStaysWithinTheBendRange)
+{
+    F f;
+    f.bendRange = 12;
+    f.click (F::xOf (2.0), centreOf (50), withMods (true, false, false));
+    f.click (F::xOf (4.0), centreOf (50) - 20.0f * rollTestSketch::rowHeight, withMods (true, false, false));
+    ASSERT_EQ (f.notes.size(), 1u);
+    ASSERT_EQ (f.notes[0].pitchPoints.size(), 2u);
+    EXPECT_DOUBLE_EQ (f.notes[0].pitchPoints[1].v, 12.0);
+}

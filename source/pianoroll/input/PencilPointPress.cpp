@@ -90,8 +90,9 @@ RollPress addCurvePoint (RollEditContext& context, const RollPointer& pointer)
         return done;
     }
     const NoteGeometry shape (*focus, context.geometry);
-    const auto offset = scaleSnapOffset (context, context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre()),
-                                         focus->noteNumber, pointer.ctrl);
+    const auto offset = limitClickedOffset (
+        context, scaleSnapOffset (context, context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre()),
+                                  focus->noteNumber, pointer.ctrl));
     store.pushUndo();
     if (focus->startBeat + focus->lengthBeats < beat)
         store.resizeNote (focusId, beat - focus->startBeat);
@@ -169,9 +170,9 @@ RollPress pointToolSteps (RollEditContext& context, const RollPointer& pointer)
             {
                 const NoteGeometry shape (*note, context.geometry);
                 const auto t = juce::jlimit (0.0, 1.0, (double) (xOf (pointer) - shape.x0) / shape.width);
-                const auto offset = scaleSnapOffset (
-                    context, std::round (context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre())),
-                    note->noteNumber, pointer.ctrl);
+                const auto offset = limitClickedOffset (
+                    context, scaleSnapOffset (context, std::round (context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre())),
+                                              note->noteNumber, pointer.ctrl));
                 context.store.pushUndo();
                 insertPitchPoint (context.store, context.notes, n, t, offset);
                 refreshNotes (context);
@@ -358,7 +359,7 @@ RollPress sharedSteps (RollEditContext& context, const RollPointer& pointer, boo
         {
             const NoteGeometry shape (*note, context.geometry);
             model.drags.shiftClick = { true, n, juce::jlimit (0.0, 1.0, (double) (xOf (pointer) - shape.x0) / shape.width),
-                                       context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre()) };
+                                       limitClickedOffset (context, context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre())) };
         }
         if (! selection.isNoteSelected (n))
         {

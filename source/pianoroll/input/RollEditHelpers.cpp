@@ -111,6 +111,14 @@ void autoScrollKeepingPress (RollEditContext& context, const RollPointer& pointe
     press.y -= (view.scrollY - oldY) * context.geometry.getRowHeight();
 }
 
+double limitClickedOffset (const RollEditContext& context, double offset) noexcept
+{
+    if (! std::isfinite (offset))
+        return 0.0;
+    const auto range = (double) (context.services != nullptr ? context.services->getBendRange() : 48);
+    return juce::jlimit (-range, range, offset);
+}
+
 double clampToBendRange (RollEditContext& context, double offset, bool alsoWarnWhen)
 {
     const auto range = (double) (context.services != nullptr ? context.services->getBendRange() : 48);

@@ -39,5 +39,8 @@ bool isOnPlainEndEdge (const NoteData& note, const RollGeometry& geometry, float
 void autoScrollKeepingPress (RollEditContext& context, const RollPointer& pointer, juce::Point<float>& press,
                              bool horizontally = true);
 
+// A clicked offset kept finite and within the output's bend range.
+double limitClickedOffset (const RollEditContext& context, double offset) noexcept;
+
 // Pitch offset clamped to the bend range, with the status warning set or cleared.
 double clampToBendRange (RollEditContext& context, double offset, bool alsoWarnWhen = false);
