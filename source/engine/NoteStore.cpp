@@ -322,6 +322,11 @@ void NoteStore::setPitchLfo (int id, const PitchLfo& lfo)
     single().setPitchLfo (id, lfo);
 }
 
+void NoteStore::replacePitchLfo (int id, int index, const PitchLfo& lfo)
+{
+    single().replacePitchLfo (id, index, lfo);
+}
+
 void NoteStore::removePitchLfo (int id, int index)
 {
     single().removePitchLfo (id, index);

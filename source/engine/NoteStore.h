@@ -127,6 +127,8 @@ public:
 
         // LFO items and chop ------------------------------------------------
         void setPitchLfo (int id, const PitchLfo& lfo);
+        // Replaces item `index` in place (no overlap rule); nothing when it is gone.
+        void replacePitchLfo (int id, int index, const PitchLfo& lfo);
         void removePitchLfo (int id, int index);
         void bakePitchLfo (int id, int index);
         void setExprLfo (int id, const ExprLfo& lfo);
@@ -240,6 +242,7 @@ public:
 
     // LFO items and chop ------------------------------------------------------
     void setPitchLfo (int id, const PitchLfo& lfo);
+    void replacePitchLfo (int id, int index, const PitchLfo& lfo);
     void removePitchLfo (int id, int index);
     void bakePitchLfo (int id, int index);
     void setExprLfo (int id, const ExprLfo& lfo);

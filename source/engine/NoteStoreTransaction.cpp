@@ -483,6 +483,17 @@ void NoteStore::Transaction::removePitchLfo (int id, int index)
     });
 }
 
+void NoteStore::Transaction::replacePitchLfo (int id, int index, const PitchLfo& lfo)
+{
+    editNote (id, [&] (NoteData& n)
+    {
+        if (index < 0 || (size_t) index >= n.pitchLfos.size())
+            return false;
+        n.pitchLfos[(size_t) index] = lfo;
+        return true;
+    });
+}
+
 void NoteStore::Transaction::bakePitchLfo (int id, int index)
 {
     editNote (id, [&] (NoteData& n) { return bakePitchLfoOf (n, index); });

@@ -1,11 +1,14 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include <algorithm>
+
 #include "settings/AppSettings.h"
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
+#include "pianoroll/input/SegmentMoveGesture.h"
 #include "pianoroll/model/RollFollowCamera.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/RollTimeline.h"
@@ -19,6 +22,7 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
 {
     setWantsKeyboardFocus (true);
     loadImagesAndCursors();
+    bindInputServices();
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -91,14 +95,43 @@ void PianoRollEditor::timerCallback()
 
 void PianoRollEditor::refreshFromStore()
 {
-    // copyNotes holds the store lock only for the copy, and publishNotes
-    // takes the registry lock only after it: never both at once.
+    // shareNotes holds the store lock only for the pointer copy, and
+    // publishNotes takes the registry lock only after it: never both at once.
     // Read before the copy: an edit during it moves the version again.
     copiedVersion = noteStore->getVersion();
-    auto copy = noteStore->copyNotes();
-    notes = std::move (copy);
+    auto shared = noteStore->shareNotes();
+
+    // The store never changes a note in place: a slot holding the same
+    // pointer as last time holds the same note. While the list keeps its
+    // notes in their order, only the changed slots are copied.
+    const auto sameNotes = shared.size() == sharedNotes.size() && notes.size() == shared.size()
+                           && std::equal (shared.begin(), shared.end(), sharedNotes.begin(),
+                                          [] (const SharedNote& a, const SharedNote& b) { return a->id == b->id; });
+    if (sameNotes)
+    {
+        for (size_t i = 0; i < shared.size(); ++i)
+            if (shared[i] != sharedNotes[i])
+                notes[i] = *shared[i];
+    }
+    else
+    {
+        notes.clear();
+        notes.reserve (shared.size());
+        for (const auto& note : shared)
+            notes.push_back (*note);
+    }
+    sharedNotes = std::move (shared);
     noteIndex.rebuild (notes);
 
+    if (deferPublishing)
+        publishPending = true;
+    else
+        publishNotes();
+}
+
+void PianoRollEditor::publishNotes()
+{
+    publishPending = false;
     if (processor != nullptr)
         InstanceRegistry::instance().publishNotes (processor, notes);
 }
@@ -143,10 +176,39 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &noteIndex };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const
 {
     return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), readLiveState() };
+}
+
+void PianoRollEditor::bindInputServices()
+{
+    // Read at each call: the editor binds the processor after construction.
+    inputServices.sendPreview = [this] (const juce::MidiMessage& message)
+    {
+        if (processor != nullptr)
+            processor->pushPreviewMidi (message);
+    };
+    inputServices.previewBound = [this] { return processor != nullptr; };
+    inputServices.bendRange = [this]
+    {
+        if (output == nullptr)
+            return 48;
+        return output->midiOutputMode.load() == pitchWheelOutput ? output->monoBendRange.load()
+                                                                 : output->mpePitchBendRange.load();
+    };
+    inputServices.refresh = [this] { refreshFromStore(); };
+}
+
+void PianoRollEditor::checkSegmentEditTimeout()
+{
+    auto context = makeEditContext();
+    if (SegmentMoveGesture::checkTimeout (context))
+    {
+        setMouseCursor (images.moveCursor);
+        repaint();
+    }
 }

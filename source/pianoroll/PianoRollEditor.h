@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
+#include "engine/NoteSnapshot.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollGestures.h"
@@ -186,6 +187,23 @@ private:
     RollPaintContext makePaintContext() const;
 
     RollGestures gestures;
+    // What the gestures reach of the processor and the roll; built once.
+    RollInputServices inputServices;
+    void bindInputServices();
 
+    // What the last refresh took from the store: a later refresh copies
+    // again only the notes that changed since (a drag changes one or a few).
+    SharedNoteList sharedNotes;
+    // Drag events leave sharing the notes with other instances to the release.
+    bool deferPublishing = false;
+    bool publishPending = false;
+    void publishNotes();
+
+public:
+    // The editor's tick: a pending segment edit held still long enough
+    // gives way to the selection box.
+    void checkSegmentEditTimeout();
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

@@ -1,9 +1,10 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include "pianoroll/input/RollPreview.h"
+
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
-// through the press regions of input/; until the roll's tools and panels add
-// theirs, nothing takes them. Keys pass on to the editor and no drop is
-// accepted.
+// through the press regions of input/; every release also silences the
+// channel-16 preview. Keys pass on to the editor and no drop is accepted.
 
 namespace
 {
@@ -26,6 +27,9 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent&) {}
 
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 {
+    // Keys act on the roll after any press on it.
+    if (! hasKeyboardFocus (false))
+        grabKeyboardFocus();
     auto context = makeEditContext();
     if (gestures.press (context, toRollPointer (e)) == RollPress::takenAndRepaint)
         repaint();
@@ -34,14 +38,21 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
-    if (gestures.drag (context, toRollPointer (e)))
+    deferPublishing = true;
+    const bool dragged = gestures.drag (context, toRollPointer (e));
+    deferPublishing = false;
+    if (dragged)
         repaint();
 }
 
 void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
-    if (gestures.release (context, toRollPointer (e)))
+    const bool released = gestures.release (context, toRollPointer (e));
+    releasePreview (context);
+    if (publishPending)
+        publishNotes();
+    if (released)
         repaint();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/NoteData.h"
 #include "pianoroll/input/RollHitTests.h"
+#include "pianoroll/input/RollInputServices.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/model/RollNoteIndex.h"
@@ -22,6 +23,8 @@ struct RollEditContext
     RollGeometry geometry;
     // The index of `notes`; without one the hit tests walk every note.
     const RollNoteIndex* noteIndex = nullptr;
+    // Previews, bend range, clock, refresh and LFO dialog; none when null.
+    RollInputServices* services = nullptr;
 
     RollHitTests hitTests() const noexcept
     {

@@ -8,4 +8,5 @@ struct RollStatus
 {
     juce::String hoverStatusText;             // the control under the pointer
     juce::String toolSwitchText;              // set by a tool key, cleared by the next move
+    juce::String statusMessage;               // note-area context, such as the bend-range warning
 };

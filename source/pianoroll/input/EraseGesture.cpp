@@ -1,0 +1,40 @@
+#include "pianoroll/input/EraseGesture.h"
+
+#include "engine/NoteStore.h"
+#include "pianoroll/input/RollEditHelpers.h"
+
+void EraseGesture::arm (RollModel& model)
+{
+    model.drags.erasing = true;
+    model.drags.eraseUndoPushed = false;
+}
+
+bool EraseGesture::isArmed (const RollModel& model) const
+{
+    return model.drags.erasing;
+}
+
+void EraseGesture::drag (RollEditContext& context, const RollPointer& pointer) const
+{
+    const auto id = context.hitTests().noteAt (pointer.position.x, pointer.position.y);
+    if (id < 0)
+        return;
+    auto& model = context.model;
+    if (! model.drags.eraseUndoPushed)
+    {
+        context.store.pushUndo();
+        model.drags.eraseUndoPushed = true;
+    }
+    context.store.removeNote (id);
+    if (model.selection.focusNoteId == id)
+        model.selection.focusNoteId = -1;
+    model.selection.selectedNotes.erase (id);
+    model.selection.selectedPoints.clear();
+    refreshNotes (context);
+}
+
+void EraseGesture::disarm (RollModel& model) const
+{
+    model.drags.erasing = false;
+    model.drags.eraseUndoPushed = false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+class LfoDialogAnchors;
+
+// What the note area's gestures reach outside the model and the store: the
+// preview ring, the output's bend range, the clock of double presses and
+// timeouts, the roll's refresh of its copy of the notes and an open LFO
+// dialog. Any of them may be missing: an unbound roll previews nothing and
+// bends within 48 semitones.
+struct RollInputServices
+{
+    // Channel-16 previews; empty while no processor is bound.
+    std::function<void (const juce::MidiMessage&)> sendPreview;
+    // Whether previews reach a processor now; empty means while sendPreview is set.
+    std::function<bool()> previewBound;
+    // The output's pitch-bend range in semitones; empty means 48.
+    std::function<int()> bendRange;
+    // Milliseconds of a monotonic clock (never the wall clock), so that
+    // tests can step it; empty means the system's.
+    std::function<std::int64_t()> nowMs;
+    // Re-copies the store's notes into the roll's copy after an edit.
+    std::function<void()> refresh;
+    // The open pitch LFO dialog, or null.
+    LfoDialogAnchors* lfoDialog = nullptr;
+
+    bool canPreview() const { return sendPreview && (! previewBound || previewBound()); }
+    int getBendRange() const { return bendRange ? bendRange() : 48; }
+    std::int64_t now() const;
+};
