@@ -132,6 +132,9 @@ int channelOf (const juce::uint8* d) noexcept
 
 void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // Decaying filter and envelope tails would otherwise reach the subnormal
+    // range, which is slow on the CPU and not silence to the host.
+    const juce::ScopedNoDenormals noDenormals;
     screenIncomingMidi (midi, filteredHostMidi);
     if (skipSuspendedBlock (buffer, midi))
         return;
