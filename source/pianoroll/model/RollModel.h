@@ -12,6 +12,7 @@
 #include "pianoroll/model/RollToolOverlays.h"
 #include "pianoroll/model/RollStatus.h"
 #include "pianoroll/model/RollToolSettings.h"
+#include "pianoroll/model/RollToast.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
 
@@ -40,4 +41,5 @@ struct RollModel
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;
+    RollToast toast;
 };
