@@ -63,7 +63,8 @@ TEST (EditorTimer, EveryPersistedValueChangedInTheRollReachesTheSavedState)
     m.design.savedDesigns = { { "Moss", 0xFF00AA00, 0xFF003300, true } };
     m.tools.currentTool = 4; m.tools.tripletGrid = true; m.tools.lastNoteLength = 0.25;
     m.follow.followMode = 3; m.lane.laneHeight = 150;
-    m.generators.lastRamp = { 5.0, 0.5, true, true };
+    m.generators.lastRamp.depth = 5.0; m.generators.lastRamp.time = 0.5;
+    m.generators.lastRamp.extendMidi = true; m.generators.lastRamp.atEnd = true;
     m.generators.lastStrum.amount = 0.5; m.generators.lastStrum.direction = 1; m.generators.lastStrum.keepEnd = false;
     m.generators.keyboardOctave = 5;
     runTicks();
@@ -368,7 +369,9 @@ TEST (EditorKeys, SpaceGoesToTheHostTheToastsOrPlayback)
         EXPECT_EQ (m.toast.title, juce::String (c.toast)) << c.name;
         EXPECT_EQ (open.processor.transport.playing.load(), c.plays) << c.name;
         if (c.plays)
+        {
             EXPECT_EQ (open.processor.transport.playPosition.load(), c.from) << c.name;
+        }
         open.processor.transport.hostPlaying = false;
     }
     setHostKeyboardOverride (nullptr);

@@ -42,6 +42,22 @@ void closeModals()
     }
 }
 
+// Records the texts of the message boxes built for the components it styles.
+struct RecordingLookAndFeel : juce::LookAndFeel_V4
+{
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType icon,
+                                          int numButtons, juce::Component* associated) override
+    {
+        messages.add (title + ": " + message);
+        return LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, icon, numButtons,
+                                                  associated);
+    }
+
+    juce::StringArray messages;
+};
+
 // The button with the platform's drag replaced by a record of what it was given.
 struct RecordingDragButton : MidiDragButton
 {
@@ -120,7 +136,8 @@ TEST (ExportButton, MenuGreysAudioOutWithoutAnInstrument)
         juce::StringArray texts;
         juce::Array<int> ids;
         bool audioEnabled = false;
-        for (juce::PopupMenu::MenuItemIterator it (button.createMenu()); it.next();)
+        const auto menu = button.createMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             const auto& item = it.getItem();
             texts.add (item.isSeparator ? "-" : item.text);
@@ -179,17 +196,19 @@ TEST (ExportButton, TheEditorDragsTheSketchAsAMidiFileAndSavesItThroughItsChoose
     auto* save = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
     ASSERT_NE (save, nullptr);
     save->triggerClick();
-    ASSERT_TRUE (waitFor ([] { return target.withFileExtension ("mid").existsAsFile(); }, dialogTimeoutMs))
+    ASSERT_TRUE (waitFor ([&] { return target.withFileExtension ("mid").existsAsFile(); }, dialogTimeoutMs))
         << "the chosen name gets the extension and the export";
 
     // Without any instrument, audio cannot be rendered and the user is told.
+    RecordingLookAndFeel look;
+    editor->setLookAndFeel (&look);
     processor.output.builtInActive = false;
     EXPECT_FALSE (button.canExportAudio());
     button.onExportChoice (MidiDragButton::exportAudioId);
     ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, dialogTimeoutMs));
-    auto* box = dynamic_cast<juce::AlertWindow*> (topModal());
-    EXPECT_EQ (box->getName(), "Export Audio");
-    EXPECT_EQ (box->getMessage(), "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
+    EXPECT_EQ (look.messages, juce::StringArray ("Export Audio: No synth loaded. Load a synth, built-in synth, "
+                                                 "or sampler first to render audio."));
     closeModals();
+    editor->setLookAndFeel (nullptr);
     editor.reset();
 }
