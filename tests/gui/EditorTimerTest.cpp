@@ -6,6 +6,7 @@
 #include "editor/PolyphonyWatch.h"
 #include "gui/WaitFor.h"
 #include "platform/HostKeyboard.h"
+#include "platform/UserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 
@@ -259,6 +260,24 @@ TEST (EditorTimer, StatusLineShowsTheToolHintAndHidesOnTheSoundPage)
     EXPECT_TRUE (e.statusBar.requestedMessage.isEmpty());
     EXPECT_FALSE (e.statusBar.isVisible());
 }
+
+#if ! JUCE_DEBUG
+// The state-dump marker is a developer's hook: a release build never polls
+// the desktop for it.
+TEST (EditorTimer, AReleaseBuildLeavesTheStateDumpMarkerAlone)
+{
+    const auto desktop = getUserFolders().getDesktopFolder();
+    ASSERT_TRUE (desktop.createDirectory());
+    const auto marker = desktop.getChildFile ("DUMP_STATE");
+    ASSERT_TRUE (marker.replaceWithText ({}));
+
+    OpenEditor open;
+    runTicks();
+    EXPECT_TRUE (marker.existsAsFile());
+    EXPECT_FALSE (desktop.getChildFile ("noctavelle_plugin_state.bin").exists());
+    marker.deleteFile();
+}
+#endif
 
 //==============================================================================
 TEST (PolyphonyWatch, WarnsOnASteal)
