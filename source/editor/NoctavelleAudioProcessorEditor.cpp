@@ -56,7 +56,8 @@ struct ModalOverlay : public juce::Component
 NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioProcessor& p)
     : AudioProcessorEditor (p),
       processor (p),
-      pianoRoll (p.noteStore)
+      pianoRoll (p.noteStore),
+      polyphonyWatch (p.renderer.stolenVoiceCount.load())
 {
     outputModePill.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     outputModePill.setInterceptsMouseClicks (true, false);
@@ -136,7 +137,14 @@ void NoctavelleAudioProcessorEditor::wireHeaderWidgets()
     synthTabButton.onClick = [this] { setActiveTab (activeTab == pianoRollTab ? soundSourceTab : pianoRollTab); };
     addAndMakeVisible (synthTabButton);
 
+    fileButton.onClick = [this] { showFileMenu(); };
     addAndMakeVisible (fileButton);
+
+    exportButton.getDragFile = [this] { return exportMidiForDrag(); };
+    exportButton.canExportAudio = [this] { return canExportAudio(); };
+    exportButton.onExportChoice = [this] (int id) { handleExportChoice (id); };
+    installHoverHint (exportButton, "Export - click for options, or drag directly into your DAW");
+    addAndMakeVisible (exportButton);
 
     undoButton.isRedo = false;
     undoButton.setTooltip ("Undo (Ctrl+Z)");
@@ -330,61 +338,4 @@ void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
         juce::MessageManager::callAsync ([dialog = std::shared_ptr<ModeOnboardingDialog> (modeOnboardingDialog.release())] {});
     }
     repaint();
-}
-
-//==============================================================================
-void NoctavelleAudioProcessorEditor::timerCallback()
-{
-    if (synthOnboardingVisible && synthOnboardingFade < 1.0f)
-    {
-        synthOnboardingFade = juce::jmin (1.0f, synthOnboardingFade + 0.08f);
-        repaint();
-    }
-
-    // A state read while the editor is open (a host's restore, an opened
-    // sketch) reaches the roll instead of being overwritten by it.
-    if (processor.stateLoaded.exchange (false))
-        copyViewStateIntoRoll();
-
-    takeAuditionClip();
-
-    // The roll's follow and reveal modes also change from its own keys and
-    // from the copies of the view state.
-    const int follow = pianoRoll.model.follow.followMode;
-    const int shownFollow = (follow >= 1 && follow <= 3) ? follow : 0;
-    if (followButton.followMode != shownFollow)
-    {
-        followButton.followMode = shownFollow;
-        followButton.repaint();
-    }
-    if (revealButton.revealOn != pianoRoll.model.design.revealMode)
-    {
-        revealButton.revealOn = pianoRoll.model.design.revealMode;
-        revealButton.repaint();
-    }
-
-    // A header widget's help line wins; the sound-source view has no status.
-    if (hoverHint.isNotEmpty())
-        statusBar.show ({}, hoverHint, {});
-    else
-        statusBar.clear();
-    statusBar.stepFade();
-}
-
-// A clip sent by another program replaces the sketch's notes, undoable in one step.
-void NoctavelleAudioProcessorEditor::takeAuditionClip()
-{
-    std::vector<NoteData> notes;
-    juce::String name;
-    if (! processor.takeAuditionClip (notes, name) || notes.empty())
-        return;
-
-    {
-        NoteStore::Transaction edit (processor.noteStore);
-        edit.clear();
-        edit.restartIds();
-        for (auto& note : notes)
-            edit.addNote (std::move (note));
-    }
-    pianoRoll.repaint();
 }

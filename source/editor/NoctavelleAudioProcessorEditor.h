@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,11 +9,14 @@
 
 #include "editor/BpmDisplay.h"
 #include "editor/FileButton.h"
+#include "editor/FileMenu.h"
 #include "editor/FollowButton.h"
 #include "editor/MetronomeButton.h"
+#include "editor/MidiDragButton.h"
 #include "editor/ModeOnboardingDialog.h"
 #include "editor/OutputModePill.h"
 #include "editor/PlayButton.h"
+#include "editor/PolyphonyWatch.h"
 #include "editor/RecordButton.h"
 #include "editor/RevealButton.h"
 #include "editor/SoundButton.h"
@@ -19,6 +24,7 @@
 #include "editor/SymbolFallback.h"
 #include "editor/SynthTabButton.h"
 #include "editor/UndoRedoButton.h"
+#include "files/actions/SketchFileActions.h"
 #include "pianoroll/PianoRollEditor.h"
 
 class NoctavelleAudioProcessor;
@@ -64,6 +70,9 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
+    // Space alone: the host's transport or local playback; other keys are
+    // left to the parents.
+    bool keyPressed (const juce::KeyPress&) override;
 
     //==== Views and onboarding ====================================================
     void setActiveTab (Tab tab);
@@ -88,6 +97,18 @@ public:
     void toggleMute();
     void toggleMetronome();
 
+    //==== FILE menu and exports ===================================================
+    void showFileMenu();
+    juce::PopupMenu createFileMenu() const;
+    void handleFileMenuResult (int id);
+    void handleExportChoice (int id);
+    // The sketch as a MIDI file in the temporary folder; empty without notes.
+    juce::File exportMidiForDrag();
+    bool canExportAudio() const;
+    // The chosen image becomes the roll's reference image at the current view.
+    void loadImageOverlay (const juce::File& file);
+    void clearImageOverlay();
+
     //==== View state shared with the processor ====================================
     void copyViewStateIntoRoll();
     void writeViewStateBack();
@@ -106,6 +127,7 @@ public:
     FileButton fileButton;
     UndoRedoButton undoButton;
     UndoRedoButton redoButton;
+    MidiDragButton exportButton;
     bool hostedPluginSeen = false;
     FollowButton followButton;
     RevealButton revealButton;
@@ -132,9 +154,33 @@ public:
 
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
 
+    // Open, save, new workspace and the MIDI export's chooser.
+    SketchFileActions sketchFiles { processor, *this };
+
+    // What the timer compares against to act only on a change.
+    PolyphonyWatch polyphonyWatch;
+    int lastThemeIndex = -1;
+    bool lastHeaderPlaying = false;
+    std::array<std::uint64_t, 2> builtInKeyMask {};
+    bool dumpMarkerSeen = false;
+
 private:
     void timerCallback() override;
+    void stepStateDumpHook();
+    void stepPopupColours();
+    void stepHeaderWidgets();
+    void stepRoll();
+    void stepBuiltInKeys();
+    void stepStatusLine();
+    void placeStatusLine();
+    bool isStatusLineCovered() const;
+    void stepHostedPlugin();
+    void stepTransport();
+    void placePlayhead (double position);
+    void stepTimerRate (bool playingNow);
     void takeAuditionClip();
+    void takeRecordedNotes();
+    void launchImportImageChooser();
 
     void wireHeaderWidgets();
     void bindRoll();

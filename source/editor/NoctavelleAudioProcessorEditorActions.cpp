@@ -1,6 +1,8 @@
 // What the header's small buttons do when clicked.
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
+#include "pianoroll/model/TimelineEnd.h"
+#include "platform/HostKeyboard.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 void NoctavelleAudioProcessorEditor::undo()
@@ -72,9 +74,43 @@ void NoctavelleAudioProcessorEditor::togglePlay()
 
 void NoctavelleAudioProcessorEditor::playFromBeat (double beat)
 {
+    // A recording take keeps the timeline it started with, however far the
+    // new notes reach.
+    const bool starting = ! processor.transport.playing.load();
+    if (starting && processor.recordArmed.load())
+        pianoRoll.recordEndBeat = getTimelineEndBeat (pianoRoll.model.playback, pianoRoll.notes, false, 0.0);
+
     processor.togglePlayback (beat);
     if (! processor.transport.playing.load())
         pianoRoll.recordEndBeat = 0.0;
+}
+
+bool NoctavelleAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::spaceKey)
+        return false;
+
+    if (pianoRoll.model.playback.spaceBarToHost)
+    {
+        // The host's own window starts or stops its transport; the
+        // standalone program has none above the editor.
+        getHostKeyboard().postSpaceToHost (*this);
+    }
+    else if (! processor.output.outputEnabled.load())
+    {
+        pianoRoll.showOutputDisabledToast();
+    }
+    else if (processor.transport.hostPlaying.load())
+    {
+        pianoRoll.showPauseHostToast();
+    }
+    else
+    {
+        const auto& loop = pianoRoll.model.overlays.loopRange;
+        const bool fromLoop = loop.active && loop.startBeat < loop.endBeat;
+        processor.togglePlayback (fromLoop ? loop.startBeat : pianoRoll.model.playback.playStartBeat);
+    }
+    return true;
 }
 
 void NoctavelleAudioProcessorEditor::toggleMute()

@@ -72,8 +72,7 @@ void NoctavelleAudioProcessorEditor::layoutRightGroup (int width)
     fileButton.setBounds (width - 162, rowY, 48, rowHeight);
     undoButton.setBounds (width - 220, rowY, 26, rowHeight);
     redoButton.setBounds (width - 192, rowY, 26, rowHeight);
-    // The EXPORT button's slot (width - 290, 66 wide) stays free until that
-    // button is built.
+    exportButton.setBounds (width - 290, rowY, 66, rowHeight);
 }
 
 void NoctavelleAudioProcessorEditor::layoutCentreGroup (int width)

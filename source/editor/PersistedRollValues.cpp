@@ -58,4 +58,6 @@ void copyPersistedValuesIntoProcessor (const RollModel& model, NoctavelleAudioPr
 void mirrorPersistedValuesIntoProcessor (const RollModel& model, NoctavelleAudioProcessor& processor)
 {
     copyValuesBack (model, processor, true);
+    if (processor.viewState.savedDesigns != model.design.savedDesigns)
+        processor.viewState.savedDesigns = model.design.savedDesigns;
 }

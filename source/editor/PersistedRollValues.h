@@ -14,7 +14,7 @@ void copyPersistedValuesIntoRoll (const NoctavelleAudioProcessor& processor, Rol
 // Closing the editor: everything goes back.
 void copyPersistedValuesIntoProcessor (const RollModel& model, NoctavelleAudioProcessor& processor);
 
-// Every editor tick, so that a host's save with the editor open finds the
-// current view: the loop end, the design values and the space-bar choice
-// wait for the editor to close.
+// Every editor tick, so that a host's save or a saved sketch with the editor
+// open finds the current view, loop and designs. The design list is copied
+// only when it changed.
 void mirrorPersistedValuesIntoProcessor (const RollModel& model, NoctavelleAudioProcessor& processor);

@@ -492,6 +492,7 @@ int MidiOutputRenderer::allocateMemberChannel (int sampleOffset)
     sendNoteOff (sampleOffset, channel, voices[static_cast<std::size_t> (victim)].pitch, 0);
     freeVoice (victim);
     nextVoiceIndex = (victim + 1) % numMemberChannels;
+    stolenVoiceCount.fetch_add (1, std::memory_order_relaxed);
     return victim;
 }
 
@@ -729,6 +730,7 @@ int MidiOutputRenderer::allocateWheelSlot (int sampleOffset)
     sendNoteOff (sampleOffset, masterChannel, wheelSlots[static_cast<std::size_t> (victim)].pitch, 0);
     wheelSlots[static_cast<std::size_t> (victim)] = {};
     wheelNotes[static_cast<std::size_t> (victim)] = nullptr;
+    stolenVoiceCount.fetch_add (1, std::memory_order_relaxed);
     return victim;
 }
 

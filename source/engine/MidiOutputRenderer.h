@@ -111,6 +111,9 @@ public:
 
     // Sounding voices of the current mode; read by the editor.
     std::atomic<int> activeVoiceCount { 0 };
+    // Voices taken from a sounding note for a new one, counted since
+    // construction; the editor warns when it grows.
+    std::atomic<std::uint32_t> stolenVoiceCount { 0 };
 
 private:
     struct ExpressionValues

@@ -16,8 +16,9 @@
 // The attribute is also the member's name in the processor's view state (the
 // loop and trigger lists name the processor's member instead). The last two
 // columns belong to the roll and the editor, which alone expand them: a member
-// path in the roll's model, and everyTick (mirrored on every editor tick) or
-// onClose (handed back only when the editor closes).
+// path in the roll's model, and everyTick (mirrored on every editor tick, so
+// that a save with the editor open writes what the user sees) or onClose
+// (handed back only when the editor closes).
 //
 // The limits are what the piano roll can reach: a zoom of 0 or text would
 // divide by zero in the roll's geometry, a scale index beyond the 12-entry
@@ -40,8 +41,8 @@ constexpr int strumDirectionCount = 3;  // up, down, random
 //   X (attribute, C++ type, default, limits, processor member, roll member, mirror)
 #define NOCTAVELLE_LOOP_VALUES(X) \
     X (loopStartBar, double, 1.0, Between (1.0, persistedLimits::furthestBeat), transport.loopStartBar, playback.loopStartBar, everyTick) \
-    X (loopEndBeat, double, -1.0, Between (-1.0, persistedLimits::furthestBeat), viewState.loopEndBeat, playback.loopEndBeat, onClose) \
-    X (loopEndManual, bool, false, AnyValue(), viewState.loopEndManual, playback.loopEndManual, onClose) \
+    X (loopEndBeat, double, -1.0, Between (-1.0, persistedLimits::furthestBeat), viewState.loopEndBeat, playback.loopEndBeat, everyTick) \
+    X (loopEndManual, bool, false, AnyValue(), viewState.loopEndManual, playback.loopEndManual, everyTick) \
     X (loopCount, double, 1.0, Between (1.0, persistedLimits::furthestBeat), transport.loopCount, playback.loopCount, everyTick)
 
 // A loaded sketch never starts out waiting for a trigger note (0 is normal
@@ -68,11 +69,11 @@ constexpr int strumDirectionCount = 3;  // up, down, random
     X (joinRand, bool, false, AnyValue(), generators.joinRand, everyTick) \
     X (joinRMin, double, 0.01, Between (0.01, 4.0), generators.joinRMin, everyTick) \
     X (joinRMax, double, 1.0, Between (0.01, 4.0), generators.joinRMax, everyTick) \
-    X (noteWidthFactor, float, 0.35f, Between (0.1, 2.0), design.noteWidthFactor, onClose) \
-    X (pitchPointSize, float, 14.0f, Between (0.0, 24.0), design.pitchPointSize, onClose) \
-    X (playheadColor, std::uint32_t, 0xFFFBBF24u, AnyValue(), design.playheadColour, onClose) \
-    X (playheadOpacity, float, 1.0f, Between (0.0, 1.0), design.playheadOpacity, onClose) \
-    X (spaceBarDAW, bool, false, AnyValue(), playback.spaceBarToHost, onClose)
+    X (noteWidthFactor, float, 0.35f, Between (0.1, 2.0), design.noteWidthFactor, everyTick) \
+    X (pitchPointSize, float, 14.0f, Between (0.0, 24.0), design.pitchPointSize, everyTick) \
+    X (playheadColor, std::uint32_t, 0xFFFBBF24u, AnyValue(), design.playheadColour, everyTick) \
+    X (playheadOpacity, float, 1.0f, Between (0.0, 1.0), design.playheadOpacity, everyTick) \
+    X (spaceBarDAW, bool, false, AnyValue(), playback.spaceBarToHost, everyTick)
 
 // Kept in ProcessorViewState; written after the built-in synthesizer's values.
 // The ramp depth slider runs 1 .. 48 semitones; the ramp time is at most the

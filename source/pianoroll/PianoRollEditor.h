@@ -182,6 +182,13 @@ public:
     // the notes near the pointer.
     RollNoteIndex noteIndex;
 
+    //==== Notices stepped by the editor's timer ====================================
+    void showToast (const juce::String& title, const juce::String& subtitle);
+    void stepToast();
+    void showPolyphonyToast();
+    void showOutputDisabledToast();
+    void showPauseHostToast();
+
 private:
     RollEditContext makeEditContext();
     RollPaintContext makePaintContext() const;

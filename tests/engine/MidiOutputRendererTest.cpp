@@ -163,10 +163,12 @@ TEST_P (StealCases, FifteenthNoteStealsTheEarliestStart)
     rig.block (-1.0, 0.0);
     rig.block (0.0, 1.0);
     EXPECT_EQ (rig.renderer.activeVoiceCount.load(), 14);
+    EXPECT_EQ (rig.renderer.stolenVoiceCount.load(), 0u);
 
     const int ch = GetParam().stolenChannel;
     EXPECT_EQ (rig.block (1.0, 2.0), concat (endRelease (256, ch, 40 + ch - 2, 0), opening (256, ch, 8192, 90)));
     EXPECT_EQ (rig.renderer.activeVoiceCount.load(), 14);
+    EXPECT_EQ (rig.renderer.stolenVoiceCount.load(), 1u) << "the editor's overload notice counts on this";
 }
 
 INSTANTIATE_TEST_SUITE_P (MidiOutputRenderer, StealCases,

@@ -150,9 +150,11 @@ TEST (PitchWheelOutput, SeventeenthNoteStealsTheEarliestStart)
     rig.block (-1.0, 0.0);
     rig.block (0.0, 1.0);
     EXPECT_EQ (rig.renderer.activeVoiceCount.load(), 16);
+    EXPECT_EQ (rig.renderer.stolenVoiceCount.load(), 0u);
 
     EXPECT_EQ (rig.block (1.0, 2.0), (std::vector<Ev> { offEv (256, 1, 42, 0), bendEv (256, 1, 8192), onEv (256, 1, 90, 100) }));
     EXPECT_EQ (rig.renderer.activeVoiceCount.load(), 16);
+    EXPECT_EQ (rig.renderer.stolenVoiceCount.load(), 1u) << "the editor's overload notice counts on this";
 }
 
 TEST (PitchWheelOutput, StopAndResetAllReleaseChannelOne)

@@ -178,6 +178,7 @@ TEST (EditorWindow, HoverHintsReplaceTheStatusLine)
         { &e.playButton, "Play/Pause - toggle local playback from the playhead marker" },
         { &e.soundButton, "Mute/unmute audio output" },
         { &e.metronomeButton, "Metronome - toggle click track during playback" },
+        { &e.exportButton, "Export - click for options, or drag directly into your DAW" },
     };
     for (const auto& [widget, hint] : hints)
     {
@@ -188,10 +189,10 @@ TEST (EditorWindow, HoverHintsReplaceTheStatusLine)
             << e.statusBar.message << " " << e.statusBar.alpha << " " << e.hoverHint;
     }
 
-    // Off the widgets the line fades out and is emptied.
+    // Off the widgets, over the roll, the line goes back to the tool's hint.
     pointAt (e.getScreenPosition() + juce::Point<int> (20, 300));
-    EXPECT_TRUE (waitFor ([&] { return e.hoverHint.isEmpty() && e.statusBar.message.isEmpty()
-                                       && e.statusBar.alpha == 0.0f; }));
+    EXPECT_TRUE (waitFor ([&] { return e.hoverHint.isEmpty() && e.statusBar.message.contains ("Pencil"); }))
+        << e.statusBar.message;
 
     // The tempo display and the pill carry no help line.
     for (auto* widget : { (juce::Component*) &e.bpmDisplay, (juce::Component*) &e.outputModePill })

@@ -88,7 +88,9 @@ TEST_F (PersistedRollValues, EveryValueGoesIntoTheModelAndBackUnchanged)
     EXPECT_EQ (copy.viewState.savedDesigns, original.viewState.savedDesigns);
 }
 
-TEST_F (PersistedRollValues, TheTickMirrorLeavesTheLoopEndDesignAndSpaceBarForClosing)
+// A save while the editor is open (a host's, or "Save Sketch") must find
+// what the roll shows: the tick hands back every value, designs included.
+TEST_F (PersistedRollValues, TheTickMirrorHandsBackEveryValueAndTheDesigns)
 {
     NoctavelleAudioProcessor moved, mirrored;
     moveRollValues (moved);
@@ -99,12 +101,8 @@ TEST_F (PersistedRollValues, TheTickMirrorLeavesTheLoopEndDesignAndSpaceBarForCl
 
     const auto expected = documentOf (moved);
     const auto document = documentOf (mirrored);
-    EXPECT_EQ (differingAttributes (*expected, *document),
-               (juce::StringArray { "loopEndBeat", "loopEndManual", "noteWidthFactor", "pitchPointSize",
-                                    "playheadColor", "playheadOpacity", "spaceBarDAW" }));
-    EXPECT_TRUE (mirrored.viewState.savedDesigns.empty());
-
-    // Closing hands the rest back.
-    copyPersistedValuesIntoProcessor (model, mirrored);
-    EXPECT_TRUE (differingAttributes (*expected, *documentOf (mirrored)).isEmpty());
+    EXPECT_TRUE (differingAttributes (*expected, *document).isEmpty())
+        << differingAttributes (*expected, *document).joinIntoString (", ");
+    EXPECT_EQ (mirrored.viewState.savedDesigns, moved.viewState.savedDesigns);
+    EXPECT_FALSE (mirrored.viewState.savedDesigns.empty());
 }

@@ -1,5 +1,7 @@
 #include "files/actions/SketchFileActions.h"
 
+#include "files/actions/FileChoosers.h"
+
 #include <limits>
 
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -14,8 +16,16 @@ const char* const saveSketchTitle = "Save Sketch";
 const char* const exportMidiTitle = "Export MIDI";
 const char* const sketchPattern = "*.nv";
 
-constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr int openFlags = openFileFlags;
+constexpr int saveFlags = saveFileFlags;
+
+// Sketches start in the Documents folder, or where the platform likes when
+// there is none.
+juce::File documentsFolder()
+{
+    const auto folder = getUserFolders().getDocumentsFolder();
+    return folder.isDirectory() ? folder : juce::File();
+}
 
 juce::MessageBoxOptions warning (const juce::String& title, const juce::String& message, juce::Component* parent)
 {
@@ -49,15 +59,13 @@ auto SketchFileActions::guarded (Action action)
 
 void SketchFileActions::showOpenSketchChooser()
 {
-    openChooser = std::make_unique<juce::FileChooser> (openSketchTitle, getUserFolders().getDocumentsFolder(),
-                                                       sketchPattern, true);
+    openChooser = makeFileChooser (openSketchTitle, documentsFolder(), sketchPattern);
     openChooser->launchAsync (openFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.openSketch (fc.getResult()); }));
 }
 
 void SketchFileActions::showSaveSketchChooser()
 {
-    saveChooser = std::make_unique<juce::FileChooser> (saveSketchTitle, getUserFolders().getDocumentsFolder(),
-                                                       sketchPattern, true);
+    saveChooser = makeFileChooser (saveSketchTitle, documentsFolder(), sketchPattern);
     saveChooser->launchAsync (saveFlags | juce::FileBrowserComponent::warnAboutOverwriting,
                               guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (fc.getResult()); }));
 }
@@ -80,7 +88,7 @@ void SketchFileActions::confirmNewWorkspace()
 
 void SketchFileActions::showExportMidiChooser()
 {
-    saveChooser = std::make_unique<juce::FileChooser> ("Export MIDI File", juce::File(), "*.mid", true);
+    saveChooser = makeExportMidiChooser ({});
     saveChooser->launchAsync (saveFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.exportMidiFile (fc.getResult()); }));
 }
 

@@ -12,6 +12,7 @@
 #include "pianoroll/model/RollToolOverlays.h"
 #include "pianoroll/model/RollStatus.h"
 #include "pianoroll/model/RollToolSettings.h"
+#include "pianoroll/model/RollToast.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
 #include "pianoroll/model/RollDrags.h"
@@ -44,4 +45,5 @@ struct RollModel
     GamepadCursor gamepadCursor;
     RollDrags drags;
     ExpressionDefaults expressionDefaults;
+    RollToast toast;
 };

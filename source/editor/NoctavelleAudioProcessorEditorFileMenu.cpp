@@ -1,0 +1,126 @@
+// The FILE menu, the EXPORT button's choices and the choosers they open.
+
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "files/MidiExport.h"
+#include "files/actions/FileChoosers.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+
+juce::PopupMenu NoctavelleAudioProcessorEditor::createFileMenu() const
+{
+    FileMenuState state;
+    state.canUndo = processor.noteStore.canUndo();
+    state.canRedo = processor.noteStore.canRedo();
+    state.imageShown = pianoRoll.model.imageOverlay.visible;
+    state.mpeRecordEnabled = processor.mpeRecordEnabled.load();
+    return ::createFileMenu (state);
+}
+
+void NoctavelleAudioProcessorEditor::showFileMenu()
+{
+    // The answer may come after the editor has closed.
+    createFileMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&fileButton),
+                                    [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (int id)
+                                    {
+                                        if (auto* editor = safe.getComponent())
+                                            editor->handleFileMenuResult (id);
+                                    });
+}
+
+// The audio scan, the oscilloscope, the routing and MPE-recording dialogs and the
+// Design, Preferences and Camera panels arrive with their own parts of the
+// program; their items are listed already and do nothing yet.
+void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
+{
+    switch (id)
+    {
+        case newWorkspaceItem:  sketchFiles.confirmNewWorkspace(); break;
+        case openSketchItem:    sketchFiles.showOpenSketchChooser(); break;
+        case saveSketchItem:    sketchFiles.showSaveSketchChooser(); break;
+        case undoItem:          undo(); break;
+        case redoItem:          redo(); break;
+        case importImageItem:   launchImportImageChooser(); break;
+        case clearImageItem:    clearImageOverlay(); break;
+        case helpItem:
+            pianoRoll.model.panels.helpOpen = true;
+            pianoRoll.repaint();
+            break;
+        default:
+            break;
+    }
+}
+
+// The chooser lives as long as its pending answer holds it.
+void NoctavelleAudioProcessorEditor::launchImportImageChooser()
+{
+    auto chooser = makeImportImageChooser();
+    chooser->launchAsync (openFileFlags,
+                          [chooser, safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& fc)
+                          {
+                              if (auto* editor = safe.getComponent())
+                                  editor->loadImageOverlay (fc.getResult());
+                          });
+}
+
+void NoctavelleAudioProcessorEditor::loadImageOverlay (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || file.isDirectory())
+        return;
+
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+    if (! image.isValid())
+        return;
+
+    auto& overlay = pianoRoll.model.imageOverlay;
+    const auto& view = pianoRoll.model.view;
+    overlay.image = image;
+    overlay.visible = true;
+    overlay.beat = view.scrollX;
+    overlay.pitch = 60.0f;
+    overlay.scaleW = overlay.scaleH = 1.0f;
+    overlay.opacity = 0.5f;
+    overlay.refZoomX = view.zoomX;
+    overlay.refZoomY = view.zoomY;
+    pianoRoll.repaint();
+}
+
+void NoctavelleAudioProcessorEditor::clearImageOverlay()
+{
+    auto& overlay = pianoRoll.model.imageOverlay;
+    overlay.visible = false;
+    overlay.image = {};
+    pianoRoll.paintedControls.imagePanelBounds = {};
+    pianoRoll.repaint();
+}
+
+//==============================================================================
+juce::File NoctavelleAudioProcessorEditor::exportMidiForDrag()
+{
+    return exportMidiToTempFile (processor.noteStore.copyNotes(), processor.output.midiOutputMode.load(),
+                                 processor.output.monoBendRange.load());
+}
+
+bool NoctavelleAudioProcessorEditor::canExportAudio() const
+{
+    return processor.pluginHost.isPluginLoaded() || processor.output.builtInActive.load();
+}
+
+// The ".mpe" and audio exports arrive with their file formats; only the MIDI
+// export and the missing-instrument answer act here.
+void NoctavelleAudioProcessorEditor::handleExportChoice (int id)
+{
+    if (id == MidiDragButton::exportMidiId)
+    {
+        sketchFiles.showExportMidiChooser();
+    }
+    else if (id == MidiDragButton::exportAudioId && ! canExportAudio())
+    {
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle ("Export Audio")
+                                          .withMessage ("No synth loaded. Load a synth, built-in synth, or sampler "
+                                                        "first to render audio.")
+                                          .withButton ("OK")
+                                          .withAssociatedComponent (this),
+                                      nullptr);
+    }
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor/MidiDragButton.h"
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "files/MidiExport.h"
+#include "gui/DesktopMouse.h"
+#include "gui/WaitFor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "settings/AppSettings.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+constexpr int dialogTimeoutMs = 4000;
+
+juce::Component* topModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+}
+
+template <typename Type>
+Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
+            return typed;
+        if (auto* found = findChild<Type> (*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+void closeModals()
+{
+    while (auto* modal = topModal())
+    {
+        modal->exitModalState (0);
+        waitFor ([modal] { return topModal() != modal; }, dialogTimeoutMs);
+    }
+}
+
+// Records the texts of the message boxes built for the components it styles.
+struct RecordingLookAndFeel : juce::LookAndFeel_V4
+{
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType icon,
+                                          int numButtons, juce::Component* associated) override
+    {
+        messages.add (title + ": " + message);
+        return LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, icon, numButtons,
+                                                  associated);
+    }
+
+    juce::StringArray messages;
+};
+
+// The button with the platform's drag replaced by a record of what it was given.
+struct RecordingDragButton : MidiDragButton
+{
+    void startExternalDrag (const juce::File& file) override { dragged.add (file); }
+    juce::Array<juce::File> dragged;
+};
+
+struct ButtonOnDesktop
+{
+    ButtonOnDesktop()
+    {
+        button.setSize (66, 28);
+        file = NoctavelleTestEnvironment::getRoot().getChildFile ("drag.mid");
+        file.replaceWithText ("MThd");
+        button.getDragFile = [this] { ++fileRequests; return file; };
+        button.onExportChoice = [this] (int id) { choices.add (id); };
+    }
+
+    ~ButtonOnDesktop()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        closeModals();
+    }
+
+    RecordingDragButton button;
+    DesktopMouse mouse { button };
+    juce::File file;
+    int fileRequests = 0;
+    juce::Array<int> choices;
+};
+} // namespace
+
+TEST (ExportButton, AMoveOfFourPixelsIsAClickAndFiveADrag)
+{
+    {
+        ButtonOnDesktop b;
+        b.mouse.press (10, 10);
+        b.mouse.move (14, 10);
+        b.mouse.release (14, 10);
+        EXPECT_TRUE (b.button.menuShownForPress);
+        EXPECT_EQ (b.fileRequests, 0);
+        EXPECT_TRUE (b.button.dragged.isEmpty());
+    }
+    {
+        ButtonOnDesktop b;
+        b.mouse.press (10, 10);
+        b.mouse.move (13, 14); // 5 px
+        b.mouse.move (20, 14);
+        EXPECT_TRUE (b.button.isDragging);
+        b.mouse.release (20, 14);
+        EXPECT_FALSE (b.button.menuShownForPress) << "a drag opens no menu";
+        EXPECT_FALSE (b.button.isDragging);
+        EXPECT_EQ (b.fileRequests, 1) << "one file per press";
+        ASSERT_EQ (b.button.dragged.size(), 1);
+        EXPECT_EQ (b.button.dragged[0], b.file);
+    }
+}
+
+TEST (ExportButton, AnEmptySketchDragsNothingAndOpensNoMenu)
+{
+    ButtonOnDesktop b;
+    b.button.getDragFile = [] { return juce::File(); };
+    b.mouse.press (10, 10);
+    b.mouse.move (30, 10);
+    b.mouse.release (30, 10);
+    EXPECT_TRUE (b.button.dragged.isEmpty());
+    EXPECT_FALSE (b.button.menuShownForPress);
+}
+
+TEST (ExportButton, MenuGreysAudioOutWithoutAnInstrument)
+{
+    MidiDragButton button;
+    for (bool audio : { false, true })
+    {
+        button.canExportAudio = [audio] { return audio; };
+        juce::StringArray texts;
+        juce::Array<int> ids;
+        bool audioEnabled = false;
+        const auto menu = button.createMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            texts.add (item.isSeparator ? "-" : item.text);
+            ids.add (item.itemID);
+            if (item.itemID == MidiDragButton::exportAudioId)
+                audioEnabled = item.isEnabled;
+        }
+        EXPECT_EQ (texts, juce::StringArray ({ "Export MIDI (.mid)", "Export MPE MIDI (.mpe)", "-",
+                                                audio ? "Export Audio (.wav)" : "Export Audio (.wav) - load a synth first",
+                                                "-", "Drag to DAW..." }));
+        EXPECT_EQ (ids, juce::Array<int> ({ 1, 2, 0, 3, 0, 4 }));
+        EXPECT_EQ (audioEnabled, audio);
+    }
+}
+
+TEST (ExportButton, TheDragHintOnlyExplainsAndTheExportsGoToTheOwner)
+{
+    ButtonOnDesktop b;
+    b.button.handleMenuResult (MidiDragButton::dragHintId);
+    ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, dialogTimeoutMs));
+    EXPECT_EQ (topModal()->getName(), "Drag to DAW");
+    closeModals();
+    EXPECT_TRUE (b.choices.isEmpty());
+
+    for (int id : { 0, 1, 2, 3 })
+        b.button.handleMenuResult (id);
+    EXPECT_EQ (b.choices, juce::Array<int> ({ 1, 2, 3 }));
+}
+
+TEST (ExportButton, TheEditorDragsTheSketchAsAMidiFileAndSavesItThroughItsChooser)
+{
+    getAppSettings().showModeOnboarding = false;
+    NoctavelleAudioProcessor processor;
+    auto editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
+    auto& button = editor->exportButton;
+    EXPECT_EQ (button.getDragFile().getFullPathName(), juce::String()) << "no notes, no file";
+
+    processor.noteStore.createNote (60, 0.0, 1.0);
+    const auto dragged = button.getDragFile();
+    ASSERT_TRUE (dragged.existsAsFile());
+    juce::MidiFile midi;
+    juce::FileInputStream in (dragged);
+    ASSERT_TRUE (midi.readFrom (in));
+    EXPECT_EQ (midi.getTimeFormat(), midiExportTicksPerQuarterNote);
+
+    button.onExportChoice (MidiDragButton::exportMidiId);
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs));
+    auto* dialog = topModal();
+    EXPECT_EQ (dialog->getName(), "Export MIDI File");
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (browser, nullptr);
+    const auto target = NoctavelleTestEnvironment::getRoot().getChildFile ("exported-by-menu");
+    target.withFileExtension ("mid").deleteFile();
+    browser->setRoot (target.getParentDirectory());
+    browser->setFileName (target.getFileName());
+    auto* save = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Save"; });
+    ASSERT_NE (save, nullptr);
+    save->triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return target.withFileExtension ("mid").existsAsFile(); }, dialogTimeoutMs))
+        << "the chosen name gets the extension and the export";
+
+    // Without any instrument, audio cannot be rendered and the user is told.
+    RecordingLookAndFeel look;
+    editor->setLookAndFeel (&look);
+    processor.output.builtInActive = false;
+    EXPECT_FALSE (button.canExportAudio());
+    button.onExportChoice (MidiDragButton::exportAudioId);
+    ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, dialogTimeoutMs));
+    EXPECT_EQ (look.messages, juce::StringArray ("Export Audio: No synth loaded. Load a synth, built-in synth, "
+                                                 "or sampler first to render audio."));
+    closeModals();
+    editor->setLookAndFeel (nullptr);
+    editor.reset();
+}

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "files/actions/FileChoosers.h"
+#include "gui/DesktopMouse.h"
+#include "gui/WaitFor.h"
+#include "platform/UserFolders.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "settings/AppSettings.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+constexpr int dialogTimeoutMs = 4000;
+
+juce::Component* topModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+}
+
+template <typename Type>
+Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
+            return typed;
+        if (auto* found = findChild<Type> (*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+void closeModals()
+{
+    while (auto* modal = topModal())
+    {
+        modal->exitModalState (0);
+        waitFor ([modal] { return topModal() != modal; }, dialogTimeoutMs);
+    }
+}
+
+// A chooser's dialog, answered with a path as a person would type it.
+struct ChooserDialog
+{
+    juce::Component* dialog = nullptr;
+    juce::FileBrowserComponent* browser = nullptr;
+
+    static ChooserDialog waitForOne()
+    {
+        ChooserDialog d;
+        if (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs))
+        {
+            d.dialog = topModal();
+            d.browser = findChild<juce::FileBrowserComponent> (*d.dialog);
+        }
+        return d;
+    }
+
+    void choose (const juce::File& file, const juce::String& buttonText)
+    {
+        browser->setRoot (file.getParentDirectory());
+        browser->setFileName (file.getFileName());
+        auto* button = findChild<juce::TextButton> (*dialog, [&] (juce::TextButton& b) { return b.getButtonText() == buttonText; });
+        ASSERT_NE (button, nullptr) << buttonText;
+        button->triggerClick();
+        ASSERT_TRUE (waitFor ([this] { return topModal() != dialog; }, dialogTimeoutMs));
+        runMessageLoopFor (20);
+    }
+};
+
+struct Item
+{
+    int id; // 0: a separator
+    juce::String text;
+    bool enabled;
+
+    bool operator== (const Item& o) const { return id == o.id && text == o.text && enabled == o.enabled; }
+};
+
+void PrintTo (const Item& i, std::ostream* os) { *os << i.id << " \"" << i.text << "\" " << (i.enabled ? "on" : "off"); }
+
+std::vector<Item> itemsOf (const juce::PopupMenu& menu)
+{
+    std::vector<Item> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            items.push_back ({ 0, {}, false });
+        else
+            items.push_back ({ item.itemID, item.text, item.isEnabled });
+        EXPECT_FALSE (item.isTicked) << "the texts carry their own ticks";
+    }
+    return items;
+}
+
+std::vector<Item> expectedItems (bool canUndo, bool canRedo, bool image, bool mpe)
+{
+    return {
+        { 16, "New Workspace", true },
+        { 20, "Open Sketch (.nv)...", true },
+        { 21, "Save Sketch (.nv)...", true },
+        { 0, {}, false },
+        { 4, "Undo        Ctrl+Z", canUndo },
+        { 5, "Redo        Ctrl+Y", canRedo },
+        { 0, {}, false },
+        { 1, "Import MIDI / MPE...", true },
+        { 13, "Merge MIDI / MPE...", true },
+        { 7, "Import Audio...", true },
+        { 8, "Clear Scan", false },
+        { 10, "Import Image...", true },
+        { 11, "Clear Image", image },
+        { 0, {}, false },
+        { 17, "Oscilloscope  (O)", true },
+        { 18, "MIDI Routing...", true },
+        { 19, mpe ? juce::String::fromUTF8 ("\xe2\x9c\x93 Record MPE Controller") : juce::String ("Record MPE Controller..."), true },
+        { 6, "Design...", true },
+        { 0, {}, false },
+        { 15, "Preferences...", true },
+        { 22, juce::String::fromUTF8 ("\xf0\x9f\x8e\xa5 Camera Settings..."), true },
+        { 14, "Help...", true },
+    };
+}
+
+struct OpenEditor
+{
+    OpenEditor()
+    {
+        getAppSettings().showModeOnboarding = false;
+        getAppSettings().showSynthQuickStart = false;
+        editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
+    }
+
+    ~OpenEditor()
+    {
+        closeModals();
+        editor.reset();
+    }
+
+    std::string state()
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block.toString().toStdString();
+    }
+
+    NoctavelleAudioProcessor processor;
+    std::unique_ptr<NoctavelleAudioProcessorEditor> editor;
+};
+
+juce::File testFolder (const char* name)
+{
+    auto folder = NoctavelleTestEnvironment::getRoot().getChildFile (name)
+                      .getNonexistentChildFile (testing::UnitTest::GetInstance()->current_test_info()->name(), "");
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TEST (FileMenu, ItemsIdsTextsAndEnabledRulesFollowTheState)
+{
+    OpenEditor open;
+    auto& p = open.processor;
+    EXPECT_EQ (itemsOf (open.editor->createFileMenu()), expectedItems (false, false, false, false));
+
+    p.noteStore.createNote (60, 0.0, 1.0);
+    p.noteStore.pushUndo();
+    p.noteStore.createNote (62, 1.0, 1.0);
+    p.mpeRecordEnabled = true;
+    open.editor->pianoRoll.model.imageOverlay.visible = true;
+    EXPECT_EQ (itemsOf (open.editor->createFileMenu()), expectedItems (true, false, true, true));
+
+    p.noteStore.undo();
+    EXPECT_EQ (itemsOf (open.editor->createFileMenu()), expectedItems (false, true, true, true));
+}
+
+TEST (FileMenu, ThePressOnFileOpensTheMenuAndItsAnswerActs)
+{
+    OpenEditor open;
+    auto& e = *open.editor;
+    e.setSize (1200, 750);
+    DesktopMouse mouse (e);
+    const int windowsBefore = juce::Desktop::getInstance().getNumComponents();
+    const auto file = e.fileButton.getBounds().getCentre().toFloat();
+    mouse.click (file.x, file.y);
+    EXPECT_TRUE (waitFor ([&] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }))
+        << "the menu opens in a window of its own";
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessageLoopFor (50);
+}
+
+TEST (FileMenu, UndoRedoHelpAndDismissActOnTheStoreAndTheRoll)
+{
+    OpenEditor open;
+    auto& e = *open.editor;
+    auto& store = open.processor.noteStore;
+    store.createNote (60, 0.0, 1.0);
+    store.pushUndo();
+    store.createNote (62, 1.0, 1.0);
+
+    e.handleFileMenuResult (undoItem);
+    EXPECT_EQ (store.copyNotes().size(), 1u);
+    e.handleFileMenuResult (undoItem); // nothing left to undo
+    EXPECT_EQ (store.copyNotes().size(), 1u);
+    e.handleFileMenuResult (redoItem);
+    EXPECT_EQ (store.copyNotes().size(), 2u);
+
+    e.handleFileMenuResult (helpItem);
+    EXPECT_TRUE (e.pianoRoll.model.panels.helpOpen);
+}
+
+// Items whose features are not part of this build, unknown ids and a
+// dismissed menu change nothing and open nothing.
+TEST (FileMenu, ItemsOfAbsentFeaturesAndUnknownIdsDoNothing)
+{
+    OpenEditor open;
+    open.processor.noteStore.createNote (60, 0.0, 1.0);
+    const auto before = open.state();
+    for (int id : { 0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 15, 17, 18, 19, 22, 99 })
+    {
+        open.editor->handleFileMenuResult (id);
+        runMessageLoopFor (10);
+        EXPECT_EQ (topModal(), nullptr) << id;
+        EXPECT_EQ (open.state(), before) << id;
+    }
+}
+
+TEST (FileMenu, NewWorkspaceAsksFirst)
+{
+    OpenEditor open;
+    open.processor.noteStore.createNote (60, 0.0, 1.0);
+    open.editor->handleFileMenuResult (newWorkspaceItem);
+    ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, dialogTimeoutMs));
+    topModal()->exitModalState (1);
+    ASSERT_TRUE (waitFor ([&] { return open.processor.noteStore.copyNotes().empty(); }, dialogTimeoutMs));
+    EXPECT_TRUE (open.processor.noteStore.canUndo());
+}
+
+// "Save Sketch" with the editor open writes what the roll shows; "Open
+// Sketch" brings it back into another editor, both through their choosers,
+// which start in the Documents folder.
+TEST (FileMenu, SaveAndOpenSketchGoThroughTheirChoosersInDocuments)
+{
+    const auto documents = getUserFolders().getDocumentsFolder();
+    ASSERT_TRUE (documents.createDirectory());
+    const auto sketch = testFolder ("menu-sketches").getChildFile ("view.nv");
+
+    OpenEditor open;
+    open.processor.noteStore.createNote (64, 2.0, 1.0);
+    open.editor->pianoRoll.model.view.zoomX = 6.0f;
+    open.editor->pianoRoll.model.design.noteWidthFactor = 1.2f;
+    runMessageLoopFor (100);
+
+    open.editor->handleFileMenuResult (saveSketchItem);
+    auto save = ChooserDialog::waitForOne();
+    ASSERT_NE (save.browser, nullptr);
+    EXPECT_EQ (save.dialog->getName(), "Save Sketch");
+    EXPECT_EQ (save.browser->getRoot(), documents);
+    save.choose (sketch, "Save");
+    ASSERT_TRUE (sketch.existsAsFile());
+
+    OpenEditor other;
+    other.editor->handleFileMenuResult (openSketchItem);
+    auto openDialog = ChooserDialog::waitForOne();
+    ASSERT_NE (openDialog.browser, nullptr);
+    EXPECT_EQ (openDialog.dialog->getName(), "Open Sketch");
+    EXPECT_EQ (openDialog.browser->getRoot(), documents);
+    openDialog.choose (sketch, "Open");
+
+    ASSERT_TRUE (waitFor ([&] { return other.editor->pianoRoll.model.view.zoomX == 6.0f; }));
+    EXPECT_EQ (other.editor->pianoRoll.model.design.noteWidthFactor, 1.2f);
+    ASSERT_EQ (other.processor.noteStore.copyNotes().size(), 1u);
+    EXPECT_EQ (other.processor.noteStore.copyNotes()[0].noteNumber, 64);
+}
+
+TEST (FileMenu, ImportImageStartsOnTheDesktopAndLaysTheImageOverTheView)
+{
+    const auto desktop = getUserFolders().getDesktopFolder();
+    ASSERT_TRUE (desktop.createDirectory());
+    const auto png = testFolder ("menu-images").getChildFile ("ref.png");
+    {
+        juce::Image image (juce::Image::ARGB, 8, 6, true);
+        juce::PNGImageFormat format;
+        juce::FileOutputStream out (png);
+        ASSERT_TRUE (format.writeImageToStream (image, out));
+    }
+
+    OpenEditor open;
+    auto& roll = open.editor->pianoRoll.model;
+    roll.view.scrollX = 7.0f;
+    roll.view.zoomX = 3.0f;
+    open.editor->handleFileMenuResult (importImageItem);
+    auto dialog = ChooserDialog::waitForOne();
+    ASSERT_NE (dialog.browser, nullptr);
+    EXPECT_EQ (dialog.dialog->getName(), "Import Image for Overlay");
+    EXPECT_EQ (dialog.browser->getRoot(), desktop);
+    dialog.choose (png, "Open");
+
+    const auto& overlay = roll.imageOverlay;
+    ASSERT_TRUE (overlay.visible);
+    EXPECT_EQ (overlay.image.getWidth(), 8);
+    EXPECT_EQ (overlay.beat, 7.0f);
+    EXPECT_EQ (overlay.pitch, 60.0f);
+    EXPECT_EQ (overlay.opacity, 0.5f);
+    EXPECT_EQ (overlay.refZoomX, 3.0f);
+
+    open.editor->handleFileMenuResult (clearImageItem);
+    EXPECT_FALSE (overlay.visible);
+    EXPECT_FALSE (overlay.image.isValid());
+}
+
+TEST (FileMenu, AFileThatIsNoImageLeavesTheOverlayAlone)
+{
+    const auto text = testFolder ("menu-images").getChildFile ("not.png");
+    ASSERT_TRUE (text.replaceWithText ("no picture"));
+    OpenEditor open;
+    open.editor->loadImageOverlay (text);
+    open.editor->loadImageOverlay (text.getParentDirectory());
+    open.editor->loadImageOverlay ({});
+    EXPECT_FALSE (open.editor->pianoRoll.model.imageOverlay.visible);
+}
+
+TEST (FileMenuLifetime, AChooserAnsweredAfterTheEditorClosedDoesNothing)
+{
+    const auto png = testFolder ("menu-images").getChildFile ("late.png");
+    {
+        juce::Image image (juce::Image::ARGB, 4, 4, true);
+        juce::PNGImageFormat format;
+        juce::FileOutputStream out (png);
+        ASSERT_TRUE (format.writeImageToStream (image, out));
+    }
+    auto open = std::make_unique<OpenEditor>();
+    open->editor->handleFileMenuResult (importImageItem);
+    auto dialog = ChooserDialog::waitForOne();
+    ASSERT_NE (dialog.browser, nullptr);
+    open->editor.reset();
+    dialog.choose (png, "Open"); // must not reach the deleted roll
+    open.reset();
+}
+
+//==============================================================================
+TEST (FileChoosers, FactoriesTitleFilterAndStartFolder)
+{
+    struct Case
+    {
+        std::function<std::unique_ptr<juce::FileChooser>()> make;
+        const char* title;
+        const char* accepted;
+        const char* refused;
+    };
+    const Case cases[] = {
+        { [] { return makeImportMidiChooser ({}); }, "Import MIDI / MPE File", "a.mpe", "a.wav" },
+        { [] { return makeMergeMidiChooser ({}); }, "Merge MIDI / MPE File", "a.midi", "a.nv" },
+        { [] { return makeExportMpeChooser ({}); }, "Export MPE File", "a.mpe", "a.mid" },
+        { [] { return makeExportMidiChooser ({}); }, "Export MIDI File", "a.mid", "a.mpe" },
+        { [] { return makeSaveAudioChooser ({}); }, "Save Audio As", "a.wav", "a.mid" },
+    };
+
+    const auto folder = testFolder ("chooser-files");
+    for (const auto& c : cases)
+    {
+        auto chooser = c.make();
+        chooser->launchAsync (openFileFlags, [] (const juce::FileChooser&) {});
+        auto dialog = ChooserDialog::waitForOne();
+        ASSERT_NE (dialog.browser, nullptr) << c.title;
+        EXPECT_EQ (dialog.dialog->getName(), c.title);
+        EXPECT_TRUE (dialog.browser->isFileSuitable (folder.getChildFile (c.accepted))) << c.title;
+        EXPECT_FALSE (dialog.browser->isFileSuitable (folder.getChildFile (c.refused))) << c.title;
+        closeModals();
+    }
+
+    auto any = makeFileChooser ("Anything", folder, "   ");
+    any->launchAsync (openFileFlags, [] (const juce::FileChooser&) {});
+    auto dialog = ChooserDialog::waitForOne();
+    ASSERT_NE (dialog.browser, nullptr);
+    EXPECT_EQ (dialog.browser->getRoot(), folder);
+    EXPECT_TRUE (dialog.browser->isFileSuitable (folder.getChildFile ("x.whatever")));
+    closeModals();
+
+    const auto music = getUserFolders().getMusicFolder();
+    ASSERT_TRUE (music.createDirectory());
+    auto audio = makeImportAudioChooser();
+    audio->launchAsync (openFileFlags, [] (const juce::FileChooser&) {});
+    dialog = ChooserDialog::waitForOne();
+    ASSERT_NE (dialog.browser, nullptr);
+    EXPECT_EQ (dialog.dialog->getName(), "Import Audio for Scan");
+    EXPECT_EQ (dialog.browser->getRoot(), music);
+    EXPECT_TRUE (dialog.browser->isFileSuitable (folder.getChildFile ("a.aif")));
+    EXPECT_FALSE (dialog.browser->isFileSuitable (folder.getChildFile ("a.png")));
+    closeModals();
+}
