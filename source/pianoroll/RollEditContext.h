@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/NoteData.h"
 #include "pianoroll/input/RollHitTests.h"
 #include "pianoroll/model/RollGeometry.h"
+#include "pianoroll/model/RollClock.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/model/RollNoteIndex.h"
 
@@ -22,6 +24,14 @@ struct RollEditContext
     RollGeometry geometry;
     // The index of `notes`; without one the hit tests walk every note.
     const RollNoteIndex* noteIndex = nullptr;
+
+    // Monotonic time for the gestures' timed rules; null reads the system's.
+    const RollClock* clock = nullptr;
+    // Regenerates the note's expression-lane LFO points after their anchors
+    // moved; empty while nothing provides it.
+    std::function<void (int noteId)> rebuildExpressionLfoPoints {};
+
+    double nowMs() const { return (clock != nullptr ? *clock : RollClock::system()).nowMs(); }
 
     RollHitTests hitTests() const noexcept
     {
