@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/NoteData.h"
 #include "pianoroll/input/RollHitTests.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollClock.h"
+#include "pianoroll/model/SteadyRollClock.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/model/RollNoteIndex.h"
 
@@ -27,11 +27,8 @@ struct RollEditContext
 
     // Monotonic time for the gestures' timed rules; null reads the system's.
     const RollClock* clock = nullptr;
-    // Regenerates the note's expression-lane LFO points after their anchors
-    // moved; empty while nothing provides it.
-    std::function<void (int noteId)> rebuildExpressionLfoPoints {};
 
-    double nowMs() const { return (clock != nullptr ? *clock : RollClock::system()).nowMs(); }
+    double nowMs() const { return (clock != nullptr ? *clock : getSteadyRollClock()).nowMs(); }
 
     RollHitTests hitTests() const noexcept
     {

@@ -176,7 +176,6 @@ TEST (ExpressionLaneDrags, APointDraggedPastItsNeighbourSwapsWithItAndStaysUnder
     EXPECT_NEAR (points[2].t, 0.75, 1e-4);
     EXPECT_NEAR (points[2].v, 0.35, 1e-4);
     EXPECT_EQ (roll.store.getUndoStepCount(), 1u);
-    EXPECT_EQ (roll.rebuilt.back(), id) << "the release rebuilds the note's lane LFOs";
 }
 
 TEST (ExpressionLaneDrags, AGroupMovesTogetherAndClampsEachPointAlone)
@@ -239,30 +238,49 @@ TEST (ExpressionLaneDrags, ShiftKeepsAPulledHandleAtMultiplesOfFortyFiveDegrees)
     EXPECT_EQ (roll.store.getUndoStepCount(), 2u);
 }
 
-TEST (ExpressionLaneDrags, LaneLfosAreRebuiltAtMostEverySixteenMillisecondsWhileDragging)
+TEST (ExpressionLaneDrags, LaneLfosFollowTheirAnchorsAtMostEverySixteenMillisecondsWhileDragging)
 {
     LaneTestRoll roll (lanePressure);
     roll.model.lane.snap = false;
     const auto id = roll.addNote (4.0, 8.0);
+    roll.store.setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
+    ExprLfo lfo;
+    lfo.type = 0;
+    lfo.t0 = 0.0;
+    lfo.t1 = 0.5;
+    lfo.ai0 = 0;
+    lfo.ai1 = 1;
+    lfo.ESP = { { 0.0, 0.0 }, { 0.25, 1.0 }, { 0.75, -1.0 }, { 1.0, 0.0 } };
+    roll.store.setExprLfo (id, lfo);
     roll.model.selection.focusNoteId = id;
+    const auto lfoEnd = [&] { return roll.note (id).exprLfos.front().t1; };
 
-    roll.press (xOf (8.0), roll.yOfValue (0.6));
-    const double times[] { 0.0, 10.0, 16.0, 17.0, 20.0, 33.0, 34.0 };
-    const auto start = roll.clock.now;
-    std::vector<double> rebuiltAt;
-    for (const auto t : times)
+    // The anchor at t 0.5 is dragged right; the LFO's end follows it only
+    // on the events more than 16 ms after the last rebuild.
+    struct Step
     {
-        roll.clock.now = start + t;
-        const auto before = roll.rebuilt.size();
-        roll.drag (xOf (8.0), roll.yOfValue (0.6 - t / 100.0));
-        if (roll.rebuilt.size() > before)
-            rebuiltAt.push_back (t);
+        double ms, t, lfoEndAfter;
+    };
+    const Step steps[] {
+        { 0.0, 0.6, 0.6 }, { 10.0, 0.65, 0.6 }, { 16.0, 0.7, 0.6 }, { 17.0, 0.75, 0.75 },
+        { 20.0, 0.8, 0.75 }, { 33.0, 0.85, 0.75 }, { 34.0, 0.9, 0.9 }, { 40.0, 0.95, 0.9 },
+    };
+    const auto y = roll.yOfValue (0.5);
+    roll.press (xOf (8.0), y);
+    const auto start = roll.clock.now;
+    for (const auto& step : steps)
+    {
+        roll.clock.now = start + step.ms;
+        roll.drag (xOf (4.0 + 8.0 * step.t), y);
+        EXPECT_NEAR (lfoEnd(), step.lfoEndAfter, 1e-4) << step.ms << " ms";
     }
-    EXPECT_EQ (rebuiltAt, (std::vector<double> { 0.0, 17.0, 34.0 }));
 
-    roll.clock.now = start + 35.0;
-    roll.release (xOf (8.0), roll.yOfValue (0.3));
-    EXPECT_EQ (roll.rebuilt.size(), 4u) << "the release always rebuilds";
+    // The release always rebuilds.
+    roll.clock.now = start + 41.0;
+    roll.release (xOf (4.0 + 8.0 * 0.95), y);
+    EXPECT_NEAR (lfoEnd(), 0.95, 1e-4);
+    EXPECT_FALSE (roll.note (id).exprLfos.front().EAP.empty());
+    EXPECT_EQ (roll.store.getUndoStepCount(), 1u) << "rebuilding adds no undo step";
 }
 
 TEST (ExpressionLanePresses, WithoutAFocusNoteOnlyBoxSelectionAndTabsActAndNothingReachesTheNoteArea)

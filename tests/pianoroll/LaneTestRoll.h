@@ -39,7 +39,6 @@ struct LaneTestRoll
     {
         RollEditContext c { model, store, notes, { model.view, width, height }, &index };
         c.clock = &clock;
-        c.rebuildExpressionLfoPoints = [this] (int id) { rebuilt.push_back (id); };
         return c;
     }
 
@@ -107,5 +106,4 @@ struct LaneTestRoll
     RollNoteIndex index;
     RollGestures gestures = makeRollPressOrder();
     SteppedClock clock;
-    std::vector<int> rebuilt;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pianoroll/input/ExpressionLfoRebuild.h"
 #include "pianoroll/model/GridSnap.h"
 
 namespace laneEditing
@@ -77,7 +78,7 @@ void refreshLfosWhileDragging (RollEditContext& context, int noteId)
 
 void refreshLfos (RollEditContext& context, int noteId)
 {
-    if (noteId >= 0 && context.rebuildExpressionLfoPoints)
-        context.rebuildExpressionLfoPoints (noteId);
+    if (noteId >= 0)
+        rebuildExpressionLfoPoints (context, noteId);
 }
 } // namespace laneEditing

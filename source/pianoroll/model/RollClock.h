@@ -1,19 +1,11 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-// Monotonic milliseconds for the roll's timed rules (throttles, holds,
-// debounces). Tests hand the roll a clock of their own to step time.
+// The one source of time for the roll's timed steps: milliseconds that never
+// go backwards. The roll reads it for holds, debounces, count-ins, toasts and
+// timeouts; tests hand in a clock they move by hand.
 class RollClock
 {
 public:
     virtual ~RollClock() = default;
-    virtual double nowMs() const { return juce::Time::getMillisecondCounterHiRes(); }
-
-    // The system's clock, for whoever was given none.
-    static const RollClock& system()
-    {
-        static const RollClock clock;
-        return clock;
-    }
+    virtual double nowMs() const = 0;
 };
