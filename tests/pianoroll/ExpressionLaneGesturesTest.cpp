@@ -152,7 +152,7 @@ TEST (ExpressionLaneDrags, ADraggedPointSnapsByTheLanesHeight)
         const auto points = roll.note (id).slidePoints;
         ASSERT_EQ (points.size(), 2u);
         EXPECT_NEAR (points[1].v, c.expected, 1e-4) << c.laneHeight << " alt " << c.alt;
-        EXPECT_EQ (roll.model.lane.lastEdited.slide, points[1].v);
+        EXPECT_EQ (roll.model.expressionDefaults.lastEditedExpression[1], points[1].v);
         EXPECT_EQ (roll.store.getUndoStepCount(), 1u);
     }
 }

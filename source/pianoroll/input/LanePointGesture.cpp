@@ -11,14 +11,11 @@ namespace
 constexpr double addedPointTolerance = 0.001;
 constexpr double draggedPointTolerance = 0.0001;
 
-void remember (LastEditedExpression& last, int expressionLane, double v) noexcept
+// New notes start from the value last dragged on each lane.
+void remember (ExpressionDefaults& defaults, int expressionLane, double v) noexcept
 {
-    if (expressionLane == lanePressure)
-        last.pressure = v;
-    else if (expressionLane == laneSlide)
-        last.slide = v;
-    else
-        last.pan = v;
+    const auto index = expressionLane == lanePressure ? 0 : expressionLane == laneSlide ? 1 : 2;
+    defaults.lastEditedExpression[(size_t) index] = v;
 }
 
 RollPress addPoint (RollEditContext& context, const LaneGeometry& lane, const NoteData& note, const RollPointer& pointer)
@@ -106,7 +103,7 @@ void moveOne (RollEditContext& context, const NoteData& note, std::vector<PitchP
     state.drags.dragIndex = laneEditing::indexOfPoint (points, t, v, draggedPointTolerance);
     laneEditing::openEdit (context, state.drags.pointUndoPushed)
         .setLanePoints (laneEditing::storeLaneOf (state.expressionLane), state.drags.dragNoteId, points);
-    remember (state.lastEdited, state.expressionLane, v);
+    remember (context.model.expressionDefaults, state.expressionLane, v);
 }
 } // namespace
 

@@ -67,14 +67,6 @@ struct LaneDrags
     double lastLfoRebuildMs = -1.0e9;
 };
 
-// The value last dragged on each curve tab, which new notes start from.
-struct LastEditedExpression
-{
-    double pressure = 1.0;
-    double slide = 0.5;
-    double pan = 0.5;
-};
-
 // The expression lane at the bottom of the roll.
 struct RollLane
 {
@@ -94,7 +86,6 @@ struct RollLane
     LaneRange range;
     LaneCursor cursor;
     LaneDrags drags;
-    LastEditedExpression lastEdited;
 
     // The whole block at the bottom: the 34-pixel header, and when open the
     // content, with an 18-pixel time strip on every tab but Velocity.

@@ -14,6 +14,7 @@
 #include "pianoroll/model/RollToolSettings.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
+#include "pianoroll/model/ExpressionDefaults.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -40,4 +41,5 @@ struct RollModel
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;
+    ExpressionDefaults expressionDefaults;
 };
