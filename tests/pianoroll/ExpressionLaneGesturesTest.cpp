@@ -124,6 +124,20 @@ TEST (ExpressionLanePresses, ANewPointSnapsToTheLanesStepAndTheGridUnlessAltIsHe
     }
 }
 
+TEST (ExpressionLanePresses, ANoteGoneFromTheStoreSinceThePaintGetsNoPointAndNoUndoStep)
+{
+    LaneTestRoll roll (lanePressure);
+    const auto id = roll.addNote (4.0, 8.0);
+    roll.model.selection.focusNoteId = id;
+    roll.store.removeNote (id); // the roll's copy still shows it
+
+    auto context = roll.context();
+    EXPECT_EQ (roll.gestures.press (context, LaneTestRoll::at (xOf (8.0), roll.yOfValue (0.5))),
+               RollPress::takenAndRepaint);
+    EXPECT_EQ (roll.store.getUndoStepCount(), 0u);
+    EXPECT_FALSE (roll.gestures.drag (context, LaneTestRoll::at (xOf (9.0), roll.yOfValue (0.5))));
+}
+
 TEST (ExpressionLaneDrags, ADraggedPointSnapsByTheLanesHeight)
 {
     struct Case

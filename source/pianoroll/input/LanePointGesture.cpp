@@ -30,17 +30,17 @@ RollPress addPoint (RollEditContext& context, const LaneGeometry& lane, const No
         v = laneEditing::snapLaneValue (v, content.getHeight());
     }
 
+    // The note as the store holds it now: a note gone since the last paint gets nothing.
     const auto storeLane = laneEditing::storeLaneOf (state.expressionLane);
-    state.drags.pointUndoPushed = false;
-    auto edit = laneEditing::openEdit (context, state.drags.pointUndoPushed);
-    const auto* current = edit.findNote (note.id);
+    const auto* current = context.store.findNote (note.id);
     if (current == nullptr)
         return RollPress::takenAndRepaint;
-
     auto points = laneOf (*current, storeLane);
     points.push_back ({ t, v });
     sortByTime (points);
-    edit.setLanePoints (storeLane, note.id, points);
+
+    state.drags.pointUndoPushed = false;
+    laneEditing::openEdit (context, state.drags.pointUndoPushed).setLanePoints (storeLane, note.id, points);
 
     state.drags.pointDragging = true;
     state.drags.dragNoteId = note.id;
