@@ -108,6 +108,8 @@ public:
         void movePanPoint (int id, int index, double t, double v)      { moveLanePoint (Lane::pan, id, index, t, v); }
         void removePanPoint (int id, int index)                        { removeLanePoint (Lane::pan, id, index); }
         void setPanPoints (int id, const std::vector<PitchPoint>& p)   { setLanePoints (Lane::pan, id, p); }
+        // Replaces expression LFO `index` in place (no overlap rule); nothing when it is gone.
+        void replaceExprLfo (int id, int index, const ExprLfo& lfo);
 
         // Time and pitch of the note ----------------------------------------
         void resizeNote (int id, double lengthBeats);
@@ -223,6 +225,7 @@ public:
     void movePanPoint (int id, int index, double t, double v)   { single().movePanPoint (id, index, t, v); }
     void removePanPoint (int id, int index)                     { single().removePanPoint (id, index); }
     void setPanPoints (int id, const std::vector<PitchPoint>& p) { single().setPanPoints (id, p); }
+    void replaceExprLfo (int id, int index, const ExprLfo& lfo) { single().replaceExprLfo (id, index, lfo); }
 
     // Time and pitch of the note ----------------------------------------------
     void resizeNote (int id, double lengthBeats);

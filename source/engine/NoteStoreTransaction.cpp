@@ -348,6 +348,17 @@ void NoteStore::Transaction::setLanePoints (Lane lane, int id, const std::vector
     });
 }
 
+void NoteStore::Transaction::replaceExprLfo (int id, int index, const ExprLfo& lfo)
+{
+    editNote (id, [&] (NoteData& n)
+    {
+        if (index < 0 || (size_t) index >= n.exprLfos.size())
+            return false;
+        n.exprLfos[(size_t) index] = lfo;
+        return true;
+    });
+}
+
 //==============================================================================
 void NoteStore::Transaction::resizeNote (int id, double lengthBeats)
 {

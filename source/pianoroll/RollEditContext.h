@@ -6,6 +6,8 @@
 #include "pianoroll/input/RollHitTests.h"
 #include "pianoroll/input/RollInputServices.h"
 #include "pianoroll/model/RollGeometry.h"
+#include "pianoroll/model/RollClock.h"
+#include "pianoroll/model/SteadyRollClock.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/model/RollNoteIndex.h"
 
@@ -25,6 +27,11 @@ struct RollEditContext
     const RollNoteIndex* noteIndex = nullptr;
     // Previews, bend range, clock, refresh and LFO dialog; none when null.
     RollInputServices* services = nullptr;
+
+    // Monotonic time for the gestures' timed rules; null reads the system's.
+    const RollClock* clock = nullptr;
+
+    double nowMs() const { return (clock != nullptr ? *clock : getSteadyRollClock()).nowMs(); }
 
     RollHitTests hitTests() const noexcept
     {

@@ -188,7 +188,9 @@ TEST (AuditionClipDecoder, DecodesTheLargestClipQuicklyAndRefusesALargerOne)
     EXPECT_EQ (clip->notes.size(), AuditionClipDecoder::maxNotes);
     EXPECT_DOUBLE_EQ (clip->notes.back().startBeat, (AuditionClipDecoder::maxNotes - 1) * 0.25);
 #if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
-    EXPECT_LT (ms, 100.0) << "decoding " << AuditionClipDecoder::maxNotes << " notes took " << ms << " ms";
+    // A loose bound that a shared, loaded CI machine still meets; a decoder
+    // that went quadratic would take seconds. The benchmark holds the figure.
+    EXPECT_LT (ms, 500.0) << "decoding " << AuditionClipDecoder::maxNotes << " notes took " << ms << " ms";
 #endif
     RecordProperty ("decodeMillisecondsFor10000Notes", std::to_string (ms));
 

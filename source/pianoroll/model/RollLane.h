@@ -1,11 +1,91 @@
 #pragma once
 
+#include <set>
+#include <vector>
+
+#include "engine/PitchPoint.h"
+
+// The lane's tab.
+enum ExpressionLane : int
+{
+    laneVelocity = 0,
+    lanePressure = 1,
+    laneSlide = 2,
+    lanePan = 3
+};
+
+// A time inside one note, 0..1 of its length: the lane cursor.
+struct LaneCursor
+{
+    bool active = false;
+    double position = 0.0;
+    int noteId = -1;
+};
+
+// A span inside one note, its ends in either order: the lane's time range.
+struct LaneRange
+{
+    bool active = false;
+    double t0 = 0.0;
+    double t1 = 0.0;
+    int noteId = -1;
+};
+
+// What a press in the lane armed, one record per gesture; the painters show
+// the box and the hover from here. Every note id is -1 while idle.
+struct LaneDrags
+{
+    bool gripDragging = false;
+    float gripStartY = 0.0f;
+    int gripStartHeight = 0;
+
+    bool velocityPainting = false;
+    int lastVelocityNoteId = -1;
+    bool velocityUndoPushed = false;   // the gesture's one undo step is taken
+
+    bool cursorDragging = false;
+    bool rangeDragging = false;
+
+    bool boxSelecting = false;
+    float boxX0 = 0.0f, boxY0 = 0.0f, boxX1 = 0.0f, boxY1 = 0.0f;
+
+    bool pointDragging = false;
+    bool groupMoving = false;
+    int dragNoteId = -1;
+    int dragIndex = -1;                       // follows the point when the lane re-sorts
+    std::vector<PitchPoint> groupOrigins;     // every point of the lane at the press
+    double pressT = 0.0, pressV = 0.0;        // the pressed point at the press
+
+    bool handleDragging = false;
+    int handleNoteId = -1;
+    int handleIndex = -1;
+    bool inHandle = false;
+    bool handlePending = false;               // pulls new handles once 8 px away
+    float handlePressX = 0.0f, handlePressY = 0.0f;
+
+    bool pointUndoPushed = false;             // point, group and handle drags
+    double lastLfoRebuildMs = -1.0e9;
+};
+
 // The expression lane at the bottom of the roll.
 struct RollLane
 {
     int laneHeight {};                        // [uiExprH] px of content, 60 .. 400, persisted
     bool expanded = false;
     int expressionLane = 0;                   // ExpressionLane tab: 0 Velocity, 1 Pressure, 2 Slide, 3 Pan
+    int velocitySubTab = 0;                   // 0 Strike (velocity), 1 Release (release velocity)
+    bool snap = true;                         // the curve tabs' Snap toggle
+
+    int velocityHoverNoteId = -1;
+    int hoverPointNoteId = -1, hoverPointIndex = -1;
+
+    // Selected points of one note's current curve.
+    std::set<int> selectedPoints;
+    int selectedPointsNoteId = -1;
+
+    LaneRange range;
+    LaneCursor cursor;
+    LaneDrags drags;
 
     // The whole block at the bottom: the 34-pixel header, and when open the
     // content, with an 18-pixel time strip on every tab but Velocity.
@@ -14,5 +94,16 @@ struct RollLane
         if (! expanded)
             return 34;
         return laneHeight + (expressionLane == 0 ? 34 : 52);
+    }
+
+    bool isCurveTab() const noexcept { return expressionLane != laneVelocity; }
+
+    // Where the status line starts in the lane's header row: right of
+    // whatever the header shows.
+    float statusLineOffset() const noexcept
+    {
+        if (! expanded)
+            return 100.0f;
+        return isCurveTab() ? 452.0f : 572.0f;
     }
 };

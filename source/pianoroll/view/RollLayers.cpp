@@ -1,6 +1,7 @@
 #include "pianoroll/view/RollLayers.h"
 
 #include "pianoroll/view/BackgroundLayer.h"
+#include "pianoroll/view/ExpressionLaneLayer.h"
 #include "pianoroll/view/GridLayer.h"
 #include "pianoroll/view/KeyStripLayer.h"
 #include "pianoroll/view/LoopStripLayer.h"
@@ -35,6 +36,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     controls.scanCancelBounds = {};
 
     paintKeyStripLayer (g, context);
+    paintExpressionLaneLayer (g, context);
     paintImageOverlayPanelLayer (g, context, controls);
     paintCornerButtonsLayer (g, context, controls);
     paintBypassBannerLayer (g, context);
