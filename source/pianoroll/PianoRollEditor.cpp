@@ -87,6 +87,7 @@ RollLiveState PianoRollEditor::readLiveState() const
 
 void PianoRollEditor::timerCallback()
 {
+    timerSteps.tick (*this);
 }
 
 void PianoRollEditor::refreshFromStore()

@@ -19,6 +19,11 @@
 #include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/view/RollPaintContext.h"
 #include "pianoroll/view/RollPaintedControls.h"
+#include "pianoroll/input/RollKeyActions.h"
+#include "pianoroll/model/ChordPreviewSettings.h"
+#include "pianoroll/model/RollClock.h"
+#include "pianoroll/model/SteadyRollClock.h"
+#include "pianoroll/RollTimerSteps.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -178,11 +183,31 @@ public:
     // the notes near the pointer.
     RollNoteIndex noteIndex;
 
+    //==== Keys, timed steps and notices ===========================================
+    // Every hold, debounce, count-in and timeout reads this clock; tests set
+    // one they move by hand.
+    const RollClock* clock = &getSteadyRollClock();
+    // The Stamp tool's chord for the Space preview; a single note while unset.
+    std::function<ChordPreviewSettings()> chordPreviewSettings;
+    ChordPreviewSettings getChordPreviewSettings() const;
+    // What the keys open of the generators, dialogs and the host.
+    RollKeyActions keyActions;
+    void applyToolCursor();
+
+    void showToast (const juce::String& title, const juce::String& subtitle);
+    void showPolyphonyToast();
+    void showOutputDisabledToast();
+    void showPauseHostToast();
+    // The editor's per-tick steps, in this order.
+    void stepToast();
+    void checkSegmentEditTimeout();
+
 private:
     RollEditContext makeEditContext();
     RollPaintContext makePaintContext() const;
 
     RollGestures gestures;
+    RollTimerSteps timerSteps;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

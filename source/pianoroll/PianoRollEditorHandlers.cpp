@@ -1,4 +1,5 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/input/RollKeyHandler.h"
 
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
 // through the press regions of input/; until the roll's tools and panels add
@@ -49,9 +50,14 @@ void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
 void PianoRollEditor::mouseMagnify (const juce::MouseEvent&, float) {}
 
-bool PianoRollEditor::keyPressed (const juce::KeyPress&) { return false; }
+bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHandler::keyPressed (*this, key); }
 bool PianoRollEditor::keyStateChanged (bool) { return false; }
-void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys&) {}
+void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    // Ctrl turns the Pencil into selecting while it is held.
+    if (model.tools.currentTool == pencilTool)
+        setMouseCursor (mods.isCtrlDown() ? images.selectCursor : images.pencilCursor);
+}
 void PianoRollEditor::focusLost (FocusChangeType) {}
 
 bool PianoRollEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }

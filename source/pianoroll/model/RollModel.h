@@ -14,6 +14,14 @@
 #include "pianoroll/model/RollToolSettings.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
+#include "pianoroll/model/PendingSegmentEdit.h"
+#include "pianoroll/model/RollChordPreview.h"
+#include "pianoroll/model/RollClipboards.h"
+#include "pianoroll/model/RollCountIn.h"
+#include "pianoroll/model/RollHelpKeys.h"
+#include "pianoroll/model/RollLaneSelection.h"
+#include "pianoroll/model/RollPerform.h"
+#include "pianoroll/model/RollToast.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -40,4 +48,12 @@ struct RollModel
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;
+    RollToast toast;
+    PendingSegmentEdit segmentEdit;
+    RollCountIn countIn;
+    RollChordPreview chordPreview;
+    RollPerform perform;
+    RollClipboards clipboards;
+    RollLaneSelection laneSelection;
+    RollHelpKeys helpKeys;
 };
