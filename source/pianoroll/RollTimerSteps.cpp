@@ -116,9 +116,10 @@ bool RollTimerSteps::stepPreviews (PianoRollEditor& roll, double now, bool playi
     if (! preview.notes.empty() && bound && ! preview.playing && ! preview.playbackPreview
         && ! preview.playbackSounding && ! preview.arpRunning)
     {
+        const bool bassListed = std::find (preview.notes.begin(), preview.notes.end(), preview.bassNote) != preview.notes.end();
         player.releaseAll();
         preview.root = -1;
-        if (preview.bassNote >= 0 && preview.bassChannel >= 0)
+        if (preview.bassNote >= 0 && preview.bassChannel >= 0 && ! bassListed)
             player.release (preview.bassNote, preview.bassChannel);
         preview.bassNote = preview.bassChannel = -1;
     }

@@ -21,6 +21,10 @@ struct RollTestRig
         roll.clock = &clock;
         roll.onPlayFromBeat = [this] (double beat) { playedFrom.push_back (beat); };
         roll.setSize (1000, 650);
+        // Whatever the settings say, the quick-start overlay stays shut: its
+        // animation would keep the timer running.
+        roll.model.panels.quickStartOpen = false;
+        roll.stopTimer();
     }
 
     bool press (int keyCode, int modifiers = 0, juce::juce_wchar typed = 0)

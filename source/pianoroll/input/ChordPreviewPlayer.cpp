@@ -1,6 +1,7 @@
 #include "pianoroll/input/ChordPreviewPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -93,6 +94,17 @@ void ChordPreviewPlayer::releaseAll()
 
 void ChordPreviewPlayer::releaseChord (bool withArpeggio)
 {
+    // The arpeggio note and the bass are usually in the lists too; each
+    // sounding note gets one note-off, not two.
+    std::vector<std::pair<int, int>> released;
+    for (size_t i = 0; i < preview.notes.size(); ++i)
+        released.push_back ({ preview.notes[i], channelAt (preview.channels, i) });
+    auto releaseOnce = [&] (int note, int channel)
+    {
+        if (std::find (released.begin(), released.end(), std::make_pair (note, channel)) == released.end())
+            release (note, channel);
+    };
+
     releaseAll();
     preview.root = -1;
     preview.armed = false;
@@ -101,19 +113,19 @@ void ChordPreviewPlayer::releaseChord (bool withArpeggio)
     if (withArpeggio)
     {
         if (preview.arpNote >= 0 && preview.arpChannel >= 0)
-            release (preview.arpNote, preview.arpChannel);
+            releaseOnce (preview.arpNote, preview.arpChannel);
         preview.arpRunning = false;
         preview.arpNote = preview.arpChannel = -1;
 
         const auto index = preview.scheduledIndex;
         if (index >= 0 && preview.scheduledChannel >= 0 && index < (int) preview.scheduled.size())
-            release (preview.scheduled[(size_t) index].note, preview.scheduledChannel);
+            releaseOnce (preview.scheduled[(size_t) index].note, preview.scheduledChannel);
         preview.scheduled.clear();
         preview.scheduledIndex = preview.scheduledChannel = -1;
     }
 
     if (preview.bassNote >= 0 && preview.bassChannel >= 0)
-        release (preview.bassNote, preview.bassChannel);
+        releaseOnce (preview.bassNote, preview.bassChannel);
     preview.bassNote = preview.bassChannel = -1;
 
     for (int channel = lowestMemberChannel; channel <= topChannel; ++channel)
