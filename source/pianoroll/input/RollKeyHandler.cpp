@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/KeyStrokes.h"
+#include "engine/NoteStore.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/AlignNoteOns.h"
 #include "pianoroll/commands/CopyLaneRange.h"
@@ -103,6 +104,11 @@ void openQuickLfo (PianoRollEditor& roll, bool dialogAlways)
 
 bool RollKeyHandler::keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
 {
+    // The commands read the roll's copy; an edit from elsewhere (a recorded
+    // note, a clip) may not have been painted yet.
+    if (roll.noteStore->getVersion() != roll.copiedVersion)
+        roll.refreshFromStore();
+
     if (roll.model.panels.helpOpen)
         return helpOverlayKey (roll, key);
     if (is (key, juce::KeyPress::escapeKey, 0) && escapeKey (roll))
