@@ -21,6 +21,13 @@ int pointerRow (const PianoRollEditor& roll)
     return roll.yToPitch (y);
 }
 
+// The standalone program is its own host: there Space always drives the
+// roll's own transport.
+bool spaceGoesToHost (const PianoRollEditor& roll)
+{
+    return roll.model.playback.spaceBarToHost && ! juce::JUCEApplicationBase::isStandaloneApp();
+}
+
 bool hostPlaying (const PianoRollEditor& roll)
 {
     return roll.transport != nullptr && roll.transport->hostPlaying.load();
@@ -102,7 +109,7 @@ void RollSpaceKey::transportSpace (PianoRollEditor& roll)
         return;
     }
 
-    if (roll.model.playback.spaceBarToHost)
+    if (spaceGoesToHost (roll))
     {
         getHostKeyboard().postSpaceToHost (roll);
         return;
@@ -125,7 +132,7 @@ void RollSpaceKey::countIn (PianoRollEditor& roll)
         roll.repaint();
         return;
     }
-    if (! roll.model.playback.spaceBarToHost && hostPlaying (roll))
+    if (! spaceGoesToHost (roll) && hostPlaying (roll))
     {
         roll.showPauseHostToast();
         return;
@@ -135,7 +142,7 @@ void RollSpaceKey::countIn (PianoRollEditor& roll)
     const auto tempo = bpm > 0.0 ? bpm : 120.0;
     countIn.intervalMs = 60000.0 / tempo;
     countIn.active = true;
-    countIn.spaceToHost = roll.model.playback.spaceBarToHost;
+    countIn.spaceToHost = spaceGoesToHost (roll);
     countIn.startBeat = startBeat (roll);
 
     // The downbeat sounds at once; three beat clicks follow one beat apart.
