@@ -328,3 +328,49 @@ TEST (RollTimedSteps, SegmentEditTimesOutAtFourHundredMilliseconds)
     EXPECT_TRUE (rig.roll.model.overlays.selectionBoxActive);
     EXPECT_EQ (rig.roll.notes[0].noteNumber, 60);
 }
+
+TEST (RollSpaceKey, HeldArpeggioStepsAtTheRateOfItsRhythm)
+{
+    struct Case
+    {
+        int rateMode;
+        int stepMs;
+    };
+    for (const auto& c : { Case { 0, 250 }, Case { 1, 375 }, Case { 2, 166 } })
+    {
+        SCOPED_TRACE (c.rateMode);
+        RollTestRig rig;
+        rig.processor.transport.hostBpm.store (0.0); // below 20: 120
+        rig.roll.chordPreviewSettings = [&c]
+        {
+            ChordPreviewSettings settings;
+            settings.intervals = { 0, 4, 7 };
+            settings.arpOn = true;
+            settings.arpRateIndex = 3; // an eighth
+            settings.arpRateMode = c.rateMode;
+            return settings;
+        };
+        rig.roll.model.tools.currentTool = stampTool;
+        rig.keyboard->spaceDown = true;
+        EXPECT_TRUE (space (rig, shift));
+        const auto first = RollTestRig::noteOns (rig.takePreviews());
+        ASSERT_EQ (first.size(), 1u);
+
+        std::vector<int> stepTimes, notes { first[0].second };
+        const auto start = rig.clock.nowMs();
+        for (int ms = 1; ms <= 3 * c.stepMs + 10; ++ms)
+        {
+            rig.clock.set (start + ms);
+            rig.roll.timerCallback();
+            for (const auto& on : RollTestRig::noteOns (rig.takePreviews()))
+            {
+                stepTimes.push_back (ms);
+                notes.push_back (on.second);
+                EXPECT_EQ (on.first, 15);
+            }
+        }
+        EXPECT_EQ (stepTimes, (std::vector<int> { c.stepMs, 2 * c.stepMs, 3 * c.stepMs }));
+        const auto root = notes[0];
+        EXPECT_EQ (notes, (std::vector<int> { root, root + 4, root + 7, root }));
+    }
+}
