@@ -1,10 +1,12 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "editor/KeyStrokes.h"
 #include "pianoroll/input/RollKeyHandler.h"
+#include "settings/KeyBindings.h"
 
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
 // through the press regions of input/; until the roll's tools and panels add
-// theirs, nothing takes them. Keys pass on to the editor and no drop is
-// accepted.
+// theirs, nothing takes them. Keys go through the roll's key handler, which
+// passes what it does not take on to the editor. No drop is accepted.
 
 namespace
 {
@@ -54,9 +56,12 @@ bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHan
 bool PianoRollEditor::keyStateChanged (bool) { return false; }
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 {
-    // Ctrl turns the Pencil into selecting while it is held.
+    // The highlight-select modifier (Ctrl unless rebound) turns the Pencil
+    // into selecting while it is held.
     if (model.tools.currentTool == pencilTool)
-        setMouseCursor (mods.isCtrlDown() ? images.selectCursor : images.pencilCursor);
+        setMouseCursor (getKeyBindings().isModifierDown (ModifierAction::highlightSelect, toModifierState (mods))
+                            ? images.selectCursor
+                            : images.pencilCursor);
 }
 void PianoRollEditor::focusLost (FocusChangeType) {}
 
