@@ -91,6 +91,7 @@ RollLiveState PianoRollEditor::readLiveState() const
 
 void PianoRollEditor::timerCallback()
 {
+    timerSteps.tick (*this);
 }
 
 void PianoRollEditor::refreshFromStore()
@@ -176,7 +177,7 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices, clock };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const
@@ -201,6 +202,8 @@ void PianoRollEditor::bindInputServices()
                                                                  : output->mpePitchBendRange.load();
     };
     inputServices.refresh = [this] { refreshFromStore(); };
+    // The gestures' double presses and timeouts read the roll's one clock.
+    inputServices.nowMs = [this] { return (std::int64_t) clock->nowMs(); };
 }
 
 void PianoRollEditor::checkSegmentEditTimeout()

@@ -21,6 +21,11 @@
 #include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/view/RollPaintContext.h"
 #include "pianoroll/view/RollPaintedControls.h"
+#include "pianoroll/input/RollKeyActions.h"
+#include "pianoroll/model/ChordPreviewSettings.h"
+#include "pianoroll/model/RollClock.h"
+#include "pianoroll/model/SteadyRollClock.h"
+#include "pianoroll/RollTimerSteps.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -182,12 +187,23 @@ public:
     // the notes near the pointer.
     RollNoteIndex noteIndex;
 
-    //==== Notices stepped by the editor's timer ====================================
+    //==== Keys, timed steps and notices ===========================================
+    // Every hold, debounce, count-in and timeout reads this clock; tests set
+    // one they move by hand.
+    const RollClock* clock = &getSteadyRollClock();
+    // The Stamp tool's chord for the Space preview; a single note while unset.
+    std::function<ChordPreviewSettings()> chordPreviewSettings;
+    ChordPreviewSettings getChordPreviewSettings() const;
+    // What the keys open of the generators, dialogs and the host.
+    RollKeyActions keyActions;
+    void applyToolCursor();
+
     void showToast (const juce::String& title, const juce::String& subtitle);
-    void stepToast();
     void showPolyphonyToast();
     void showOutputDisabledToast();
     void showPauseHostToast();
+    // The editor's per-tick steps, in this order.
+    void stepToast();
 
 private:
     RollEditContext makeEditContext();
@@ -197,6 +213,7 @@ private:
     // What the gestures reach of the processor and the roll; built once.
     RollInputServices inputServices;
     void bindInputServices();
+    RollTimerSteps timerSteps;
 
     // What the last refresh took from the store: a later refresh copies
     // again only the notes that changed since (a drag changes one or a few).

@@ -1,10 +1,14 @@
 #include "pianoroll/PianoRollEditor.h"
+#include "editor/KeyStrokes.h"
+#include "pianoroll/input/RollKeyHandler.h"
+#include "settings/KeyBindings.h"
 
 #include "pianoroll/input/RollPreview.h"
 
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
 // through the press regions of input/; every release also silences the
-// channel-16 preview. Keys pass on to the editor and no drop is accepted.
+// channel-16 preview. Keys go through the roll's key handler, which passes
+// what it does not take on to the editor. No drop is accepted.
 
 namespace
 {
@@ -60,9 +64,17 @@ void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
 void PianoRollEditor::mouseMagnify (const juce::MouseEvent&, float) {}
 
-bool PianoRollEditor::keyPressed (const juce::KeyPress&) { return false; }
+bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHandler::keyPressed (*this, key); }
 bool PianoRollEditor::keyStateChanged (bool) { return false; }
-void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys&) {}
+void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
+{
+    // The highlight-select modifier (Ctrl unless rebound) turns the Pencil
+    // into selecting while it is held.
+    if (model.tools.currentTool == pencilTool)
+        setMouseCursor (getKeyBindings().isModifierDown (ModifierAction::highlightSelect, toModifierState (mods))
+                            ? images.selectCursor
+                            : images.pencilCursor);
+}
 void PianoRollEditor::focusLost (FocusChangeType) {}
 
 bool PianoRollEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }

@@ -701,6 +701,11 @@ void NoctavelleAudioProcessor::playMetronome (juce::AudioBuffer<float>& buffer, 
         }
     }
 
+    if (transport.downbeatClickRequested.exchange (false))
+        downbeatClickPos = 0;
+    if (transport.beatClickRequested.exchange (false))
+        beatClickPos = 0;
+
     // A started click plays to its end, even with the metronome switched off.
     playClick (buffer, downbeatClick, downbeatClickPos);
     playClick (buffer, beatClick, beatClickPos);

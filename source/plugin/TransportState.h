@@ -47,6 +47,10 @@ struct TransportState
     std::atomic<bool> panicRequested { false };
 
     std::atomic<bool> metronomeEnabled { false };
+    // The roll's count-in: each click starts once, from the next block,
+    // whether or not the metronome is on.
+    std::atomic<bool> downbeatClickRequested { false };
+    std::atomic<bool> beatClickRequested { false };
 
     std::atomic<double> loopStartBar { 1.0 };
     std::atomic<double> loopCount { 1.0 };

@@ -646,6 +646,32 @@ TEST_F (ProcessorBlock, MetronomeClicksOnWholeBeatsWithTheDownbeatEveryFourAndNo
     EXPECT_EQ (processor.lastMetronomeBeat, -1);
 }
 
+TEST_F (ProcessorBlock, CountInClicksSoundOnceEachWhileStoppedAndWithoutTheMetronome)
+{
+    processor.output.builtInActive = false;
+    processor.transport.metronomeEnabled = false;
+    head.set (0.0, false);
+
+    const auto sounds = [&] (const juce::AudioBuffer<float>& click)
+    {
+        return peak() > 0.0f && std::abs (audio.getSample (1, 0) - 1.5f * click.getSample (0, 0)) < 1e-6f
+            && std::abs (audio.getSample (1, 10) - 1.5f * click.getSample (0, 10)) < 1e-6f;
+    };
+
+    processor.transport.downbeatClickRequested = true;
+    run();
+    EXPECT_TRUE (sounds (processor.downbeatClick));
+    EXPECT_FALSE (processor.transport.downbeatClickRequested.load());
+
+    processor.downbeatClickPos = -1;
+    run();
+    EXPECT_EQ (peak(), 0.0f);
+
+    processor.transport.beatClickRequested = true;
+    run();
+    EXPECT_TRUE (sounds (processor.beatClick));
+}
+
 TEST_F (ProcessorBlock, BuiltInSynthSoundsTheSketchNoteFromItsStart)
 {
     addNote (0.5, 1.0);

@@ -18,6 +18,7 @@ struct RollDesign
     bool cleanUi {};                          // [uiClean]
     bool revealMode {};                       // [uiReveal]
     bool flatBackground = false;              // uniform row colours; not persisted
+    bool runnerVisible = true;                // the figure running with the playhead; not persisted
 
     // The working copy of the processor's list, copied in with the values
     // above and back when the editor closes.

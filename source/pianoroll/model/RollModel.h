@@ -17,6 +17,12 @@
 #include "pianoroll/model/ScaleHighlight.h"
 #include "pianoroll/model/RollDrags.h"
 #include "pianoroll/model/ExpressionDefaults.h"
+#include "pianoroll/model/RollChordPreview.h"
+#include "pianoroll/model/RollClipboards.h"
+#include "pianoroll/model/RollCountIn.h"
+#include "pianoroll/model/RollHelpKeys.h"
+#include "pianoroll/model/RollLaneSelection.h"
+#include "pianoroll/model/RollPerform.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -46,4 +52,10 @@ struct RollModel
     RollDrags drags;
     ExpressionDefaults expressionDefaults;
     RollToast toast;
+    RollCountIn countIn;
+    RollChordPreview chordPreview;
+    RollPerform perform;
+    RollClipboards clipboards;
+    RollLaneSelection laneSelection;
+    RollHelpKeys helpKeys;
 };

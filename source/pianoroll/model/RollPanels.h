@@ -8,4 +8,7 @@ struct RollPanels
     bool helpOpen = false;
     bool linkPanelOpen = false;
     bool playbackPanelExpanded = false;       // the bottom playback settings panel is open
+    bool designPanelOpen = false;
+    bool cameraSettingsOpen = false;
+    float overlayAnimPhase = 0.0f;            // the quick-start overlay's animation, 0 .. 1
 };

@@ -11,6 +11,7 @@
 #include "pianoroll/view/RulerLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
+#include "pianoroll/view/ToastLayer.h"
 
 void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
 {
@@ -44,4 +45,6 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     // The computer-keyboard banner shows with computer-keyboard MIDI, which
     // the roll does not offer yet.
     controls.keyboardBannerBounds = {};
+
+    paintToastLayer (g, context);
 }
