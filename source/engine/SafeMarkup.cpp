@@ -66,7 +66,7 @@ bool isNameChar (char c) noexcept
 class XmlScreen
 {
 public:
-    XmlScreen (const char* t, size_t n) : text (t), size (n) {}
+    XmlScreen (const char* t, size_t n, SafeMarkup::ChildSpan* c) : text (t), size (n), child (c) {}
 
     bool run() noexcept
     {
@@ -90,8 +90,32 @@ private:
         if (startsWith (text, size, pos, "<!"))
             return false;
         if (startsWith (text, size, pos, "</"))
-            return --depth >= 0 && closeTag();
+            return --depth >= 0 && closeTag() && elementClosed();
         return openTag();
+    }
+
+    // After an end tag, or a start tag that closed its element itself.
+    bool elementClosed() noexcept
+    {
+        if (depth == 0)
+            rootClosed = true;
+        if (depth == 1 && childStart != noChild)
+        {
+            child->found = true;
+            child->begin = childStart;
+            child->end = pos;
+            childStart = noChild;
+        }
+        return true;
+    }
+
+    // A child of the root, while the root is open, with the tag asked for.
+    bool isWantedChild (size_t nameStart) const noexcept
+    {
+        if (child == nullptr || child->found || childStart != noChild || depth != 1 || rootClosed)
+            return false;
+        const auto length = std::strlen (child->tag);
+        return pos - nameStart == length && std::memcmp (text + nameStart, child->tag, length) == 0;
     }
 
     bool skipTo (size_t prefixLength, const char* terminator) noexcept
@@ -134,11 +158,14 @@ private:
     // A name, then name="value" pairs in double quotes, then "/>" or ">".
     bool openTag() noexcept
     {
-        ++pos;
+        const auto tagStart = pos++;
         skipBlanks();
+        const auto nameStart = pos;
         if (! readName())
             return false;
         rootSeen = true;
+        if (isWantedChild (nameStart))
+            childStart = tagStart;
 
         for (;;)
         {
@@ -148,7 +175,7 @@ private:
             if (startsWith (text, size, pos, "/>"))
             {
                 pos += 2;
-                return true;
+                return elementClosed();
             }
             if (text[pos] == '>')
             {
@@ -183,11 +210,16 @@ private:
         return false;
     }
 
+    static constexpr size_t noChild = ~size_t { 0 };
+
     const char* text;
     size_t size;
+    SafeMarkup::ChildSpan* child;
     size_t pos = 0;
     int depth = 0;
     bool rootSeen = false;
+    bool rootClosed = false;
+    size_t childStart = noChild;
 };
 
 bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
@@ -248,10 +280,10 @@ bool SafeMarkup::isValidUtf8 (const char* text, size_t size) noexcept
     return true;
 }
 
-bool SafeMarkup::isSafeXml (const char* text, size_t size, size_t maxBytes) noexcept
+bool SafeMarkup::isSafeXml (const char* text, size_t size, size_t maxBytes, ChildSpan* child) noexcept
 {
     return text != nullptr && size <= maxBytes && ! hasNul (text, size)
-        && isValidUtf8 (text, size) && XmlScreen (text, size).run();
+        && isValidUtf8 (text, size) && XmlScreen (text, size, child).run();
 }
 
 bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept

@@ -20,10 +20,21 @@ public:
     // Valid UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
     static bool isValidUtf8 (const char* text, size_t size) noexcept;
 
+    // Where the first child of the root element with a given tag lies in a
+    // document's text: from its '<' to just past its end.
+    struct ChildSpan
+    {
+        const char* tag;
+        bool found = false;
+        size_t begin = 0;
+        size_t end = 0;
+    };
+
     // Valid UTF-8, at most maxBytes, elements nested at most maxDepth deep,
     // no NUL; processing instructions and comments only before or after the
-    // root element; no DOCTYPE, CDATA or other "<!" construct at all.
-    static bool isSafeXml (const char* text, size_t size, size_t maxBytes) noexcept;
+    // root element; no DOCTYPE, CDATA or other "<!" construct at all. Finds
+    // the child asked for on the way, when one is.
+    static bool isSafeXml (const char* text, size_t size, size_t maxBytes, ChildSpan* child = nullptr) noexcept;
 
     // Valid UTF-8, at most maxBytes, no NUL, arrays and objects nested at
     // most maxDepth deep.

@@ -2,14 +2,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace
 {
+// Text into a buffer known to be large enough.
+struct CharOut
+{
+    char* end;
+
+    void append (std::string_view text) noexcept
+    {
+        std::memcpy (end, text.data(), text.size());
+        end += text.size();
+    }
+};
+
 // The framework shortens its fixed or scientific text: trailing zeros of the
 // fraction go (one zero stays after the point), and the exponent loses its
 // '+' and leading zeros (all of it when it is zero).
-void appendShortened (std::string& out, std::string_view text)
+void appendShortened (CharOut& out, std::string_view text) noexcept
 {
     const auto size = text.size();
     size_t trimStart = size, trimEnd = size;
@@ -87,7 +100,7 @@ void appendShortened (std::string& out, std::string_view text)
 // as the C library prints it.
 struct Printed
 {
-    Printed (double value, std::chars_format format, int places)
+    Printed (double value, std::chars_format format, int places) noexcept
     {
         const auto result = std::to_chars (buffer, buffer + sizeof (buffer), value, format, places);
         length = result.ec == std::errc() ? (size_t) (result.ptr - buffer) : 0;
@@ -126,17 +139,24 @@ int decimalPlacesFor (double magnitude) noexcept
 
 void StateDoubleText::append (std::string& out, double value)
 {
-    if (std::isnan (value))
-    {
-        out += std::signbit (value) ? "-nan" : "nan";
-        return;
-    }
+    char text[maxLength];
+    out.append (text, format (value, text));
+}
 
-    const double magnitude = std::abs (value);
-    if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
-        appendShortened (out, Printed (value, std::chars_format::scientific, 15).text());
-    else if ((double) (int) value == value)
-        out.append (Printed (value, std::chars_format::fixed, 1).text());
+std::size_t StateDoubleText::format (double value, char* dest) noexcept
+{
+    CharOut out { dest };
+    if (std::isnan (value))
+        out.append (std::signbit (value) ? "-nan" : "nan");
     else
-        appendShortened (out, Printed (value, std::chars_format::fixed, decimalPlacesFor (magnitude)).text());
+    {
+        const double magnitude = std::abs (value);
+        if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
+            appendShortened (out, Printed (value, std::chars_format::scientific, 15).text());
+        else if ((double) (int) value == value)
+            out.append (Printed (value, std::chars_format::fixed, 1).text());
+        else
+            appendShortened (out, Printed (value, std::chars_format::fixed, decimalPlacesFor (magnitude)).text());
+    }
+    return (std::size_t) (out.end - dest);
 }

@@ -100,7 +100,7 @@ TEST_F (MalformedState, RefusedStatesChangeNothing)
     for (const auto& c : cases)
     {
         const auto before = stateOf (processor);
-        EXPECT_EQ (readStateBinary (c.bytes.getData(), (int) c.bytes.getSize()), nullptr) << c.name;
+        EXPECT_FALSE (readStateBinary (c.bytes.getData(), (int) c.bytes.getSize())) << c.name;
         load (processor, c.bytes);
         EXPECT_EQ (stateOf (processor), before) << c.name;
         EXPECT_FALSE (processor.stateLoaded.load()) << c.name;
@@ -130,8 +130,8 @@ TEST_F (MalformedState, MixedContentInTheHostedPlugInSavesAfterLoading)
         load (processor, wrap ("<Noctavelle>" + hosted + "</Noctavelle>"));
         const auto saved = stateOf (processor);
         const auto document = readStateBinary (saved.getData(), (int) saved.getSize());
-        ASSERT_NE (document, nullptr) << hosted;
-        const auto* kept = document->getChildByName ("HostedPlugin");
+        ASSERT_TRUE (document) << hosted;
+        const auto* kept = document->root->getChildByName ("HostedPlugin");
         ASSERT_NE (kept, nullptr);
         ASSERT_NE (kept->getChildByName ("PLUGIN"), nullptr) << "the element is kept for the next save";
         for (const auto* child : kept->getChildIterator())

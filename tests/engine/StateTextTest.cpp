@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/BlockTextWriter.h"
 #include "engine/NoteXml.h"
 #include "engine/StateBinary.h"
 #include "engine/StateDoubleText.h"
@@ -127,10 +128,9 @@ TEST (StateText, StateWithNotesAsTextHasTheWrappersBytes)
     juce::MemoryBlock expected;
     writeStateBinary (root, expected);
 
-    std::string text;
-    writeNotesText (notes, text);
     juce::MemoryBlock actual;
     actual.append ("old contents", 12);
-    writeStateBinary (root, *root.getChildByName ("Notes"), text, actual);
+    writeStateBinary (root, *root.getChildByName ("Notes"), [&notes] (BlockTextWriter& out) { writeNotesText (notes, out); },
+                      16, actual); // a short guess: the block grows as it must
     EXPECT_EQ (actual, expected);
 }
