@@ -93,6 +93,10 @@ TEST_F (MalformedState, RefusedStatesChangeNothing)
         { "one note too many", wrap (notesWith (repeated ("<N/>", maxSketchNotes + 1))) },
         { "one curve point too many",
           wrap (notesWith ("<Note>" + repeated ("<PP t=\"0.5\" p=\"1\"/>", maxCurvePoints + 1) + "</Note>")) },
+        // The notes reader takes only what the writer writes.
+        { "text among the notes", wrap (notesWith ("<Note/>text<Note/>")) },
+        { "notes closed by another tag", wrap ("<Noctavelle><Notes><Note/></Other></Noctavelle>") },
+        { "unknown reference in a note", wrap (notesWith ("<Note nn=\"&x;\"/>")) },
         { "one LFO point too many",
           wrap (notesWith ("<Note><LFO>" + repeated ("<SP/>", maxCurvePoints + 1) + "</LFO></Note>")) },
     };
