@@ -1,5 +1,6 @@
 #include "engine/SafeMarkup.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -72,9 +73,11 @@ public:
     {
         while (pos < size)
         {
-            if (text[pos] != '<')
-                ++pos;
-            else if (! markup())
+            const auto* next = static_cast<const char*> (std::memchr (text + pos, '<', size - pos));
+            if (next == nullptr)
+                return true;
+            pos = (size_t) (next - text);
+            if (! markup())
                 return false;
         }
         return true;
@@ -269,9 +272,22 @@ bool hasNul (const char* text, size_t size) noexcept
 
 bool SafeMarkup::isValidUtf8 (const char* text, size_t size) noexcept
 {
+    // Saved states are nearly all ASCII: eight bytes at a time while they are.
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
     const auto* bytes = reinterpret_cast<const Byte*> (text);
     for (size_t i = 0; i < size;)
     {
+        std::uint64_t eight = 0;
+        if (size - i >= sizeof (eight))
+        {
+            std::memcpy (&eight, bytes + i, sizeof (eight));
+            if ((eight & highBits) == 0)
+            {
+                i += sizeof (eight);
+                continue;
+            }
+        }
+
         const auto length = sequenceLength (bytes, i, size);
         if (length == 0)
             return false;

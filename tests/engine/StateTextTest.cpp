@@ -88,7 +88,11 @@ TEST (StateText, DoublesReadAsTheFrameworkWritesThem)
                                std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
                                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                                std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-                               2147483647.0, -2147483648.0, 0.05, 0.25, 3.5, 1e21, 123.0e-7 };
+                               2147483647.0, -2147483648.0, 0.05, 0.25, 3.5, 1e21, 123.0e-7,
+                               // rounding carries, ties and the edges of each number of places
+                               9.9999999999999982, 99999.999999999985, 999999.99999999988, 0.00099999999999999998,
+                               1.0000000000000002, 0.1 + 0.2, 1e-4, 1e-3, 0.0001220703125, 1.00000000000000055,
+                               0.00001000000000000001, 0.000010000000000000002, -0.7500000000000001, 123456.5 };
     for (const double value : special)
         EXPECT_EQ (direct (value), viaFramework (value)) << value;
 
