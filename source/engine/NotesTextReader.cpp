@@ -22,10 +22,13 @@ int hexValue (char c) noexcept
     return -1;
 }
 
+char lowerCase (char c) noexcept { return c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c; }
+
+// `word` in lower case.
 bool startsWithIgnoringCase (const char* p, const char* end, const char* word) noexcept
 {
     for (; *word != '\0'; ++p, ++word)
-        if (p == end || (*p | 0x20) != *word)
+        if (p == end || lowerCase (*p) != *word)
             return false;
     return true;
 }

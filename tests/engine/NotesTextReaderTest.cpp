@@ -89,6 +89,7 @@ TEST (NotesTextReader, RefusesWhatTheWriterNeverWrites)
         { "attribute without value", "<Notes><Note ghosted/></Notes>" },
         { "unknown entity", "<Notes><Note nn=\"&sixty;\"/></Notes>" },
         { "unterminated reference", "<Notes><Note nn=\"&amp\"/></Notes>" },
+        { "reference ended by a control character", "<Notes><Note nn=\"&amp\x1b;\"/></Notes>" },
         { "reference to NUL", "<Notes><Note nn=\"&#0;\"/></Notes>" },
         { "reference to a surrogate", "<Notes><Note nn=\"&#xD800;\"/></Notes>" },
         { "reference beyond Unicode", "<Notes><Note nn=\"&#x110000;\"/></Notes>" },
