@@ -14,76 +14,6 @@ bool isNameChar (char c) noexcept
         || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
-int hexValue (char c) noexcept
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-char lowerCase (char c) noexcept { return c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c; }
-
-// `word` in lower case.
-bool startsWithIgnoringCase (const char* p, const char* end, const char* word) noexcept
-{
-    for (; *word != '\0'; ++p, ++word)
-        if (p == end || lowerCase (*p) != *word)
-            return false;
-    return true;
-}
-
-// A numeric reference's character after "&#": hexadecimal after an x, up to
-// eight digits, or up to twelve decimal ones, then ';'. Only characters that
-// UTF-8 can hold, and not NUL.
-std::size_t numericReference (const char* p, const char* end, char32_t& c) noexcept
-{
-    const bool hex = p < end && (*p == 'x' || *p == 'X');
-    const int base = hex ? 16 : 10;
-    const std::size_t maxDigits = hex ? 8 : 12;
-    const char* digits = hex ? p + 1 : p;
-
-    std::uint64_t code = 0;
-    const char* q = digits;
-    for (; q < end && *q != ';'; ++q)
-    {
-        const int digit = hex ? hexValue (*q) : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
-        if (digit < 0 || (std::size_t) (q - digits) >= maxDigits)
-            return 0;
-        code = code * (std::uint64_t) base + (std::uint64_t) digit;
-    }
-
-    if (q == end || q == digits || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-        return 0;
-    c = (char32_t) code;
-    return (std::size_t) (q + 1 - p);
-}
-
-// The length of the character reference at p (which points at '&') and the
-// character it stands for; 0 when it is none of the standard forms.
-std::size_t reference (const char* p, const char* end, char32_t& c) noexcept
-{
-    struct Named { const char* name; char32_t character; };
-    static constexpr Named named[] = { { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' },
-                                       { "quot;", '"' }, { "apos;", '\'' } };
-    ++p;
-    for (const auto& n : named)
-    {
-        if (startsWithIgnoringCase (p, end, n.name))
-        {
-            c = n.character;
-            return 1 + std::strlen (n.name);
-        }
-    }
-
-    if (p < end && *p == '#')
-    {
-        const auto length = numericReference (p + 1, end, c);
-        return length == 0 ? 0 : 2 + length;
-    }
-    return 0;
-}
-
 void appendUtf8 (std::string& out, char32_t c)
 {
     if (c < 0x80)
@@ -132,7 +62,7 @@ bool NotesTextReader::TagAttributes::find (const char* wanted, StateValueText& v
             char32_t c = 0;
             if (*p == '&')
             {
-                p += reference (p, end, c); // checked when the tag was read
+                p += SafeMarkup::readReference (p, end, c); // checked when the tag was read
                 appendUtf8 (decoded, c);
             }
             else
@@ -262,7 +192,7 @@ bool NotesTextReader::quotedValue (std::string_view& value, bool& hasReferences)
         if (c == '&')
         {
             char32_t unused = 0;
-            const auto length = reference (text + pos, text + size, unused);
+            const auto length = SafeMarkup::readReference (text + pos, text + size, unused);
             if (length == 0)
                 return false;
             hasReferences = true;

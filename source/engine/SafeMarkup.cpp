@@ -53,6 +53,79 @@ size_t skipPast (const char* text, size_t size, size_t from, const char* termina
 
 bool isBlank (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+int hexValue (char c) noexcept
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char lowerCase (char c) noexcept { return c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c; }
+
+// `word` in lower case.
+bool startsWithIgnoringCase (const char* p, const char* end, const char* word) noexcept
+{
+    for (; *word != '\0'; ++p, ++word)
+        if (p == end || lowerCase (*p) != *word)
+            return false;
+    return true;
+}
+
+// A numeric reference's character after "&#": hexadecimal after an x, up to
+// eight digits, or up to twelve decimal ones, then ';'. Only characters that
+// UTF-8 can hold, and not NUL.
+std::size_t numericReference (const char* p, const char* end, char32_t& c) noexcept
+{
+    const bool hex = p < end && (*p == 'x' || *p == 'X');
+    const int base = hex ? 16 : 10;
+    const std::size_t maxDigits = hex ? 8 : 12;
+    const char* digits = hex ? p + 1 : p;
+
+    std::uint64_t code = 0;
+    const char* q = digits;
+    for (; q < end && *q != ';'; ++q)
+    {
+        const int digit = hex ? hexValue (*q) : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
+        if (digit < 0 || (std::size_t) (q - digits) >= maxDigits)
+            return 0;
+        code = code * (std::uint64_t) base + (std::uint64_t) digit;
+    }
+
+    if (q == end || q == digits || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    c = (char32_t) code;
+    return (std::size_t) (q + 1 - p);
+}
+
+} // namespace
+
+size_t SafeMarkup::readReference (const char* p, const char* end, char32_t& c) noexcept
+{
+    struct Named { const char* name; char32_t character; };
+    static constexpr Named named[] = { { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' },
+                                       { "quot;", '"' }, { "apos;", '\'' } };
+    ++p;
+    for (const auto& n : named)
+    {
+        if (startsWithIgnoringCase (p, end, n.name))
+        {
+            c = n.character;
+            return 1 + std::strlen (n.name);
+        }
+    }
+
+    if (p < end && *p == '#')
+    {
+        const auto length = numericReference (p + 1, end, c);
+        return length == 0 ? 0 : 2 + length;
+    }
+    return 0;
+}
+
+namespace
+{
+
 bool isNameChar (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
@@ -74,11 +147,30 @@ public:
         while (pos < size)
         {
             const auto* next = static_cast<const char*> (std::memchr (text + pos, '<', size - pos));
-            if (next == nullptr)
-                return true;
-            pos = (size_t) (next - text);
-            if (! markup())
+            const auto textEnd = next != nullptr ? (size_t) (next - text) : size;
+            if (! referencesAreSafe (pos, textEnd))
                 return false;
+            pos = textEnd;
+            if (pos < size && ! markup())
+                return false;
+        }
+        return true;
+    }
+
+    // The reader takes a malformed reference past the end of its text, or
+    // past the quote that ends a value.
+    bool referencesAreSafe (size_t from, size_t to) const noexcept
+    {
+        for (auto at = from; at < to;)
+        {
+            const auto* amp = static_cast<const char*> (std::memchr (text + at, '&', to - at));
+            if (amp == nullptr)
+                return true;
+            char32_t unused = 0;
+            const auto length = SafeMarkup::readReference (amp, text + to, unused);
+            if (length == 0)
+                return false;
+            at = (size_t) (amp - text) + length;
         }
         return true;
     }
@@ -200,15 +292,12 @@ private:
     // the framework writes.
     bool quotedValue() noexcept
     {
-        for (; pos < size; ++pos)
+        for (const auto start = pos; pos < size; ++pos)
         {
             if (text[pos] == '<' || text[pos] == '>')
                 return false;
             if (text[pos] == '"')
-            {
-                ++pos;
-                return true;
-            }
+                return referencesAreSafe (start, pos++);
         }
         return false;
     }

@@ -87,6 +87,9 @@ TEST_F (MalformedState, RefusedStatesChangeNothing)
         { "not UTF-8 in a value", wrap ("<Noctavelle editorW=\"\xc3\x28\"/>") },
         { "comment inside an element", wrap ("<Noctavelle><!-- x --><Notes/></Noctavelle>") },
         { "entity definitions", wrap ("<!DOCTYPE a [<!ENTITY e \"x\">]><Noctavelle/>") },
+        // Read past the end of the text: a hexadecimal reference left open.
+        { "open hexadecimal reference", wrap ("<Noctavelle>&#X8") },
+        { "open reference in a value", wrap ("<Noctavelle version=\"&#x41\"><Notes/></Noctavelle>") },
         // Overflowed the parser's stack.
         { "100,000 nested elements", wrap (repeated ("<a>", 100000)) },
         // Exhausted memory when 10 million arrived: beyond the note limit.
