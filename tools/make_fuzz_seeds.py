@@ -72,6 +72,15 @@ DESCRIPTION = (
     '_cachedFileSize="0" _cachedFilePath="/tmp/Synth.vst3"/>\n')
 
 
+# The same notes as a hand-edited file might hold them: laid out on lines,
+# blanks around '=', character references in values.
+NOTES_EDITED = (
+    NOTES.replace('><', '>\n  <')
+    .replace(' nn="60"', ' nn = "6&#48;"')
+    .replace(' vel="90"', ' vel="&#x39;0"')
+    .replace(' tied="1"', ' tied="&quot;1"'))
+
+
 def wrap_state(text):
     data = text.encode("utf-8")
     return b"VC2!" + struct.pack("<I", len(data)) + data + b"\0"
@@ -141,7 +150,9 @@ def main():
 
     write(os.path.join(root, "state"), "full", wrap_state(STATE))
     write(os.path.join(root, "state"), "empty", wrap_state('<Noctavelle version="0.9.73"/>'))
+    write(os.path.join(root, "state"), "edited", wrap_state(STATE.replace(NOTES, NOTES_EDITED)))
     write(os.path.join(root, "notexml"), "notes", NOTES)
+    write(os.path.join(root, "notexml"), "edited", NOTES_EDITED)
     write(os.path.join(root, "settings"), "full", json.dumps(SETTINGS, indent=2))
     write(os.path.join(root, "settings"), "empty", "{}")
     write(os.path.join(root, "keybindings"), "full",

@@ -175,6 +175,11 @@ std::vector<NoteData> expandChoppedNotes (const std::vector<NoteData>& notes)
     return out;
 }
 
+void appendPlayedSlices (const NoteData& note, const std::vector<ChopRange>& ranges, std::vector<NoteData>& out)
+{
+    appendRenderSlices (note, ranges, out);
+}
+
 std::vector<NoteData> bakedChopSlices (const NoteData& note)
 {
     std::vector<NoteData> out;

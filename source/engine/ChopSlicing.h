@@ -28,6 +28,10 @@ std::vector<ChopRange> chopRangesOf (const NoteData& note);
 // place, by its slices; every other note copied unchanged.
 std::vector<NoteData> expandChoppedNotes (const std::vector<NoteData>& notes);
 
+// The slices expandChoppedNotes gives one chopped note with these ranges
+// (chopRangesOf), appended to `out`.
+void appendPlayedSlices (const NoteData& note, const std::vector<ChopRange>& ranges, std::vector<NoteData>& out);
+
 // The slices of one chopped note as plain new notes (id 0, empty lanes, the
 // note's colours kept), in range order.
 std::vector<NoteData> bakedChopSlices (const NoteData& note);

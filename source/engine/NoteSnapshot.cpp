@@ -36,20 +36,29 @@ void NoteSnapshot::cutChoppedNotes()
         return;
     }
 
+    // Room for every slice up front: a chopped note has no more ranges than
+    // slice boundaries and rhythm ranges together.
+    size_t mostSlices = 0;
+    for (const auto& note : notes)
+        if (note->hasChop)
+            mostSlices += std::min (note->chop.CSlice.size() + note->chop.CRG.size(), (size_t) maxChopRanges);
+    slices.reserve (mostSlices);
+
     // Per note: -1 plays it whole, else the number of its slices (maybe 0).
     std::vector<int> sliceCounts;
     sliceCounts.reserve (notes.size());
     for (const auto& note : notes)
     {
-        if (! note->hasChop || chopRangesOf (*note).empty())
+        const auto ranges = note->hasChop ? chopRangesOf (*note) : std::vector<ChopRange>();
+        if (ranges.empty())
         {
             sliceCounts.push_back (-1);
             continue;
         }
 
-        auto cut = expandChoppedNotes ({ *note });
-        sliceCounts.push_back (static_cast<int> (cut.size()));
-        slices.insert (slices.end(), std::make_move_iterator (cut.begin()), std::make_move_iterator (cut.end()));
+        const auto before = slices.size();
+        appendPlayedSlices (*note, ranges, slices);
+        sliceCounts.push_back (static_cast<int> (slices.size() - before));
     }
 
     played.reserve (storeOrder.size() + slices.size());

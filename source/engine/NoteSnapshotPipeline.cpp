@@ -23,7 +23,13 @@ void NoteSnapshotPipeline::collectRetired()
 std::unique_ptr<NoteSnapshot> NoteSnapshotPipeline::takeSpare()
 {
     collectRetired();
-    return std::move (spare);
+    if (spare != nullptr)
+        return std::move (spare);
+
+    // A published snapshot the reader has not taken is ours again: the one
+    // about to be built supersedes it, and building into it reuses its room
+    // (a whole sketch's slices, when one was just loaded or the audio is off).
+    return std::unique_ptr<NoteSnapshot> (pending.exchange (nullptr, std::memory_order_acq_rel));
 }
 
 void NoteSnapshotPipeline::takeBack (NoteSnapshot* old)

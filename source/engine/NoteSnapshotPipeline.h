@@ -30,8 +30,9 @@ public:
     // Message thread.
     void publish (std::unique_ptr<NoteSnapshot> fresh);
     void collectRetired();
-    // A snapshot no reader holds any more, to rebuild and publish; null
-    // when there is none.
+    // A snapshot no reader holds any more (a spare, or else a published one
+    // the reader has not taken yet), to rebuild and publish; null when there
+    // is none.
     std::unique_ptr<NoteSnapshot> takeSpare();
 
     // Audio thread. True when a published snapshot waits to be taken.

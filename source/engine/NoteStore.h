@@ -68,6 +68,8 @@ public:
 
         // Whole list --------------------------------------------------------
         int addNote (NoteData note);
+        // A note no one else holds, taken in as it is rather than copied.
+        int addNote (std::shared_ptr<NoteData> note);
         int createNote (int noteNumber, double startBeat, double lengthBeats);
         void removeNote (int id);
         // Valid until this transaction changes or removes the note.

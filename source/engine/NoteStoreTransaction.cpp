@@ -72,7 +72,16 @@ bool NoteStore::Transaction::editNote (int id, Edit&& edit, bool changesSound)
 //==============================================================================
 int NoteStore::Transaction::addNote (NoteData note)
 {
-    const int id = takeIn (note);
+    return addNote (std::make_shared<NoteData> (std::move (note)));
+}
+
+int NoteStore::Transaction::addNote (std::shared_ptr<NoteData> note)
+{
+    // As takeIn, without the copy: loading a sketch adds every note this way.
+    const int id = store.nextId++;
+    note->id = id;
+    giveEmptyLanesDefaults (*note);
+    store.notes.push_back (std::move (note));
     markChanged();
     return id;
 }

@@ -1,21 +1,17 @@
 #include "engine/NoteXml.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
-#include "engine/NoteEdits.h"
+#include "engine/BlockTextWriter.h"
 #include "engine/StateDoubleText.h"
 #include "engine/StateValues.h"
 
 namespace
 {
-constexpr double largest = std::numeric_limits<double>::max();
-constexpr double maxChopGap = 0.9;
-
 // NaN handles count as set, so that a damaged point is at least written
 // the way it is held.
 bool isSet (double value) noexcept { return value != 0.0; }
@@ -44,56 +40,75 @@ private:
 
 // The framework writer's one-line text of the same elements, written as they
 // are built: attributes always come before children here. An element closes
-// when its sink goes out of scope.
+// when its sink goes out of scope. Out is a string or a BlockTextWriter.
+template <typename Out>
 class TextSink
 {
 public:
-    TextSink (std::string& text, const char* tagName, TextSink* parent) : out (text), tag (tagName)
+    TextSink (Out& text, const char* tagName, TextSink* parent) : out (text), tag (tagName)
     {
         if (parent != nullptr)
             parent->openForChildren();
-        out += '<';
-        out += tag;
+        out.push_back ('<');
+        appendText (tag);
     }
 
     ~TextSink()
     {
         if (! hasChildren)
         {
-            out += "/>";
+            out.append ("/>", 2);
             return;
         }
-        out += "</";
-        out += tag;
-        out += '>';
+        out.append ("</", 2);
+        appendText (tag);
+        out.push_back ('>');
     }
 
     TextSink (const TextSink&) = delete;
     TextSink& operator= (const TextSink&) = delete;
 
     TextSink child (const char* childTag) { return TextSink (out, childTag, this); }
-    void setInt (const char* name, int value) { begin (name); out += std::to_string (value); out += '"'; }
-    void setBool (const char* name, bool value) { setInt (name, value ? 1 : 0); }
-    void setDouble (const char* name, double value) { begin (name); StateDoubleText::append (out, value); out += '"'; }
+
+    void setInt (const char* name, int value)
+    {
+        char digits[16];
+        const auto end = std::to_chars (digits, digits + sizeof (digits), value).ptr;
+        setText (name, digits, (size_t) (end - digits));
+    }
+
+    void setBool (const char* name, bool value) { setText (name, value ? "1" : "0", 1); }
+
+    void setDouble (const char* name, double value)
+    {
+        char digits[StateDoubleText::maxLength];
+        setText (name, digits, StateDoubleText::format (value, digits));
+    }
+
     void setFloat (const char* name, float value) { setDouble (name, (double) value); }
     void setColour (const char* name, std::uint32_t argb) { setInt (name, (int) argb); }
 
 private:
-    void begin (const char* name)
+    void appendText (const char* text) { out.append (text, std::strlen (text)); }
+
+    // Values here are numbers: nothing in them needs escaping.
+    void setText (const char* name, const char* value, size_t length)
     {
-        out += ' ';
-        out += name;
-        out += "=\"";
+        out.push_back (' ');
+        appendText (name);
+        out.append ("=\"", 2);
+        out.append (value, length);
+        out.push_back ('"');
     }
 
     void openForChildren()
     {
         if (! hasChildren)
-            out += '>';
+            out.push_back ('>');
         hasChildren = true;
     }
 
-    std::string& out;
+    Out& out;
     const char* tag;
     bool hasChildren = false;
 };
@@ -232,217 +247,6 @@ void writeChop (Sink& parent, const ChopSettings& chop)
     }
 }
 
-//==============================================================================
-// Reading. Every position inside a note or span is a fraction 0..1.
-
-double readFraction (const juce::XmlElement& e, const char* name, double defaultValue)
-{
-    return readDoubleAttribute (e, name, defaultValue, 0.0, 1.0);
-}
-
-double readFinite (const juce::XmlElement& e, const char* name, double defaultValue)
-{
-    return readDoubleAttribute (e, name, defaultValue);
-}
-
-void readHandles (const juce::XmlElement& e, PitchPoint& p)
-{
-    p.hix = readFinite (e, "hix", 0.0);
-    p.hiy = readFinite (e, "hiy", 0.0);
-    p.hox = readFinite (e, "hox", 0.0);
-    p.hoy = readFinite (e, "hoy", 0.0);
-}
-
-// A point whose value lies on a lane or is a factor: 0..1.
-PitchPoint readUnitPoint (const juce::XmlElement& e, const char* valueName, double defaultValue,
-                          bool withHandles)
-{
-    PitchPoint p;
-    p.t = readFraction (e, "t", 0.0);
-    p.v = readFraction (e, valueName, defaultValue);
-    if (withHandles)
-        readHandles (e, p);
-    return p;
-}
-
-PitchPoint readLanePoint (const juce::XmlElement& e)
-{
-    return readUnitPoint (e, "v", 0.0, false);
-}
-
-PitchPoint readGeneratedLanePoint (const juce::XmlElement& e)
-{
-    auto p = readUnitPoint (e, "v", 0.5, true);
-    p.broken = readBoolAttribute (e, "broken", false);
-    return p;
-}
-
-PitchPoint readCurvePoint (const juce::XmlElement& e)
-{
-    return readUnitPoint (e, "p", 1.0, true);
-}
-
-PitchPoint readSpeedPoint (const juce::XmlElement& e)
-{
-    PitchPoint p;
-    p.t = readFraction (e, "t", 0.0);
-    p.v = readFinite (e, "p", 0.0);
-    return p;
-}
-
-// No tag among the children more often than a curve may hold points, and the
-// same below them down to `levels` more levels. Our elements have a handful
-// of child tags; more distinct ones than a note could ever hold are refused
-// too. Counted without allocating: this runs over every element of a sketch.
-bool hasShortLists (const juce::XmlElement& e, int levels)
-{
-    constexpr int maxDistinctTags = 32;
-    std::array<const juce::XmlElement*, maxDistinctTags> firstOfTag {};
-    std::array<int, maxDistinctTags> counts {};
-    int distinct = 0;
-
-    for (const auto* child : e.getChildIterator())
-    {
-        int slot = 0;
-        while (slot < distinct && firstOfTag[(size_t) slot]->getTagName() != child->getTagName())
-            ++slot;
-
-        if (slot == distinct)
-        {
-            if (distinct == maxDistinctTags)
-                return false;
-            firstOfTag[(size_t) distinct++] = child;
-        }
-
-        if (++counts[(size_t) slot] > maxCurvePoints)
-            return false;
-        if (levels > 0 && ! hasShortLists (*child, levels - 1))
-            return false;
-    }
-    return true;
-}
-
-bool hasTag (const juce::XmlElement& e, const char* tag)
-{
-    // Exact: the framework's own tag test ignores case.
-    return e.getTagName() == tag;
-}
-
-PitchLfo readPitchLfo (const juce::XmlElement& e)
-{
-    PitchLfo lfo;
-    lfo.t0 = readFraction (e, "t0", 0.0);
-    lfo.t1 = readFraction (e, "t1", 1.0);
-    lfo.p0 = readFinite (e, "p0", 0.0);
-    lfo.p1 = readFinite (e, "p1", 0.0);
-    lfo.cy = readFinite (e, "cy", 2.0);
-    lfo.dp = readFinite (e, "dp", 2.0);
-    lfo.tied = readBoolAttribute (e, "tied", true);
-    lfo.perp = readBoolAttribute (e, "perp", false);
-
-    for (const auto* child : e.getChildIterator())
-    {
-        if (hasTag (*child, "SP")) lfo.SP.push_back (readBezierPoint (*child));
-        else if (hasTag (*child, "DP")) lfo.DP.push_back (readBezierPoint (*child));
-        else if (hasTag (*child, "EP")) lfo.EP.push_back (readBezierPoint (*child));
-        else if (hasTag (*child, "GP")) lfo.GP.push_back (readBezierPoint (*child));
-    }
-
-    return lfo;
-}
-
-ExprLfo readExprLfo (const juce::XmlElement& e)
-{
-    ExprLfo lfo;
-    const int type = readIntAttribute (e, "type", 0);
-    lfo.type = (type >= 0 && type <= 2) ? type : 0; // pressure, slide or pan
-    lfo.t0 = readFraction (e, "t0", 0.0);
-    lfo.t1 = readFraction (e, "t1", 1.0);
-    lfo.v0 = readFraction (e, "v0", 0.5);
-    lfo.v1 = readFraction (e, "v1", 0.5);
-    lfo.ai0 = readIntAttribute (e, "ai0", -1, -1, std::numeric_limits<int>::max());
-    lfo.ai1 = readIntAttribute (e, "ai1", -1, -1, std::numeric_limits<int>::max());
-    lfo.cy = readFinite (e, "cy", 2.0);
-    lfo.dp = readFinite (e, "dp", 2.0);
-    lfo.tied = readBoolAttribute (e, "tied", true);
-    lfo.perp = readBoolAttribute (e, "perp", false);
-
-    for (const auto* child : e.getChildIterator())
-    {
-        if (hasTag (*child, "ESP")) lfo.ESP.push_back (readBezierPoint (*child));
-        else if (hasTag (*child, "EDP")) lfo.EDP.push_back (readBezierPoint (*child));
-        else if (hasTag (*child, "EEP")) lfo.EEP.push_back (readBezierPoint (*child));
-        else if (hasTag (*child, "EAP")) lfo.EAP.push_back (readGeneratedLanePoint (*child));
-    }
-
-    return lfo;
-}
-
-// Into the note's chop block: a second "Chop" element overwrites the
-// attributes and appends its points to those of the first.
-void readChop (const juce::XmlElement& e, ChopSettings& chop)
-{
-    chop.mode = readIntAttribute (e, "mode", 0, 0, std::numeric_limits<int>::max());
-    chop.slices = readIntAttribute (e, "slices", 4);
-    chop.gap = readDoubleAttribute (e, "gap", 0.1, 0.0, maxChopGap);
-    chop.curve = readBoolAttribute (e, "curve", true);
-    chop.rlen = readFinite (e, "rlen", 4.0);
-    chop.rrate = readFinite (e, "rrate", 1.0);
-
-    for (const auto* child : e.getChildIterator())
-    {
-        if (hasTag (*child, "CSP")) chop.CSP.push_back (readSpeedPoint (*child));
-        else if (hasTag (*child, "CVP")) chop.CVP.push_back (readCurvePoint (*child));
-        else if (hasTag (*child, "CGP")) chop.CGP.push_back (readCurvePoint (*child));
-        else if (hasTag (*child, "CSlice")) chop.CSlice.push_back (readFraction (*child, "t", 0.0));
-        else if (hasTag (*child, "CRG"))
-            chop.CRG.push_back ({ readFraction (*child, "s", 0.0), readFraction (*child, "e", 0.0) });
-    }
-}
-
-void readNoteAttributes (const juce::XmlElement& e, NoteData& note)
-{
-    note.noteNumber = readIntAttribute (e, "nn", 60, 0, 127);
-    note.startBeat = readDoubleAttribute (e, "start", 0.0, 0.0, largest);
-    note.lengthBeats = readDoubleAttribute (e, "len", 1.0, minNoteLengthBeats, largest);
-    note.velocity = readIntAttribute (e, "vel", 100, 1, 127);
-    note.releaseVelocity = readIntAttribute (e, "relVel", 64, 0, 127);
-
-    // colB only counts together with colA, as the writer pairs them.
-    if (e.hasAttribute ("colA"))
-    {
-        note.hasColour = true;
-        note.colA = readColourAttribute (e, "colA", note.colA);
-        note.colB = readColourAttribute (e, "colB", 0xff16a34a);
-    }
-
-    note.ghosted = readBoolAttribute (e, "ghosted", false);
-    note.prEd = readBoolAttribute (e, "prEd", false);
-    note.slEd = readBoolAttribute (e, "slEd", false);
-    note.paEd = readBoolAttribute (e, "paEd", false);
-    note.lineW = readFloatAttribute (e, "lineW", -1.0f);
-
-    if (e.hasAttribute ("ptCol"))
-    {
-        note.hasPointColour = true;
-        note.ptCol = readColourAttribute (e, "ptCol", note.ptCol);
-    }
-}
-
-void readNoteChild (const juce::XmlElement& child, NoteData& note)
-{
-    if (hasTag (child, "PP")) note.pitchPoints.push_back (readBezierPoint (child));
-    else if (hasTag (child, "PressP")) note.pressurePoints.push_back (readLanePoint (child));
-    else if (hasTag (child, "SlideP")) note.slidePoints.push_back (readLanePoint (child));
-    else if (hasTag (child, "PanP")) note.panPoints.push_back (readLanePoint (child));
-    else if (hasTag (child, "LFO")) note.pitchLfos.push_back (readPitchLfo (child));
-    else if (hasTag (child, "ExprLFO")) note.exprLfos.push_back (readExprLfo (child));
-    else if (hasTag (child, "Chop"))
-    {
-        note.hasChop = true;
-        readChop (child, note.chop);
-    }
-}
 } // namespace
 
 //==============================================================================
@@ -490,14 +294,28 @@ std::unique_ptr<juce::XmlElement> createNoteXml (const NoteData& note)
     return e;
 }
 
-void writeNotesText (NoteSpan notes, std::string& out)
+namespace
 {
-    TextSink root (out, "Notes", nullptr);
+template <typename Out>
+void writeNotesTo (NoteSpan notes, Out& out)
+{
+    TextSink<Out> root (out, "Notes", nullptr);
     for (const auto& note : notes)
     {
         auto e = root.child ("Note");
         writeNote (e, note);
     }
+}
+} // namespace
+
+void writeNotesText (NoteSpan notes, std::string& out)
+{
+    writeNotesTo (notes, out);
+}
+
+void writeNotesText (NoteSpan notes, BlockTextWriter& out)
+{
+    writeNotesTo (notes, out);
 }
 
 std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes)
@@ -510,48 +328,54 @@ std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& n
     return e;
 }
 
-bool isWithinSketchLimits (const juce::XmlElement& notesElement)
+namespace
 {
-    int count = 0;
-    for (const auto* note : notesElement.getChildIterator())
-    {
-        if (++count > maxSketchNotes || ! hasShortLists (*note, 2))
-            return false;
-    }
-    return true;
-}
+// The element's attributes as the framework's reader kept them.
+class ElementAttributes : public NotesBuilder::Attributes
+{
+public:
+    explicit ElementAttributes (const juce::XmlElement& e) : element (e) {}
 
-NoteData readNoteXml (const juce::XmlElement& element)
+    bool find (const char* name, StateValueText& value) const override
+    {
+        if (! element.hasAttribute (name))
+            return false;
+        const auto& text = element.getStringAttribute (name);
+        value = { text.toRawUTF8(), text.toRawUTF8() + text.getNumBytesAsUTF8() };
+        return true;
+    }
+
+private:
+    const juce::XmlElement& element;
+};
+
+// Depth first, in document order, text elements included as the framework
+// lists them. The screened text nests no deeper than the stack allows.
+bool feed (NotesBuilder& builder, const juce::XmlElement& element, int depth)
 {
-    NoteData note;
-    readNoteAttributes (element, note);
+    const auto& tag = element.getTagName();
+    const std::string_view tagText (tag.toRawUTF8(), tag.getNumBytesAsUTF8());
+    if (! builder.open (depth, tagText, ElementAttributes (element)))
+        return false;
 
     for (const auto* child : element.getChildIterator())
-        readNoteChild (*child, note);
+        if (! feed (builder, *child, depth + 1))
+            return false;
 
-    // Times were clamped to 0..1 on the way in, so the order is well defined.
-    std::sort (note.pitchPoints.begin(), note.pitchPoints.end(),
-               [] (const PitchPoint& a, const PitchPoint& b) { return a.t < b.t; });
-    return note;
+    builder.close (depth);
+    return true;
 }
+} // namespace
 
-std::vector<NoteData> readNotesXml (const juce::XmlElement& notesElement)
+std::optional<std::vector<NoteData>> readNotesXml (const juce::XmlElement& notesElement)
 {
-    std::vector<NoteData> notes;
-    notes.reserve (static_cast<size_t> (notesElement.getNumChildElements()));
-
+    NotesBuilder builder;
     for (const auto* child : notesElement.getChildIterator())
-        notes.push_back (readNoteXml (*child));
+        if (! feed (builder, *child, 1))
+            return std::nullopt;
 
+    std::vector<NoteData> notes;
+    for (auto& note : builder.takeNotes())
+        notes.push_back (std::move (*note));
     return notes;
-}
-
-PitchPoint readBezierPoint (const juce::XmlElement& element)
-{
-    PitchPoint p;
-    p.t = readFraction (element, "t", 0.0);
-    p.v = readFinite (element, "p", 0.0);
-    readHandles (element, p);
-    p.broken = readBoolAttribute (element, "broken", false);
-    return p;
 }

@@ -1,5 +1,6 @@
 #include "engine/SafeMarkup.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -52,6 +53,79 @@ size_t skipPast (const char* text, size_t size, size_t from, const char* termina
 
 bool isBlank (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+int hexValue (char c) noexcept
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char lowerCase (char c) noexcept { return c >= 'A' && c <= 'Z' ? (char) (c + ('a' - 'A')) : c; }
+
+// `word` in lower case.
+bool startsWithIgnoringCase (const char* p, const char* end, const char* word) noexcept
+{
+    for (; *word != '\0'; ++p, ++word)
+        if (p == end || lowerCase (*p) != *word)
+            return false;
+    return true;
+}
+
+// A numeric reference's character after "&#": hexadecimal after an x, up to
+// eight digits, or up to twelve decimal ones, then ';'. Only characters that
+// UTF-8 can hold, and not NUL.
+std::size_t numericReference (const char* p, const char* end, char32_t& c) noexcept
+{
+    const bool hex = p < end && (*p == 'x' || *p == 'X');
+    const int base = hex ? 16 : 10;
+    const std::size_t maxDigits = hex ? 8 : 12;
+    const char* digits = hex ? p + 1 : p;
+
+    std::uint64_t code = 0;
+    const char* q = digits;
+    for (; q < end && *q != ';'; ++q)
+    {
+        const int digit = hex ? hexValue (*q) : (*q >= '0' && *q <= '9' ? *q - '0' : -1);
+        if (digit < 0 || (std::size_t) (q - digits) >= maxDigits)
+            return 0;
+        code = code * (std::uint64_t) base + (std::uint64_t) digit;
+    }
+
+    if (q == end || q == digits || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    c = (char32_t) code;
+    return (std::size_t) (q + 1 - p);
+}
+
+} // namespace
+
+size_t SafeMarkup::readReference (const char* p, const char* end, char32_t& c) noexcept
+{
+    struct Named { const char* name; char32_t character; };
+    static constexpr Named named[] = { { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' },
+                                       { "quot;", '"' }, { "apos;", '\'' } };
+    ++p;
+    for (const auto& n : named)
+    {
+        if (startsWithIgnoringCase (p, end, n.name))
+        {
+            c = n.character;
+            return 1 + std::strlen (n.name);
+        }
+    }
+
+    if (p < end && *p == '#')
+    {
+        const auto length = numericReference (p + 1, end, c);
+        return length == 0 ? 0 : 2 + length;
+    }
+    return 0;
+}
+
+namespace
+{
+
 bool isNameChar (char c) noexcept
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
@@ -66,16 +140,37 @@ bool isNameChar (char c) noexcept
 class XmlScreen
 {
 public:
-    XmlScreen (const char* t, size_t n) : text (t), size (n) {}
+    XmlScreen (const char* t, size_t n, SafeMarkup::ChildSpan* c) : text (t), size (n), child (c) {}
 
     bool run() noexcept
     {
         while (pos < size)
         {
-            if (text[pos] != '<')
-                ++pos;
-            else if (! markup())
+            const auto* next = static_cast<const char*> (std::memchr (text + pos, '<', size - pos));
+            const auto textEnd = next != nullptr ? (size_t) (next - text) : size;
+            if (! referencesAreSafe (pos, textEnd))
                 return false;
+            pos = textEnd;
+            if (pos < size && ! markup())
+                return false;
+        }
+        return true;
+    }
+
+    // The reader takes a malformed reference past the end of its text, or
+    // past the quote that ends a value.
+    bool referencesAreSafe (size_t from, size_t to) const noexcept
+    {
+        for (auto at = from; at < to;)
+        {
+            const auto* amp = static_cast<const char*> (std::memchr (text + at, '&', to - at));
+            if (amp == nullptr)
+                return true;
+            char32_t unused = 0;
+            const auto length = SafeMarkup::readReference (amp, text + to, unused);
+            if (length == 0)
+                return false;
+            at = (size_t) (amp - text) + length;
         }
         return true;
     }
@@ -90,8 +185,32 @@ private:
         if (startsWith (text, size, pos, "<!"))
             return false;
         if (startsWith (text, size, pos, "</"))
-            return --depth >= 0 && closeTag();
+            return --depth >= 0 && closeTag() && elementClosed();
         return openTag();
+    }
+
+    // After an end tag, or a start tag that closed its element itself.
+    bool elementClosed() noexcept
+    {
+        if (depth == 0)
+            rootClosed = true;
+        if (depth == 1 && childStart != noChild)
+        {
+            child->found = true;
+            child->begin = childStart;
+            child->end = pos;
+            childStart = noChild;
+        }
+        return true;
+    }
+
+    // A child of the root, while the root is open, with the tag asked for.
+    bool isWantedChild (size_t nameStart) const noexcept
+    {
+        if (child == nullptr || child->found || childStart != noChild || depth != 1 || rootClosed)
+            return false;
+        const auto length = std::strlen (child->tag);
+        return pos - nameStart == length && std::memcmp (text + nameStart, child->tag, length) == 0;
     }
 
     bool skipTo (size_t prefixLength, const char* terminator) noexcept
@@ -134,11 +253,14 @@ private:
     // A name, then name="value" pairs in double quotes, then "/>" or ">".
     bool openTag() noexcept
     {
-        ++pos;
+        const auto tagStart = pos++;
         skipBlanks();
+        const auto nameStart = pos;
         if (! readName())
             return false;
         rootSeen = true;
+        if (isWantedChild (nameStart))
+            childStart = tagStart;
 
         for (;;)
         {
@@ -148,7 +270,7 @@ private:
             if (startsWith (text, size, pos, "/>"))
             {
                 pos += 2;
-                return true;
+                return elementClosed();
             }
             if (text[pos] == '>')
             {
@@ -170,24 +292,26 @@ private:
     // the framework writes.
     bool quotedValue() noexcept
     {
-        for (; pos < size; ++pos)
+        for (const auto start = pos; pos < size; ++pos)
         {
             if (text[pos] == '<' || text[pos] == '>')
                 return false;
             if (text[pos] == '"')
-            {
-                ++pos;
-                return true;
-            }
+                return referencesAreSafe (start, pos++);
         }
         return false;
     }
 
+    static constexpr size_t noChild = ~size_t { 0 };
+
     const char* text;
     size_t size;
+    SafeMarkup::ChildSpan* child;
     size_t pos = 0;
     int depth = 0;
     bool rootSeen = false;
+    bool rootClosed = false;
+    size_t childStart = noChild;
 };
 
 bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
@@ -237,9 +361,22 @@ bool hasNul (const char* text, size_t size) noexcept
 
 bool SafeMarkup::isValidUtf8 (const char* text, size_t size) noexcept
 {
+    // Saved states are nearly all ASCII: eight bytes at a time while they are.
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
     const auto* bytes = reinterpret_cast<const Byte*> (text);
     for (size_t i = 0; i < size;)
     {
+        std::uint64_t eight = 0;
+        if (size - i >= sizeof (eight))
+        {
+            std::memcpy (&eight, bytes + i, sizeof (eight));
+            if ((eight & highBits) == 0)
+            {
+                i += sizeof (eight);
+                continue;
+            }
+        }
+
         const auto length = sequenceLength (bytes, i, size);
         if (length == 0)
             return false;
@@ -248,10 +385,10 @@ bool SafeMarkup::isValidUtf8 (const char* text, size_t size) noexcept
     return true;
 }
 
-bool SafeMarkup::isSafeXml (const char* text, size_t size, size_t maxBytes) noexcept
+bool SafeMarkup::isSafeXml (const char* text, size_t size, size_t maxBytes, ChildSpan* child) noexcept
 {
     return text != nullptr && size <= maxBytes && ! hasNul (text, size)
-        && isValidUtf8 (text, size) && XmlScreen (text, size).run();
+        && isValidUtf8 (text, size) && XmlScreen (text, size, child).run();
 }
 
 bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept

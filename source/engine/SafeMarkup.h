@@ -17,13 +17,33 @@ class SafeMarkup
 public:
     static constexpr int maxDepth = 256;
 
+    // The length of the character reference at `at` (which points at '&')
+    // and the character it stands for; 0 unless it is one of the forms the
+    // framework's reader reads safely: amp, lt, gt, quot or apos in any case,
+    // or up to twelve decimal or eight hexadecimal digits of a character
+    // UTF-8 can hold (not NUL), each ended by ';'. The reader runs past the
+    // end of the text on some others.
+    static size_t readReference (const char* at, const char* end, char32_t& character) noexcept;
+
     // Valid UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
     static bool isValidUtf8 (const char* text, size_t size) noexcept;
 
+    // Where the first child of the root element with a given tag lies in a
+    // document's text: from its '<' to just past its end.
+    struct ChildSpan
+    {
+        const char* tag;
+        bool found = false;
+        size_t begin = 0;
+        size_t end = 0;
+    };
+
     // Valid UTF-8, at most maxBytes, elements nested at most maxDepth deep,
     // no NUL; processing instructions and comments only before or after the
-    // root element; no DOCTYPE, CDATA or other "<!" construct at all.
-    static bool isSafeXml (const char* text, size_t size, size_t maxBytes) noexcept;
+    // root element; no DOCTYPE, CDATA or other "<!" construct at all; no '&'
+    // but the references readReference takes. Finds
+    // the child asked for on the way, when one is.
+    static bool isSafeXml (const char* text, size_t size, size_t maxBytes, ChildSpan* child = nullptr) noexcept;
 
     // Valid UTF-8, at most maxBytes, no NUL, arrays and objects nested at
     // most maxDepth deep.

@@ -5,7 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/NoteXml.h"
+#include "engine/BlockTextWriter.h"
+#include "engine/NotesTextReader.h"
 #include "engine/SafeMarkup.h"
 
 const char* const stateRootTag = "Noctavelle";
@@ -14,14 +15,6 @@ namespace
 {
 constexpr juce::uint32 magicNumber = 0x21324356; // "VC2!" read little-endian
 constexpr int headerBytes = 8;
-
-const juce::XmlElement* notesOf (const juce::XmlElement& root)
-{
-    for (const auto* child : root.getChildIterator())
-        if (child->getTagName() == "Notes")
-            return child;
-    return nullptr;
-}
 } // namespace
 
 bool isStateRootTag (const juce::String& tagName) noexcept
@@ -37,10 +30,11 @@ void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData
 }
 
 void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& placeholder,
-                       const std::string& placeholderText, juce::MemoryBlock& destData)
+                       const std::function<void (BlockTextWriter&)>& writePlaceholder,
+                       std::size_t expectedBytes, juce::MemoryBlock& destData)
 {
     // The framework writer's form, put together here so that one child can
-    // be given as ready text: the declaration and one space, the root's start
+    // be written as text: the declaration and one space, the root's start
     // tag with its attributes, each child on the same line, the end tag.
     const auto oneLine = juce::XmlElement::TextFormat().singleLine().withoutHeader();
     juce::XmlElement bare (root.getTagName());
@@ -48,30 +42,36 @@ void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& pla
         bare.setAttribute (root.getAttributeName (i), root.getAttributeValue (i));
     const auto startTag = bare.toString (oneLine).dropLastCharacters (2) + ">";
 
-    // Room for all of it up front: the stream grows a block by at most a
-    // megabyte at a time, copying it each time.
-    destData.ensureSize (placeholderText.size() + (size_t) startTag.getNumBytesAsUTF8() + 65536);
+    // Straight into the block: a host hands a fresh one for every save, and
+    // a second copy of a large sketch's text would cost as much again.
+    destData.reset();
     {
-        juce::MemoryOutputStream out (destData, false);
-        out.writeInt ((int) magicNumber);
-        out.writeInt (0);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?> " << startTag;
+        BlockTextWriter out (destData, expectedBytes + (size_t) startTag.getNumBytesAsUTF8() + 65536);
+        const auto appendText = [&out] (const juce::String& text) { out.append (text.toRawUTF8(), text.getNumBytesAsUTF8()); };
+
+        const char header[headerBytes] = { 'V', 'C', '2', '!', 0, 0, 0, 0 };
+        out.append (header, headerBytes);
+        appendText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> " + startTag);
         for (const auto* child : root.getChildIterator())
         {
             if (child == &placeholder)
-                out.write (placeholderText.data(), placeholderText.size());
-            else
-                child->writeTo (out, oneLine);
+            {
+                writePlaceholder (out);
+                continue;
+            }
+            juce::MemoryOutputStream childText;
+            child->writeTo (childText, oneLine);
+            out.append (static_cast<const char*> (childText.getData()), childText.getDataSize());
         }
-        out << "</" << root.getTagName() << ">";
-        out.writeByte (0);
+        appendText ("</" + root.getTagName() + ">");
+        out.push_back (0);
     }
 
     const auto textLength = (juce::uint32) destData.getSize() - headerBytes - 1;
     static_cast<juce::uint32*> (destData.getData())[1] = juce::ByteOrder::swapIfBigEndian (textLength);
 }
 
-std::unique_ptr<juce::XmlElement> readStateBinary (const void* data, int sizeInBytes)
+std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes)
 {
     // The framework's own reader of this wrapper hands any bytes to its XML
     // parser; the framing is read here so that the text passes the screen
@@ -79,23 +79,43 @@ std::unique_ptr<juce::XmlElement> readStateBinary (const void* data, int sizeInB
     // text ends at its first zero byte.
     if (data == nullptr || sizeInBytes <= headerBytes
         || juce::ByteOrder::littleEndianInt (data) != magicNumber)
-        return nullptr;
+        return std::nullopt;
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
-        return nullptr;
+        return std::nullopt;
 
     const auto* text = static_cast<const char*> (data) + headerBytes;
     auto size = (size_t) juce::jmin (sizeInBytes - headerBytes, length);
     if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, size)))
         size = (size_t) (zero - text);
 
-    auto xml = SafeMarkup::parseXml (text, size, maxStateTextBytes);
-    if (xml == nullptr || ! isStateRootTag (xml->getTagName()))
-        return nullptr;
+    SafeMarkup::ChildSpan notes { "Notes" };
+    if (! SafeMarkup::isSafeXml (text, size, maxStateTextBytes, &notes))
+        return std::nullopt;
 
-    if (const auto* notes = notesOf (*xml); notes != nullptr && ! isWithinSketchLimits (*notes))
-        return nullptr;
+    // The rest of the document is small: the framework reads it without the
+    // notes, which are nearly all of a sketch's text.
+    StateDocument document;
+    if (notes.found)
+    {
+        std::string rest (text, notes.begin);
+        rest.append (text + notes.end, size - notes.end);
+        document.root = juce::parseXML (juce::String::fromUTF8 (rest.data(), (int) rest.size()));
+    }
+    else
+    {
+        document.root = juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+    }
 
-    return xml;
+    if (document.root == nullptr || ! isStateRootTag (document.root->getTagName()))
+        return std::nullopt;
+
+    if (notes.found)
+    {
+        document.notes = NotesTextReader::read (text + notes.begin, notes.end - notes.begin);
+        if (! document.notes)
+            return std::nullopt;
+    }
+    return document;
 }

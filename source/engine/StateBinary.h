@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
-#include <string>
+#include <optional>
+#include <vector>
 
 #include <juce_core/juce_core.h>
+
+#include "engine/NotesBuilder.h"
+
+class BlockTextWriter;
 
 // The byte form in which hosts, the standalone program's settings and sketch
 // files keep a saved state: "VC2!", the little-endian byte length of the
@@ -23,14 +30,26 @@ bool isStateRootTag (const juce::String& tagName) noexcept;
 // Replaces the block's contents with the wrapped document.
 void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData);
 
-// The same bytes, with `placeholder` (one of the root's children, which must
-// have some) written as the given text: a large child is then never built as
-// elements at all.
+// The same bytes, with `placeholder` (one of the root's children) written by
+// `writePlaceholder` as the writer's one-line text: a large child is then
+// never built as elements at all. `expectedBytes` is a guess at that text's
+// length; a good one saves growing the block.
 void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& placeholder,
-                       const std::string& placeholderText, juce::MemoryBlock& destData);
+                       const std::function<void (BlockTextWriter&)>& writePlaceholder,
+                       std::size_t expectedBytes, juce::MemoryBlock& destData);
+
+// A saved state as read: the document without its notes, which are read
+// straight from the text into notes (when the root has a "Notes" child; a
+// later one stays in the document, unread, as it always did).
+struct StateDocument
+{
+    std::unique_ptr<juce::XmlElement> root;
+    std::optional<LoadedNoteList> notes;
+};
 
 // The document inside the bytes when they are a wrapped document whose root
-// is one of ours; nullptr otherwise (short, wrong magic, zero or negative
+// is one of ours; nothing otherwise (short, wrong magic, zero or negative
 // length, text that does not parse or that the markup screen refuses, a root
-// of another name, notes beyond the sketch limits).
-std::unique_ptr<juce::XmlElement> readStateBinary (const void* data, int sizeInBytes);
+// of another name, notes the strict notes reader refuses or beyond the
+// sketch limits).
+std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes);

@@ -1,16 +1,24 @@
 #include "engine/StateValues.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
+StateValueText textOf (const juce::String& text) noexcept
+{
+    const auto* begin = text.toRawUTF8();
+    return { begin, begin + text.getNumBytesAsUTF8() };
+}
+
 // Parses like parseStateInt but keeps 64 bits, so that a colour written
 // unsigned by another tool keeps its bits.
-std::int64_t parseWideInt (const juce::String& text) noexcept
+std::int64_t parseWideInt (StateValueText text) noexcept
 {
-    auto p = text.getCharPointer().findEndOfWhitespace();
+    auto p = juce::CharPointer_UTF8 (text.begin).findEndOfWhitespace();
     const bool negative = *p == '-';
     if (negative || *p == '+')
         ++p;
@@ -21,6 +29,68 @@ std::int64_t parseWideInt (const juce::String& text) noexcept
         value = std::min (limit, value * 10 + (c - '0'));
 
     return negative ? -value : value;
+}
+
+bool isDigit (char c) noexcept { return c >= '0' && c <= '9'; }
+
+const char* skipDigits (const char* p, const char* end) noexcept
+{
+    while (p < end && isDigit (*p))
+        ++p;
+    return p;
+}
+
+// The framework's reader copies up to 18 significant digits and hands them
+// to the C library, which rounds exactly. A plain number with fewer digits
+// and a modest exponent reads the same through the standard library's exact
+// parser, without the copy or the locale; saving a sketch writes millions of
+// these. Anything else (signs of zero, "nan", long or odd forms) is left to
+// the framework.
+bool readPlainNumber (StateValueText text, double& value) noexcept
+{
+    constexpr int maxDigits = 17;
+    constexpr int maxExponent = 300;
+
+    const char* p = text.begin;
+    if (p < text.end && *p == '-')
+        ++p;
+
+    const char* integer = p;
+    while (p < text.end && *p == '0')
+        ++p;
+    const char* significant = p;
+    p = skipDigits (p, text.end);
+    if (p == integer)
+        return false;
+    auto digits = p - significant;
+
+    if (p < text.end && *p == '.')
+    {
+        const char* fraction = ++p;
+        p = skipDigits (p, text.end);
+        if (p == fraction)
+            return false;
+        digits += p - fraction;
+    }
+
+    if (p < text.end && (*p == 'e' || *p == 'E'))
+    {
+        if (++p < text.end && (*p == '-' || *p == '+'))
+            ++p;
+        const char* exponent = p;
+        p = skipDigits (p, text.end);
+        int magnitude = 0;
+        for (const char* d = exponent; d < p && magnitude <= maxExponent; ++d)
+            magnitude = magnitude * 10 + (*d - '0');
+        if (p == exponent || magnitude > maxExponent)
+            return false;
+    }
+
+    if (p != text.end || digits == 0 || digits > maxDigits)
+        return false;
+
+    const auto result = std::from_chars (text.begin, text.end, value);
+    return result.ec == std::errc() && result.ptr == text.end;
 }
 } // namespace
 
@@ -56,9 +126,26 @@ void setColourAttribute (juce::XmlElement& element, const juce::Identifier& name
 
 int parseStateInt (const juce::String& text) noexcept
 {
+    return parseStateInt (textOf (text));
+}
+
+int parseStateInt (StateValueText text) noexcept
+{
     const auto wide = parseWideInt (text);
     return static_cast<int> (std::clamp<std::int64_t> (wide, std::numeric_limits<int>::min(),
                                                        std::numeric_limits<int>::max()));
+}
+
+std::uint32_t parseStateColour (StateValueText text) noexcept
+{
+    return static_cast<std::uint32_t> (parseWideInt (text));
+}
+
+bool parseStateBool (StateValueText text) noexcept
+{
+    // As the framework's own boolean reader.
+    const auto first = *juce::CharPointer_UTF8 (text.begin).findEndOfWhitespace();
+    return first == '1' || first == 't' || first == 'y' || first == 'T' || first == 'Y';
 }
 
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue)
@@ -82,24 +169,34 @@ bool readBoolAttribute (const juce::XmlElement& element, juce::StringRef name, b
 
 double parseStateDouble (const juce::String& text) noexcept
 {
+    return parseStateDouble (textOf (text));
+}
+
+double parseStateDouble (StateValueText text) noexcept
+{
+    double plain = 0.0;
+    if (readPlainNumber (text, plain))
+        return plain;
+
     // The framework's reader gathers the exponent in an int, which overflows
     // on a long one; such an exponent means "too large" or "too small", which
     // a short one of the same sign says as well.
-    const int mark = text.indexOfAnyOf ("eE");
-    if (mark >= 0)
+    const auto* mark = std::find_if (text.begin, text.end, [] (char c) { return c == 'e' || c == 'E'; });
+    if (mark != text.end)
     {
         auto digits = mark + 1;
-        if (text[digits] == '-' || text[digits] == '+')
+        if (digits < text.end && (*digits == '-' || *digits == '+'))
             ++digits;
-        while (text[digits] == '0' && juce::CharacterFunctions::isDigit (text[digits + 1]))
+        while (digits + 1 < text.end && *digits == '0' && isDigit (digits[1]))
             ++digits; // leading zeros add nothing, to the reader either
-        auto end = digits;
-        while (juce::CharacterFunctions::isDigit (text[end]))
-            ++end;
+        const auto end = skipDigits (digits, text.end);
         if (end - digits > 6)
-            return (text.substring (0, digits) + "999999" + text.substring (end)).getDoubleValue();
+        {
+            const auto shortened = std::string (text.begin, digits) + "999999" + std::string (end, text.end);
+            return juce::String::fromUTF8 (shortened.data(), (int) shortened.size()).getDoubleValue();
+        }
     }
-    return text.getDoubleValue();
+    return juce::CharacterFunctions::getDoubleValue (juce::CharPointer_UTF8 (text.begin));
 }
 
 double readDoubleAttribute (const juce::XmlElement& element, juce::StringRef name, double defaultValue)
@@ -127,7 +224,7 @@ std::uint32_t readColourAttribute (const juce::XmlElement& element, juce::String
                                    std::uint32_t defaultValue)
 {
     if (element.hasAttribute (name))
-        return static_cast<std::uint32_t> (parseWideInt (element.getStringAttribute (name)));
+        return parseStateColour (textOf (element.getStringAttribute (name)));
 
     return defaultValue;
 }

@@ -17,12 +17,29 @@ void setDoubleAttribute (juce::XmlElement& element, const juce::Identifier& name
 void setFloatAttribute (juce::XmlElement& element, const juce::Identifier& name, float value);
 void setColourAttribute (juce::XmlElement& element, const juce::Identifier& name, std::uint32_t argb);
 
+// A value's text where it lies, [begin, end): the character at `end` (a
+// terminating zero, or the closing quote inside a document's text) must be
+// one that ends a number. Valid UTF-8.
+struct StateValueText
+{
+    const char* begin;
+    const char* end;
+};
+
 // Leading blanks, an optional sign, then digits up to the first other
 // character; no digits reads 0. Values beyond 32 bits saturate.
 int parseStateInt (const juce::String& text) noexcept;
+int parseStateInt (StateValueText text) noexcept;
 
 // The framework's reading of a double's text, safe for exponents of any length.
 double parseStateDouble (const juce::String& text) noexcept;
+double parseStateDouble (StateValueText text) noexcept;
+
+// The signed form we write and the unsigned form of the same bits.
+std::uint32_t parseStateColour (StateValueText text) noexcept;
+
+// True when the first non-blank character is 1, t, T, y or Y.
+bool parseStateBool (StateValueText text) noexcept;
 
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue);
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int defaultValue,

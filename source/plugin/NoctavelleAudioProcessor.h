@@ -14,6 +14,7 @@
 #include "engine/NoteStore.h"
 #include "engine/OutputMode.h"
 #include "engine/ProcessorViewState.h"
+#include "engine/StateBinary.h"
 #include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
@@ -70,6 +71,9 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // A state already read (readStateBinary), as setStateInformation takes it:
+    // for callers that check the bytes before they change anything.
+    void applyState (StateDocument state);
 
     //==== Transport and clips (message thread) ==================================
     void togglePlayback (double beat);
@@ -220,8 +224,7 @@ private:
     std::unique_ptr<juce::XmlElement> createStateXml();
     void writeSessionAttributes (juce::XmlElement& root) const;
     void writeBuiltInSynthAttributes (juce::XmlElement& root) const;
-    void applyStateXml (const juce::XmlElement& root);
-    void replaceAllNotes (std::vector<NoteData> notes);
+    void replaceAllNotes (LoadedNoteList notes);
     void readSessionAttributes (const juce::XmlElement& root);
     void readBuiltInSynthAttributes (const juce::XmlElement& root);
 

@@ -1,6 +1,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 
 #include "editor/ThemeManager.h"
+#include "engine/BlockTextWriter.h"
 #include "engine/NoteEdits.h"
 #include "engine/NoteXml.h"
 #include "engine/PersistedViewValues.h"
@@ -55,25 +56,26 @@ void NoctavelleAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     // Hosts ask after every edit, and the notes are nearly all of it: they
     // go in as text in the writer's own form instead of an element each.
     const auto root = createStateXml();
-    std::string notesText;
-    {
-        // The store's notes are immutable and shared: no copy of every note.
-        const auto shared = noteStore.shareNotes();
-        std::vector<const NoteData*> refs;
-        refs.reserve (shared.size());
-        for (const auto& note : shared)
-            refs.push_back (note.get());
-        notesText.reserve (refs.size() * 512 + 64);
-        writeNotesText (NoteSpan (refs), notesText);
-    }
-    writeStateBinary (*root, *firstChildTagged (*root, "Notes"), notesText, destData);
+
+    // The store's notes are immutable and shared: no copy of every note.
+    const auto shared = noteStore.shareNotes();
+    std::vector<const NoteData*> refs;
+    refs.reserve (shared.size());
+    for (const auto& note : shared)
+        refs.push_back (note.get());
+
+    // An ordinary note takes a few hundred bytes; room not written costs nothing.
+    constexpr size_t roomPerNote = 1024;
+    writeStateBinary (*root, *firstChildTagged (*root, "Notes"),
+                      [&refs] (BlockTextWriter& out) { writeNotesText (NoteSpan (refs), out); },
+                      refs.size() * roomPerNote, destData);
 }
 
 void NoctavelleAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // Bytes that are no state of ours change nothing at all.
-    if (auto root = readStateBinary (data, sizeInBytes))
-        applyStateXml (*root);
+    if (auto state = readStateBinary (data, sizeInBytes))
+        applyState (std::move (*state));
 }
 
 //==============================================================================
@@ -136,8 +138,10 @@ void NoctavelleAudioProcessor::writeBuiltInSynthAttributes (juce::XmlElement& ro
 }
 
 //==============================================================================
-void NoctavelleAudioProcessor::applyStateXml (const juce::XmlElement& root)
+void NoctavelleAudioProcessor::applyState (StateDocument state)
 {
+    const auto& root = *state.root;
+
     // The host reads the tag in any case but restores only its exact spelling.
     if (const auto* hosted = firstChildTaggedIgnoringCase (root, "HostedPlugin"))
         pluginHost.readHostedPluginState (*hosted);
@@ -145,8 +149,8 @@ void NoctavelleAudioProcessor::applyStateXml (const juce::XmlElement& root)
     readParamMappings (root, mappableParams);
     updateHostDisplay (juce::AudioProcessor::ChangeDetails().withParameterInfoChanged (true));
 
-    if (const auto* notes = firstChildTagged (root, "Notes"))
-        replaceAllNotes (readNotesXml (*notes));
+    if (state.notes)
+        replaceAllNotes (std::move (*state.notes));
 
     readSessionAttributes (root);
 
@@ -169,7 +173,7 @@ void NoctavelleAudioProcessor::applyStateXml (const juce::XmlElement& root)
     markSessionDirty();
 }
 
-void NoctavelleAudioProcessor::replaceAllNotes (std::vector<NoteData> notes)
+void NoctavelleAudioProcessor::replaceAllNotes (LoadedNoteList notes)
 {
     // One edit under one lock, so the audio thread takes either the old
     // sketch or the whole new one, never a half-loaded list, and the

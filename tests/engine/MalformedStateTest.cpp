@@ -87,12 +87,19 @@ TEST_F (MalformedState, RefusedStatesChangeNothing)
         { "not UTF-8 in a value", wrap ("<Noctavelle editorW=\"\xc3\x28\"/>") },
         { "comment inside an element", wrap ("<Noctavelle><!-- x --><Notes/></Noctavelle>") },
         { "entity definitions", wrap ("<!DOCTYPE a [<!ENTITY e \"x\">]><Noctavelle/>") },
+        // Read past the end of the text: a hexadecimal reference left open.
+        { "open hexadecimal reference", wrap ("<Noctavelle>&#X8") },
+        { "open reference in a value", wrap ("<Noctavelle version=\"&#x41\"><Notes/></Noctavelle>") },
         // Overflowed the parser's stack.
         { "100,000 nested elements", wrap (repeated ("<a>", 100000)) },
         // Exhausted memory when 10 million arrived: beyond the note limit.
         { "one note too many", wrap (notesWith (repeated ("<N/>", maxSketchNotes + 1))) },
         { "one curve point too many",
           wrap (notesWith ("<Note>" + repeated ("<PP t=\"0.5\" p=\"1\"/>", maxCurvePoints + 1) + "</Note>")) },
+        // The notes reader takes only what the writer writes.
+        { "text among the notes", wrap (notesWith ("<Note/>text<Note/>")) },
+        { "notes closed by another tag", wrap ("<Noctavelle><Notes><Note/></Other></Noctavelle>") },
+        { "unknown reference in a note", wrap (notesWith ("<Note nn=\"&x;\"/>")) },
         { "one LFO point too many",
           wrap (notesWith ("<Note><LFO>" + repeated ("<SP/>", maxCurvePoints + 1) + "</LFO></Note>")) },
     };
@@ -100,7 +107,7 @@ TEST_F (MalformedState, RefusedStatesChangeNothing)
     for (const auto& c : cases)
     {
         const auto before = stateOf (processor);
-        EXPECT_EQ (readStateBinary (c.bytes.getData(), (int) c.bytes.getSize()), nullptr) << c.name;
+        EXPECT_FALSE (readStateBinary (c.bytes.getData(), (int) c.bytes.getSize())) << c.name;
         load (processor, c.bytes);
         EXPECT_EQ (stateOf (processor), before) << c.name;
         EXPECT_FALSE (processor.stateLoaded.load()) << c.name;
@@ -130,8 +137,8 @@ TEST_F (MalformedState, MixedContentInTheHostedPlugInSavesAfterLoading)
         load (processor, wrap ("<Noctavelle>" + hosted + "</Noctavelle>"));
         const auto saved = stateOf (processor);
         const auto document = readStateBinary (saved.getData(), (int) saved.getSize());
-        ASSERT_NE (document, nullptr) << hosted;
-        const auto* kept = document->getChildByName ("HostedPlugin");
+        ASSERT_TRUE (document) << hosted;
+        const auto* kept = document->root->getChildByName ("HostedPlugin");
         ASSERT_NE (kept, nullptr);
         ASSERT_NE (kept->getChildByName ("PLUGIN"), nullptr) << "the element is kept for the next save";
         for (const auto* child : kept->getChildIterator())

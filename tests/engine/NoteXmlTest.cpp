@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/NoteXml.h"
+#include "engine/NotesTextReader.h"
 #include "engine/StateBinary.h"
 
 namespace
@@ -189,11 +190,22 @@ juce::String oneLine (const juce::XmlElement& e)
     return e.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
+// The one note in `text` as a saved state's notes are read; the framework's
+// reader must find the same note in it.
 NoteData readFromText (const juce::String& text)
 {
-    const auto xml = juce::parseXML (text);
-    EXPECT_NE (xml, nullptr) << text;
-    return xml != nullptr ? readNoteXml (*xml) : NoteData {};
+    const auto notesText = ("<Notes>" + text + "</Notes>").toStdString();
+    const auto read = NotesTextReader::read (notesText.data(), notesText.size());
+    const auto xml = juce::parseXML (notesText);
+    const auto reference = xml != nullptr ? readNotesXml (*xml) : std::nullopt;
+    EXPECT_TRUE (read && reference) << text;
+    if (! read || ! reference || read->size() != 1 || reference->size() != 1)
+    {
+        ADD_FAILURE() << "not one note: " << text;
+        return {};
+    }
+    EXPECT_TRUE (sameNote (*read->front(), reference->front())) << text;
+    return *read->front();
 }
 } // namespace
 
@@ -206,11 +218,12 @@ TEST (NoteXml, EveryFieldSurvivesTheSavedStateBytes)
     juce::MemoryBlock bytes;
     writeStateBinary (root, bytes);
 
+    // Written by the framework's writer, as every stored state was.
     const auto back = readStateBinary (bytes.getData(), (int) bytes.getSize());
-    ASSERT_NE (back, nullptr);
-    const auto* notesElement = back->getChildByName ("Notes");
-    ASSERT_NE (notesElement, nullptr);
-    const auto read = readNotesXml (*notesElement);
+    ASSERT_TRUE (back && back->notes);
+    std::vector<NoteData> read;
+    for (const auto& note : *back->notes)
+        read.push_back (*note);
 
     ASSERT_EQ (read.size(), 2u);
     EXPECT_TRUE (sameNote (read[0], notes[0]));
@@ -429,8 +442,8 @@ TEST (NoteXml, ReadsNotesWhateverTheirTag)
     const auto xml = juce::parseXML ("<Notes><Note nn=\"1\"/><X nn=\"2\"/><Note nn=\"3\"/></Notes>");
     ASSERT_NE (xml, nullptr);
     const auto notes = readNotesXml (*xml);
-    ASSERT_EQ (notes.size(), 3u);
-    EXPECT_EQ (notes[0].noteNumber, 1);
-    EXPECT_EQ (notes[1].noteNumber, 2);
-    EXPECT_EQ (notes[2].noteNumber, 3);
+    ASSERT_TRUE (notes && notes->size() == 3u);
+    EXPECT_EQ ((*notes)[0].noteNumber, 1);
+    EXPECT_EQ ((*notes)[1].noteNumber, 2);
+    EXPECT_EQ ((*notes)[2].noteNumber, 3);
 }

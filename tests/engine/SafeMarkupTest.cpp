@@ -119,6 +119,15 @@ TEST (SafeMarkup, InputsTheFuzzersFoundAreRefused)
     EXPECT_EQ (hung.size(), 716u);
     EXPECT_EQ (SafeMarkup::parseXml (hung.data(), hung.size(), 1 << 20), nullptr);
 
+    // A hexadecimal reference the reader ends by skipping one more character:
+    // here the end of the text (it read on past the buffer), in a value the
+    // closing quote.
+    for (const auto& unended : { std::string ("<Notes\n> \"6&#X8"), std::string ("<a b=\"&#x41\"/>"),
+                                       std::string ("<a>&#x41 </a>"), std::string ("<a>&bogus;</a>") })
+        EXPECT_EQ (SafeMarkup::parseXml (unended.data(), unended.size(), 1 << 20), nullptr) << unended;
+    const std::string references = "<a b=\"&amp;&LT;&#228;&#x1F3B5;\">&quot;&apos;&gt;&#65;</a>";
+    EXPECT_NE (SafeMarkup::parseXml (references.data(), references.size(), 1 << 20), nullptr);
+
     const std::string hidden = "<a><b =\"/><?y?>z\"/></a>";
     EXPECT_EQ (SafeMarkup::parseXml (hidden.data(), hidden.size(), 1 << 20), nullptr);
 

@@ -24,7 +24,8 @@ juce::MemoryBlock wrapText (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
 {
-    return readStateBinary (block.getData(), static_cast<int> (block.getSize()));
+    auto state = readStateBinary (block.getData(), static_cast<int> (block.getSize()));
+    return state ? std::move (state->root) : nullptr;
 }
 } // namespace
 
@@ -66,8 +67,8 @@ TEST (StateBinary, ReadsOnlyWrappedDocumentsWithOurRoot)
     EXPECT_EQ (read (wrapText ("not xml at all")), nullptr);
     EXPECT_EQ (read (wrapText ("<Noctavelle/>", 0)), nullptr);          // zero length
     EXPECT_EQ (read (wrapText ("<Noctavelle/>", 0x80000010u)), nullptr); // top bit set
-    EXPECT_EQ (readStateBinary ("VC2!\x0d\0\0\0", 8), nullptr);          // header only
-    EXPECT_EQ (readStateBinary (nullptr, 100), nullptr);
+    EXPECT_FALSE (readStateBinary ("VC2!\x0d\0\0\0", 8));          // header only
+    EXPECT_FALSE (readStateBinary (nullptr, 100));
 
     auto wrongMagic = wrapText ("<Noctavelle/>");
     static_cast<char*> (wrongMagic.getData())[3] = '?';

@@ -1,9 +1,15 @@
 // A saved state from anywhere: loading it never hangs or crashes, saving what
 // was loaded works, a second load and save gives the same bytes, and the
 // loaded sketch plays.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "FuzzSupport.h"
+#include "engine/NoteXml.h"
+#include "engine/StateBinary.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
@@ -21,6 +27,46 @@ NoctavelleAudioProcessor& processor()
     return *p;
 }
 
+std::string textOf (const std::vector<NoteData>& notes)
+{
+    std::string text;
+    writeNotesText (notes, text);
+    return text;
+}
+
+// A state the own reader takes reads, whole, through the framework's reader
+// to the same notes: the notes are cut out of the right place and read alike.
+void compareWithFrameworkReader (const uint8_t* data, size_t size)
+{
+    const auto state = readStateBinary (data, (int) size);
+    if (! state)
+        return;
+
+    const auto* text = reinterpret_cast<const char*> (data) + 8;
+    auto length = std::min (size - 8, (size_t) juce::ByteOrder::littleEndianInt (data + 4));
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, length)))
+        length = (size_t) (zero - text);
+    const auto whole = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    if (whole == nullptr)
+        fuzzFailure ("the framework's reader refuses a state the own reader takes");
+
+    const juce::XmlElement* notes = nullptr;
+    for (const auto* child : whole->getChildIterator())
+        if (child->getTagName() == "Notes" && notes == nullptr)
+            notes = child;
+    if ((notes != nullptr) != state->notes.has_value())
+        fuzzFailure ("the readers disagree on whether there are notes");
+    if (notes == nullptr)
+        return;
+
+    const auto reference = readNotesXml (*notes);
+    std::vector<NoteData> own;
+    for (const auto& note : *state->notes)
+        own.push_back (*note);
+    if (! reference || textOf (*reference) != textOf (own))
+        fuzzFailure ("the readers read different notes");
+}
+
 juce::MemoryBlock save (NoctavelleAudioProcessor& p)
 {
     juce::MemoryBlock bytes;
@@ -32,6 +78,7 @@ juce::MemoryBlock save (NoctavelleAudioProcessor& p)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = processor();
+    compareWithFrameworkReader (data, size);
     p.setStateInformation (data, (int) size);
     FuzzEnvironment::runPostedMessages();
 

@@ -3,6 +3,7 @@
 #include "files/actions/FileChoosers.h"
 
 #include <limits>
+#include <optional>
 
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "engine/StateBinary.h"
@@ -98,20 +99,20 @@ void SketchFileActions::openSketch (const juce::File& chosen)
     if (chosen.getFullPathName().isEmpty() || ! chosen.existsAsFile())
         return;
 
-    // Checked before anything changes, so that a file of another kind is
+    // Read whole before anything changes, so that a file of another kind is
     // reported and leaves neither an undo step nor a changed sketch behind.
     juce::MemoryBlock data;
-    const bool isState = chosen.loadFileAsData (data)
-                      && data.getSize() <= (size_t) std::numeric_limits<int>::max()
-                      && readStateBinary (data.getData(), (int) data.getSize()) != nullptr;
-    if (! isState)
+    std::optional<StateDocument> state;
+    if (chosen.loadFileAsData (data) && data.getSize() <= (size_t) std::numeric_limits<int>::max())
+        state = readStateBinary (data.getData(), (int) data.getSize());
+    if (! state)
     {
         showFailure (openSketchTitle, "Failed to read file:\n" + chosen.getFullPathName());
         return;
     }
 
     processor.noteStore.pushUndo();
-    processor.setStateInformation (data.getData(), (int) data.getSize());
+    processor.applyState (std::move (*state));
 
     if (parent != nullptr)
         parent->repaint();
