@@ -6,6 +6,7 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
+#include "pianoroll/input/EditorChordServices.h"
 #include "pianoroll/model/RollFollowCamera.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/RollTimeline.h"
@@ -19,6 +20,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
 {
     setWantsKeyboardFocus (true);
     loadImagesAndCursors();
+    chordServices = std::make_unique<EditorChordServices> (*this);
+    loadCustomChords();
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -67,6 +70,7 @@ RollLiveState PianoRollEditor::readLiveState() const
     live.recordEndBeat = recordEndBeat;
     live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
     live.bound = processor != nullptr;
+    live.pointer = getMouseXYRelative();
     if (output != nullptr)
     {
         live.bypassed = output->bypassed.load();
@@ -87,6 +91,8 @@ RollLiveState PianoRollEditor::readLiveState() const
 
 void PianoRollEditor::timerCallback()
 {
+    if (model.toast.step())
+        repaint();
 }
 
 void PianoRollEditor::refreshFromStore()
@@ -143,10 +149,35 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &noteIndex };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex, chordServices.get() };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const
 {
     return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), readLiveState() };
+}
+
+void PianoRollEditor::loadCustomChords()
+{
+    if (auto chords = customChordFile.load())
+    {
+        model.chords.customChords = std::move (*chords);
+        model.chords.rebuildCustomShapes();
+    }
+}
+
+bool PianoRollEditor::saveCustomChords()
+{
+    const bool saved = customChordFile.save (model.chords.customChords);
+    model.chords.rebuildCustomShapes();
+    if (! saved)
+        showToast ("Custom chords not saved", "Could not write custom_chords.json");
+    return saved;
+}
+
+void PianoRollEditor::showToast (const juce::String& title, const juce::String& subtitle)
+{
+    model.toast.show (title, subtitle);
+    startTimer (timerIntervalMs);
+    repaint();
 }

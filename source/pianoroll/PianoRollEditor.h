@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/NoteData.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
+#include "pianoroll/input/RollChordServices.h"
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
@@ -19,6 +21,7 @@
 #include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/view/RollPaintContext.h"
 #include "pianoroll/view/RollPaintedControls.h"
+#include "settings/CustomChordFile.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -178,11 +181,19 @@ public:
     // the notes near the pointer.
     RollNoteIndex noteIndex;
 
+    // The user's chords: read from their file when the roll is made; a save
+    // merges with what other instances wrote and shows a toast on failure.
+    void loadCustomChords();
+    bool saveCustomChords();
+    void showToast (const juce::String& title, const juce::String& subtitle);
+
 private:
     RollEditContext makeEditContext();
     RollPaintContext makePaintContext() const;
 
     RollGestures gestures;
+    CustomChordFile customChordFile { CustomChordFile::defaultFile() };
+    std::unique_ptr<RollChordServices> chordServices;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
 };

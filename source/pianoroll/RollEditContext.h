@@ -9,6 +9,7 @@
 #include "pianoroll/model/RollNoteIndex.h"
 
 class NoteStore;
+class RollChordServices;
 
 // What gesture handlers and commands act on: the roll's model, the store
 // (every note edit goes through its operations) and the roll's copy of the
@@ -22,6 +23,8 @@ struct RollEditContext
     RollGeometry geometry;
     // The index of `notes`; without one the hit tests walk every note.
     const RollNoteIndex* noteIndex = nullptr;
+    // The Stamp and Perform tools' link to the roll; without one they take no press.
+    RollChordServices* chordServices = nullptr;
 
     RollHitTests hitTests() const noexcept
     {

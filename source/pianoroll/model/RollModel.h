@@ -14,6 +14,9 @@
 #include "pianoroll/model/RollToolSettings.h"
 #include "pianoroll/model/RollView.h"
 #include "pianoroll/model/ScaleHighlight.h"
+#include "pianoroll/model/RollChords.h"
+#include "pianoroll/model/RollPerform.h"
+#include "pianoroll/model/RollToast.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -40,4 +43,7 @@ struct RollModel
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;
+    RollChords chords;
+    RollPerform perform;
+    RollToast toast;
 };

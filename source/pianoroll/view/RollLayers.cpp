@@ -10,6 +10,10 @@
 #include "pianoroll/view/RulerLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
+#include "pianoroll/view/PerformOverlayLayer.h"
+#include "pianoroll/view/StampGhostLayer.h"
+#include "pianoroll/view/ChordPanelLayer.h"
+#include "pianoroll/view/ToastLayer.h"
 
 void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
 {
@@ -27,6 +31,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintMarqueeLayer (g, context);
     paintSelectionBoxLayer (g, context);
     paintCutLineLayer (g, context);
+    paintPerformOverlayLayer (g, context);
     paintPlayheadLayer (g, context);
 
     // The audio analysis panels come with the scanner's state; until then
@@ -42,4 +47,8 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     // The computer-keyboard banner shows with computer-keyboard MIDI, which
     // the roll does not offer yet.
     controls.keyboardBannerBounds = {};
+
+    paintStampGhostLayer (g, context);
+    paintChordPanelLayer (g, context, controls);
+    paintToastLayer (g, context);
 }
