@@ -93,6 +93,9 @@ void PianoRollEditor::timerCallback()
 {
     if (model.toast.step())
         repaint();
+    // Ticks are needed only while something moves.
+    else if (! model.perform.recording && ! model.panels.quickStartOpen)
+        stopTimer();
 }
 
 void PianoRollEditor::refreshFromStore()

@@ -66,11 +66,6 @@ double EditorChordServices::getTimelineEndBeat()
     return ::getTimelineEndBeat (roll.model.playback, roll.notes, live.recordingPlays, live.recordEndBeat);
 }
 
-float EditorChordServices::getPointerY() const
-{
-    return (float) roll.getMouseXYRelative().y;
-}
-
 void EditorChordServices::startPerformPreview (int noteNumber)
 {
     if (roll.processor == nullptr)

@@ -19,7 +19,6 @@ public:
     bool isPlaying() const override;
     double getPlayheadBeat() const override;
     double getTimelineEndBeat() override;
-    float getPointerY() const override;
     void startPerformPreview (int noteNumber) override;
     void startRollTimer() override;
 

@@ -39,12 +39,12 @@ bool PerformTakeGesture::isArmed (const RollModel& model) const
     return model.perform.recording;
 }
 
-void PerformTakeGesture::release (RollEditContext& context, const RollPointer&) const
+void PerformTakeGesture::release (RollEditContext& context, const RollPointer& pointer) const
 {
     if (context.model.tools.currentTool != performTool || context.chordServices == nullptr)
         return;
     auto& services = *context.chordServices;
-    commitPerformTake (context.model, context.store, context.geometry, services.getPointerY(),
+    commitPerformTake (context.model, context.store, context.geometry, pointer.position.y,
                        services.getPlayheadBeat(), services.getTimelineEndBeat());
 }
 

@@ -26,8 +26,6 @@ public:
     virtual bool isPlaying() const = 0;
     virtual double getPlayheadBeat() const = 0;
     virtual double getTimelineEndBeat() = 0;
-    // The pointer's y in the roll now, not an event's.
-    virtual float getPointerY() const = 0;
     // The Perform tool's sound of the pressed pitch; a release silences it.
     virtual void startPerformPreview (int noteNumber) = 0;
     // The roll's timer, which samples a Perform gesture while it runs.

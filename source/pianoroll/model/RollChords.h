@@ -60,8 +60,7 @@ struct RollChords
     // True when a step was taken.
     bool wheel (float deltaY, bool ctrl, bool shift);
 
-    // Adds the dialog's chord (already merged and saved by the caller or
-    // not) and makes a chord of the Custom family current.
+    // Makes a chord of the Custom family current, in root position.
     void selectCustomChord (int index);
     // Removes a custom chord (nothing when out of range) and keeps the
     // Custom family's index valid.
