@@ -270,3 +270,50 @@ TEST (StampTool, PerformReleasePlacesTheTracedPitch)
     s.mouse->release (xOf (8.0), centreOf (60));
     EXPECT_EQ (s.store.copyNotes().size(), 1u);
 }
+
+TEST (StampTool, ARightPressOnTheCustomFamilyOffersToDeleteTheChord)
+{
+    StampRoll s;
+    CustomChordDef chord;
+    chord.name = "Mine";
+    chord.intervals = { 0, 5 };
+    s.roll.model.chords.customChords = { chord };
+    s.roll.model.chords.rebuildCustomShapes();
+    s.paintNow();
+
+    // Another family: the right press is not the panel's, and no menu shows.
+    const auto inside = s.roll.paintedControls.chordPanel.panelBounds.getCentre();
+    s.mouse->pause();
+    s.mouse->click (inside.x, inside.y, true);
+    runMessageLoopFor (50);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+
+    s.clickControl (ChordPanelAction::family, customFamily);
+    s.mouse->pause();
+    s.mouse->click (inside.x, inside.y, true);
+    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 2000));
+    EXPECT_TRUE (s.store.copyNotes().empty());
+}
+
+TEST (StampTool, TheGhostFollowsThePointerAndHidesOverNotesPresses)
+{
+    StampRoll s;
+    const auto paintAt = [&s] (float x, float y)
+    {
+        s.roll.model.chords.mousePosition = { x, y };
+        juce::Image image (juce::Image::ARGB, 1000, 650, true);
+        juce::Graphics g (image);
+        s.roll.paintEntireComponent (g, false);
+        return image;
+    };
+    // The middle of the ghost's third note (67) at beat 2, away from the
+    // tooltip, which sits above and right of the pointer.
+    const auto probe = juce::Point<int> ((int) xOf (3.5f), (int) centreOf (67));
+    const auto withGhost = paintAt (xOf (2.0), centreOf (60));
+    const auto away = paintAt (xOf (12.0), centreOf (40));
+    EXPECT_NE (withGhost.getPixelAt (probe.x, probe.y), away.getPixelAt (probe.x, probe.y));
+
+    s.roll.model.chords.pressOnNotes = true;
+    const auto hidden = paintAt (xOf (2.0), centreOf (60));
+    EXPECT_EQ (hidden.getPixelAt (probe.x, probe.y), away.getPixelAt (probe.x, probe.y));
+}

@@ -3,6 +3,7 @@
 #include "generators/ChordShapes.h"
 #include "pianoroll/model/RollChords.h"
 #include "pianoroll/view/ChordPanelLayout.h"
+#include "pianoroll/view/StampGhostLayer.h"
 
 namespace
 {
@@ -171,4 +172,15 @@ TEST (ChordPalette, OneNoteChordsOfferOnlyTheRootInversion)
         if (target.action == ChordPanelAction::inversion)
             ++inversions;
     EXPECT_EQ (inversions, 1);
+}
+
+TEST (ChordPalette, TheStampTooltipNamesRootChordInversionAndLength)
+{
+    RollChords chords;
+    chords.selectFamily (seventhsFamily);
+    chords.selectChord (1);
+    chords.selectInversion (1);
+    EXPECT_EQ (stampChordText (chords, 60, 4.0), "C4 Maj7 (1st Inv) | 4.00b");
+    chords.selectInversion (0);
+    EXPECT_EQ (stampChordText (chords, 70, 0.5), "A#4 Maj7 | 0.50b");
 }

@@ -36,16 +36,6 @@ Ghost ghostAtPointer (const RollPaintContext& context)
     return { chords.dragRoot, chords.dragStartBeat, length };
 }
 
-// "C4 Maj7 (1st Inv) | 4.00b": this tooltip reads note 60 as C4.
-juce::String chordText (const RollChords& chords, const Ghost& ghost)
-{
-    juce::String text;
-    text << pitchClassNames[ghost.root % 12] << juce::String (ghost.root / 12 - 1) << " " << chords.currentName();
-    if (chords.settings.inversion > 0)
-        text << " (" << chordInversionName (chords.settings.inversion) << ")";
-    text << " | " << juce::String (ghost.length, 2) << "b";
-    return text;
-}
 
 void paintTooltip (juce::Graphics& g, const RollPaintContext& context, const Ghost& ghost, juce::Colour accent)
 {
@@ -54,7 +44,7 @@ void paintTooltip (juce::Graphics& g, const RollPaintContext& context, const Gho
     const juce::String line1 = chords.stampDragging ? "Release to place | drag to set length"
                                                     : "Scroll: Chord | Ctrl+Scroll: Family | Shift+Scroll: Inversion";
     const auto prefix = chordFamilyName (chords.settings.familyIndex) + juce::String (juce::CharPointer_UTF8 (" \xe2\x80\xba "));
-    const auto chord = chordText (chords, ghost);
+    const auto chord = stampChordText (chords, ghost.root, ghost.length);
 
     const auto small = makeRegularFont (10.0f);
     const auto large = makeRegularFont (13.0f);
@@ -86,6 +76,16 @@ void paintTooltip (juce::Graphics& g, const RollPaintContext& context, const Gho
                 juce::Justification::centredLeft, false);
 }
 } // namespace
+
+juce::String stampChordText (const RollChords& chords, int root, double length)
+{
+    juce::String text;
+    text << pitchClassNames[root % 12] << juce::String (root / 12 - 1) << " " << chords.currentName();
+    if (chords.settings.inversion > 0)
+        text << " (" << chordInversionName (chords.settings.inversion) << ")";
+    text << " | " << juce::String (length, 2) << "b";
+    return text;
+}
 
 void paintStampGhostLayer (juce::Graphics& g, const RollPaintContext& context)
 {
