@@ -64,8 +64,8 @@ float smallButtons (ChordPanelControls& c, float x, float y, float fontSize, Cho
     return x;
 }
 
-// Lays the panel out at (x, y); the lowest row's y relative to y is the
-// result, so the measuring pass can ask for it without a place.
+// Every control of the panel with its corner at (x, y); the measuring pass
+// lays it out at (0, 0) to count the wrapped rows.
 ChordPanelControls layoutAt (const RollChords& chords, float x, float y)
 {
     const auto& s = chords.settings;
