@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
 namespace
 {
+// Far beyond any list of chords a person makes.
+constexpr size_t maxFileBytes = 1024 * 1024;
+
 bool holds (const std::vector<CustomChordDef>& chords, const CustomChordDef& chord)
 {
     return std::any_of (chords.begin(), chords.end(),
@@ -22,6 +26,16 @@ int toInterval (const juce::var& value)
         return 0;
     return (int) std::clamp (number, (double) -CustomChordFile::intervalLimit,
                              (double) CustomChordFile::intervalLimit);
+}
+
+// The file's document, read through the gate in front of the framework's
+// reader: the file may hold anything. Void when refused.
+juce::var readDocument (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! SafeMarkup::loadSmallFile (file, maxFileBytes, bytes))
+        return {};
+    return SafeMarkup::parseJson (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxFileBytes);
 }
 
 CustomChordDef readChord (const juce::var& element)
@@ -64,9 +78,11 @@ CustomChordFile::CustomChordFile (juce::File f) : file (std::move (f)) {}
 
 std::optional<std::vector<CustomChordDef>> CustomChordFile::parse (const juce::String& text)
 {
-    juce::var parsed;
-    if (juce::JSON::parse (text, parsed).failed())
-        return std::nullopt;
+    return fromDocument (SafeMarkup::parseJson (text.toRawUTF8(), text.getNumBytesAsUTF8(), maxFileBytes));
+}
+
+std::optional<std::vector<CustomChordDef>> CustomChordFile::fromDocument (const juce::var& parsed)
+{
     const auto* array = parsed.getArray();
     if (array == nullptr)
         return std::nullopt;
@@ -114,7 +130,7 @@ std::optional<std::vector<CustomChordDef>> CustomChordFile::load()
 {
     if (file == juce::File() || ! file.existsAsFile())
         return std::nullopt;
-    auto chords = parse (file.loadFileAsString());
+    auto chords = fromDocument (readDocument (file));
     if (chords)
         baseline = *chords;
     return chords;
@@ -130,7 +146,7 @@ bool CustomChordFile::save (std::vector<CustomChordDef>& chords)
     // baseline, so it cannot make this instance forget its chords.
     auto onDisk = baseline;
     if (file.existsAsFile())
-        if (auto parsed = parse (file.loadFileAsString()))
+        if (auto parsed = fromDocument (readDocument (file)))
             onDisk = std::move (*parsed);
 
     auto merged = merge (chords, baseline, onDisk);

@@ -40,6 +40,8 @@ public:
     // at most 32 are kept, and none becomes the single interval 0.
     static std::optional<std::vector<CustomChordDef>> parse (const juce::String& text);
     static juce::String toJson (const std::vector<CustomChordDef>& chords);
+    // The chords of a parsed document; nothing unless it is an array.
+    static std::optional<std::vector<CustomChordDef>> fromDocument (const juce::var& document);
 
     // Three-way merge: the result keeps `mine` in its order, except chords
     // the baseline knew that `theirs` no longer holds, then appends the

@@ -163,3 +163,15 @@ TEST_F (CustomChordFiles, AFailedSaveReportsItAndKeepsTheList)
     EXPECT_EQ (names (chords), (std::vector<juce::String> { "New" }));
     EXPECT_TRUE (file.isDirectory());
 }
+
+TEST_F (CustomChordFiles, NumbersTheReaderCannotHoldAreRefused)
+{
+    // A digit run past what the framework's reader can gather, found by the
+    // fuzz target: refused as a whole, never read.
+    file.replaceWithText ("[{\"name\": \"Big\", \"intervals\": [" + juce::String::repeatedString ("2", 90) + "]}]");
+    EXPECT_FALSE (CustomChordFile (file).load().has_value());
+    file.replaceWithText ("[{\"name\": \"Ok\", \"intervals\": [222222222222]}]");
+    const auto loaded = CustomChordFile (file).load();
+    ASSERT_TRUE (loaded.has_value());
+    EXPECT_EQ ((*loaded)[0].intervals, (std::vector<int> { 127 }));
+}
