@@ -155,6 +155,10 @@ def main():
     write(os.path.join(root, "notexml"), "edited", NOTES_EDITED)
     write(os.path.join(root, "settings"), "full", json.dumps(SETTINGS, indent=2))
     write(os.path.join(root, "settings"), "empty", "{}")
+    write(os.path.join(root, "customchords"), "two",
+          '[{"name": "Wide", "family": "Custom", "allowInversions": true, "intervals": [0, 7, 16, 24]}, '
+          '{"name": "Odd", "family": "Mine", "allowInversions": false, "intervals": [7, 0, 4]}]')
+    write(os.path.join(root, "customchords"), "sparse", '[{"intervals": []}, 5, {"name": "Far", "intervals": [1e300, -999]}]')
     write(os.path.join(root, "keybindings"), "full",
           json.dumps({"shortcuts": SETTINGS["shortcuts"], "modifiers": SETTINGS["modifiers"]}))
     write(os.path.join(root, "desccache"), "plugin", DESCRIPTION)

@@ -9,6 +9,7 @@
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
 #include "pianoroll/input/SegmentMoveGesture.h"
+#include "pianoroll/input/EditorChordServices.h"
 #include "pianoroll/model/RollFollowCamera.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/RollTimeline.h"
@@ -23,6 +24,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     setWantsKeyboardFocus (true);
     loadImagesAndCursors();
     bindInputServices();
+    chordServices = std::make_unique<EditorChordServices> (*this);
+    loadCustomChords();
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -71,6 +74,7 @@ RollLiveState PianoRollEditor::readLiveState() const
     live.recordEndBeat = recordEndBeat;
     live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
     live.bound = processor != nullptr;
+    live.pointer = getMouseXYRelative();
     if (output != nullptr)
     {
         live.bypassed = output->bypassed.load();
@@ -177,7 +181,7 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices, clock };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices, clock, chordServices.get() };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const
@@ -214,4 +218,22 @@ void PianoRollEditor::checkSegmentEditTimeout()
         setMouseCursor (images.moveCursor);
         repaint();
     }
+}
+
+void PianoRollEditor::loadCustomChords()
+{
+    if (auto chords = customChordFile.load())
+    {
+        model.chords.customChords = std::move (*chords);
+        model.chords.rebuildCustomShapes();
+    }
+}
+
+bool PianoRollEditor::saveCustomChords()
+{
+    const bool saved = customChordFile.save (model.chords.customChords);
+    model.chords.rebuildCustomShapes();
+    if (! saved)
+        showToast ("Custom chords not saved", "Could not write custom_chords.json");
+    return saved;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/NoteSnapshot.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
+#include "pianoroll/input/RollChordServices.h"
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
@@ -26,6 +28,7 @@
 #include "pianoroll/model/RollClock.h"
 #include "pianoroll/model/SteadyRollClock.h"
 #include "pianoroll/RollTimerSteps.h"
+#include "settings/CustomChordFile.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -204,6 +207,10 @@ public:
     void showPauseHostToast();
     // The editor's per-tick steps, in this order.
     void stepToast();
+    // The user's chords: read from their file when the roll is made; a save
+    // merges with what other instances wrote and shows a toast on failure.
+    void loadCustomChords();
+    bool saveCustomChords();
 
 private:
     RollEditContext makeEditContext();
@@ -214,6 +221,8 @@ private:
     RollInputServices inputServices;
     void bindInputServices();
     RollTimerSteps timerSteps;
+    CustomChordFile customChordFile { CustomChordFile::defaultFile() };
+    std::unique_ptr<RollChordServices> chordServices;
 
     // What the last refresh took from the store: a later refresh copies
     // again only the notes that changed since (a drag changes one or a few).

@@ -27,7 +27,15 @@ RollPointer toRollPointer (const juce::MouseEvent& e)
 }
 } // namespace
 
-void PianoRollEditor::mouseMove (const juce::MouseEvent&) {}
+void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
+{
+    // The Stamp tool's ghost follows the pointer; the Perform tool's pitch
+    // readout is drawn at it.
+    if (model.tools.currentTool == stampTool)
+        model.chords.mousePosition = e.getPosition().toFloat();
+    if (model.tools.currentTool == stampTool || model.tools.currentTool == performTool)
+        repaint();
+}
 
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
 {
@@ -61,7 +69,16 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 }
 
 void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}
-void PianoRollEditor::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // With the Stamp tool the wheel steps through chords, families (Ctrl)
+    // and inversions (Shift); small deltas gather until they count.
+    if (model.tools.currentTool == stampTool && ! e.mods.isAltDown() && std::abs (wheel.deltaY) > 0.001f)
+    {
+        model.chords.wheel (wheel.deltaY, e.mods.isCtrlDown(), e.mods.isShiftDown());
+        repaint();
+    }
+}
 void PianoRollEditor::mouseMagnify (const juce::MouseEvent&, float) {}
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHandler::keyPressed (*this, key); }

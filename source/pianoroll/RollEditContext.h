@@ -12,6 +12,7 @@
 #include "pianoroll/model/RollNoteIndex.h"
 
 class NoteStore;
+class RollChordServices;
 
 // What gesture handlers and commands act on: the roll's model, the store
 // (every note edit goes through its operations) and the roll's copy of the
@@ -32,6 +33,8 @@ struct RollEditContext
     const RollClock* clock = nullptr;
 
     double nowMs() const { return (clock != nullptr ? *clock : getSteadyRollClock()).nowMs(); }
+    // The Stamp and Perform tools' link to the roll; without one they take no press.
+    RollChordServices* chordServices = nullptr;
 
     RollHitTests hitTests() const noexcept
     {

@@ -20,10 +20,18 @@
 #include "pianoroll/input/LaneTabBarPress.h"
 #include "pianoroll/input/LaneTimeStripGesture.h"
 #include "pianoroll/input/VelocityPaintGesture.h"
+#include "pianoroll/input/ChordPaletteGesture.h"
+#include "pianoroll/input/CustomChordDialogGesture.h"
+#include "pianoroll/input/PerformTakeGesture.h"
+#include "pianoroll/input/StampGesture.h"
 
 RollGestures makeRollPressOrder()
 {
     RollGestures gestures;
+    // The Create Custom Chord dialog veils the whole roll: while it is open
+    // (Stamp tool) it takes every left press before any other region.
+    gestures.add (std::make_unique<CustomChordDialogGesture>());
+
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and
     // last the rest of its block, so that no press there reaches the note
@@ -39,7 +47,13 @@ RollGestures makeRollPressOrder()
 
     // After the overlays, the header and the expression lane:
     gestures.add (std::make_unique<MiddleButtonPress>());
-    // After the tool buttons, the rulers and the key strip:
+    // After the tool buttons, the rulers and the key strip, the note area by
+    // the current tool:
+    gestures.add (std::make_unique<ChordPaletteGesture>());
+    gestures.add (std::make_unique<StampGesture>());
+    gestures.add (std::make_unique<PerformTakeGesture>());
+
+    // Double presses and the Pencil and Point tools:
     gestures.add (std::make_unique<NoteAreaDoublePress>());
     gestures.add (std::make_unique<PencilPointPress>());
 

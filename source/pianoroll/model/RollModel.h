@@ -23,6 +23,7 @@
 #include "pianoroll/model/RollHelpKeys.h"
 #include "pianoroll/model/RollLaneSelection.h"
 #include "pianoroll/model/RollPerform.h"
+#include "pianoroll/model/RollChords.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -58,4 +59,5 @@ struct RollModel
     RollClipboards clipboards;
     RollLaneSelection laneSelection;
     RollHelpKeys helpKeys;
+    RollChords chords;
 };

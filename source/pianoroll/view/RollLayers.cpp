@@ -11,6 +11,9 @@
 #include "pianoroll/view/RulerLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
+#include "pianoroll/view/PerformOverlayLayer.h"
+#include "pianoroll/view/StampGhostLayer.h"
+#include "pianoroll/view/ChordPanelLayer.h"
 #include "pianoroll/view/ToastLayer.h"
 
 void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
@@ -29,6 +32,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintMarqueeLayer (g, context);
     paintSelectionBoxLayer (g, context);
     paintCutLineLayer (g, context);
+    paintPerformOverlayLayer (g, context);
     paintPlayheadLayer (g, context);
 
     // The audio analysis panels come with the scanner's state; until then
@@ -46,5 +50,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     // the roll does not offer yet.
     controls.keyboardBannerBounds = {};
 
+    paintStampGhostLayer (g, context);
+    paintChordPanelLayer (g, context, controls);
     paintToastLayer (g, context);
 }

@@ -26,6 +26,7 @@ struct RollLiveState
     bool hideGhostsDuringPlayback = false;
     int otherInstances = 0;
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
+    juce::Point<int> pointer { -1, -1 };      // the mouse over the roll, in whole pixels
 };
 
 // What every layer paints from, read-only: the roll's model, its copy of the

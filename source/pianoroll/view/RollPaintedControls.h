@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "pianoroll/view/ChordPanelControls.h"
+
 // The rectangles of the controls the last frame drew, which the press
 // handlers test. Each is empty while its control is not drawn; painting sets
 // every one of them again each frame.
@@ -21,4 +23,7 @@ struct RollPaintedControls
 
     // Corner buttons and banners.
     juce::Rectangle<float> helpButtonBounds, linkButtonBounds, keyboardBannerBounds;
+
+    // The Stamp tool's Chords panel and its Create Custom Chord dialog.
+    ChordPanelControls chordPanel;
 };

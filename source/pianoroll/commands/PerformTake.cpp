@@ -1,0 +1,85 @@
+#include "pianoroll/commands/PerformTake.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/NoteStore.h"
+#include "pianoroll/model/RollGeometry.h"
+#include "pianoroll/model/RollModel.h"
+
+namespace
+{
+double pitchAtPointer (const RollGeometry& geometry, float y)
+{
+    const auto row = geometry.yToPitch (y);
+    const auto h = (double) geometry.getRowHeight();
+    const auto centre = (double) RollView::headerHeight + (127.0 - row - geometry.getView().scrollY) * h + h * 0.5;
+    return row + (centre - y) / h;
+}
+
+void addLanePoint (NoteStore::Transaction& edit, int lane, int id, double t, double v)
+{
+    if (lane == 1)
+        edit.addPressurePoint (id, t, v);
+    else if (lane == 2)
+        edit.addSlidePoint (id, t, v);
+    else if (lane == 3)
+        edit.addPanPoint (id, t, v);
+}
+} // namespace
+
+int commitPerformTake (RollModel& model, NoteStore& store, const RollGeometry& geometry, float pointerY,
+                       double playheadBeat, double timelineEndBeat)
+{
+    auto& perform = model.perform;
+    perform.samples.push_back ({ playheadBeat, pitchAtPointer (geometry, pointerY), perform.laneValue });
+    perform.recording = false;
+
+    auto samples = std::move (perform.samples);
+    perform.samples.clear();
+    if (samples.size() < 2)
+        return -1;
+
+    const auto start = samples.front().beat;
+    auto end = playheadBeat;
+    if (start - 0.5 > end && timelineEndBeat > start)
+    {
+        samples.back().beat = timelineEndBeat;
+        end = timelineEndBeat;
+    }
+    const auto span = end - start;
+    if (! (span > 0.05))
+        return -1;
+
+    const auto n = (int) samples.size();
+    double sum = 0.0;
+    for (const auto& s : samples)
+        sum += s.pitch;
+    const auto mean = std::clamp ((int) std::lround (sum / n), 0, 127);
+
+    NoteStore::Transaction edit (store);
+    const auto id = edit.createNote (mean, start, span);
+    if (id < 0)
+        return -1;
+    edit.setVelocity (id, 100);
+    edit.setPitchPoints (id, {});
+
+    const auto timeOf = [start, span] (const PerformSample& s) { return std::clamp ((s.beat - start) / span, 0.0, 1.0); };
+    const int pitchStep = std::max (1, n / std::min (n, 64));
+    for (int i = 0; i < n; i += pitchStep)
+        edit.addPitchPoint (id, timeOf (samples[(size_t) i]), samples[(size_t) i].pitch - mean);
+    edit.addPitchPoint (id, 1.0, samples.back().pitch - mean);
+
+    if (perform.lane >= 1 && perform.lane <= 3)
+    {
+        const int laneStep = std::max (1, n / std::min (n, 32));
+        for (int i = 0; i < n; i += laneStep)
+            addLanePoint (edit, perform.lane, id, timeOf (samples[(size_t) i]),
+                          std::clamp (samples[(size_t) i].value, 0.0, 1.0));
+        addLanePoint (edit, perform.lane, id, 1.0, std::clamp (samples.back().value, 0.0, 1.0));
+    }
+
+    model.selection.selectedNotes = { id };
+    model.selection.focusNoteId = id;
+    return id;
+}

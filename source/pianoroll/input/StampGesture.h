@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pianoroll/input/RollGesture.h"
+
+// The Stamp tool's press in the note area. On empty space it starts
+// placing the current chord: the drag stretches it, the release places it
+// as one undo step. On a note it selects instead (Shift or the
+// highlight-select modifier toggle the note in the selection) and hides
+// the chord's ghost until the release.
+class StampGesture : public RollGesture
+{
+public:
+    RollPress press (RollEditContext& context, const RollPointer& pointer) const override;
+    bool isArmed (const RollModel& model) const override;
+    void drag (RollEditContext& context, const RollPointer& pointer) const override;
+    void release (RollEditContext& context, const RollPointer& pointer) const override;
+    void disarm (RollModel& model) const override;
+};
