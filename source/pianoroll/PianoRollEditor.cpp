@@ -150,3 +150,8 @@ RollPaintContext PianoRollEditor::makePaintContext() const
 {
     return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), readLiveState() };
 }
+
+double PianoRollEditor::getBendRange() const noexcept
+{
+    return output != nullptr ? (double) output->mpePitchBendRange.load() : 48.0;
+}

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
+#include "pianoroll/RollDialogHooks.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollGestures.h"
@@ -180,6 +181,11 @@ public:
     // reach, rebuilt with every refresh, so that the hit tests look only at
     // the notes near the pointer.
     RollNoteIndex noteIndex;
+
+    // The dialogs and panels the roll's menus open; set by their owners.
+    RollDialogHooks dialogs;
+    // The bend range offsets typed into the roll are kept within.
+    double getBendRange() const noexcept;
 
 private:
     RollEditContext makeEditContext();

@@ -1,5 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include "pianoroll/menus/RightClickMenus.h"
+
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
 // through the press regions of input/; until the roll's tools and panels add
 // theirs, nothing takes them. Keys pass on to the editor and no drop is
@@ -29,6 +31,7 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
     auto context = makeEditContext();
     if (gestures.press (context, toRollPointer (e)) == RollPress::takenAndRepaint)
         repaint();
+    openMenusRequestedByPress (*this);
 }
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
@@ -43,6 +46,7 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
     auto context = makeEditContext();
     if (gestures.release (context, toRollPointer (e)))
         repaint();
+    openMenusRequestedByRelease (*this);
 }
 
 void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}

@@ -6,6 +6,7 @@
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
 #include "pianoroll/model/RollLane.h"
+#include "pianoroll/model/RollMenus.h"
 #include "pianoroll/model/RollPanels.h"
 #include "pianoroll/model/RollPlayback.h"
 #include "pianoroll/model/RollSelection.h"
@@ -40,4 +41,5 @@ struct RollModel
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;
+    RollMenus menus;
 };
