@@ -31,6 +31,10 @@ PianoRollEditor::~PianoRollEditor()
 {
     // A tick must not reach members that are being torn down.
     stopTimer();
+    // Only one menu tree is open at a time, so an open menu of this roll is
+    // the one open now.
+    if (openMenuCount > 0)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)

@@ -186,6 +186,9 @@ public:
     RollDialogHooks dialogs;
     // The bend range offsets typed into the roll are kept within.
     double getBendRange() const noexcept;
+    // Popup menus of this roll still open: the framework's menus outlive
+    // their target, so the roll closes them when it goes.
+    int openMenuCount = 0;
 
 private:
     RollEditContext makeEditContext();

@@ -74,6 +74,17 @@ struct OpenEditor
     std::unique_ptr<DesktopMouse> mouse;
 };
 
+// The framework's popup menus on the desktop (their windows are named "menu").
+int openMenuWindows()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int count = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+            ++count;
+    return count;
+}
+
 juce::AlertWindow* openAlertWindow()
 {
     return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
@@ -90,16 +101,16 @@ TEST (RollMenusGui, RightClickOnANoteOpensItsMenuOnRelease)
     EXPECT_TRUE (e.roll().model.menus.noteMenuPending);
     EXPECT_EQ (e.roll().model.menus.menuTargetNoteId, e.first);
     EXPECT_EQ (e.roll().model.selection.selectedNotes, std::set<int> { e.first });
-    EXPECT_EQ (juce::PopupMenu::getNumActiveMenus(), 0);
+    EXPECT_EQ (openMenuWindows(), 0);
 
     e.mouse->release (at.x, at.y);
-    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::getNumActiveMenus() == 1; }));
+    EXPECT_TRUE (waitFor ([] { return openMenuWindows() == 1; }));
     EXPECT_FALSE (e.roll().model.menus.noteMenuPending);
 
     // The menu is attached to the roll: closing the editor closes it, and
     // nothing of the sketch changes.
     e.closeEditor();
-    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::getNumActiveMenus() == 0; }));
+    EXPECT_TRUE (waitFor ([] { return openMenuWindows() == 0; }));
     EXPECT_EQ (e.processor.noteStore.copyNotes().size(), 2u);
 }
 
@@ -111,7 +122,7 @@ TEST (RollMenusGui, RightClickInsideASelectionOpensTheSelectionMenuAtOnce)
     // Between the two notes, inside the box around them.
     const auto at = e.middleOf (62, 3.5);
     e.mouse->press (at.x, at.y, true);
-    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::getNumActiveMenus() == 1; }));
+    EXPECT_TRUE (waitFor ([] { return openMenuWindows() == 1; }));
     e.mouse->release (at.x, at.y);
     EXPECT_FALSE (e.roll().model.menus.noteMenuPending);
 }
@@ -134,7 +145,7 @@ TEST (RollMenusGui, AnswersAfterTheEditorClosedDoNothing)
     juce::Component::SafePointer<juce::AlertWindow> safeWindow (window);
 
     e.closeEditor();
-    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::getNumActiveMenus() == 0; }));
+    EXPECT_TRUE (waitFor ([] { return openMenuWindows() == 0; }));
 
     lateMenuAnswer (SelectionNoteMenuId::deleteNotes);
     ASSERT_NE (safeWindow.getComponent(), nullptr);

@@ -147,7 +147,8 @@ double RightClickPress::nowMs()
 RollPress RightClickPress::press (RollEditContext& c, const RollPointer& pointer) const
 {
     const auto x = pointer.position.x, y = pointer.position.y;
-    if (! pointer.rightButton || x < noteAreaLeft || y < noteAreaTop)
+    const auto noteArea = c.geometry.getNoteAreaBounds (c.model.lane.getLaneTotalHeight());
+    if (! pointer.rightButton || x < noteAreaLeft || y < noteAreaTop || y >= noteArea.getBottom())
         return RollPress::passedOn;
     auto& menus = c.model.menus;
     menus.rightPressX = x;

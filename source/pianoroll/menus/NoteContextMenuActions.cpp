@@ -197,7 +197,7 @@ void handleNoteContextMenuResult (PianoRollEditor& roll, const NoteMenuContext& 
     switch (result)
     {
         case 0: return;
-        case Id::deleteNotes: deleteSelectedNotes (store, selection); roll.repaint(); return;
+        case Id::deleteNotes: deleteSelectedNotes (store, selection); refresh (roll); return;
         case Id::arpeggiate: RollDialogHooks::call (roll.dialogs.showArpDialog); return;
         case Id::tune: RollDialogHooks::call (roll.dialogs.showTuneDialog); return;
         case Id::ghost: toggleGhostOfNotes (store, selection.selectedNotes); refresh (roll); return;

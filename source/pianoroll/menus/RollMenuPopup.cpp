@@ -11,6 +11,13 @@ void showRollMenu (PianoRollEditor& roll, const RollMenuItems& items,
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (&roll)
                              .withTargetScreenArea (screenArea)
-                             .withMinimumWidth (minimumWidth);
-    toPopupMenu (items).showMenuAsync (options, roll.whileAlive (std::move (onResult)));
+                             .withMinimumWidth (minimumWidth)
+                             .withDeletionCheck (roll);
+    ++roll.openMenuCount;
+    toPopupMenu (items).showMenuAsync (options, roll.whileAlive ([onResult = std::move (onResult)] (PianoRollEditor& r,
+                                                                                                      int result)
+    {
+        --r.openMenuCount;
+        onResult (r, result);
+    }));
 }

@@ -47,7 +47,7 @@ void handleNoteMenuResult (PianoRollEditor& roll, int targetNoteId, int result)
     const auto& dialogs = roll.dialogs;
     switch (result)
     {
-        case Id::deleteNotes: deleteSelectedNotes (store, selection); roll.repaint(); break;
+        case Id::deleteNotes: deleteSelectedNotes (store, selection); refresh (roll); break;
         case Id::arpeggiate: RollDialogHooks::call (dialogs.showArpDialog); break;
         case Id::join: mergeSelectedNotes (store, selection, joinSettingsOf (roll)); refresh (roll); break;
         case Id::tune: RollDialogHooks::call (dialogs.showTuneDialog); break;
