@@ -9,6 +9,7 @@
 #include "pianoroll/commands/DeletePitchPoints.h"
 #include "pianoroll/commands/GhostNotes.h"
 #include "pianoroll/commands/JoinNotesAtPoints.h"
+#include "pianoroll/commands/LanePointEdits.h"
 #include "pianoroll/commands/LoopValuePrompt.h"
 #include "pianoroll/commands/MergeSelectedNotes.h"
 #include "pianoroll/commands/MirrorSelection.h"
@@ -345,4 +346,25 @@ TEST (NoteMenuEdits, ConvertSplitsWhereTheRoundedPitchChanges)
     EXPECT_NEAR (made[2].second, 1.0, 1e-9);
     EXPECT_EQ (selection.selectedNotes.size(), 3u);
     EXPECT_NE (store.findNote (straight), nullptr);
+}
+
+TEST (NoteMenuEdits, LanePointsKeepTwoAndTakePastedValues)
+{
+    NoteStore store;
+    const auto id = add (store, 60, 0, 1);
+    store.setPressurePoints (id, { { 0, 0.1 }, { 0.3, 0.2 }, { 0.6, 0.3 }, { 1, 0.4 } });
+    const auto before = store.getUndoStepCount();
+    EXPECT_TRUE (deleteLanePoints (store, id, Lane::pressure, { 0, 1, 3 }));
+    std::vector<double> values;
+    for (const auto& p : store.findNote (id)->pressurePoints)
+        values.push_back (p.v);
+    // The highest index goes first and the delete stops at two points.
+    EXPECT_EQ (values, (std::vector<double> { 0.1, 0.3 }));
+    EXPECT_FALSE (deleteLanePoints (store, id, Lane::pressure, { 0 }));
+    EXPECT_EQ (store.getUndoStepCount(), before + 1);
+
+    setLanePointValues (store, id, Lane::pressure, { 1, 9 }, 0.75);
+    EXPECT_DOUBLE_EQ (store.findNote (id)->pressurePoints[1].v, 0.75);
+    EXPECT_DOUBLE_EQ (store.findNote (id)->pressurePoints[1].t, 0.6);
+    EXPECT_DOUBLE_EQ (store.findNote (id)->pressurePoints[0].v, 0.1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pianoroll/RollTypes.h"
+#include "pianoroll/menus/LanePointsMenu.h"
 #include "pianoroll/menus/NoteContextMenu.h"
 #include "pianoroll/menus/PointContextMenu.h"
 #include "pianoroll/menus/SelectionNoteMenu.h"
@@ -244,4 +245,20 @@ TEST (RollMenus, PopupMenuCarriesTheItems)
         if (! it.getItem().isSeparator)
             ids.push_back (it.getItem().itemID);
     EXPECT_EQ (ids, (std::vector<int> { 1, 2, 3, 4, 5 }));
+}
+
+TEST (RollMenus, LanePointsMenu)
+{
+    struct Case { LanePointsMenuFacts facts; std::vector<std::string> lines; };
+    const Case cases[] = {
+        { { 1, 0.5, true, -1 }, { "Delete 1 point|1|on", "----", "Copy value (64)|2|on" } },
+        { { 1, 0.5, false, 1.0 }, { "Delete 1 point|1|on", "----", "Paste value (127) to 1 point|3|on" } },
+        { { 2, 0.5, true, -1 }, { "Delete 2 points|1|on", "----", "----", "Add LFO...|4|on" } },
+        { { 3, 0.5, true, 0.0 },
+          { "Delete 3 points|1|on", "----", "Paste value (0) to 3 points|3|on", "----", "Add LFO...|4|on",
+            "Simplify 3 points  (Ctrl+Q)|5|on" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (linesOf (buildLanePointsMenu (c.facts)), c.lines);
+    EXPECT_EQ (linesOf (buildLaneSegmentMenu()), std::vector<std::string> { "Add LFO...|1|on" });
 }
