@@ -144,6 +144,10 @@ public:
         // sketches a session loads.
         void restartIds() noexcept { store.nextId = 1; }
 
+        // Puts a changed whole note in the place of the note with its id
+        // (nothing when that note is gone); the id and the list order stay.
+        void replaceNote (const NoteData& note);
+
     private:
         NoteStore& store;
         std::lock_guard<std::mutex> lock;

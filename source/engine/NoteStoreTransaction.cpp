@@ -548,3 +548,12 @@ void NoteStore::Transaction::removeChop (int id)
         return true;
     });
 }
+
+void NoteStore::Transaction::replaceNote (const NoteData& note)
+{
+    editNote (note.id, [&] (NoteData& n)
+    {
+        n = note;
+        return true;
+    });
+}

@@ -38,6 +38,10 @@ PianoRollEditor::~PianoRollEditor()
 {
     // A tick must not reach members that are being torn down.
     stopTimer();
+    // Only one menu tree is open at a time, so an open menu of this roll is
+    // the one open now.
+    if (openMenuCount > 0)
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 void PianoRollEditor::paint (juce::Graphics& g)
@@ -236,4 +240,9 @@ bool PianoRollEditor::saveCustomChords()
     if (! saved)
         showToast ("Custom chords not saved", "Could not write custom_chords.json");
     return saved;
+}
+
+double PianoRollEditor::getBendRange() const noexcept
+{
+    return (double) inputServices.getBendRange();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/NoteData.h"
 #include "engine/NoteSnapshot.h"
+#include "pianoroll/RollDialogHooks.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollChordServices.h"
@@ -211,6 +212,13 @@ public:
     // merges with what other instances wrote and shows a toast on failure.
     void loadCustomChords();
     bool saveCustomChords();
+    // The dialogs and panels the roll's menus open; set by their owners.
+    RollDialogHooks dialogs;
+    // The bend range offsets typed into the roll are kept within.
+    double getBendRange() const noexcept;
+    // Popup menus of this roll still open: the framework's menus outlive
+    // their target, so the roll closes them when it goes.
+    int openMenuCount = 0;
 
 private:
     RollEditContext makeEditContext();

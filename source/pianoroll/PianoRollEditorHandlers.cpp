@@ -5,6 +5,8 @@
 
 #include "pianoroll/input/RollPreview.h"
 
+#include "pianoroll/menus/RightClickMenus.h"
+
 // Pointer, key, focus and file-drop handlers. Presses, drags and releases go
 // through the press regions of input/; every release also silences the
 // channel-16 preview. Keys go through the roll's key handler, which passes
@@ -45,6 +47,7 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
     auto context = makeEditContext();
     if (gestures.press (context, toRollPointer (e)) == RollPress::takenAndRepaint)
         repaint();
+    openMenusRequestedByPress (*this);
 }
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
@@ -66,6 +69,7 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
         publishNotes();
     if (released)
         repaint();
+    openMenusRequestedByRelease (*this);
 }
 
 void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}

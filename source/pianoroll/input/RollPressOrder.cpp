@@ -24,6 +24,7 @@
 #include "pianoroll/input/CustomChordDialogGesture.h"
 #include "pianoroll/input/PerformTakeGesture.h"
 #include "pianoroll/input/StampGesture.h"
+#include "pianoroll/input/RightClickPress.h"
 
 RollGestures makeRollPressOrder()
 {
@@ -45,11 +46,17 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<VelocityPaintGesture>());
     gestures.add (std::make_unique<LaneAreaPress>());
 
+    // The Chords panel floats over the note area, so its presses (right
+    // presses too) come before the note area's.
+    gestures.add (std::make_unique<ChordPaletteGesture>());
+
+    // A right press in the note area: after the panels and header controls.
+    gestures.add (std::make_unique<RightClickPress>());
+
     // After the overlays, the header and the expression lane:
     gestures.add (std::make_unique<MiddleButtonPress>());
     // After the tool buttons, the rulers and the key strip, the note area by
     // the current tool:
-    gestures.add (std::make_unique<ChordPaletteGesture>());
     gestures.add (std::make_unique<StampGesture>());
     gestures.add (std::make_unique<PerformTakeGesture>());
 

@@ -6,6 +6,7 @@
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
 #include "pianoroll/model/RollLane.h"
+#include "pianoroll/model/RollMenus.h"
 #include "pianoroll/model/RollPanels.h"
 #include "pianoroll/model/RollPlayback.h"
 #include "pianoroll/model/RollSelection.h"
@@ -60,4 +61,5 @@ struct RollModel
     RollLaneSelection laneSelection;
     RollHelpKeys helpKeys;
     RollChords chords;
+    RollMenus menus;
 };

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/NoteMirror.h"
+
+namespace
+{
+NoteData note (int pitch, double start, double length, std::vector<PitchPoint> points = {})
+{
+    NoteData n;
+    n.noteNumber = pitch;
+    n.startBeat = start;
+    n.lengthBeats = length;
+    n.pitchPoints = std::move (points);
+    return n;
+}
+
+void expectPoint (const PitchPoint& p, PitchPoint expected)
+{
+    EXPECT_NEAR (p.t, expected.t, 1e-12);
+    EXPECT_NEAR (p.v, expected.v, 1e-12);
+    EXPECT_NEAR (p.hix, expected.hix, 1e-12);
+    EXPECT_NEAR (p.hiy, expected.hiy, 1e-12);
+    EXPECT_NEAR (p.hox, expected.hox, 1e-12);
+    EXPECT_NEAR (p.hoy, expected.hoy, 1e-12);
+}
+} // namespace
+
+TEST (NoteMirror, ReverseMirrorsStartsInsideTheGroupsSpan)
+{
+    struct Case { std::vector<std::pair<double, double>> spans; std::vector<double> starts; };
+    const Case cases[] = {
+        { { { 0, 1 }, { 2, 2 } }, { 3, 0 } },          // 0..1 and 2..4
+        { { { 5, 2 } }, { 5 } },                        // one note keeps its start
+        { { { 1, 1 }, { 1, 3 } }, { 3, 1 } },          // same start, different lengths
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<NoteData> group;
+        for (const auto& [start, length] : c.spans)
+            group.push_back (note (60, start, length));
+        reverseNotes (group);
+        for (size_t i = 0; i < group.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ (group[i].startBeat, c.starts[i]);
+            EXPECT_DOUBLE_EQ (group[i].lengthBeats, c.spans[i].second);
+        }
+    }
+}
+
+TEST (NoteMirror, ReverseSwapsHandlesAndSortsEveryCurve)
+{
+    auto n = note (60, 0, 1, { { 0.2, 3, -0.05, 1, 0.1, -2 }, { 0.9, 1 } });
+    n.pressurePoints = { { 0.0, 1.0 }, { 1.0, 0.2 } };
+    std::vector<NoteData> group { n };
+    reverseNotes (group);
+
+    ASSERT_EQ (group[0].pitchPoints.size(), 2u);
+    expectPoint (group[0].pitchPoints[0], { 0.1, 1 });
+    expectPoint (group[0].pitchPoints[1], { 0.8, 3, -0.1, -2, 0.05, 1 });
+    expectPoint (group[0].pressurePoints[0], { 0.0, 0.2 });
+    expectPoint (group[0].pressurePoints[1], { 1.0, 1.0 });
+
+    reverseNotes (group);
+    expectPoint (group[0].pitchPoints[0], { 0.2, 3, -0.05, 1, 0.1, -2 });
+}
+
+TEST (NoteMirror, ReverseCarriesThePitchLfoAndTheChopSlices)
+{
+    auto n = note (60, 0, 2, { { 0, 0 }, { 1, 0 } });
+    PitchLfo lfo;
+    lfo.t0 = 0.1;
+    lfo.t1 = 0.4;
+    lfo.p0 = 1.0;
+    lfo.p1 = 2.0;
+    lfo.GP = { { 0.1, 1 }, { 0.25, 3 }, { 0.4, 2 } };
+    n.pitchLfos = { lfo };
+    n.hasChop = true;
+    n.chop.CSlice = { 0.0, 0.3, 1.0 };
+    n.chop.CRG = { { 0.0, 0.2 }, { 0.5, 0.6 } };
+    std::vector<NoteData> group { n };
+    reverseNotes (group);
+
+    const auto& r = group[0].pitchLfos[0];
+    EXPECT_NEAR (r.t0, 0.6, 1e-12);
+    EXPECT_NEAR (r.t1, 0.9, 1e-12);
+    EXPECT_DOUBLE_EQ (r.p0, 2.0);
+    EXPECT_DOUBLE_EQ (r.p1, 1.0);
+    ASSERT_EQ (r.GP.size(), 3u);
+    EXPECT_NEAR (r.GP[0].t, 0.6, 1e-12);
+    EXPECT_DOUBLE_EQ (r.GP[0].v, 2);
+    EXPECT_NEAR (r.GP[2].t, 0.9, 1e-12);
+    EXPECT_DOUBLE_EQ (r.GP[2].v, 1);
+    const auto& slices = group[0].chop.CSlice;
+    ASSERT_EQ (slices.size(), 3u);
+    EXPECT_NEAR (slices[1], 0.7, 1e-12);
+    EXPECT_NEAR (group[0].chop.CRG[0].s, 0.4, 1e-12);
+    EXPECT_NEAR (group[0].chop.CRG[1].e, 1.0, 1e-12);
+}
+
+TEST (NoteMirror, InvertMirrorsNoteNumbersInsideTheirRange)
+{
+    struct Case { std::vector<int> pitches; std::vector<int> expected; };
+    const Case cases[] = {
+        { { 60, 67 }, { 67, 60 } },
+        { { 60, 64, 67 }, { 67, 63, 60 } },
+        { { 72 }, { 72 } },
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<NoteData> group;
+        for (auto p : c.pitches)
+            group.push_back (note (p, 0, 1));
+        invertNotes (group);
+        for (size_t i = 0; i < group.size(); ++i)
+            EXPECT_EQ (group[i].noteNumber, c.expected[i]);
+    }
+}
+
+TEST (NoteMirror, InvertNegatesPitchCurvesAndLfosButNotLanes)
+{
+    auto n = note (60, 0, 1, { { 0.2, 3, -0.05, 1, 0.1, -2 } });
+    n.pressurePoints = { { 0.0, 0.7 } };
+    PitchLfo lfo;
+    lfo.p0 = 1.5;
+    lfo.GP = { { 0.5, 2.5, 0, 0.5, 0, -0.5 } };
+    n.pitchLfos = { lfo };
+    std::vector<NoteData> group { n };
+    invertNotes (group);
+
+    EXPECT_EQ (group[0].noteNumber, 60);
+    expectPoint (group[0].pitchPoints[0], { 0.2, -3, -0.05, -1, 0.1, 2 });
+    EXPECT_DOUBLE_EQ (group[0].pressurePoints[0].v, 0.7);
+    EXPECT_DOUBLE_EQ (group[0].pitchLfos[0].p0, -1.5);
+    expectPoint (group[0].pitchLfos[0].GP[0], { 0.5, -2.5, 0, -0.5, 0, 0.5 });
+}
