@@ -1,0 +1,237 @@
+#include "files/AudioScanner.h"
+
+#include <cmath>
+
+#include "files/ScanSpectrum.h"
+#include "instruments/SampleFileLoader.h"
+
+namespace
+{
+bool hasScanExtension (const juce::File& file)
+{
+    return juce::StringArray::fromTokens (AudioScanner::filePatterns, ";", "")
+        .contains ("*" + file.getFileExtension(), true);
+}
+} // namespace
+
+AudioScanner::AudioScanner() = default;
+
+AudioScanner::~AudioScanner()
+{
+    cancelRequested.store (true);
+    if (loaderThread.joinable())
+        loaderThread.join();
+    publishAudio (nullptr);
+}
+
+int AudioScanner::hopForQuality (int q) noexcept
+{
+    switch (q)
+    {
+        case 1: return 512;
+        case 3: return 128;
+        case 4: return 64;
+        default: return 256;
+    }
+}
+
+//==== Message thread ==========================================================
+void AudioScanner::startScan (const juce::String& path, double bpm, double beatOffset)
+{
+    if (! std::isfinite (bpm) || bpm <= 0.0)
+        bpm = 120.0;
+    if (! std::isfinite (beatOffset))
+        beatOffset = 0.0;
+
+    // The running loader sees the new scan number and stops; the new loader
+    // joins it before it starts, so the message thread never waits for it.
+    const auto scan = currentScan.fetch_add (1) + 1;
+    cancelRequested.store (false);
+    progress.store (0.01f);
+    runningLoaders.fetch_add (1);
+
+    loaderThread = std::thread ([this, previous = std::move (loaderThread), path, bpm, beatOffset, scan]() mutable {
+        if (previous.joinable())
+            previous.join();
+        try
+        {
+            analyse (path, bpm, beatOffset, scan);
+        }
+        catch (...)
+        {
+        }
+        runningLoaders.fetch_sub (1);
+    });
+}
+
+bool AudioScanner::hasScan()
+{
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    return ! rows.empty();
+}
+
+void AudioScanner::clear()
+{
+    {
+        const std::lock_guard<std::mutex> lock (rowsMutex);
+        rows.clear();
+        fileName.clear();
+    }
+    publishAudio (nullptr);
+}
+
+std::vector<ScanRow> AudioScanner::copyRows()
+{
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    return rows;
+}
+
+juce::String AudioScanner::getFileName()
+{
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    return fileName;
+}
+
+bool AudioScanner::requestCancel() noexcept
+{
+    if (! isBusy())
+        return false;
+    return cancelRequested.exchange (true);
+}
+
+//==== Loader thread ===========================================================
+void AudioScanner::setProgress (unsigned scan, float value) noexcept
+{
+    if (currentScan.load() == scan)
+        progress.store (value);
+}
+
+std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double& sampleRate)
+{
+    // The sample loader's checks apply: channel counts, lengths the file can
+    // hold, MP3 through the system's decoder; the extension must name one of
+    // the scan's formats.
+    const juce::File file (path);
+    if (! juce::File::isAbsolutePath (path) || ! hasScanExtension (file))
+        return {};
+
+    const auto sample = SampleFileLoader::load (path);
+    if (sample == nullptr || sample->length <= 0 || ! (sample->sourceSampleRate > 0.0))
+        return {};
+
+    sampleRate = sample->sourceSampleRate;
+    const int channels = sample->numChannels;
+    std::vector<float> mono ((size_t) sample->length, 0.0f);
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto* data = sample->samples.getReadPointer (c);
+        for (int i = 0; i < sample->length; ++i)
+            mono[(size_t) i] += data[i];
+    }
+    const float scale = 1.0f / (float) channels;
+    for (auto& s : mono)
+        s *= scale;
+    return mono;
+}
+
+void AudioScanner::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan)
+{
+    if (cancelled (scan))
+        return;
+
+    auto decoded = std::make_unique<Audio>();
+    decoded->samples = decodeToMono (path, decoded->sampleRate);
+    if (decoded->samples.empty())
+    {
+        setProgress (scan, 0.0f);
+        return;
+    }
+    decoded->bpm = bpm;
+    decoded->beatOffset = beatOffset;
+    setProgress (scan, 0.15f);
+    if (cancelled (scan))
+        return;
+
+    // From here the audio can be heard, even when the analysis is cancelled.
+    const auto* heard = decoded.get();
+    publishAudio (std::move (decoded));
+
+    std::vector<ScanRow> newRows;
+    if (! analyseRows (*heard, scan, newRows) || cancelled (scan))
+        return;
+
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    rows = std::move (newRows);
+    fileName = juce::File (path).getFileName();
+    progress.store (1.0f);
+}
+
+bool AudioScanner::analyseRows (const Audio& source, unsigned scan, std::vector<ScanRow>& into)
+{
+    const int hop = hopForQuality (quality);
+    const auto n = (std::int64_t) source.samples.size();
+    constexpr int length = ScanSpectrum::frameLength;
+    if (n < length)
+        return true;
+
+    const auto frames = (n - length) / hop + 1;
+    into.resize ((size_t) frames);
+    ScanSpectrum spectrum (source.sampleRate);
+    const double beatsPerSample = source.bpm / 60.0 / source.sampleRate;
+    const float* samples = source.samples.data();
+
+    for (std::int64_t f = 0; f < frames; f += 2)
+    {
+        if (cancelled (scan))
+            return false;
+
+        const bool pair = f + 1 < frames;
+        into[(size_t) f].beat = (double) (f * hop) * beatsPerSample + source.beatOffset;
+        if (pair)
+            into[(size_t) f + 1].beat = (double) ((f + 1) * hop) * beatsPerSample + source.beatOffset;
+        spectrum.analysePair (samples + f * hop, pair ? samples + (f + 1) * hop : nullptr, into[(size_t) f],
+                              pair ? &into[(size_t) f + 1] : nullptr);
+
+        if ((f / 2) % 16 == 15)
+            setProgress (scan, 0.15f + 0.8f * (float) (f + 2) / (float) frames);
+    }
+    return true;
+}
+
+void AudioScanner::publishAudio (std::unique_ptr<Audio> next)
+{
+    const std::lock_guard<std::mutex> lock (publishMutex);
+    std::unique_ptr<Audio> old (audio.exchange (next.release()));
+
+    // The audio thread counts itself in before it reads the pointer: once
+    // the count is seen at zero after the exchange, it can only meet the
+    // new audio.
+    while (audioReaders.load() != 0)
+        std::this_thread::yield();
+}
+
+//==== Audio thread ============================================================
+void AudioScanner::mixInto (juce::AudioBuffer<float>& buffer, double blockStartBeat, double beatsPerSample) noexcept
+{
+    if (! audioEnabled.load())
+        return;
+
+    audioReaders.fetch_add (1);
+    if (const auto* playing = audio.load(); playing != nullptr && ! playing->samples.empty())
+    {
+        const float level = gain.load();
+        const double samplesPerBeat = 60.0 / playing->bpm * playing->sampleRate;
+        const auto count = (double) playing->samples.size();
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const double beat = blockStartBeat + i * beatsPerSample;
+            const double index = std::trunc ((beat - playing->beatOffset) * samplesPerBeat);
+            if (! (index >= 0.0 && index < count))
+                continue;
+            const float value = level * playing->samples[(size_t) index];
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.getWritePointer (c)[i] += value;
+        }
+    }
+    audioReaders.fetch_sub (1);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/NoteData.h"
+#include "files/OfflineRender.h"
+
+class OfflineAudioExport;
+
+// Runs one offline render off the message thread behind the framework's
+// progress window ("Export Audio", with a progress bar and Cancel), so the
+// editor stays responsive and the user can stop a long render.
+class AudioExportThread : public juce::ThreadWithProgressWindow
+{
+public:
+    // (rendered, cancelled by the user); on the message thread, once.
+    using Completion = std::function<void (bool, bool)>;
+
+    AudioExportThread (OfflineAudioExport& exporter, juce::File target, std::vector<NoteData> notes,
+                       OfflineRenderSettings settings, Completion onComplete, juce::Component* centreAround);
+    ~AudioExportThread() override;
+
+    void run() override;
+    void threadComplete (bool userPressedCancel) override;
+
+private:
+    OfflineAudioExport& exporter;
+    const juce::File target;
+    const std::vector<NoteData> notes;
+    const OfflineRenderSettings settings;
+    Completion onComplete;
+    std::atomic<bool> rendered { false };
+};
