@@ -1,5 +1,6 @@
 #include "files/AudioScanner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/ScanSpectrum.h"
@@ -106,31 +107,18 @@ void AudioScanner::setProgress (unsigned scan, float value) noexcept
         progress.store (value);
 }
 
-std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double& sampleRate)
+std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double& sampleRate,
+                                               const std::function<bool()>& shouldStop)
 {
     // The sample loader's checks apply: channel counts, lengths the file can
     // hold, MP3 through the system's decoder; the extension must name one of
     // the scan's formats.
-    const juce::File file (path);
-    if (! juce::File::isAbsolutePath (path) || ! hasScanExtension (file))
+    if (! juce::File::isAbsolutePath (path) || ! hasScanExtension (juce::File (path)))
         return {};
 
-    const auto sample = SampleFileLoader::load (path);
-    if (sample == nullptr || sample->length <= 0 || ! (sample->sourceSampleRate > 0.0))
+    std::vector<float> mono;
+    if (! SampleFileLoader::decodeToMono (path, mono, sampleRate, shouldStop))
         return {};
-
-    sampleRate = sample->sourceSampleRate;
-    const int channels = sample->numChannels;
-    std::vector<float> mono ((size_t) sample->length, 0.0f);
-    for (int c = 0; c < channels; ++c)
-    {
-        const auto* data = sample->samples.getReadPointer (c);
-        for (int i = 0; i < sample->length; ++i)
-            mono[(size_t) i] += data[i];
-    }
-    const float scale = 1.0f / (float) channels;
-    for (auto& s : mono)
-        s *= scale;
     return mono;
 }
 
@@ -140,10 +128,11 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
         return;
 
     auto decoded = std::make_unique<Audio>();
-    decoded->samples = decodeToMono (path, decoded->sampleRate);
+    decoded->samples = decodeToMono (path, decoded->sampleRate, [this, scan] { return cancelled (scan); });
     if (decoded->samples.empty())
     {
-        setProgress (scan, 0.0f);
+        if (! cancelled (scan))
+            setProgress (scan, 0.0f);
         return;
     }
     decoded->bpm = bpm;
@@ -176,26 +165,41 @@ bool AudioScanner::analyseRows (const Audio& source, unsigned scan, std::vector<
 
     const auto frames = (n - length) / hop + 1;
     into.resize ((size_t) frames);
-    ScanSpectrum spectrum (source.sampleRate);
     const double beatsPerSample = source.bpm / 60.0 / source.sampleRate;
-    const float* samples = source.samples.data();
+    std::atomic<std::int64_t> framesDone { 0 };
 
-    for (std::int64_t f = 0; f < frames; f += 2)
-    {
-        if (cancelled (scan))
-            return false;
+    // Frames are independent: a few workers take a share each, so a long
+    // file is ready in a fraction of the time one core would take.
+    auto analyseShare = [&] (std::int64_t first, std::int64_t end) {
+        ScanSpectrum spectrum (source.sampleRate);
+        const float* samples = source.samples.data();
+        for (std::int64_t f = first; f < end; f += 2)
+        {
+            if (cancelled (scan))
+                return;
+            const bool pair = f + 1 < end;
+            auto& rowA = into[(size_t) f];
+            auto* rowB = pair ? &into[(size_t) f + 1] : nullptr;
+            rowA.beat = (double) (f * hop) * beatsPerSample + source.beatOffset;
+            if (rowB != nullptr)
+                rowB->beat = (double) ((f + 1) * hop) * beatsPerSample + source.beatOffset;
+            spectrum.analysePair (samples + f * hop, pair ? samples + (f + 1) * hop : nullptr, rowA, rowB);
 
-        const bool pair = f + 1 < frames;
-        into[(size_t) f].beat = (double) (f * hop) * beatsPerSample + source.beatOffset;
-        if (pair)
-            into[(size_t) f + 1].beat = (double) ((f + 1) * hop) * beatsPerSample + source.beatOffset;
-        spectrum.analysePair (samples + f * hop, pair ? samples + (f + 1) * hop : nullptr, into[(size_t) f],
-                              pair ? &into[(size_t) f + 1] : nullptr);
+            const auto done = framesDone.fetch_add (pair ? 2 : 1) + (pair ? 2 : 1);
+            if ((f - first) % 32 == 30)
+                setProgress (scan, 0.15f + 0.8f * (float) done / (float) frames);
+        }
+    };
 
-        if ((f / 2) % 16 == 15)
-            setProgress (scan, 0.15f + 0.8f * (float) (f + 2) / (float) frames);
-    }
-    return true;
+    const auto workers = (std::int64_t) std::clamp ((int) std::thread::hardware_concurrency() / 2, 1, maxWorkers);
+    const auto share = ((frames + workers - 1) / workers + 1) / 2 * 2;
+    std::vector<std::thread> helpers;
+    for (std::int64_t w = 1; w < workers && w * share < frames; ++w)
+        helpers.emplace_back (analyseShare, w * share, std::min (frames, (w + 1) * share));
+    analyseShare (0, std::min (frames, share));
+    for (auto& helper : helpers)
+        helper.join();
+    return ! cancelled (scan);
 }
 
 void AudioScanner::publishAudio (std::unique_ptr<Audio> next)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -67,6 +68,9 @@ public:
     // unless audio is enabled and a file is loaded.
     void mixInto (juce::AudioBuffer<float>& buffer, double blockStartBeat, double beatsPerSample) noexcept;
 
+    // The most threads one analysis uses, the loader included.
+    static constexpr int maxWorkers = 4;
+
     // The hop in samples for a quality value.
     static int hopForQuality (int quality) noexcept;
 
@@ -85,7 +89,8 @@ private:
     // A scan stops when asked to, or when a newer scan has started.
     bool cancelled (unsigned scan) const noexcept { return cancelRequested.load() || currentScan.load() != scan; }
     void setProgress (unsigned scan, float value) noexcept;
-    static std::vector<float> decodeToMono (const juce::String& path, double& sampleRate);
+    static std::vector<float> decodeToMono (const juce::String& path, double& sampleRate,
+                                            const std::function<bool()>& shouldStop);
     bool analyseRows (const Audio& source, unsigned scan, std::vector<ScanRow>& into);
     // Swaps the audio the audio thread plays and frees the old one once the
     // audio thread is done with it.

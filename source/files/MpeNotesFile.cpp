@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/NoteXml.h"
+#include "files/MpeJsonReader.h"
 #include "engine/SafeMarkup.h"
 #include "engine/StateDoubleText.h"
 #include "platform/FileReplacement.h"
@@ -124,38 +125,6 @@ void writeNote (JsonLine& json, const NoteData& note)
 }
 
 //==== Reading =================================================================
-struct Keys
-{
-    const juce::Identifier notes { "notes" }, noteNumber { "noteNumber" }, startBeat { "startBeat" },
-        lengthBeats { "lengthBeats" }, velocity { "velocity" }, releaseVelocity { "releaseVelocity" },
-        ghosted { "ghosted" }, pitchPoints { "pitchPoints" }, pressurePoints { "pressurePoints" },
-        slidePoints { "slidePoints" }, panPoints { "panPoints" }, prEd { "prEd" }, slEd { "slEd" },
-        paEd { "paEd" }, time { "time" }, pitchOffset { "pitchOffset" }, handleInX { "handleInX" },
-        handleInY { "handleInY" }, handleOutX { "handleOutX" }, handleOutY { "handleOutY" },
-        handlesBroken { "handlesBroken" }, t { "t" }, v { "v" };
-};
-
-const Keys& keys()
-{
-    static const Keys k;
-    return k;
-}
-
-// A whole number from a JSON number, cut toward zero and kept to a range
-// before any conversion to int (a huge number would not fit one).
-int wholeNumber (const juce::var& value, int lowest, int highest, int fallback)
-{
-    const auto d = static_cast<double> (value);
-    if (! std::isfinite (d))
-        return fallback;
-    return (int) std::clamp (std::trunc (d), (double) lowest, (double) highest);
-}
-
-double number (const juce::DynamicObject& object, const juce::Identifier& key)
-{
-    return static_cast<double> (object.getProperty (key));
-}
-
 bool allFinite (const PitchPoint& p)
 {
     return std::isfinite (p.t) && std::isfinite (p.v) && std::isfinite (p.hix) && std::isfinite (p.hiy)
@@ -172,100 +141,40 @@ void tidyCurve (std::vector<PitchPoint>& points, bool isLane)
     {
         p.t = std::clamp (p.t, 0.0, 1.0);
         if (isLane)
+        {
             p.v = std::clamp (p.v, 0.0, 1.0);
+            p.hix = p.hiy = p.hox = p.hoy = 0.0;
+            p.broken = false;
+        }
     }
     std::stable_sort (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.t < b.t; });
 }
 
-// False when the list is longer than a curve may be.
-bool readPitchPoints (const juce::DynamicObject& note, std::vector<PitchPoint>& into)
+// False for a note at a time that is no number.
+bool mendNote (NoteData& note)
 {
-    const auto* array = note.getProperty (keys().pitchPoints).getArray();
-    if (array == nullptr)
-        return true;
-    if (array->size() > maxCurvePoints)
-        return false;
-
-    const auto& k = keys();
-    for (const auto& element : *array)
-        if (const auto* point = element.getDynamicObject())
-        {
-            PitchPoint p;
-            p.t = number (*point, k.time);
-            p.v = number (*point, k.pitchOffset);
-            p.hix = number (*point, k.handleInX);
-            p.hiy = number (*point, k.handleInY);
-            p.hox = number (*point, k.handleOutX);
-            p.hoy = number (*point, k.handleOutY);
-            p.broken = static_cast<bool> (point->getProperty (k.handlesBroken));
-            into.push_back (p);
-        }
-    tidyCurve (into, false);
-    return true;
-}
-
-bool readJsonPointArray (const juce::DynamicObject& note, const juce::Identifier& key, std::vector<PitchPoint>& lane)
-{
-    const auto* array = note.getProperty (key).getArray();
-    if (array == nullptr)
-        return true;
-    if (array->size() > maxCurvePoints)
-        return false;
-
-    for (const auto& element : *array)
-        if (const auto* point = element.getDynamicObject())
-        {
-            PitchPoint p;
-            p.t = number (*point, keys().t);
-            p.v = number (*point, keys().v);
-            lane.push_back (p);
-        }
-    tidyCurve (lane, true);
-    return true;
-}
-
-enum class NoteResult
-{
-    note,
-    dropped,
-    tooLarge
-};
-
-NoteResult readNote (const juce::DynamicObject& object, NoteData& note)
-{
-    const auto& k = keys();
-    note.noteNumber = wholeNumber (object.getProperty (k.noteNumber), 0, 127, 0);
-    note.startBeat = number (object, k.startBeat);
-    note.lengthBeats = number (object, k.lengthBeats);
     if (! std::isfinite (note.startBeat) || ! std::isfinite (note.lengthBeats))
-        return NoteResult::dropped;
+        return false;
     note.startBeat = std::max (0.0, note.startBeat);
     note.lengthBeats = std::max (0.0, note.lengthBeats);
-
-    if (object.hasProperty (k.velocity))
-        note.velocity = wholeNumber (object.getProperty (k.velocity), 1, 127, note.velocity);
-    if (object.hasProperty (k.releaseVelocity))
-        note.releaseVelocity = wholeNumber (object.getProperty (k.releaseVelocity), 1, 127, note.releaseVelocity);
-    if (object.hasProperty (k.ghosted))
-        note.ghosted = static_cast<bool> (object.getProperty (k.ghosted));
-
-    if (! readPitchPoints (object, note.pitchPoints)
-        || ! readJsonPointArray (object, k.pressurePoints, note.pressurePoints)
-        || ! readJsonPointArray (object, k.slidePoints, note.slidePoints)
-        || ! readJsonPointArray (object, k.panPoints, note.panPoints))
-        return NoteResult::tooLarge;
-
-    note.prEd = static_cast<bool> (object.getProperty (k.prEd));
-    note.slEd = static_cast<bool> (object.getProperty (k.slEd));
-    note.paEd = static_cast<bool> (object.getProperty (k.paEd));
-    return NoteResult::note;
+    tidyCurve (note.pitchPoints, false);
+    tidyCurve (note.pressurePoints, true);
+    tidyCurve (note.slidePoints, true);
+    tidyCurve (note.panPoints, true);
+    return true;
 }
 } // namespace
 
 std::string MpeNotesFile::writeText (const std::vector<NoteData>& notes, const LoopValues& loop)
 {
+    // Room for the whole line up front: growing a string of megabytes
+    // copies it again each time.
+    std::size_t estimate = 256;
+    for (const auto& n : notes)
+        estimate += 200 + n.pitchPoints.size() * 180
+                  + (n.pressurePoints.size() + n.slidePoints.size() + n.panPoints.size()) * 40;
     std::string text;
-    text.reserve (256 + notes.size() * 256);
+    text.reserve (estimate);
     JsonLine json (text);
 
     json.open ('{');
@@ -289,36 +198,23 @@ std::string MpeNotesFile::writeText (const std::vector<NoteData>& notes, const L
 bool MpeNotesFile::writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop)
 {
     const auto text = writeText (notes, loop);
-    return replaceFileContents (target, juce::String::fromUTF8 (text.data(), (int) text.size()));
+    return replaceFileContents (target, text.data(), text.size());
 }
 
 std::vector<NoteData> MpeNotesFile::readText (const char* text, std::size_t size)
 {
-    const auto root = SafeMarkup::parseJson (text, size, maxFileBytes);
-    const auto* object = root.getDynamicObject();
-    if (object == nullptr)
+    if (! SafeMarkup::isSafeJson (text, size, maxFileBytes))
         return {};
 
-    const auto* array = object->getProperty (keys().notes).getArray();
-    if (array == nullptr || array->size() > maxSketchNotes)
+    std::vector<MpeJsonReader::RawNote> raw;
+    if (MpeJsonReader::read (text, size, raw) != MpeJsonReader::Result::notes)
         return {};
 
     std::vector<NoteData> notes;
-    notes.reserve ((size_t) array->size());
-    for (const auto& element : *array)
-    {
-        const auto* noteObject = element.getDynamicObject();
-        if (noteObject == nullptr)
-            continue;
-
-        NoteData note;
-        switch (readNote (*noteObject, note))
-        {
-            case NoteResult::note: notes.push_back (std::move (note)); break;
-            case NoteResult::dropped: break;
-            case NoteResult::tooLarge: return {};
-        }
-    }
+    notes.reserve (raw.size());
+    for (auto& r : raw)
+        if (mendNote (r.note))
+            notes.push_back (std::move (r.note));
     return notes;
 }
 

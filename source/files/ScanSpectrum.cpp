@@ -7,11 +7,12 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr int halfLength = ScanSpectrum::frameLength / 2;
+
 } // namespace
 
 ScanSpectrum::ScanSpectrum (double sampleRate)
-    : window ((size_t) frameLength), twiddles ((size_t) halfLength), bitReversed ((size_t) frameLength),
-      buffer ((size_t) frameLength)
+    : window ((size_t) frameLength), bitReversed ((size_t) frameLength), re ((size_t) frameLength),
+      im ((size_t) frameLength)
 {
     bins.fill (-1);
     for (int n = lowestNote; n <= highestNote; ++n)
@@ -24,8 +25,12 @@ ScanSpectrum::ScanSpectrum (double sampleRate)
 
     for (int i = 0; i < frameLength; ++i)
         window[(size_t) i] = (float) (0.5 * (1.0 - std::cos (2.0 * pi * i / (frameLength - 1))));
-    for (int i = 0; i < halfLength; ++i)
-        twiddles[(size_t) i] = std::polar (1.0, -2.0 * pi * i / frameLength);
+    for (int size = 2; size <= frameLength; size <<= 1)
+        for (int j = 0; j < size / 2; ++j)
+        {
+            twiddleRe.push_back ((float) std::cos (-2.0 * pi * j / size));
+            twiddleIm.push_back ((float) std::sin (-2.0 * pi * j / size));
+        }
 
     int bits = 0;
     while ((1 << bits) < frameLength)
@@ -52,8 +57,9 @@ void ScanSpectrum::analysePair (const float* a, const float* b, ScanRow& rowA, S
 {
     for (int i = 0; i < frameLength; ++i)
     {
-        const double w = window[(size_t) i];
-        buffer[(size_t) bitReversed[(size_t) i]] = { a[i] * w, b != nullptr ? b[i] * w : 0.0 };
+        const auto at = (size_t) bitReversed[(size_t) i];
+        re[at] = a[i] * window[(size_t) i];
+        im[at] = b != nullptr ? b[i] * window[(size_t) i] : 0.0f;
     }
     transform();
 
@@ -64,29 +70,41 @@ void ScanSpectrum::analysePair (const float* a, const float* b, ScanRow& rowA, S
         const int k = bins[(size_t) n];
         if (k < 0)
             continue;
-        const auto z = buffer[(size_t) k];
-        const auto mirror = std::conj (buffer[(size_t) (frameLength - k)]);
-        rowA.level[(size_t) n] = levelOf (std::abs (z + mirror) * 0.5);
+        const double zr = re[(size_t) k], zi = im[(size_t) k];
+        const double mr = re[(size_t) (frameLength - k)], mi = -(double) im[(size_t) (frameLength - k)];
+        rowA.level[(size_t) n] = levelOf (std::hypot (zr + mr, zi + mi) * 0.5);
         if (rowB != nullptr)
-            rowB->level[(size_t) n] = levelOf (std::abs (z - mirror) * 0.5);
+            rowB->level[(size_t) n] = levelOf (std::hypot (zr - mr, zi - mi) * 0.5);
     }
 }
 
 // In-place radix-2 transform of the bit-reversed buffer.
 void ScanSpectrum::transform()
 {
+    float* const r = re.data();
+    float* const m = im.data();
+    size_t stageTwiddles = 0;
     for (int size = 2; size <= frameLength; size <<= 1)
     {
         const int half = size >> 1;
-        const int step = frameLength / size;
+        const float* wr = twiddleRe.data() + stageTwiddles;
+        const float* wi = twiddleIm.data() + stageTwiddles;
         for (int start = 0; start < frameLength; start += size)
+        {
+            float* er = r + start;
+            float* ei = m + start;
+            float* orr = r + start + half;
+            float* oi = m + start + half;
             for (int j = 0; j < half; ++j)
             {
-                auto& even = buffer[(size_t) (start + j)];
-                auto& odd = buffer[(size_t) (start + j + half)];
-                const auto t = twiddles[(size_t) (j * step)] * odd;
-                odd = even - t;
-                even += t;
+                const float tr = wr[j] * orr[j] - wi[j] * oi[j];
+                const float ti = wr[j] * oi[j] + wi[j] * orr[j];
+                orr[j] = er[j] - tr;
+                oi[j] = ei[j] - ti;
+                er[j] += tr;
+                ei[j] += ti;
             }
+        }
+        stageTwiddles += (size_t) half;
     }
 }

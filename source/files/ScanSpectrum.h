@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <complex>
+#include <cstddef>
 #include <vector>
 
 #include "files/ScanRow.h"
@@ -23,7 +23,7 @@ public:
     explicit ScanSpectrum (double sampleRate);
 
     // The bin of a note at this sample rate; -1 when it lies outside 1..1023.
-    int binOf (int note) const noexcept { return bins[(size_t) note]; }
+    int binOf (int note) const noexcept { return bins[(std::size_t) note]; }
 
     // Fills the levels of the frames that start at `a` and `b` (b may be
     // null when there is only one left).
@@ -37,7 +37,9 @@ private:
 
     std::array<int, 128> bins {};
     std::vector<float> window;
-    std::vector<std::complex<double>> twiddles;
+    // Each stage's twiddle factors side by side, so the inner loop runs over
+    // plain arrays the compiler can vectorise.
+    std::vector<float> twiddleRe, twiddleIm;
     std::vector<int> bitReversed;
-    std::vector<std::complex<double>> buffer;
+    std::vector<float> re, im;
 };
