@@ -68,20 +68,25 @@ void AudioScanner::startScan (const juce::String& path, double bpm, double beatO
 bool AudioScanner::hasScan()
 {
     const std::lock_guard<std::mutex> lock (rowsMutex);
-    return ! rows.empty();
+    return ! rows->empty();
 }
 
 void AudioScanner::clear()
 {
     {
         const std::lock_guard<std::mutex> lock (rowsMutex);
-        rows.clear();
+        rows = std::make_shared<const std::vector<ScanRow>>();
         fileName.clear();
     }
     publishAudio (nullptr);
 }
 
 std::vector<ScanRow> AudioScanner::copyRows()
+{
+    return *shareRows();
+}
+
+std::shared_ptr<const std::vector<ScanRow>> AudioScanner::shareRows()
 {
     const std::lock_guard<std::mutex> lock (rowsMutex);
     return rows;
@@ -149,8 +154,9 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
     if (! analyseRows (*heard, scan, newRows) || cancelled (scan))
         return;
 
+    auto published = std::make_shared<const std::vector<ScanRow>> (std::move (newRows));
     const std::lock_guard<std::mutex> lock (rowsMutex);
-    rows = std::move (newRows);
+    rows = std::move (published);
     fileName = juce::File (path).getFileName();
     progress.store (1.0f);
 }

@@ -55,6 +55,9 @@ public:
     // Drops the rows, the file name and the audio; a running scan goes on.
     void clear();
     std::vector<ScanRow> copyRows();
+    // The rows as published, shared rather than copied (a long file has
+    // tens of thousands): the roll takes them once per frame. Never null.
+    std::shared_ptr<const std::vector<ScanRow>> shareRows();
     juce::String getFileName();
 
     bool isBusy() const noexcept { return runningLoaders.load() > 0; }
@@ -97,7 +100,7 @@ private:
     void publishAudio (std::unique_ptr<Audio> next);
 
     std::mutex rowsMutex;
-    std::vector<ScanRow> rows;
+    std::shared_ptr<const std::vector<ScanRow>> rows = std::make_shared<const std::vector<ScanRow>>();
     juce::String fileName;
 
     std::atomic<float> progress { 0.0f };

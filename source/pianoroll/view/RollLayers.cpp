@@ -8,6 +8,7 @@
 #include "pianoroll/view/PlayheadLayer.h"
 #include "pianoroll/view/RollPanelLayers.h"
 #include "pianoroll/view/RulerLayer.h"
+#include "pianoroll/view/SpectrogramLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
 
@@ -15,6 +16,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
 {
     paintBackgroundLayer (g, context);
     paintGridLayer (g, context);
+    paintSpectrogramLayer (g, context);
     paintReferenceImageLayer (g, context);
 
     paintRulerLayer (g, context);
@@ -29,10 +31,10 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintCutLineLayer (g, context);
     paintPlayheadLayer (g, context);
 
-    // The audio analysis panels come with the scanner's state; until then
-    // nothing of them is drawn or hit.
+    // The SCAN settings panel comes with its mouse handling; until then
+    // nothing of it is drawn or hit.
     controls.scanPanelBounds = {};
-    controls.scanCancelBounds = {};
+    paintScanProgressLayer (g, context, controls);
 
     paintKeyStripLayer (g, context);
     paintImageOverlayPanelLayer (g, context, controls);
