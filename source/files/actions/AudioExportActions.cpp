@@ -34,6 +34,22 @@ AudioExportActions::~AudioExportActions()
     // exporter goes.
     renderThread.reset();
     exporter.end();
+    closeResultDialog();
+}
+
+void AudioExportActions::closeResultDialog()
+{
+    if (auto* dialog = resultDialog.getComponent())
+    {
+        for (int i = dialog->getNumCustomComponents(); --i >= 0;)
+            dialog->removeCustomComponent (i);
+        // A modal dialog is dismissed and deleted by the modal manager.
+        if (dialog->isCurrentlyModal (false))
+            dialog->exitModalState (0);
+        else
+            delete dialog;
+    }
+    resultPanel.reset();
 }
 
 double AudioExportActions::defaultTimelineEnd() const
@@ -96,10 +112,12 @@ void AudioExportActions::finishExport (const juce::File& file, const OfflineRend
 
 void AudioExportActions::showResult (const juce::File& file, const OfflineRenderSettings& settings)
 {
+    closeResultDialog();
     resultPanel = std::make_unique<AudioExportResultComp> (file.getFullPathName(), durationTextOf (settings),
                                                            sizeTextOf (file));
 
     auto* window = new juce::AlertWindow (title, {}, juce::MessageBoxIconType::NoIcon, parent.getComponent());
+    resultDialog = window;
     window->addCustomComponent (resultPanel.get());
     window->addButton ("Save As...", 1);
     window->addButton ("Close", 0);

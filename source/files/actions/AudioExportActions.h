@@ -55,12 +55,16 @@ private:
     void finishExport (const juce::File& file, const OfflineRenderSettings& settings, bool rendered, bool cancelled);
     void showResult (const juce::File& file, const OfflineRenderSettings& settings);
     void showBox (juce::MessageBoxIconType icon, const juce::String& message);
+    // The dialog keeps a plain pointer to the panel: the panel leaves it
+    // before it is deleted, and the dialog goes with it.
+    void closeResultDialog();
 
     NoctavelleAudioProcessor& processor;
     juce::Component::SafePointer<juce::Component> parent;
     OfflineAudioExport exporter;
     std::unique_ptr<AudioExportThread> renderThread;
     std::unique_ptr<AudioExportResultComp> resultPanel;
+    juce::Component::SafePointer<juce::AlertWindow> resultDialog;
     juce::File renderedFile;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioExportActions)
