@@ -234,3 +234,51 @@ TEST_F (FileActions, ScanningAndClearingAnAudioFile)
     scan.clearScan();
     EXPECT_FALSE (scan.hasScan());
 }
+
+TEST_F (FileActions, AudioExportSoundsThroughTheHostedPlugin)
+{
+    const auto bundle = juce::File (NOCTEST_SYNTH_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    bool loaded = false;
+    processor.prepareToPlay (48000.0, 256);
+    processor.pluginHost.loadPluginFromPath (bundle.getFullPathName(), [&] (bool ok, const juce::String&) { loaded = ok; });
+    ASSERT_TRUE (waitFor ([&] { return loaded; }, dialogTimeoutMs));
+
+    NoteData bent;
+    bent.noteNumber = 69;
+    bent.startBeat = 0.0;
+    bent.lengthBeats = 4.0;
+    bent.pitchPoints = { { 0.0, 2.0 }, { 1.0, 2.0 } };
+    const double expected = 440.0 * std::pow (2.0, 2.0 / 12.0);
+
+    for (const int mode : { mpeOutput, pitchWheelOutput })
+    {
+        processor.output.midiOutputMode = mode;
+        OfflineAudioExport exporter (processor);
+        const auto file = folder.getChildFile ("hosted.wav");
+        exporter.begin();
+        ASSERT_TRUE (exporter.render (file, { bent }, exporter.makeSettings (4.0)));
+        exporter.end();
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->sampleRate, 44100.0);
+        juce::AudioBuffer<float> audio (2, 22050);
+        reader->read (&audio, 0, 22050, 22050, true, true);
+
+        // Rising zero crossings over half a second.
+        const float* s = audio.getReadPointer (0);
+        double first = -1.0, last = -1.0;
+        int crossings = 0;
+        for (int i = 1; i < 22050; ++i)
+            if (s[i - 1] <= 0.0f && s[i] > 0.0f)
+            {
+                const double at = i - 1 + s[i - 1] / (double) (s[i - 1] - s[i]);
+                crossings += first < 0.0 ? 0 : 1;
+                first = first < 0.0 ? at : first;
+                last = at;
+            }
+        ASSERT_GT (crossings, 0) << "mode " << mode;
+        EXPECT_NEAR (crossings * 44100.0 / (last - first), expected, expected * 0.003) << "mode " << mode;
+    }
+}
