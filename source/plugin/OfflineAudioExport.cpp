@@ -46,48 +46,58 @@ void OfflineAudioExport::begin()
     processor.output.offlineRenderActive.store (true);
     while (processor.blockInProgress.load())
         std::this_thread::sleep_for (std::chrono::microseconds (200));
+
+    if (processor.pluginHost.isPluginLoaded())
+    {
+        source = Source::hosted;
+        processor.pluginHost.setPlayHead (nullptr);
+        processor.pluginHost.prepare (renderSampleRate, renderBlockSize);
+    }
+    else if (! processor.output.builtInActive.load())
+        source = Source::none;
+    else if (processor.output.builtInIsSampler.load())
+    {
+        source = Source::sampler;
+        processor.builtInSampler.setSampleRate (renderSampleRate);
+    }
+    else
+    {
+        source = Source::synth;
+        processor.builtInSynth.setSampleRate (renderSampleRate);
+    }
 }
 
 bool OfflineAudioExport::render (const juce::File& target, const std::vector<NoteData>& notes,
                                  const OfflineRenderSettings& settings, const RenderProgress& progress)
 {
     jassert (active);
-    auto& host = processor.pluginHost;
-    const double ownRate = processor.sampleRate > 0.0 ? processor.sampleRate : renderSampleRate;
-    const int ownBlock = processor.blockSize > 0 ? processor.blockSize : renderBlockSize;
-
-    if (host.isPluginLoaded())
+    RenderBlockCallback callback;
+    switch (source)
     {
-        host.prepare (settings.sampleRate, settings.blockSize);
-        host.setPlayHead (nullptr);
-        const bool ok = renderOfflineToWav (
-            target, [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlock (a, m); }, notes,
-            settings, progress);
-        host.prepare (ownRate, ownBlock);
-        return ok;
+        case Source::hosted:
+        {
+            auto& host = processor.pluginHost;
+            if (! host.isPluginLoaded())
+                return false;
+            callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlock (a, m); };
+            break;
+        }
+        case Source::sampler:
+        {
+            auto& sampler = processor.builtInSampler;
+            callback = [&sampler] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { sampler.renderBlock (a, m); };
+            break;
+        }
+        case Source::synth:
+        {
+            auto& synth = processor.builtInSynth;
+            callback = [&synth] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { synth.renderBlock (a, m); };
+            break;
+        }
+        case Source::none:
+            return false;
     }
-
-    if (! processor.output.builtInActive.load())
-        return false;
-
-    if (processor.output.builtInIsSampler.load())
-    {
-        auto& sampler = processor.builtInSampler;
-        sampler.setSampleRate (settings.sampleRate);
-        const bool ok = renderOfflineToWav (
-            target, [&sampler] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { sampler.renderBlock (a, m); }, notes,
-            settings, progress);
-        sampler.setSampleRate (ownRate);
-        return ok;
-    }
-
-    auto& synth = processor.builtInSynth;
-    synth.setSampleRate (settings.sampleRate);
-    const bool ok = renderOfflineToWav (
-        target, [&synth] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { synth.renderBlock (a, m); }, notes,
-        settings, progress);
-    synth.setSampleRate (ownRate);
-    return ok;
+    return renderOfflineToWav (target, std::move (callback), notes, settings, progress);
 }
 
 void OfflineAudioExport::end()
@@ -95,6 +105,17 @@ void OfflineAudioExport::end()
     if (! active)
         return;
     active = false;
+
+    const double ownRate = processor.sampleRate > 0.0 ? processor.sampleRate : renderSampleRate;
+    const int ownBlock = processor.blockSize > 0 ? processor.blockSize : renderBlockSize;
+    switch (source)
+    {
+        case Source::hosted: processor.pluginHost.prepare (ownRate, ownBlock); break;
+        case Source::sampler: processor.builtInSampler.setSampleRate (ownRate); break;
+        case Source::synth: processor.builtInSynth.setSampleRate (ownRate); break;
+        case Source::none: break;
+    }
+    source = Source::none;
 
     // The instrument was silenced by the render; the playing sketch starts
     // the notes under its play position again.

@@ -38,11 +38,15 @@ public:
     // mode and bend ranges, the notes up to endBeat plus two seconds.
     OfflineRenderSettings makeSettings (double endBeat) const;
 
+    // Message thread: takes the instrument from the audio thread and sets
+    // it up for renderSampleRate and renderBlockSize.
     void begin();
-    // False when the render failed or was stopped, or the plug-in that was
-    // to sound it is gone.
+    // Any thread, between begin() and end(), with settings at the render
+    // rate and block size. False when the render failed or was stopped, or
+    // the plug-in that was to sound it is gone.
     bool render (const juce::File& target, const std::vector<NoteData>& notes, const OfflineRenderSettings& settings,
                  const RenderProgress& progress = {});
+    // Message thread: the instrument back at the processor's own rate.
     void end();
 
     // A name part that sets this instance's renders apart from those of
@@ -50,6 +54,15 @@ public:
     juce::String getInstanceTag() const;
 
 private:
+    enum class Source
+    {
+        none,
+        hosted,
+        sampler,
+        synth
+    };
+
     NoctavelleAudioProcessor& processor;
     bool active = false;
+    Source source = Source::none;
 };
