@@ -1,6 +1,8 @@
 #include "files/MidiFileImport.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -24,6 +26,17 @@ public:
         }
         tempo = firstTempo (file);
         file.convertTimestampTicksToSeconds();
+    }
+
+    // False for an SMPTE division whose frames or subframes count zero,
+    // which no clock can run on.
+    static bool isUsable (short format)
+    {
+        if (format > 0)
+            return true;
+        const int framesPerSecond = -(format >> 8);
+        const int subframes = format & 0xff;
+        return framesPerSecond > 0 && subframes > 0;
     }
 
     double beatOf (const juce::MidiMessage& m) const
@@ -105,18 +118,20 @@ bool readTrack (const juce::MidiMessageSequence& track, const BeatClock& clock, 
             continue;
 
         const int slot = slotOf (m.getChannel(), key);
-        const double beat = std::max (0.0, clock.beatOf (m));
+        const double beat = clock.beatOf (m);
+        if (! std::isfinite (beat))
+            return false;
         if (on)
         {
-            if (sounding[(size_t) slot] && ! pairing.noteOff (slot, key, beat))
+            if (sounding[(size_t) slot] && ! pairing.noteOff (slot, key, std::max (0.0, beat)))
                 return false;
-            pairing.noteOn (slot, beat);
+            pairing.noteOn (slot, std::max (0.0, beat));
             sounding[(size_t) slot] = true;
         }
         else
         {
             sounding[(size_t) slot] = false;
-            if (! pairing.noteOff (slot, key, beat))
+            if (! pairing.noteOff (slot, key, std::max (0.0, beat)))
                 return false;
         }
     }
@@ -133,7 +148,7 @@ std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size)
     juce::MidiFile file;
     // The framework's own note-off matching searches each track once per
     // note-on; the pairing below does the same in one pass.
-    if (! file.readFrom (stream, false) || file.getTimeFormat() == 0)
+    if (! file.readFrom (stream, false) || ! BeatClock::isUsable (file.getTimeFormat()))
         return {};
 
     const BeatClock clock (file);

@@ -133,6 +133,11 @@ TEST (MidiFileImport, BytesThatAreNoMidiFileYieldNothing)
         std::string ("MThd\0\0\0\x06\0\x01\0\x01\0\0", 14) + std::string ("MTrk\0\0\0\x08\0\x90\x3c\x40\x01\x80\x3c\0", 16), // zero division
         header + std::string ("MTrk\0\0\0\x08\0\x90\xbc\x40\x01\x80\xbc\0", 16), // "keys" above 127
         header + std::string ("MTrk\0\0\0\x04\0\xff\x2f\0", 12) + "trailing",
+        // Found by fuzzing: SMPTE timing of 128 frames with no subframes has no
+        // clock at all, and read as one gave notes at non-finite beats.
+        std::string ("\x4d\x54\x68\x64\x00\x00\x00\x06\x00\x01\x00\x02\x80\x00\x4d\x54\x72\x6b\x00\x00\x00\x13\x00\xff"
+                     "\x90\xff\xff\x03\x00\x00\x00\xff\xff\x91\x40\x5a\x40\x00\x7a\x2f\x00\x4d\x54\x72\x6b\x00\x00\x00"
+                     "\x16\x00\x90\xff\xff\xff\x91\x02\x00\x00\x00\x00\x00\x00\x00\x70\x91\x40\x00\x00\xff\x2f\x00", 71),
     };
     int index = 0;
     for (const auto& bytes : cases)
