@@ -15,23 +15,26 @@ AudioExportThread::AudioExportThread (OfflineAudioExport& e, juce::File file, st
       exporter (e), target (std::move (file)), notes (std::move (n)), settings (s), onComplete (std::move (completion))
 {
     setStatusMessage ("Rendering audio...");
+    forwarder.startTimer (50);
 }
 
 AudioExportThread::~AudioExportThread()
 {
+    forwarder.stopTimer();
     stopThread (stopTimeoutMs);
 }
 
 void AudioExportThread::run()
 {
-    rendered.store (exporter.render (target, notes, settings, [this] (double done) {
-        setProgress (done);
+    rendered.store (exporter.render (target, notes, settings, [this] (double fraction) {
+        done.store (fraction);
         return ! threadShouldExit();
     }));
 }
 
 void AudioExportThread::threadComplete (bool userPressedCancel)
 {
+    forwarder.stopTimer();
     if (onComplete)
         onComplete (rendered.load() && ! userPressedCancel, userPressedCancel);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -27,10 +28,22 @@ public:
     void threadComplete (bool userPressedCancel) override;
 
 private:
+    // The framework's progress value is a plain double its bar reads on the
+    // message thread: the render reports into an atomic, and this timer
+    // hands it over on the message thread.
+    struct ProgressForwarder : juce::Timer
+    {
+        explicit ProgressForwarder (AudioExportThread& t) : owner (t) {}
+        void timerCallback() override { owner.setProgress (owner.done.load()); }
+        AudioExportThread& owner;
+    };
+
     OfflineAudioExport& exporter;
     const juce::File target;
     const std::vector<NoteData> notes;
     const OfflineRenderSettings settings;
     Completion onComplete;
     std::atomic<bool> rendered { false };
+    std::atomic<double> done { 0.0 };
+    ProgressForwarder forwarder { *this };
 };
