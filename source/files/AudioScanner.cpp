@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "files/ScanSpectrum.h"
 #include "instruments/SampleFileLoader.h"
@@ -132,7 +133,7 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
     if (cancelled (scan))
         return;
 
-    auto decoded = std::make_unique<Audio>();
+    auto decoded = std::make_shared<Audio>();
     decoded->samples = decodeToMono (path, decoded->sampleRate, [this, scan] { return cancelled (scan); });
     if (decoded->samples.empty())
     {
@@ -146,12 +147,12 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
     if (cancelled (scan))
         return;
 
-    // From here the audio can be heard, even when the analysis is cancelled.
-    const auto* heard = decoded.get();
-    publishAudio (std::move (decoded));
+    // From here the audio can be heard, even when the analysis is cancelled
+    // or the scan cleared: this loader keeps its own share while it works.
+    publishAudio (decoded);
 
     std::vector<ScanRow> newRows;
-    if (! analyseRows (*heard, scan, newRows) || cancelled (scan))
+    if (! analyseRows (*decoded, scan, newRows) || cancelled (scan))
         return;
 
     auto published = std::make_shared<const std::vector<ScanRow>> (std::move (newRows));
@@ -208,14 +209,15 @@ bool AudioScanner::analyseRows (const Audio& source, unsigned scan, std::vector<
     return ! cancelled (scan);
 }
 
-void AudioScanner::publishAudio (std::unique_ptr<Audio> next)
+void AudioScanner::publishAudio (std::shared_ptr<const Audio> next)
 {
     const std::lock_guard<std::mutex> lock (publishMutex);
-    std::unique_ptr<Audio> old (audio.exchange (next.release()));
+    audio.store (next.get());
+    auto old = std::exchange (publishedAudio, std::move (next));
 
     // The audio thread counts itself in before it reads the pointer: once
-    // the count is seen at zero after the exchange, it can only meet the
-    // new audio.
+    // the count is seen at zero after the store, it can only meet the new
+    // audio, and the old one may go.
     while (audioReaders.load() != 0)
         std::this_thread::yield();
 }

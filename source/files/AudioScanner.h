@@ -97,7 +97,7 @@ private:
     bool analyseRows (const Audio& source, unsigned scan, std::vector<ScanRow>& into);
     // Swaps the audio the audio thread plays and frees the old one once the
     // audio thread is done with it.
-    void publishAudio (std::unique_ptr<Audio> next);
+    void publishAudio (std::shared_ptr<const Audio> next);
 
     std::mutex rowsMutex;
     std::shared_ptr<const std::vector<ScanRow>> rows = std::make_shared<const std::vector<ScanRow>>();
@@ -109,7 +109,11 @@ private:
     std::atomic<unsigned> currentScan { 0 };
     std::thread loaderThread;
 
-    std::atomic<Audio*> audio { nullptr };
+    // The audio thread reads the plain pointer; the scanner and a loader
+    // still analysing the audio own it, so it is freed only off the audio
+    // thread, after the audio thread has let go.
+    std::atomic<const Audio*> audio { nullptr };
+    std::shared_ptr<const Audio> publishedAudio;
     std::atomic<int> audioReaders { 0 };
     std::mutex publishMutex; // between the loader and clear(), never the audio thread
 };
