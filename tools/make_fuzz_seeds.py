@@ -194,6 +194,30 @@ def main():
                           "payload": {"data": base64.b64encode(clip).decode("ascii"), "name": "clip"}})
     write(audition, "message", b"\0" + message.encode("utf-8"))
 
+    # Note files: a small sketch with curves and lanes.
+    mpe = {"format": "Noctavelle-MPE", "version": 2, "loopEndBeat": 8.0, "loopEndManual": False, "loopCount": 1.0,
+           "notes": [{"noteNumber": 60, "startBeat": 0.0, "lengthBeats": 1.5, "velocity": 100, "releaseVelocity": 64,
+                      "pitchPoints": [{"time": 0.0, "pitchOffset": 0.0, "handleInX": 0.0, "handleInY": 0.0,
+                                       "handleOutX": 0.1, "handleOutY": 0.5, "handlesBroken": False},
+                                      {"time": 1.0, "pitchOffset": 2.0, "handleInX": -0.1, "handleInY": 0.0,
+                                       "handleOutX": 0.0, "handleOutY": 0.0, "handlesBroken": True}],
+                      "pressurePoints": [{"t": 0.0, "v": 0.2}, {"t": 1.0, "v": 0.8}], "prEd": True},
+                     {"noteNumber": 64, "startBeat": 2.0, "lengthBeats": 0.5, "velocity": 90, "releaseVelocity": 30,
+                      "ghosted": True, "pitchPoints": [], "slidePoints": [{"t": 0.5, "v": 0.5}]}]}
+    write(os.path.join(root, "mpefile"), "sketch", json.dumps(mpe))
+
+    # MIDI files: two tracks at 480 ticks with a tempo change, and one timed in SMPTE frames.
+    def chunk(events):
+        return b"MTrk" + struct.pack(">I", len(events)) + events
+    tempo_track = bytes([0, 0xff, 0x51, 3, 0x07, 0xa1, 0x20, 0x87, 0x40, 0xff, 0x51, 3, 0x0f, 0x42, 0x40,
+                         0, 0xff, 0x2f, 0])
+    notes_track = bytes([0, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0, 0x91, 64, 90, 0x81, 0x70, 0x91, 64, 0,
+                         0, 0xff, 0x2f, 0])
+    midifile = os.path.join(root, "midifile")
+    write(midifile, "tempo-change", b"MThd" + struct.pack(">IHHH", 6, 1, 2, 480) + chunk(tempo_track)
+          + chunk(notes_track))
+    write(midifile, "smpte", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 0xe728) + chunk(notes_track))
+
 
 if __name__ == "__main__":
     main()

@@ -78,6 +78,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
                                                                    : juce::String ("Synth"));
 
     pianoRoll.processor = &processor;
+    pianoRoll.audioScanner = &processor.audioScanner;
     pianoRoll.onPlayFromBeat = [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (double beat)
     {
         if (auto* editor = safe.getComponent())

@@ -24,6 +24,9 @@
 #include "editor/SymbolFallback.h"
 #include "editor/SynthTabButton.h"
 #include "editor/UndoRedoButton.h"
+#include "files/actions/AudioExportActions.h"
+#include "files/actions/AudioScanActions.h"
+#include "files/actions/NotesFileActions.h"
 #include "files/actions/SketchFileActions.h"
 #include "pianoroll/PianoRollEditor.h"
 
@@ -156,6 +159,12 @@ public:
 
     // Open, save, new workspace and the MIDI export's chooser.
     SketchFileActions sketchFiles { processor, *this };
+    // Import and merge of MIDI and ".mpe" files, and the ".mpe" export.
+    NotesFileActions notesFiles { processor, *this };
+    // The offline render to WAV and its result dialog.
+    AudioExportActions audioExport { processor, *this };
+    // The audio scan shown behind the roll.
+    AudioScanActions audioScan { processor, *this };
 
     // What the timer compares against to act only on a change.
     PolyphonyWatch polyphonyWatch;

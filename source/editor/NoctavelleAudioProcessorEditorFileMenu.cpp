@@ -10,6 +10,7 @@ juce::PopupMenu NoctavelleAudioProcessorEditor::createFileMenu() const
     FileMenuState state;
     state.canUndo = processor.noteStore.canUndo();
     state.canRedo = processor.noteStore.canRedo();
+    state.hasScan = audioScan.hasScan();
     state.imageShown = pianoRoll.model.imageOverlay.visible;
     state.mpeRecordEnabled = processor.mpeRecordEnabled.load();
     return ::createFileMenu (state);
@@ -26,8 +27,7 @@ void NoctavelleAudioProcessorEditor::showFileMenu()
                                     });
 }
 
-// The audio scan, the oscilloscope, the routing and MPE-recording dialogs and the
-// Design, Preferences and Camera panels arrive with their own parts of the
+// The oscilloscope, the routing and MPE-recording dialogs and the Design, Preferences and Camera panels arrive with their own parts of the
 // program; their items are listed already and do nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
@@ -38,6 +38,10 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
         case saveSketchItem:    sketchFiles.showSaveSketchChooser(); break;
         case undoItem:          undo(); break;
         case redoItem:          redo(); break;
+        case importMidiItem:    notesFiles.showImportChooser(); break;
+        case mergeMidiItem:     notesFiles.showMergeChooser(); break;
+        case importAudioItem:   audioScan.showImportAudioChooser(); break;
+        case clearScanItem:     audioScan.clearScan(); pianoRoll.repaint(); break;
         case importImageItem:   launchImportImageChooser(); break;
         case clearImageItem:    clearImageOverlay(); break;
         case helpItem:
@@ -104,13 +108,19 @@ bool NoctavelleAudioProcessorEditor::canExportAudio() const
     return processor.pluginHost.isPluginLoaded() || processor.output.builtInActive.load();
 }
 
-// The ".mpe" and audio exports arrive with their file formats; only the MIDI
-// export and the missing-instrument answer act here.
 void NoctavelleAudioProcessorEditor::handleExportChoice (int id)
 {
     if (id == MidiDragButton::exportMidiId)
     {
         sketchFiles.showExportMidiChooser();
+    }
+    else if (id == MidiDragButton::exportMpeId)
+    {
+        notesFiles.showExportMpeChooser();
+    }
+    else if (id == MidiDragButton::exportAudioId && canExportAudio())
+    {
+        audioExport.exportAudioFile();
     }
     else if (id == MidiDragButton::exportAudioId && ! canExportAudio())
     {

@@ -91,7 +91,86 @@ std::unique_ptr<SampleData> readMp3 (const juce::File& file)
         sample->samples.copyFrom (c, 0, decoded.channels[(size_t) c].data(), sample->length);
     return sample;
 }
+constexpr int monoChunkFrames = 1 << 16;
+
+void addAveraged (const float* const* channels, int numChannels, int frames, float* into)
+{
+    const float scale = 1.0f / (float) numChannels;
+    for (int i = 0; i < frames; ++i)
+    {
+        float sum = 0.0f;
+        for (int c = 0; c < numChannels; ++c)
+            sum += channels[c][i];
+        into[i] = sum * scale;
+    }
+}
+
+bool readMonoWithFramework (const juce::File& file, std::vector<float>& mono, double& rate,
+                            const std::function<bool()>& shouldStop)
+{
+    juce::AudioFormatManager formats;
+    registerFormats (formats);
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || ! claimsFit (*reader, file.getSize()) || reader->lengthInSamples <= 0)
+        return false;
+
+    const int channels = (int) reader->numChannels;
+    const auto length = (std::int64_t) reader->lengthInSamples;
+    mono.assign ((size_t) length, 0.0f);
+    juce::AudioBuffer<float> chunk (channels, monoChunkFrames);
+    for (std::int64_t start = 0; start < length; start += monoChunkFrames)
+    {
+        if (shouldStop && shouldStop())
+            return false;
+        const int frames = (int) std::min<std::int64_t> (monoChunkFrames, length - start);
+        chunk.clear();
+        reader->read (&chunk, 0, frames, start, true, true);
+        addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + start);
+    }
+    rate = reader->sampleRate;
+    return true;
+}
+
+bool readMonoMp3 (const juce::File& file, std::vector<float>& mono, double& rate)
+{
+    Mp3FileDecoder::Result decoded;
+    if (! Mp3FileDecoder::decode (file, SampleFileLoader::maxTotalSamples, decoded) || decoded.numChannels < 1
+        || decoded.numChannels > SampleFileLoader::maxChannels)
+        return false;
+
+    std::vector<const float*> channels;
+    for (const auto& c : decoded.channels)
+        channels.push_back (c.data());
+    const int frames = (int) decoded.channels[0].size();
+    mono.assign ((size_t) frames, 0.0f);
+    addAveraged (channels.data(), decoded.numChannels, frames, mono.data());
+    rate = decoded.sampleRate;
+    return frames > 0;
+}
 } // namespace
+
+bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float>& mono, double& sampleRate,
+                                     const std::function<bool()>& shouldStop)
+{
+    mono.clear();
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return false;
+
+    const juce::File file (path);
+    juce::AudioFormatManager formats;
+    registerFormats (formats);
+    if (! file.existsAsFile() || (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr))
+        return false;
+
+    const bool ok = isMp3 (file) ? readMonoMp3 (file, mono, sampleRate)
+                                 : readMonoWithFramework (file, mono, sampleRate, shouldStop);
+    if (! ok || mono.empty() || ! (sampleRate > 0.0))
+    {
+        mono.clear();
+        return false;
+    }
+    return true;
+}
 
 juce::String SampleFileLoader::nameFromPath (const juce::String& path)
 {

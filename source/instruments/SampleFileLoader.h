@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -29,6 +31,13 @@ public:
     // claims more than maxTotalSamples or maxChannels, or claims more audio
     // than the file's size can hold.
     static std::unique_ptr<SampleData> load (const juce::String& path);
+
+    // The file's channels averaged into one, with the checks of load() but
+    // without recognising any file by its content and without the stereo
+    // copy or the root detection: read a chunk at a time, asking
+    // `shouldStop` between chunks. False on any failure or when stopped.
+    static bool decodeToMono (const juce::String& path, std::vector<float>& mono, double& sampleRate,
+                              const std::function<bool()>& shouldStop = {});
 
     // The name shown for a file: the stem between the last path separator and
     // the last dot, or the whole file part when that would be empty

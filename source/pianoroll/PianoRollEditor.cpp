@@ -15,6 +15,7 @@
 #include "pianoroll/model/RollTimeline.h"
 #include "pianoroll/model/ScaleTable.h"
 #include "pianoroll/view/RollLayers.h"
+#include "pianoroll/view/SpectrogramLayer.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 PianoRollEditor::PianoRollEditor (NoteStore& store)
@@ -94,6 +95,8 @@ RollLiveState PianoRollEditor::readLiveState() const
             for (int key = 0; key < 128; ++key)
                 live.builtInHeldKeys[(size_t) key] = processor->builtInSynth.isKeyHeld (key);
     }
+    if (audioScanner != nullptr)
+        live.scan = readScanView (*audioScanner);
     return live;
 }
 

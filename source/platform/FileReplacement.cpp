@@ -49,11 +49,14 @@ bool writeNewFile (const juce::File& file, const char* data, size_t size)
 
 bool replaceFileContents (const juce::File& target, const juce::String& text)
 {
-    const auto temporary = makeTemporarySibling (target);
     const auto utf8 = text.toUTF8();
-    const auto size = text.getNumBytesAsUTF8();
+    return replaceFileContents (target, utf8.getAddress(), text.getNumBytesAsUTF8());
+}
 
-    if (! writeNewFile (temporary, utf8.getAddress(), size))
+bool replaceFileContents (const juce::File& target, const char* data, size_t size)
+{
+    const auto temporary = makeTemporarySibling (target);
+    if (! writeNewFile (temporary, data, size))
     {
         temporary.deleteFile();
         return false;

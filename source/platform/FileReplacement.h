@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <juce_core/juce_core.h>
 
 // Replaces `target`'s contents with `text` (UTF-8, no byte-order mark). The
@@ -8,3 +10,5 @@
 // disk mid-write leaves either the old file or the new one, never half of
 // one. Returns false (old file untouched, temporary removed) on any failure.
 bool replaceFileContents (const juce::File& target, const juce::String& text);
+// The same for bytes as they stand.
+bool replaceFileContents (const juce::File& target, const char* data, size_t size);

@@ -15,6 +15,7 @@
 #include "engine/OutputMode.h"
 #include "engine/ProcessorViewState.h"
 #include "engine/StateBinary.h"
+#include "files/AudioScanner.h"
 #include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
@@ -105,11 +106,17 @@ public:
     PluginHost pluginHost;
     BuiltInSynth builtInSynth;
     BuiltInSampler builtInSampler;
+    AudioScanner audioScanner;  // imported audio, mixed under the sketch while it plays
 
     // shared between the editor and block processing
     TransportState transport;
     OutputSettings output;
     EditorRings rings;
+
+    // Set by the audio thread while a block runs: an offline export raises
+    // output.offlineRenderActive and waits for this to fall before it uses
+    // the instrument; every later block sees the flag and stays away.
+    std::atomic<bool> blockInProgress { false };
 
     // audition clip, handed from the server's threads to the editor timer
     std::mutex clipMutex;

@@ -128,6 +128,14 @@ int channelOf (const juce::uint8* d) noexcept
 {
     return (d[0] & 0x0f) + 1;
 }
+
+// Marks the block as running from its first line to its last return.
+struct BlockInProgress
+{
+    explicit BlockInProgress (std::atomic<bool>& f) noexcept : flag (f) { flag.store (true); }
+    ~BlockInProgress() { flag.store (false); }
+    std::atomic<bool>& flag;
+};
 } // namespace
 
 void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -135,6 +143,7 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     // Decaying filter and envelope tails would otherwise reach the subnormal
     // range, which is slow on the CPU and not silence to the host.
     const juce::ScopedNoDenormals noDenormals;
+    const BlockInProgress running (blockInProgress);
     screenIncomingMidi (midi, filteredHostMidi);
     if (skipSuspendedBlock (buffer, midi))
         return;
@@ -181,6 +190,8 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     const bool midiOut = output.midiOutputEnabled.load();
     sendMidiOut (midi, midiOut);
 
+    if (block.renderPlaying)
+        audioScanner.mixInto (buffer, block.pos, block.bpm / 60.0 / sampleRate);
     playMetronome (buffer, block);
 
     if (output.muted.load())

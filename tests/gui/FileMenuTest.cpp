@@ -219,13 +219,31 @@ TEST (FileMenu, ItemsOfAbsentFeaturesAndUnknownIdsDoNothing)
     OpenEditor open;
     open.processor.noteStore.createNote (60, 0.0, 1.0);
     const auto before = open.state();
-    for (int id : { 0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 15, 17, 18, 19, 22, 99 })
+    for (int id : { 0, 2, 3, 6, 9, 12, 15, 17, 18, 19, 22, 99 })
     {
         open.editor->handleFileMenuResult (id);
         runMessageLoopFor (10);
         EXPECT_EQ (topModal(), nullptr) << id;
         EXPECT_EQ (open.state(), before) << id;
     }
+}
+
+// Import, Merge and Import Audio each open their chooser; Clear Scan without a
+// scan changes nothing.
+TEST (FileMenu, ImportMergeAndAudioItemsOpenTheirChoosers)
+{
+    OpenEditor open;
+    open.processor.noteStore.createNote (60, 0.0, 1.0);
+    const auto before = open.state();
+    for (int id : { (int) importMidiItem, (int) mergeMidiItem, (int) importAudioItem })
+    {
+        open.editor->handleFileMenuResult (id);
+        ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs)) << id;
+        closeModals();
+        EXPECT_EQ (open.state(), before) << id;
+    }
+    open.editor->handleFileMenuResult (clearScanItem);
+    EXPECT_EQ (open.state(), before);
 }
 
 TEST (FileMenu, NewWorkspaceAsksFirst)

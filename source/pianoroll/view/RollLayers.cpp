@@ -9,6 +9,7 @@
 #include "pianoroll/view/PlayheadLayer.h"
 #include "pianoroll/view/RollPanelLayers.h"
 #include "pianoroll/view/RulerLayer.h"
+#include "pianoroll/view/SpectrogramLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
 #include "pianoroll/view/PerformOverlayLayer.h"
@@ -20,6 +21,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
 {
     paintBackgroundLayer (g, context);
     paintGridLayer (g, context);
+    paintSpectrogramLayer (g, context);
     paintReferenceImageLayer (g, context);
 
     paintRulerLayer (g, context);
@@ -35,10 +37,10 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintPerformOverlayLayer (g, context);
     paintPlayheadLayer (g, context);
 
-    // The audio analysis panels come with the scanner's state; until then
-    // nothing of them is drawn or hit.
+    // The SCAN settings panel comes with its mouse handling; until then
+    // nothing of it is drawn or hit.
     controls.scanPanelBounds = {};
-    controls.scanCancelBounds = {};
+    paintScanProgressLayer (g, context, controls);
 
     paintKeyStripLayer (g, context);
     paintExpressionLaneLayer (g, context);

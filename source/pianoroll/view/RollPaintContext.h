@@ -1,17 +1,31 @@
 #pragma once
 
 #include <bitset>
+#include <memory>
 #include <vector>
 
 #include <juce_graphics/juce_graphics.h>
 
 #include "engine/NoteData.h"
+#include "files/ScanRow.h"
 #include "pianoroll/model/RollNoteIndex.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
 
 class ThemeManager;
 struct RollImages;
+
+// The audio scan as one frame shows it: the published rows (shared, not
+// copied), the display settings and a running analysis's progress.
+struct RollScanView
+{
+    std::shared_ptr<const std::vector<ScanRow>> rows;
+    float opacity = 0.5f;
+    float thresholdDb = -45.0f;
+    float brightness = 1.5f;
+    bool busy = false;
+    float progress = 0.0f;
+};
 
 // What the roll reads of other threads and of the processor, once per frame.
 struct RollLiveState
@@ -27,6 +41,7 @@ struct RollLiveState
     int otherInstances = 0;
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
     juce::Point<int> pointer { -1, -1 };      // the mouse over the roll, in whole pixels
+    RollScanView scan;                        // empty without a scanner
 };
 
 // What every layer paints from, read-only: the roll's model, its copy of the

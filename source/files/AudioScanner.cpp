@@ -1,0 +1,249 @@
+#include "files/AudioScanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "files/ScanSpectrum.h"
+#include "instruments/SampleFileLoader.h"
+
+namespace
+{
+bool hasScanExtension (const juce::File& file)
+{
+    return juce::StringArray::fromTokens (AudioScanner::filePatterns, ";", "")
+        .contains ("*" + file.getFileExtension(), true);
+}
+} // namespace
+
+AudioScanner::AudioScanner() = default;
+
+AudioScanner::~AudioScanner()
+{
+    cancelRequested.store (true);
+    if (loaderThread.joinable())
+        loaderThread.join();
+    publishAudio (nullptr);
+}
+
+int AudioScanner::hopForQuality (int q) noexcept
+{
+    switch (q)
+    {
+        case 1: return 512;
+        case 3: return 128;
+        case 4: return 64;
+        default: return 256;
+    }
+}
+
+//==== Message thread ==========================================================
+void AudioScanner::startScan (const juce::String& path, double bpm, double beatOffset)
+{
+    if (! std::isfinite (bpm) || bpm <= 0.0)
+        bpm = 120.0;
+    if (! std::isfinite (beatOffset))
+        beatOffset = 0.0;
+
+    // The running loader sees the new scan number and stops; the new loader
+    // joins it before it starts, so the message thread never waits for it.
+    const auto scan = currentScan.fetch_add (1) + 1;
+    cancelRequested.store (false);
+    progress.store (0.01f);
+    runningLoaders.fetch_add (1);
+
+    loaderThread = std::thread ([this, previous = std::move (loaderThread), path, bpm, beatOffset, scan]() mutable {
+        if (previous.joinable())
+            previous.join();
+        try
+        {
+            analyse (path, bpm, beatOffset, scan);
+        }
+        catch (...)
+        {
+        }
+        runningLoaders.fetch_sub (1);
+    });
+}
+
+bool AudioScanner::hasScan()
+{
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    return ! rows->empty();
+}
+
+void AudioScanner::clear()
+{
+    {
+        const std::lock_guard<std::mutex> lock (rowsMutex);
+        rows = std::make_shared<const std::vector<ScanRow>>();
+        fileName.clear();
+    }
+    publishAudio (nullptr);
+}
+
+std::vector<ScanRow> AudioScanner::copyRows()
+{
+    return *shareRows();
+}
+
+std::shared_ptr<const std::vector<ScanRow>> AudioScanner::shareRows()
+{
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    return rows;
+}
+
+juce::String AudioScanner::getFileName()
+{
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    return fileName;
+}
+
+bool AudioScanner::requestCancel() noexcept
+{
+    if (! isBusy())
+        return false;
+    return cancelRequested.exchange (true);
+}
+
+//==== Loader thread ===========================================================
+void AudioScanner::setProgress (unsigned scan, float value) noexcept
+{
+    if (currentScan.load() == scan)
+        progress.store (value);
+}
+
+std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double& sampleRate,
+                                               const std::function<bool()>& shouldStop)
+{
+    // The sample loader's checks apply: channel counts, lengths the file can
+    // hold, MP3 through the system's decoder; the extension must name one of
+    // the scan's formats.
+    if (! juce::File::isAbsolutePath (path) || ! hasScanExtension (juce::File (path)))
+        return {};
+
+    std::vector<float> mono;
+    if (! SampleFileLoader::decodeToMono (path, mono, sampleRate, shouldStop))
+        return {};
+    return mono;
+}
+
+void AudioScanner::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan)
+{
+    if (cancelled (scan))
+        return;
+
+    auto decoded = std::make_shared<Audio>();
+    decoded->samples = decodeToMono (path, decoded->sampleRate, [this, scan] { return cancelled (scan); });
+    if (decoded->samples.empty())
+    {
+        if (! cancelled (scan))
+            setProgress (scan, 0.0f);
+        return;
+    }
+    decoded->bpm = bpm;
+    decoded->beatOffset = beatOffset;
+    setProgress (scan, 0.15f);
+    if (cancelled (scan))
+        return;
+
+    // From here the audio can be heard, even when the analysis is cancelled
+    // or the scan cleared: this loader keeps its own share while it works.
+    publishAudio (decoded);
+
+    std::vector<ScanRow> newRows;
+    if (! analyseRows (*decoded, scan, newRows) || cancelled (scan))
+        return;
+
+    auto published = std::make_shared<const std::vector<ScanRow>> (std::move (newRows));
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    rows = std::move (published);
+    fileName = juce::File (path).getFileName();
+    progress.store (1.0f);
+}
+
+bool AudioScanner::analyseRows (const Audio& source, unsigned scan, std::vector<ScanRow>& into)
+{
+    const int hop = hopForQuality (quality);
+    const auto n = (std::int64_t) source.samples.size();
+    constexpr int length = ScanSpectrum::frameLength;
+    if (n < length)
+        return true;
+
+    const auto frames = (n - length) / hop + 1;
+    into.resize ((size_t) frames);
+    const double beatsPerSample = source.bpm / 60.0 / source.sampleRate;
+    std::atomic<std::int64_t> framesDone { 0 };
+
+    // Frames are independent: a few workers take a share each, so a long
+    // file is ready in a fraction of the time one core would take.
+    auto analyseShare = [&] (std::int64_t first, std::int64_t end) {
+        ScanSpectrum spectrum (source.sampleRate);
+        const float* samples = source.samples.data();
+        for (std::int64_t f = first; f < end; f += 2)
+        {
+            if (cancelled (scan))
+                return;
+            const bool pair = f + 1 < end;
+            auto& rowA = into[(size_t) f];
+            auto* rowB = pair ? &into[(size_t) f + 1] : nullptr;
+            rowA.beat = (double) (f * hop) * beatsPerSample + source.beatOffset;
+            if (rowB != nullptr)
+                rowB->beat = (double) ((f + 1) * hop) * beatsPerSample + source.beatOffset;
+            spectrum.analysePair (samples + f * hop, pair ? samples + (f + 1) * hop : nullptr, rowA, rowB);
+
+            const auto done = framesDone.fetch_add (pair ? 2 : 1) + (pair ? 2 : 1);
+            if ((f - first) % 32 == 30)
+                setProgress (scan, 0.15f + 0.8f * (float) done / (float) frames);
+        }
+    };
+
+    const auto workers = (std::int64_t) std::clamp ((int) std::thread::hardware_concurrency() / 2, 1, maxWorkers);
+    const auto share = ((frames + workers - 1) / workers + 1) / 2 * 2;
+    std::vector<std::thread> helpers;
+    for (std::int64_t w = 1; w < workers && w * share < frames; ++w)
+        helpers.emplace_back (analyseShare, w * share, std::min (frames, (w + 1) * share));
+    analyseShare (0, std::min (frames, share));
+    for (auto& helper : helpers)
+        helper.join();
+    return ! cancelled (scan);
+}
+
+void AudioScanner::publishAudio (std::shared_ptr<const Audio> next)
+{
+    const std::lock_guard<std::mutex> lock (publishMutex);
+    audio.store (next.get());
+    auto old = std::exchange (publishedAudio, std::move (next));
+
+    // The audio thread counts itself in before it reads the pointer: once
+    // the count is seen at zero after the store, it can only meet the new
+    // audio, and the old one may go.
+    while (audioReaders.load() != 0)
+        std::this_thread::yield();
+}
+
+//==== Audio thread ============================================================
+void AudioScanner::mixInto (juce::AudioBuffer<float>& buffer, double blockStartBeat, double beatsPerSample) noexcept
+{
+    if (! audioEnabled.load())
+        return;
+
+    audioReaders.fetch_add (1);
+    if (const auto* playing = audio.load(); playing != nullptr && ! playing->samples.empty())
+    {
+        const float level = gain.load();
+        const double samplesPerBeat = 60.0 / playing->bpm * playing->sampleRate;
+        const auto count = (double) playing->samples.size();
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const double beat = blockStartBeat + i * beatsPerSample;
+            const double index = std::trunc ((beat - playing->beatOffset) * samplesPerBeat);
+            if (! (index >= 0.0 && index < count))
+                continue;
+            const float value = level * playing->samples[(size_t) index];
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.getWritePointer (c)[i] += value;
+        }
+    }
+    audioReaders.fetch_sub (1);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/NoteData.h"
+
+// The notes of a Standard MIDI File for Import and Merge. A note's beat is
+// its tick over the file's ticks per quarter note, so the notes sit on the
+// file's bars whatever its tempo changes say; a file timed in SMPTE frames
+// goes through seconds, at the tempo of the first tempo event of its first
+// track (120 without one).
+//
+// Notes pair up as the framework's own reading pairs them: within a track a
+// second note-on of a sounding key ends the first; across the whole file a
+// note-off closes the latest open note-on of its channel and key. Open notes
+// at the end are dropped; a note shorter than shortestLength beats gets
+// fallbackLength. Velocities are not taken from the file. The pairing is
+// linear in the number of events, so no file makes it slow.
+class MidiFileImport
+{
+public:
+    static constexpr double shortestLength = 0.01;
+    static constexpr double fallbackLength = 0.25;
+    static constexpr double defaultTempo = 120.0;
+    // Far above any real file; a larger one is refused unread.
+    static constexpr std::size_t maxFileBytes = 64u << 20;
+
+    // Empty for bytes that are no Standard MIDI File, for a file without a
+    // complete note, and for one with more notes than a sketch may hold.
+    static std::vector<NoteData> read (const void* data, std::size_t size);
+    static std::vector<NoteData> readFile (const juce::File& file);
+};

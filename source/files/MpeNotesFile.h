@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/NoteData.h"
+
+// The ".mpe" note file: one JSON object on one line, the exchange format for
+// notes with everything MPE about them (pitch curve with its handles, the
+// pressure, slide and pan lanes). Other programs read and write it, so every
+// key, its order and the number text are those of the framework's JSON
+// writer, byte for byte.
+//
+// Reading takes outside text: it is screened before the framework's parser
+// sees it, and what a hand-edited or hostile file could put out of range is
+// mended or dropped (note number 0..127, velocities 1..127, times not
+// negative, curve points sorted with t in 0..1, lane values 0..1, nothing
+// non-finite). A file with more notes, or a curve with more points, than a
+// sketch may hold is refused whole.
+class MpeNotesFile
+{
+public:
+    // The loop values the file carries for other programs; never read back.
+    struct LoopValues
+    {
+        double loopEndBeat = -1.0;
+        bool loopEndManual = false;
+        double loopCount = 1.0;
+    };
+
+    static constexpr const char* formatName = "Noctavelle-MPE";
+    static constexpr int formatVersion = 2;
+    // Far above any real sketch at the most notes a sketch may hold; a
+    // larger file is refused before it is parsed.
+    static constexpr std::size_t maxFileBytes = 256u << 20;
+
+    // The document's one line, without a line break.
+    static std::string writeText (const std::vector<NoteData>& notes, const LoopValues& loop);
+    // Written beside `target` and renamed over it: a failure keeps the old file.
+    static bool writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop);
+
+    // The notes of a document; empty for anything that is no such document.
+    static std::vector<NoteData> readText (const char* text, std::size_t size);
+    static std::vector<NoteData> readFile (const juce::File& file);
+};

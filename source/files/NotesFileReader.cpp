@@ -1,0 +1,11 @@
+#include "files/NotesFileReader.h"
+
+#include "files/MidiFileImport.h"
+#include "files/MpeNotesFile.h"
+
+std::vector<NoteData> NotesFileReader::readNotesFile (const juce::File& file)
+{
+    if (file.getFileExtension().equalsIgnoreCase (".mpe"))
+        return MpeNotesFile::readFile (file);
+    return MidiFileImport::readFile (file);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/NoteData.h"
+
+// The one reader behind Import and Merge: a ".mpe" file (by its extension,
+// in any case) is read as the note file, every other file as a Standard MIDI
+// File. Never shows anything and never touches the sketch; empty when the
+// file yields no notes.
+class NotesFileReader
+{
+public:
+    static std::vector<NoteData> readNotesFile (const juce::File& file);
+};

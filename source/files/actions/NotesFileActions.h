@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class NoctavelleAudioProcessor;
+
+// The editor's note-file actions: Import (replace the sketch's notes) and
+// Merge (add to them) from a Standard MIDI File or a ".mpe" file, and the
+// ".mpe" export of the whole sketch.
+//
+// As with the sketch files, each action has a launching half and a
+// completion callable directly with a file. Import and Merge are one undo
+// step each; a file that yields no notes is reported in a box titled
+// "Import" or "Merge" naming the file, and changes nothing. Message thread
+// only.
+class NotesFileActions
+{
+public:
+    NotesFileActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
+    ~NotesFileActions();
+
+    NotesFileActions (const NotesFileActions&) = delete;
+    NotesFileActions& operator= (const NotesFileActions&) = delete;
+
+    //==== Launching ===========================================================
+    void showImportChooser();
+    void showMergeChooser();
+    void showExportMpeChooser();
+
+    //==== Completions ==========================================================
+    // Nothing for an empty path, a folder or a missing file.
+    void importNotesFile (const juce::File& chosen);
+    void mergeNotesFile (const juce::File& chosen);
+    // Gives the name the ".mpe" extension; a failed write is reported and
+    // leaves an existing file as it was.
+    void exportMpeFile (const juce::File& chosen);
+
+    std::unique_ptr<juce::FileChooser> openChooser;
+    std::unique_ptr<juce::FileChooser> saveChooser;
+
+    static constexpr const char* importTitle = "Import";
+    static constexpr const char* mergeTitle = "Merge";
+    static constexpr const char* exportMpeTitle = "Export MPE File";
+
+private:
+    void takeNotesFrom (const juce::File& chosen, bool replace);
+    void showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
+    template <typename Action>
+    auto guarded (Action action);
+
+    NoctavelleAudioProcessor& processor;
+    juce::Component::SafePointer<juce::Component> parent;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (NotesFileActions)
+};

@@ -1,0 +1,130 @@
+#include "plugin/OfflineAudioExport.h"
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+#include "plugin/NoctavelleAudioProcessor.h"
+
+OfflineAudioExport::OfflineAudioExport (NoctavelleAudioProcessor& p) : processor (p) {}
+
+OfflineAudioExport::~OfflineAudioExport()
+{
+    if (active)
+        end();
+}
+
+bool OfflineAudioExport::hasSoundSource() const noexcept
+{
+    return processor.pluginHost.isPluginLoaded() || processor.output.builtInActive.load();
+}
+
+OfflineRenderSettings OfflineAudioExport::makeSettings (double endBeat) const
+{
+    OfflineRenderSettings s;
+    s.sampleRate = renderSampleRate;
+    s.blockSize = renderBlockSize;
+    const double tempo = processor.transport.hostBpm.load();
+    s.tempo = tempo > 0.0 ? tempo : 120.0;
+    s.startBeat = 0.0;
+    s.endBeat = std::isfinite (endBeat) ? std::max (0.0, endBeat) : 0.0;
+    s.outputMode = processor.output.midiOutputMode.load();
+    s.mpeBendRange = processor.output.mpePitchBendRange.load();
+    s.monoBendRange = processor.output.monoBendRange.load();
+    return s;
+}
+
+void OfflineAudioExport::begin()
+{
+    if (active)
+        return;
+    active = true;
+
+    // Both are sequentially consistent: either the running block set its
+    // flag before this reads it (and is waited for), or it reads the offline
+    // flag after this set it (and leaves the instrument alone).
+    processor.output.offlineRenderActive.store (true);
+    while (processor.blockInProgress.load())
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+
+    if (processor.pluginHost.isPluginLoaded())
+    {
+        source = Source::hosted;
+        processor.pluginHost.setPlayHead (nullptr);
+        processor.pluginHost.prepare (renderSampleRate, renderBlockSize);
+    }
+    else if (! processor.output.builtInActive.load())
+        source = Source::none;
+    else if (processor.output.builtInIsSampler.load())
+    {
+        source = Source::sampler;
+        processor.builtInSampler.setSampleRate (renderSampleRate);
+    }
+    else
+    {
+        source = Source::synth;
+        processor.builtInSynth.setSampleRate (renderSampleRate);
+    }
+}
+
+bool OfflineAudioExport::render (const juce::File& target, const std::vector<NoteData>& notes,
+                                 const OfflineRenderSettings& settings, const RenderProgress& progress)
+{
+    jassert (active);
+    RenderBlockCallback callback;
+    switch (source)
+    {
+        case Source::hosted:
+        {
+            auto& host = processor.pluginHost;
+            if (! host.isPluginLoaded())
+                return false;
+            callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlock (a, m); };
+            break;
+        }
+        case Source::sampler:
+        {
+            auto& sampler = processor.builtInSampler;
+            callback = [&sampler] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { sampler.renderBlock (a, m); };
+            break;
+        }
+        case Source::synth:
+        {
+            auto& synth = processor.builtInSynth;
+            callback = [&synth] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { synth.renderBlock (a, m); };
+            break;
+        }
+        case Source::none:
+            return false;
+    }
+    return renderOfflineToWav (target, std::move (callback), notes, settings, progress);
+}
+
+void OfflineAudioExport::end()
+{
+    if (! active)
+        return;
+    active = false;
+
+    const double ownRate = processor.sampleRate > 0.0 ? processor.sampleRate : renderSampleRate;
+    const int ownBlock = processor.blockSize > 0 ? processor.blockSize : renderBlockSize;
+    switch (source)
+    {
+        case Source::hosted: processor.pluginHost.prepare (ownRate, ownBlock); break;
+        case Source::sampler: processor.builtInSampler.setSampleRate (ownRate); break;
+        case Source::synth: processor.builtInSynth.setSampleRate (ownRate); break;
+        case Source::none: break;
+    }
+    source = Source::none;
+
+    // The instrument was silenced by the render; the playing sketch starts
+    // the notes under its play position again.
+    processor.renderer.reset();
+    processor.output.offlineRenderActive.store (false);
+}
+
+juce::String OfflineAudioExport::getInstanceTag() const
+{
+    return juce::String ((int) ::getpid()) + "-"
+         + juce::String::toHexString ((juce::pointer_sized_int) &processor);
+}

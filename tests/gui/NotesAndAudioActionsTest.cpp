@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "files/MpeNotesFile.h"
+#include "files/actions/AudioExportActions.h"
+#include "files/actions/AudioExportResultComp.h"
+#include "files/actions/AudioScanActions.h"
+#include "files/actions/NotesFileActions.h"
+#include "gui/WaitFor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+constexpr int dialogTimeoutMs = 20000;
+
+juce::Component* topModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+}
+
+// Records what every message box says, then builds the framework's own.
+struct RecordingLookAndFeel : juce::LookAndFeel_V4
+{
+    struct Box
+    {
+        juce::String title, message;
+        juce::MessageBoxIconType icon;
+    };
+
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& b1, const juce::String& b2, const juce::String& b3,
+                                          juce::MessageBoxIconType icon, int numButtons, juce::Component* associated) override
+    {
+        boxes.push_back ({ title, message, icon });
+        return LookAndFeel_V4::createAlertWindow (title, message, b1, b2, b3, icon, numButtons, associated);
+    }
+
+    std::vector<Box> boxes;
+};
+
+class FileActions : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = NoctavelleTestEnvironment::getRoot().getChildFile ("notes-actions")
+                     .getNonexistentChildFile (testing::UnitTest::GetInstance()->current_test_info()->name(), "");
+        ASSERT_TRUE (folder.createDirectory());
+        juce::LookAndFeel::setDefaultLookAndFeel (&look);
+        editor.setSize (600, 400);
+        processor.noteStore.createNote (40, 0.0, 1.0);
+    }
+
+    void TearDown() override
+    {
+        while (auto* modal = topModal())
+        {
+            modal->exitModalState (0);
+            waitFor ([modal] { return topModal() != modal; }, dialogTimeoutMs);
+        }
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    juce::File midiFile (const juce::String& name, std::initializer_list<int> keys)
+    {
+        juce::MidiMessageSequence track;
+        double tick = 0.0;
+        for (const int key : keys)
+        {
+            track.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90).withTimeStamp (tick));
+            track.addEvent (juce::MidiMessage::noteOff (1, key).withTimeStamp (tick + 480.0));
+            tick += 480.0;
+        }
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (480);
+        midi.addTrack (track);
+        const auto file = folder.getChildFile (name);
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (midi.writeTo (out));
+        return file;
+    }
+
+    std::vector<int> keysInSketch()
+    {
+        std::vector<int> keys;
+        for (const auto& n : processor.noteStore.copyNotes())
+            keys.push_back (n.noteNumber);
+        return keys;
+    }
+
+    void expectBox (const juce::String& title, const juce::String& message)
+    {
+        ASSERT_TRUE (waitFor ([this] { return ! look.boxes.empty(); }, dialogTimeoutMs));
+        EXPECT_EQ (look.boxes.back().title, title);
+        EXPECT_EQ (look.boxes.back().message, message);
+    }
+
+    juce::File folder;
+    RecordingLookAndFeel look;
+    juce::Component editor;
+    NoctavelleAudioProcessor processor;
+    NotesFileActions notes { processor, editor };
+};
+} // namespace
+
+TEST_F (FileActions, ImportReplacesAndMergeAddsEachAsOneUndoStep)
+{
+    const auto file = midiFile ("two.mid", { 60, 62 });
+    notes.importNotesFile (file);
+    EXPECT_EQ (keysInSketch(), (std::vector<int> { 60, 62 }));
+    notes.mergeNotesFile (file);
+    EXPECT_EQ (keysInSketch(), (std::vector<int> { 60, 62, 60, 62 }));
+
+    processor.noteStore.undo();
+    EXPECT_EQ (keysInSketch(), (std::vector<int> { 60, 62 }));
+    processor.noteStore.undo();
+    EXPECT_EQ (keysInSketch(), (std::vector<int> { 40 }));
+    EXPECT_TRUE (look.boxes.empty());
+}
+
+TEST_F (FileActions, AFileWithoutNotesIsReportedAndChangesNothing)
+{
+    const auto empty = midiFile ("empty.mid", {});
+    const auto noise = folder.getChildFile ("noise.mpe");
+    ASSERT_TRUE (noise.replaceWithText ("{\"notes\": 12"));
+
+    notes.importNotesFile (empty);
+    expectBox ("Import", "No notes found in: empty.mid");
+    look.boxes.clear();
+    notes.mergeNotesFile (noise);
+    expectBox ("Merge", "No notes found in: noise.mpe");
+
+    EXPECT_EQ (keysInSketch(), (std::vector<int> { 40 }));
+    EXPECT_FALSE (processor.noteStore.canUndo());
+
+    // Cancelled choosers, folders and missing files end silently.
+    look.boxes.clear();
+    for (const auto& f : { juce::File(), folder, folder.getChildFile ("missing.mid") })
+        notes.importNotesFile (f);
+    runMessageLoopFor (50);
+    EXPECT_TRUE (look.boxes.empty());
+}
+
+TEST_F (FileActions, ExportedMpeFilesImportBack)
+{
+    processor.noteStore.createNote (72, 2.0, 0.5);
+    notes.exportMpeFile (folder.getChildFile ("song.json"));
+    const auto written = folder.getChildFile ("song.mpe");
+    ASSERT_TRUE (written.existsAsFile());
+
+    NoctavelleAudioProcessor other;
+    juce::Component otherEditor;
+    NotesFileActions otherNotes (other, otherEditor);
+    otherNotes.importNotesFile (written);
+    const auto read = other.noteStore.copyNotes();
+    ASSERT_EQ (read.size(), 2u);
+    EXPECT_EQ (read[1].noteNumber, 72);
+    EXPECT_EQ (read[1].startBeat, 2.0);
+}
+
+TEST_F (FileActions, AudioExportRendersShowsTheResultAndSavesACopy)
+{
+    AudioExportActions audio (processor, editor);
+    audio.timelineEnd = [] { return 0.0; };
+    audio.exportAudioFile();
+    ASSERT_TRUE (waitFor ([&] { return audio.getResultPanel() != nullptr; }, dialogTimeoutMs));
+    EXPECT_FALSE (audio.isExporting());
+    EXPECT_FALSE (processor.output.offlineRenderActive.load());
+
+    const auto* panel = audio.getResultPanel();
+    EXPECT_EQ (panel->durationText, "2.0s");
+    EXPECT_TRUE (panel->sizeText.endsWith (" MB"));
+    EXPECT_NE (dynamic_cast<juce::AlertWindow*> (topModal()), nullptr);
+    const auto rendered = audio.getRenderedFile();
+    ASSERT_TRUE (rendered.existsAsFile());
+
+    audio.saveRenderedAudioAs (folder.getChildFile ("mixdown.aiff"));
+    const auto saved = folder.getChildFile ("mixdown.wav");
+    ASSERT_TRUE (saved.existsAsFile());
+    EXPECT_EQ (saved.getSize(), rendered.getSize());
+
+    // A second export keeps only the newer render of this instance.
+    topModal()->exitModalState (0);
+    audio.exportAudioFile();
+    ASSERT_TRUE (waitFor ([&] { return audio.getRenderedFile() != rendered && ! audio.isExporting(); }, dialogTimeoutMs));
+    EXPECT_FALSE (rendered.existsAsFile());
+    EXPECT_TRUE (audio.getRenderedFile().existsAsFile());
+}
+
+TEST_F (FileActions, AudioExportWithoutASoundSourceSaysSo)
+{
+    processor.output.builtInActive = false;
+    AudioExportActions audio (processor, editor);
+    audio.exportAudioFile();
+    expectBox ("Export Audio", "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
+    EXPECT_FALSE (audio.isExporting());
+}
+
+TEST_F (FileActions, ScanningAndClearingAnAudioFile)
+{
+    const auto wav = folder.getChildFile ("ref.wav");
+    {
+        juce::AudioBuffer<float> tone (1, 22050);
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, std::sin (i * 0.06f));
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (wav), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    AudioScanActions scan (processor, editor);
+    int started = 0;
+    scan.onScanStarted = [&] { ++started; };
+
+    scan.promptScan (folder);
+    runMessageLoopFor (50);
+    EXPECT_TRUE (look.boxes.empty()) << "a folder is not asked about";
+
+    scan.promptScan (wav);
+    ASSERT_TRUE (waitFor ([this] { return ! look.boxes.empty(); }, dialogTimeoutMs));
+    EXPECT_EQ (look.boxes.back().title, "Scan Audio");
+    EXPECT_TRUE (look.boxes.back().message.endsWith ("File: ref.wav"));
+
+    scan.scanAudioPromptResult (0, wav, 120.0);
+    EXPECT_FALSE (processor.audioScanner.isBusy());
+    scan.scanAudioPromptResult (1, wav, 120.0);
+    EXPECT_EQ (started, 1);
+    ASSERT_TRUE (waitFor ([&] { return scan.hasScan(); }, dialogTimeoutMs));
+
+    scan.clearScan();
+    EXPECT_FALSE (scan.hasScan());
+}
+
+TEST_F (FileActions, AudioExportSoundsThroughTheHostedPlugin)
+{
+    const auto bundle = juce::File (NOCTEST_SYNTH_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    bool loaded = false;
+    processor.prepareToPlay (48000.0, 256);
+    processor.pluginHost.loadPluginFromPath (bundle.getFullPathName(), [&] (bool ok, const juce::String&) { loaded = ok; });
+    ASSERT_TRUE (waitFor ([&] { return loaded; }, dialogTimeoutMs));
+
+    NoteData bent;
+    bent.noteNumber = 69;
+    bent.startBeat = 0.0;
+    bent.lengthBeats = 4.0;
+    bent.pitchPoints = { { 0.0, 2.0 }, { 1.0, 2.0 } };
+    const double expected = 440.0 * std::pow (2.0, 2.0 / 12.0);
+
+    for (const int mode : { mpeOutput, pitchWheelOutput })
+    {
+        processor.output.midiOutputMode = mode;
+        OfflineAudioExport exporter (processor);
+        const auto file = folder.getChildFile ("hosted.wav");
+        exporter.begin();
+        ASSERT_TRUE (exporter.render (file, { bent }, exporter.makeSettings (4.0)));
+        exporter.end();
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->sampleRate, 44100.0);
+        juce::AudioBuffer<float> audio (2, 22050);
+        reader->read (&audio, 0, 22050, 22050, true, true);
+
+        // Rising zero crossings over half a second.
+        const float* s = audio.getReadPointer (0);
+        double first = -1.0, last = -1.0;
+        int crossings = 0;
+        for (int i = 1; i < 22050; ++i)
+            if (s[i - 1] <= 0.0f && s[i] > 0.0f)
+            {
+                const double at = i - 1 + s[i - 1] / (double) (s[i - 1] - s[i]);
+                crossings += first < 0.0 ? 0 : 1;
+                first = first < 0.0 ? at : first;
+                last = at;
+            }
+        ASSERT_GT (crossings, 0) << "mode " << mode;
+        EXPECT_NEAR (crossings * 44100.0 / (last - first), expected, expected * 0.003) << "mode " << mode;
+    }
+}
