@@ -25,6 +25,8 @@
 #include "editor/SynthTabButton.h"
 #include "editor/UndoRedoButton.h"
 #include "files/actions/SketchFileActions.h"
+#include "instruments/panels/BuiltInSamplerPanel.h"
+#include "instruments/panels/BuiltInSynthPanel.h"
 #include "pianoroll/PianoRollEditor.h"
 
 class NoctavelleAudioProcessor;
@@ -152,6 +154,10 @@ public:
 
     PianoRollEditor pianoRoll;
 
+    // The built-in instruments' pages, shown in the sound-source view.
+    BuiltInSynthPanel synthPanel;
+    BuiltInSamplerPanel samplerPanel;
+
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
 
     // Open, save, new workspace and the MIDI export's chooser.
@@ -188,6 +194,8 @@ private:
     void postStoredSize();
     void openSynthOnboarding();
     void updateSynthTabLabel();
+    void bindSoundPages();
+    void showSoundPage();
 
     void layoutRightGroup (int width);
     void layoutCentreGroup (int width);
