@@ -196,6 +196,7 @@ private:
     void updateSynthTabLabel();
     void bindSoundPages();
     void showSoundPage();
+    void notifyHostOfSynthParam (SynthParam param);
 
     void layoutRightGroup (int width);
     void layoutCentreGroup (int width);

@@ -17,6 +17,7 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
         processor.output.builtInIsSampler.store (false);
         showSoundPage();
     };
+    synthPanel.onParameterMoved = [this] (SynthParam param) { notifyHostOfSynthParam (param); };
     addChildComponent (synthPanel);
     addChildComponent (samplerPanel);
 }
@@ -28,4 +29,19 @@ void NoctavelleAudioProcessorEditor::showSoundPage()
     synthPanel.setVisible (builtIn && ! sampler);
     samplerPanel.setVisible (builtIn && sampler);
     statusBar.toFront (false);
+}
+
+// A knob the host can automate tells the host where the page put it, through
+// every slot mapped onto it. The knob's fraction is the slot's normalised
+// value (the same curve the slot applies), so forwarding it back to the engine
+// lands on the value the page set.
+void NoctavelleAudioProcessorEditor::notifyHostOfSynthParam (SynthParam param)
+{
+    const int target = getSynthParamInfo (param).hostSlot;
+    if (target < 0 || processor.pluginHost.isPluginLoaded())
+        return;
+    const float value = juce::jlimit (0.0f, 1.0f, SynthKnobBinding::getFraction (processor.builtInSynth, param));
+    for (int i = 0; i < NoctavelleAudioProcessor::numMappableParams; ++i)
+        if (auto* slot = processor.getMappableParameter (i); slot != nullptr && slot->mappedIndex.load() == target)
+            slot->setValueNotifyingHost (value);
 }

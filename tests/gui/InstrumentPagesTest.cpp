@@ -345,3 +345,32 @@ TEST (InstrumentPages, DraggedLoopMarkersSetTheLoopWithinTheSample)
     EXPECT_LE (sample->loopEnd.load(), sample->length);
     file.deleteFile();
 }
+
+TEST (InstrumentPages, AMappedKnobMovedOnThePageReachesItsHostSlot)
+{
+    OpenPages open;
+    auto& panel = open.editor->synthPanel;
+    auto& synth = open.processor.builtInSynth;
+    open.processor.mapBuiltInSynthParameters();
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    synth.setCutoff (20000.0);
+    synth.setLevelDb (-8.0f);
+    paintOnce (panel);
+
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Cutoff), -100.0f);
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Level), 20.0f);
+
+    auto& cutoffSlot = static_cast<juce::AudioProcessorParameter&> (*open.processor.getMappableParameter (0));
+    auto& levelSlot = static_cast<juce::AudioProcessorParameter&> (*open.processor.getMappableParameter (7));
+    EXPECT_NEAR (cutoffSlot.getValue(), std::log (995.7 / 20.0) / std::log (1000.0), 1e-3);
+    EXPECT_NEAR (levelSlot.getValue(), (-2.0 + 60.0) / 66.0, 1e-3);
+    // Forwarding the slot back to the engine keeps what the page set.
+    EXPECT_NEAR (synth.getCutoff(), 995.7, 0.5);
+    EXPECT_NEAR (synth.getLevelDb(), -2.0, 0.01);
+
+    // An unmapped knob (WAVE) has no slot to tell.
+    const float before = cutoffSlot.getValue();
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Wave), 30.0f);
+    EXPECT_EQ (cutoffSlot.getValue(), before);
+}

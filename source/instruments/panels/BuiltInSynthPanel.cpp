@@ -359,6 +359,8 @@ void BuiltInSynthPanel::mouseDrag (const juce::MouseEvent& e)
     const float d = lastDragY - y;
     lastDragY = y;
     SynthKnobBinding::applyDrag (*engine, (SynthParam) dragTarget, d, dragStartY - y, saved);
+    if (onParameterMoved)
+        onParameterMoved ((SynthParam) dragTarget);
     repaint();
 }
 
@@ -375,7 +377,11 @@ void BuiltInSynthPanel::mouseDoubleClick (const juce::MouseEvent& e)
     if (tuningShown && tuningValueBounds.contains (e.position))
         engine->setTuning (440.0);
     else if (const int knob = knobAt (e.position); knob >= 0)
+    {
         SynthKnobBinding::resetToDefault (*engine, (SynthParam) knob);
+        if (onParameterMoved)
+            onParameterMoved ((SynthParam) knob);
+    }
     else
         return;
     repaint();

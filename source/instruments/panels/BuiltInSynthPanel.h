@@ -21,6 +21,8 @@ public:
 
     BuiltInSynth* engine = nullptr;
     std::function<void()> onSwitchToSampler;
+    // After the page moved a knob, so the host can see a mapped value change.
+    std::function<void (SynthParam)> onParameterMoved;
 
     // The knob under a point (its SynthParam index), -1 when none; valid
     // after a paint.
