@@ -374,3 +374,64 @@ TEST (InstrumentPages, AMappedKnobMovedOnThePageReachesItsHostSlot)
     open.dragVertically (panel, panel.getKnobCentre (SynthParam::Wave), 30.0f);
     EXPECT_EQ (cutoffSlot.getValue(), before);
 }
+
+TEST (InstrumentPages, EverySamplerControlMovesItsEngineParameter)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    auto& sampler = open.processor.builtInSampler;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    sampler.setOctave (0); sampler.setSemitones (0); sampler.setLevelDb (0.0f);
+    sampler.setAttack (0.005); sampler.setSustain (1.0); sampler.setRelease (0.05);
+    sampler.setCutoff (20000.0); sampler.setResonance (0.0);
+    sampler.setHermite (true); sampler.setFilterEnabled (true); sampler.setFilterType (1);
+    paintOnce (page);
+
+    auto centreOf = [&] (SamplerParam id)
+    {
+        for (const auto& c : page.getControls())
+            if (c.id == id)
+                return c.bounds.getCentre();
+        ADD_FAILURE() << "no control " << (int) id;
+        return juce::Point<float>();
+    };
+
+    struct Case { SamplerParam id; float up; std::function<double()> read; double expected; };
+    const Case cases[] = {
+        { SamplerParam::Octave,     16.0f, [&] { return (double) sampler.getOctave(); }, 2.0 },
+        { SamplerParam::Semitones,  -8.0f, [&] { return (double) sampler.getSemitones(); }, -2.0 },
+        { SamplerParam::Level,     -20.0f, [&] { return (double) sampler.getLevelDb(); }, -3.0 },
+        { SamplerParam::Attack,     10.0f, [&] { return sampler.getAttack(); }, 0.025 },
+        { SamplerParam::Sustain,   -20.0f, [&] { return sampler.getSustain(); }, 0.9 },
+        { SamplerParam::Release,    10.0f, [&] { return sampler.getRelease(); }, 0.1 },
+        { SamplerParam::Cutoff,   -100.0f, [&] { return sampler.getCutoff(); }, 10000.0 },
+        { SamplerParam::Resonance,  20.0f, [&] { return sampler.getResonance(); }, 0.1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.id);
+        open.dragVertically (page, centreOf (c.id), c.up);
+        EXPECT_NEAR (c.read(), c.expected, 1e-4);
+    }
+
+    auto click = [&] (SamplerParam id)
+    {
+        paintOnce (page);
+        const auto p = open.inEditor (page, centreOf (id));
+        open.mouse->pause();
+        open.mouse->click (p.x, p.y);
+    };
+    click (SamplerParam::Interpolation);
+    EXPECT_FALSE (sampler.isHermite());
+    click (SamplerParam::FilterPower);
+    EXPECT_FALSE (sampler.isFilterEnabled());
+    for (int expected : { 2, 3, 4, 0 })
+    {
+        click (SamplerParam::FilterType);
+        EXPECT_EQ (sampler.getFilterType(), expected);
+    }
+    // Without a sample the LOOP button has nothing to loop.
+    click (SamplerParam::Loop);
+    EXPECT_EQ (sampler.getCurrentSample(), nullptr);
+}
