@@ -74,6 +74,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     wireHeaderWidgets();
     bindRoll();
     addAndMakeVisible (pianoRoll);
+    bindSoundPages();
     synthTabButton.setLabel (processor.pluginHost.isPluginLoaded() ? processor.pluginHost.getPluginName()
                                                                    : juce::String ("Synth"));
 
@@ -237,6 +238,7 @@ void NoctavelleAudioProcessorEditor::setActiveTab (Tab tab)
         synthTabButton.setLabel ("Piano Roll");
     }
 
+    showSoundPage();
     resized();
     repaint();
 

@@ -28,6 +28,8 @@
 #include "files/actions/AudioScanActions.h"
 #include "files/actions/NotesFileActions.h"
 #include "files/actions/SketchFileActions.h"
+#include "instruments/panels/BuiltInSamplerPanel.h"
+#include "instruments/panels/BuiltInSynthPanel.h"
 #include "pianoroll/PianoRollEditor.h"
 
 class NoctavelleAudioProcessor;
@@ -155,6 +157,10 @@ public:
 
     PianoRollEditor pianoRoll;
 
+    // The built-in instruments' pages, shown in the sound-source view.
+    BuiltInSynthPanel synthPanel;
+    BuiltInSamplerPanel samplerPanel;
+
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
 
     // Open, save, new workspace and the MIDI export's chooser.
@@ -197,6 +203,9 @@ private:
     void postStoredSize();
     void openSynthOnboarding();
     void updateSynthTabLabel();
+    void bindSoundPages();
+    void showSoundPage();
+    void notifyHostOfSynthParam (SynthParam param);
 
     void layoutRightGroup (int width);
     void layoutCentreGroup (int width);

@@ -108,6 +108,8 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
 
     // The update banner's row goes above the roll once that banner exists.
     pianoRoll.setBounds (contentMargin, top, w, h);
+    synthPanel.setBounds (pianoRoll.getBounds());
+    samplerPanel.setBounds (pianoRoll.getBounds());
 
     statusBar.setBounds (106, top + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);

@@ -1,0 +1,47 @@
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+
+// The pages edit the processor's engines directly; switching between them
+// also switches which built-in instrument sounds.
+void NoctavelleAudioProcessorEditor::bindSoundPages()
+{
+    synthPanel.engine = &processor.builtInSynth;
+    samplerPanel.setEngine (&processor.builtInSampler);
+    synthPanel.onSwitchToSampler = [this]
+    {
+        processor.output.builtInIsSampler.store (true);
+        showSoundPage();
+    };
+    samplerPanel.onSwitchToSynth = [this]
+    {
+        processor.output.builtInIsSampler.store (false);
+        showSoundPage();
+    };
+    synthPanel.onParameterMoved = [this] (SynthParam param) { notifyHostOfSynthParam (param); };
+    addChildComponent (synthPanel);
+    addChildComponent (samplerPanel);
+}
+
+void NoctavelleAudioProcessorEditor::showSoundPage()
+{
+    const bool builtIn = activeTab == soundSourceTab && ! processor.pluginHost.isPluginLoaded();
+    const bool sampler = processor.output.builtInIsSampler.load();
+    synthPanel.setVisible (builtIn && ! sampler);
+    samplerPanel.setVisible (builtIn && sampler);
+    statusBar.toFront (false);
+}
+
+// A knob the host can automate tells the host where the page put it, through
+// every slot mapped onto it. The knob's fraction is the slot's normalised
+// value (the same curve the slot applies), so forwarding it back to the engine
+// lands on the value the page set.
+void NoctavelleAudioProcessorEditor::notifyHostOfSynthParam (SynthParam param)
+{
+    const int target = getSynthParamInfo (param).hostSlot;
+    if (target < 0 || processor.pluginHost.isPluginLoaded())
+        return;
+    const float value = juce::jlimit (0.0f, 1.0f, SynthKnobBinding::getFraction (processor.builtInSynth, param));
+    for (int i = 0; i < NoctavelleAudioProcessor::numMappableParams; ++i)
+        if (auto* slot = processor.getMappableParameter (i); slot != nullptr && slot->mappedIndex.load() == target)
+            slot->setValueNotifyingHost (value);
+}

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "gui/DesktopMouse.h"
+#include "gui/RepaintCounter.h"
+#include "gui/WaitFor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "settings/AppSettings.h"
+
+namespace
+{
+struct OpenPages
+{
+    OpenPages()
+    {
+        getAppSettings().showModeOnboarding = false;
+        getAppSettings().showSynthQuickStart = false;
+        editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
+        editor->setSize (1200, 800);
+        mouse = std::make_unique<DesktopMouse> (*editor);
+    }
+
+    ~OpenPages()
+    {
+        mouse.reset();
+        editor.reset();
+    }
+
+    void clickCentre (juce::Component& c)
+    {
+        const auto centre = editor->getLocalArea (c.getParentComponent(), c.getBounds()).getCentre().toFloat();
+        mouse->pause();
+        mouse->click (centre.x, centre.y);
+    }
+
+    // A point of a page, in the editor's coordinates.
+    juce::Point<float> inEditor (juce::Component& page, juce::Point<float> p)
+    {
+        return editor->getLocalPoint (&page, p);
+    }
+
+    void dragVertically (juce::Component& page, juce::Point<float> from, float up)
+    {
+        const auto p = inEditor (page, from);
+        mouse->pause();
+        mouse->press (p.x, p.y);
+        mouse->move (p.x, p.y - up);
+        mouse->release (p.x, p.y - up);
+    }
+
+    void openSoundPage()
+    {
+        clickCentre (editor->synthTabButton);
+        ASSERT_EQ (editor->activeTab, NoctavelleAudioProcessorEditor::soundSourceTab);
+    }
+
+    NoctavelleAudioProcessor processor;
+    std::unique_ptr<NoctavelleAudioProcessorEditor> editor;
+    std::unique_ptr<DesktopMouse> mouse;
+};
+
+void paintOnce (juce::Component& c)
+{
+    c.createComponentSnapshot (c.getLocalBounds());
+}
+
+juce::File writeSineWav (const juce::String& name, double hz, double seconds, int channels = 1)
+{
+    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+    file.deleteFile();
+    const int length = (int) (44100.0 * seconds);
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (ch, i, 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / 44100.0));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), 44100.0,
+                                                                         (unsigned int) channels, 16, {}, 0));
+    writer->writeFromAudioSampleBuffer (buffer, 0, length);
+    return file;
+}
+
+juce::File writeDamagedWav()
+{
+    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("damaged.wav");
+    file.replaceWithText ("RIFF this is not audio at all");
+    return file;
+}
+
+// The dominant frequency of a rendered block, by counting rising zero crossings.
+double measuredHz (const juce::AudioBuffer<float>& buffer, int from)
+{
+    int crossings = 0;
+    const float* d = buffer.getReadPointer (0);
+    for (int i = from + 1; i < buffer.getNumSamples(); ++i)
+        if (d[i - 1] <= 0.0f && d[i] > 0.0f)
+            ++crossings;
+    return crossings * 44100.0 / (buffer.getNumSamples() - from);
+}
+} // namespace
+
+TEST (InstrumentPages, TheHeaderTabAndThePageTabsSwitchBetweenRollSynthAndSampler)
+{
+    OpenPages open;
+    auto& e = *open.editor;
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    EXPECT_TRUE (e.synthPanel.isVisible());
+    EXPECT_FALSE (e.samplerPanel.isVisible());
+    EXPECT_FALSE (e.pianoRoll.isVisible());
+
+    paintOnce (e.synthPanel);
+    const auto samplerTab = open.inEditor (e.synthPanel, e.synthPanel.samplerTabBounds.getCentre());
+    open.mouse->click (samplerTab.x, samplerTab.y);
+    EXPECT_TRUE (e.samplerPanel.isVisible());
+    EXPECT_FALSE (e.synthPanel.isVisible());
+    EXPECT_TRUE (open.processor.output.builtInIsSampler.load());
+
+    paintOnce (e.samplerPanel);
+    const auto synthTab = open.inEditor (e.samplerPanel, e.samplerPanel.synthTabBounds.getCentre());
+    open.mouse->pause();
+    open.mouse->click (synthTab.x, synthTab.y);
+    EXPECT_TRUE (e.synthPanel.isVisible());
+    EXPECT_FALSE (open.processor.output.builtInIsSampler.load());
+
+    open.clickCentre (e.synthTabButton);
+    EXPECT_EQ (e.activeTab, NoctavelleAudioProcessorEditor::pianoRollTab);
+    EXPECT_TRUE (e.pianoRoll.isVisible());
+    EXPECT_FALSE (e.synthPanel.isVisible());
+    EXPECT_FALSE (e.samplerPanel.isVisible());
+}
+
+TEST (InstrumentPages, EverySynthKnobDragMovesItsEngineParameter)
+{
+    struct Case { SynthParam param; float up; double expected; double tolerance; };
+    const Case cases[] = {
+        { SynthParam::Wave,        30.0f,  1.0,     0.0 },
+        { SynthParam::Octave,      50.0f,  2.0,     0.0 },
+        { SynthParam::Semitones,  -24.0f, -2.0,     0.0 },
+        { SynthParam::Level,       10.0f, -5.0,     1e-4 },
+        { SynthParam::Phase,      100.0f,  0.3,     1e-6 },
+        { SynthParam::RandomPhase,-100.0f, 0.5,     1e-6 },
+        { SynthParam::Voices,      50.0f,  3.0,     0.0 },
+        { SynthParam::Detune,      20.0f, 35.0,     1e-6 },
+        { SynthParam::Attack,      10.0f,  0.007,   1e-9 },
+        { SynthParam::Hold,        10.0f,  0.001,   1e-9 },
+        { SynthParam::Decay,       10.0f,  0.121,   1e-9 },
+        { SynthParam::Sustain,    -20.0f,  0.6,     1e-6 },
+        { SynthParam::Release,     10.0f,  0.061,   1e-9 },
+        { SynthParam::Cutoff,    -100.0f, 995.7,    0.1 },
+        { SynthParam::Resonance,   20.0f,  0.1,     1e-6 },
+        { SynthParam::Drive,       40.0f,  0.2,     1e-6 },
+    };
+
+    OpenPages open;
+    auto& panel = open.editor->synthPanel;
+    auto& synth = open.processor.builtInSynth;
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    for (int i = 0; i < numSynthParams; ++i)
+        SynthKnobBinding::resetToDefault (synth, (SynthParam) i);
+    paintOnce (panel);
+    ASSERT_EQ (panel.getNumKnobs(), numSynthParams);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (getSynthParamInfo (c.param).knobLabel);
+        open.dragVertically (panel, panel.getKnobCentre (c.param), c.up);
+        EXPECT_NEAR (SynthKnobBinding::getValue (synth, c.param), c.expected, c.tolerance);
+    }
+
+    // A double click puts a knob back to its default.
+    const auto cutoff = open.inEditor (panel, panel.getKnobCentre (SynthParam::Cutoff));
+    open.mouse->pause();
+    open.mouse->click (cutoff.x, cutoff.y);
+    open.mouse->click (cutoff.x, cutoff.y);
+    EXPECT_DOUBLE_EQ (synth.getCutoff(), 20000.0);
+}
+
+TEST (InstrumentPages, TheSynthFilterSwitchAndTypeSelectorActOnTheEngine)
+{
+    OpenPages open;
+    auto& panel = open.editor->synthPanel;
+    auto& synth = open.processor.builtInSynth;
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    synth.setFilterEnabled (true);
+    synth.setFilterType (0);
+    paintOnce (panel);
+
+    auto click = [&] (juce::Point<float> p)
+    {
+        const auto q = open.inEditor (panel, p);
+        open.mouse->pause();
+        open.mouse->click (q.x, q.y);
+    };
+    click (panel.filterSwitchBounds.getCentre());
+    EXPECT_FALSE (synth.isFilterEnabled());
+    click (panel.typeSelectorBounds.getCentre().translated (-30, 0));
+    EXPECT_EQ (synth.getFilterType(), 4);     // below the first type wraps to the last
+    click (panel.typeSelectorBounds.getCentre().translated (30, 0));
+    EXPECT_EQ (synth.getFilterType(), 0);
+}
+
+TEST (InstrumentPages, ASynthValueChangedElsewhereRepaintsThePage)
+{
+    OpenPages open;
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    auto& panel = open.editor->synthPanel;
+    runMessageLoopFor (100);
+    RepaintCounter counter (panel);
+    runMessageLoopFor (100);
+    const int idle = counter.count();
+    EXPECT_EQ (idle, 0);
+
+    open.processor.builtInSynth.setCutoff (1234.0);
+    EXPECT_TRUE (waitFor ([&] { return counter.count() > idle; }, 1000));
+    EXPECT_EQ (SynthKnobBinding::getValueText (open.processor.builtInSynth, SynthParam::Cutoff), "1.2 kHz");
+}
+
+TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAtItsRoot)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    ASSERT_TRUE (page.isVisible());
+
+    const auto file = writeSineWav ("Tone 440.wav", 440.0, 1.0);
+    page.chooseSampleFile = [file] (std::function<void (const juce::File&)> done) { done (file); };
+    paintOnce (page);
+    const auto load = open.inEditor (page, page.loadBounds.getCentre());
+    open.mouse->click (load.x, load.y);
+
+    auto& sampler = open.processor.builtInSampler;
+    ASSERT_TRUE (sampler.hasSample());
+    EXPECT_EQ (sampler.getSampleName(), "Tone 440");
+    EXPECT_EQ (sampler.getCurrentSample()->rootNote.load(), 69);
+    EXPECT_EQ (page.waveform.getOverview().getNumBuckets(), (44100 + 255) / 256);
+    EXPECT_TRUE (page.getLoadMessage().isEmpty());
+
+    // The overview holds the sine's peaks.
+    const auto range = page.waveform.getOverview().rangeOf (0, 44100);
+    EXPECT_NEAR (range.getEnd(), 0.5f, 0.01f);
+    EXPECT_NEAR (range.getStart(), -0.5f, 0.01f);
+
+    // Played at its detected root, the sample sounds at its own pitch.
+    sampler.setSampleRate (44100.0);
+    sampler.freeRetiredSamples();
+    juce::AudioBuffer<float> out (2, 8192);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
+    sampler.renderBlock (out, midi);
+    EXPECT_NEAR (measuredHz (out, 2048), 440.0, 12.0);
+    file.deleteFile();
+}
+
+TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    auto& sampler = open.processor.builtInSampler;
+
+    const auto good = writeSineWav ("Dropped.WAV", 220.0, 0.5, 2);
+    const auto text = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("notes.txt");
+    text.replaceWithText ("not a sample");
+
+    EXPECT_FALSE (page.isInterestedInFileDrag ({ text.getFullPathName() }));
+    EXPECT_TRUE (page.isInterestedInFileDrag ({ text.getFullPathName(), good.getFullPathName() }));
+    page.fileDragEnter ({ good.getFullPathName() }, 10, 60);
+    EXPECT_TRUE (page.dropHighlight);
+    page.filesDropped ({ text.getFullPathName(), good.getFullPathName() }, 10, 60);
+    EXPECT_FALSE (page.dropHighlight);
+    ASSERT_TRUE (sampler.hasSample());
+    EXPECT_EQ (sampler.getSampleName(), "Dropped");
+    const auto* before = sampler.getCurrentSample();
+
+    const auto damaged = writeDamagedWav();
+    page.filesDropped ({ damaged.getFullPathName() }, 10, 60);
+    EXPECT_EQ (sampler.getCurrentSample(), before);
+    EXPECT_TRUE (page.getLoadMessage().contains ("damaged.wav"));
+    EXPECT_TRUE (page.waveform.getOverview().isBuiltFor (before));
+
+    for (auto f : { good, text, damaged })
+        f.deleteFile();
+}
+
+TEST (InstrumentPages, DraggedLoopMarkersSetTheLoopWithinTheSample)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    auto& sampler = open.processor.builtInSampler;
+    const auto file = writeSineWav ("Loop me.wav", 440.0, 1.0);
+    ASSERT_TRUE (page.loadSample (file));
+    auto* sample = sampler.getCurrentSample();
+
+    // LOOP cycles 1-Shot, Loop, Ping-Pong and back.
+    paintOnce (page);
+    juce::Rectangle<float> loopButton;
+    for (const auto& c : page.getControls())
+        if (c.id == SamplerParam::Loop)
+            loopButton = c.bounds;
+    ASSERT_FALSE (loopButton.isEmpty());
+    const auto loop = open.inEditor (page, loopButton.getCentre());
+    open.mouse->click (loop.x, loop.y);
+    EXPECT_EQ (sample->loopMode.load(), 1);
+
+    // Away from the play-range markers at the view's edges, which are hit first.
+    sampler.setLoopPoints (sample->length / 8, sample->length * 7 / 8);
+    auto& view = page.waveform;
+    paintOnce (view);
+    ASSERT_FALSE (view.markerBounds[SampleWaveformView::loopEnd - 1].isEmpty());
+
+    auto dragMarker = [&] (SampleWaveformView::Marker m, float toX)
+    {
+        const auto from = open.inEditor (view, view.markerBounds[(size_t) m - 1].getCentre());
+        const auto to = open.inEditor (view, { toX, from.y });
+        open.mouse->pause();
+        open.mouse->press (from.x, from.y);
+        open.mouse->move (to.x, from.y);
+        open.mouse->release (to.x, from.y);
+        paintOnce (view);
+    };
+    const float w = (float) view.getWidth();
+    dragMarker (SampleWaveformView::loopEnd, w * 0.5f);
+    EXPECT_NEAR (sample->loopEnd.load(), sample->length / 2, sample->length / w + 1);
+    dragMarker (SampleWaveformView::loopStart, w * 0.25f);
+    EXPECT_NEAR (sample->loopStart.load(), sample->length / 4, sample->length / w + 1);
+
+    // Past the sample's end the loop end stops at the end; past the loop end
+    // the start still leaves a loop of at least one frame.
+    dragMarker (SampleWaveformView::loopEnd, w + 200.0f);
+    EXPECT_EQ (sample->loopEnd.load(), sample->length);
+    dragMarker (SampleWaveformView::loopStart, w + 200.0f);
+    EXPECT_LT (sample->loopStart.load(), sample->loopEnd.load());
+    EXPECT_LE (sample->loopEnd.load(), sample->length);
+    file.deleteFile();
+}
+
+TEST (InstrumentPages, AMappedKnobMovedOnThePageReachesItsHostSlot)
+{
+    OpenPages open;
+    auto& panel = open.editor->synthPanel;
+    auto& synth = open.processor.builtInSynth;
+    open.processor.mapBuiltInSynthParameters();
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    synth.setCutoff (20000.0);
+    synth.setLevelDb (-8.0f);
+    paintOnce (panel);
+
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Cutoff), -100.0f);
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Level), 20.0f);
+
+    auto& cutoffSlot = static_cast<juce::AudioProcessorParameter&> (*open.processor.getMappableParameter (0));
+    auto& levelSlot = static_cast<juce::AudioProcessorParameter&> (*open.processor.getMappableParameter (7));
+    EXPECT_NEAR (cutoffSlot.getValue(), std::log (995.7 / 20.0) / std::log (1000.0), 1e-3);
+    EXPECT_NEAR (levelSlot.getValue(), (-2.0 + 60.0) / 66.0, 1e-3);
+    // Forwarding the slot back to the engine keeps what the page set.
+    EXPECT_NEAR (synth.getCutoff(), 995.7, 0.5);
+    EXPECT_NEAR (synth.getLevelDb(), -2.0, 0.01);
+
+    // An unmapped knob (WAVE) has no slot to tell.
+    const float before = cutoffSlot.getValue();
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Wave), 30.0f);
+    EXPECT_EQ (cutoffSlot.getValue(), before);
+}
+
+TEST (InstrumentPages, EverySamplerControlMovesItsEngineParameter)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    auto& sampler = open.processor.builtInSampler;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    sampler.setOctave (0); sampler.setSemitones (0); sampler.setLevelDb (0.0f);
+    sampler.setAttack (0.005); sampler.setSustain (1.0); sampler.setRelease (0.05);
+    sampler.setCutoff (20000.0); sampler.setResonance (0.0);
+    sampler.setHermite (true); sampler.setFilterEnabled (true); sampler.setFilterType (1);
+    paintOnce (page);
+
+    auto centreOf = [&] (SamplerParam id)
+    {
+        for (const auto& c : page.getControls())
+            if (c.id == id)
+                return c.bounds.getCentre();
+        ADD_FAILURE() << "no control " << (int) id;
+        return juce::Point<float>();
+    };
+
+    struct Case { SamplerParam id; float up; std::function<double()> read; double expected; };
+    const Case cases[] = {
+        { SamplerParam::Octave,     16.0f, [&] { return (double) sampler.getOctave(); }, 2.0 },
+        { SamplerParam::Semitones,  -8.0f, [&] { return (double) sampler.getSemitones(); }, -2.0 },
+        { SamplerParam::Level,     -20.0f, [&] { return (double) sampler.getLevelDb(); }, -3.0 },
+        { SamplerParam::Attack,     10.0f, [&] { return sampler.getAttack(); }, 0.025 },
+        { SamplerParam::Sustain,   -20.0f, [&] { return sampler.getSustain(); }, 0.9 },
+        { SamplerParam::Release,    10.0f, [&] { return sampler.getRelease(); }, 0.1 },
+        { SamplerParam::Cutoff,   -100.0f, [&] { return sampler.getCutoff(); }, 10000.0 },
+        { SamplerParam::Resonance,  20.0f, [&] { return sampler.getResonance(); }, 0.1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ((int) c.id);
+        open.dragVertically (page, centreOf (c.id), c.up);
+        EXPECT_NEAR (c.read(), c.expected, 1e-4);
+    }
+
+    auto click = [&] (SamplerParam id)
+    {
+        paintOnce (page);
+        const auto p = open.inEditor (page, centreOf (id));
+        open.mouse->pause();
+        open.mouse->click (p.x, p.y);
+    };
+    click (SamplerParam::Interpolation);
+    EXPECT_FALSE (sampler.isHermite());
+    click (SamplerParam::FilterPower);
+    EXPECT_FALSE (sampler.isFilterEnabled());
+    for (int expected : { 2, 3, 4, 0 })
+    {
+        click (SamplerParam::FilterType);
+        EXPECT_EQ (sampler.getFilterType(), expected);
+    }
+    // Without a sample the LOOP button has nothing to loop.
+    click (SamplerParam::Loop);
+    EXPECT_EQ (sampler.getCurrentSample(), nullptr);
+}
