@@ -240,6 +240,7 @@ TEST (FileMenu, ImportMergeAndAudioItemsOpenTheirChoosers)
         open.editor->handleFileMenuResult (id);
         ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs)) << id;
         closeModals();
+        runMessageLoopFor (50);
         EXPECT_EQ (open.state(), before) << id;
     }
     open.editor->handleFileMenuResult (clearScanItem);
