@@ -23,6 +23,11 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     setWantsKeyboardFocus (true);
     loadImagesAndCursors();
     bindInputServices();
+    keyActions.showPitchLfoDialog = [this] (int noteId, int first, int second)
+    {
+        lfoDialogs.showPitchLfoDialog (noteId, std::min (first, second), std::max (first, second));
+    };
+    keyActions.applyQuickLfo = [this] { lfoDialogs.applyQuickLfo(); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
