@@ -87,6 +87,24 @@ LFODialog::LFODialog()
                                                                          &cyclesReadout, &depthReadout, &rateReadout, &presetBox,
                                                                          &saveButton, &applyButton, &cancelButton })
         addAndMakeVisible (c);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
+                                                                         &flipHButton, &flipVButton, &importButton, &exportButton })
+        addAndMakeVisible (c);
+    std::vector<PitchPoint> (*const builders[4])() = { makeSineShape, makeTriangleShape, makeSawShape, makeSquareShape };
+    for (int i = 0; i < 4; ++i)
+    {
+        std::vector<juce::Point<float>> icon;
+        const auto shape = builders[i]();
+        for (int k = 0; k <= 24; ++k)
+            icon.push_back ({ k / 24.0f, (float) evaluateCurve (shape, k / 24.0) });
+        shapeButtons[i].setPoints (std::move (icon));
+        shapeButtons[i].onClick = [this, i, builder = builders[i]]
+        {
+            shapeCanvas.setPoints (builder());
+            selectShapeButton (i);
+        };
+    }
+    shapeButtons[0].selected = true;
     cancelButton.colour = juce::Colour (0xff64748b);
     presetBox.setTextWhenNothingSelected ("Presets...");
     wireControls();
@@ -125,6 +143,27 @@ void LFODialog::wireControls()
         if (depthReadout.getText().trim().containsOnly ("0123456789.-") && x >= 0.0 && x <= 12.0)
             depthSlider.setValue (x, juce::sendNotificationSync);
     };
+    flipHButton.onClick = [this] { shapeCanvas.mirrorCurve(); selectShapeButton (-1); };
+    flipVButton.onClick = [this] { flipVertically(); };
+    const auto choose = [this] (const char* title, int chooserFlags, std::function<void (LFODialog&, const juce::File&)> use)
+    {
+        auto chooser = std::make_shared<juce::FileChooser> (title, getPresetFolder(), "*.nvwav");
+        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, use] (const juce::FileChooser& fc)
+                              {
+                                  if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
+                                      use (*dialog, fc.getResult());
+                              });
+    };
+    importButton.onClick = [choose]
+    {
+        choose ("Import Waveform", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                [] (LFODialog& d, const juce::File& f) { d.importWaveformFrom (f); });
+    };
+    exportButton.onClick = [choose]
+    {
+        choose ("Export Waveform", juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                [] (LFODialog& d, const juce::File& f) { d.exportWaveformTo (f); });
+    };
     presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
     applyButton.onClick = [this] { if (onApply) onApply(); };
     cancelButton.onClick = [this] { if (onCancel) onCancel(); };
@@ -141,6 +180,44 @@ void LFODialog::wireControls()
                                   }
                               });
     };
+}
+
+void LFODialog::selectShapeButton (int index)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        shapeButtons[i].selected = i == index;
+        shapeButtons[i].repaint();
+    }
+}
+
+void LFODialog::flipVertically()
+{
+    auto points = shapeCanvas.getPoints();
+    for (auto& p : points)
+    {
+        p.v = juce::jlimit (shapeCanvas.minValue, shapeCanvas.maxValue, -p.v);
+        p.hiy = -p.hiy;
+        p.hoy = -p.hoy;
+    }
+    shapeCanvas.setPoints (std::move (points));
+    selectShapeButton (-1);
+}
+
+bool LFODialog::importWaveformFrom (const juce::File& file)
+{
+    const auto points = readWaveformFile (file);
+    if (! points)
+        return false;
+    shapeCanvas.setPoints (*points);
+    selectShapeButton (-1);
+    generateAndPreview();
+    return true;
+}
+
+bool LFODialog::exportWaveformTo (const juce::File& file) const
+{
+    return writeWaveformFile (file, shapeCanvas.getPoints());
 }
 
 void LFODialog::onDepthChanged()
@@ -269,6 +346,8 @@ void LFODialog::applyPresetChoice (int id)
         shapeCanvas.tiedEnds = preset.tied;
         cyclesSlider.setValue (preset.cycles, juce::sendNotificationSync);
         depthSlider.setValue (preset.depth, juce::sendNotificationSync);
+        if (id >= 3 && id <= 5)
+            selectShapeButton (id == 5 ? 3 : 0);
         depthCanvas.setPoints (makeFlatEnvelope());
         speedCanvas.setPoints (makeFlatEnvelope());
     }
@@ -304,10 +383,14 @@ void LFODialog::resized()
     presetBox.setBounds (8, 42, w - 16 - 60, 22);
     saveButton.setBounds (w - 66, 42, 58, 22);
     shapeCanvas.setBounds (8, 70, w - 16, 110);
-    rateReadout.setBounds (8, 184, w - 16, 16);
-    cyclesSlider.setBounds (73, 202, w - 135, 22);
-    cyclesReadout.setBounds (w - 58, 202, 50, 22);
-    speedCanvas.setBounds (8, 228, w - 16, 45);
+    WaveformIconButton* icons[] { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
+                                  &flipHButton, &flipVButton, &importButton, &exportButton };
+    for (int i = 0; i < 8; ++i)
+        icons[i]->setBounds (8 + 26 * i + (i >= 4 ? 6 : 0), 184, 22, 22);
+    rateReadout.setBounds (224, 184, w - 232, 22);
+    cyclesSlider.setBounds (73, 210, w - 135, 22);
+    cyclesReadout.setBounds (w - 58, 210, 50, 22);
+    speedCanvas.setBounds (8, 236, w - 16, 43);
     depthSlider.setBounds (73, 289, w - 135, 22);
     depthReadout.setBounds (w - 58, 289, 50, 22);
     depthCanvas.setBounds (8, 329, w - 16, 45);
@@ -334,7 +417,7 @@ void LFODialog::paint (juce::Graphics& g)
     g.drawText ("Click: add  |  Right: del  |  Mid: bezier  |  Shift: snap", juce::Rectangle<float> (10, 24, w - 20, 14), juce::Justification::centredLeft);
     g.setColour (juce::Colours::white.withAlpha (0.7f));
     g.setFont (juce::Font (11.0f));
-    g.drawText ("Cycles", juce::Rectangle<float> (8, 202, 65, 22), juce::Justification::centredLeft);
+    g.drawText ("Cycles", juce::Rectangle<float> (8, 210, 65, 22), juce::Justification::centredLeft);
     g.drawText ("Depth (st)", juce::Rectangle<float> (8, 289, 65, 22), juce::Justification::centredLeft);
     g.drawText ("Depth Env", juce::Rectangle<float> (8, 314, 65, 14), juce::Justification::centredLeft);
     g.setColour (juce::Colour (0x3322c55e));

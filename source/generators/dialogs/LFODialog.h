@@ -9,6 +9,7 @@
 #include "generators/LfoRenderer.h"
 #include "generators/dialogs/GlowButton.h"
 #include "generators/dialogs/WaveformCanvas.h"
+#include "generators/dialogs/WaveformIconButton.h"
 
 // The floating panel that shapes an LFO over one segment of a curve. It does
 // not know which curve: every change renders the LFO and hands the points to
@@ -48,7 +49,16 @@ public:
     juce::Label cyclesReadout, depthReadout, rateReadout;
     juce::ComboBox presetBox;
     GlowButton saveButton { "Save" }, applyButton { "Apply" }, cancelButton { "Cancel" };
+    // Sine, triangle, saw, square; then flips and the waveform files.
+    WaveformIconButton shapeButtons[4];
+    WaveformIconButton flipHButton { 'H' }, flipVButton { 'V' }, importButton { 'U' }, exportButton { 'E' };
     bool perp = false;
+
+    void selectShapeButton (int index);
+    void flipVertically();
+    // The waveform files' reading and writing, as the choosers' results do.
+    bool importWaveformFrom (const juce::File& file);
+    bool exportWaveformTo (const juce::File& file) const;
 
     void paint (juce::Graphics&) override;
     void resized() override;
