@@ -27,6 +27,17 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     bindInputServices();
     chordServices = std::make_unique<EditorChordServices> (*this);
     loadCustomChords();
+    keyActions.showPitchLfoDialog = [this] (int noteId, int first, int second)
+    {
+        lfoDialogs.showPitchLfoDialog (noteId, std::min (first, second), std::max (first, second));
+    };
+    keyActions.applyQuickLfo = [this] { lfoDialogs.applyQuickLfo(); };
+    // The menus' "Add LFO..." items open the same dialogs as the keys.
+    dialogs.showPitchLfoDialog = keyActions.showPitchLfoDialog;
+    dialogs.showExpressionLfoDialog = [this] (int noteId, int lane, int first, int last)
+    {
+        lfoDialogs.showExpressionLfoDialog (noteId, lane, std::min (first, last), std::max (first, last));
+    };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

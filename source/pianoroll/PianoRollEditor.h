@@ -30,6 +30,7 @@
 #include "pianoroll/model/SteadyRollClock.h"
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
+#include "pianoroll/RollLfoDialogs.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -244,6 +245,10 @@ public:
     // The editor's tick: a pending segment edit held still long enough
     // gives way to the selection box.
     void checkSegmentEditTimeout();
+
+    // The LFO dialogs on pitch and lane segments and the quick LFO; the
+    // pitch drags reach an open pitch dialog through the input services.
+    RollLfoDialogs lfoDialogs { *this, inputServices.lfoDialog };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -212,11 +212,17 @@ TEST (InstrumentPages, ASynthValueChangedElsewhereRepaintsThePage)
     open.processor.output.builtInIsSampler.store (false);
     open.openSoundPage();
     auto& panel = open.editor->synthPanel;
-    runMessageLoopFor (100);
     RepaintCounter counter (panel);
-    runMessageLoopFor (100);
+    // Once the opening repaints are done the page stays idle: 150 ms without
+    // a repaint (a loaded machine may deliver the opening ones late).
+    ASSERT_TRUE (waitFor ([&]
+                          {
+                              const int before = counter.count();
+                              runMessageLoopFor (150);
+                              return counter.count() == before;
+                          },
+                          3000));
     const int idle = counter.count();
-    EXPECT_EQ (idle, 0);
 
     open.processor.builtInSynth.setCutoff (1234.0);
     EXPECT_TRUE (waitFor ([&] { return counter.count() > idle; }, 1000));

@@ -1,0 +1,445 @@
+#include "generators/dialogs/LFODialog.h"
+
+#include <cmath>
+
+#include "generators/GeneratorCurves.h"
+#include "generators/LfoPresetFiles.h"
+
+namespace
+{
+struct BuiltInPreset
+{
+    const char* name;
+    std::vector<std::pair<float, float>> shape; // empty: a shape builder
+    int builder; // 0 none, 1 sine, 2 square, 3 saw
+    bool tied;
+    double cycles, depth;
+};
+
+std::vector<PitchPoint> fromPairs (const std::vector<std::pair<float, float>>& pairs)
+{
+    std::vector<PitchPoint> points;
+    for (auto [t, v] : pairs)
+    {
+        PitchPoint p;
+        p.t = (double) t;
+        p.v = (double) v;
+        points.push_back (p);
+    }
+    return points;
+}
+
+const std::vector<BuiltInPreset>& builtInPresets()
+{
+    static const std::vector<BuiltInPreset> presets {
+        { "Slide Up (7st)", {}, 3, true, 1, 7 },
+        { "Slide Down (7st)", { { 0.0f, 1.0f }, { 0.48f, -1.0f }, { 0.52f, 1.0f }, { 1.0f, 0.0f } }, 0, true, 1, 7 },
+        { "Vibrato", {}, 1, true, 4, 0.5 },
+        { "Wide Vibrato", {}, 1, true, 3, 2 },
+        { "Trill", {}, 2, true, 8, 1 },
+        { "Ramp Up (7st)", { { 0.0f, -1.0f }, { 1.0f, 1.0f } }, 0, false, 1, 7 },
+        { "5th Steps (Root-M2-M3-P5)", { { 0.0f, 0.0f }, { 0.24f, 0.0f }, { 0.26f, 2.0f / 7 }, { 0.49f, 2.0f / 7 }, { 0.51f, 4.0f / 7 }, { 0.74f, 4.0f / 7 }, { 0.76f, 1.0f }, { 1.0f, 1.0f } }, 0, false, 1, 7 },
+        { "Arp Up (Root-M3-P5-Oct)", { { 0.0f, 0.0f }, { 0.25f, 1.0f / 3 }, { 0.5f, 7.0f / 12 }, { 0.75f, 1.0f }, { 1.0f, 1.0f } }, 0, false, 1, 12 },
+        { "Blues Bend (m3)", { { 0.0f, 0.0f }, { 0.15f, 0.8f }, { 0.35f, 1.0f }, { 0.65f, 1.0f }, { 0.85f, 0.3f }, { 1.0f, 0.0f } }, 0, false, 1, 3 },
+        { "Octave Drop (Oct-P5-M3-Root)", { { 0.0f, 1.0f }, { 0.24f, 1.0f }, { 0.26f, 7.0f / 12 }, { 0.49f, 7.0f / 12 }, { 0.51f, 1.0f / 3 }, { 0.74f, 1.0f / 3 }, { 0.76f, 0.0f }, { 1.0f, 0.0f } }, 0, false, 1, 12 },
+    };
+    return presets;
+}
+
+std::vector<PitchPoint> presetShape (const BuiltInPreset& preset)
+{
+    switch (preset.builder)
+    {
+        case 1: return makeSineShape();
+        case 2: return makeSquareShape();
+        case 3: return makeSawShape();
+        default: return fromPairs (preset.shape);
+    }
+}
+} // namespace
+
+LFODialog::LFODialog()
+{
+    depthCanvas.minValue = 0.0;
+    depthCanvas.maxValue = 1.0;
+    depthCanvas.setPoints (makeFlatEnvelope());
+    speedCanvas.minValue = 0.0;
+    speedCanvas.maxValue = 1.0;
+    speedCanvas.setPoints (makeFlatEnvelope());
+    shapeCanvas.tiedEnds = true;
+
+    for (auto* slider : { &cyclesSlider, &depthSlider })
+    {
+        slider->setSliderStyle (juce::Slider::LinearHorizontal);
+        slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        slider->setLookAndFeel (&sliderLook);
+    }
+    cyclesSlider.setRange (0.1, 64.0);
+    depthSlider.setRange (0.0, 12.0);
+    cyclesSlider.setValue (4.0, juce::dontSendNotification);
+    depthSlider.setValue (2.0, juce::dontSendNotification);
+    cyclesReadout.setText ("4.0", juce::dontSendNotification);
+    depthReadout.setText ("2.0", juce::dontSendNotification);
+    for (auto* label : { &cyclesReadout, &depthReadout })
+        label->setEditable (true);
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeCanvas, &depthCanvas, &speedCanvas, &cyclesSlider, &depthSlider,
+                                                                         &cyclesReadout, &depthReadout, &rateReadout, &presetBox,
+                                                                         &saveButton, &applyButton, &cancelButton })
+        addAndMakeVisible (c);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
+                                                                         &flipHButton, &flipVButton, &importButton, &exportButton })
+        addAndMakeVisible (c);
+    std::vector<PitchPoint> (*const builders[4])() = { makeSineShape, makeTriangleShape, makeSawShape, makeSquareShape };
+    for (int i = 0; i < 4; ++i)
+    {
+        std::vector<juce::Point<float>> icon;
+        const auto shape = builders[i]();
+        for (int k = 0; k <= 24; ++k)
+            icon.push_back ({ k / 24.0f, (float) evaluateCurve (shape, k / 24.0) });
+        shapeButtons[i].setPoints (std::move (icon));
+        shapeButtons[i].onClick = [this, i, builder = builders[i]]
+        {
+            shapeCanvas.setPoints (builder());
+            selectShapeButton (i);
+        };
+    }
+    shapeButtons[0].selected = true;
+    cancelButton.colour = juce::Colour (0xff64748b);
+    presetBox.setTextWhenNothingSelected ("Presets...");
+    wireControls();
+    buildPresetMenu();
+    setSize (340, 440);
+}
+
+LFODialog::~LFODialog()
+{
+    cyclesSlider.setLookAndFeel (nullptr);
+    depthSlider.setLookAndFeel (nullptr);
+}
+
+void LFODialog::wireControls()
+{
+    const auto speedOfSelection = [this]
+    {
+        const int i = speedCanvas.getSelectedPoint();
+        return i >= 0 && i < (int) speedCanvas.getPoints().size() ? speedCanvas.getPoints()[(size_t) i].v : 1.0;
+    };
+    shapeCanvas.onChange = [this] { generateAndPreview(); };
+    depthCanvas.onChange = [this] { generateAndPreview(); };
+    speedCanvas.onChange = [this, speedOfSelection] { updateRateLabel (speedOfSelection()); generateAndPreview(); };
+    speedCanvas.onPointDragged = [this] (int, double, double v) { updateRateLabel (v); };
+    cyclesSlider.onValueChange = [this, speedOfSelection] { updateRateLabel (speedOfSelection()); generateAndPreview(); };
+    depthSlider.onValueChange = [this] { onDepthChanged(); };
+    cyclesReadout.onTextChange = [this]
+    {
+        const auto x = cyclesReadout.getText().getDoubleValue();
+        if (cyclesReadout.getText().trim().containsOnly ("0123456789.-") && x >= 0.1 && x <= 64.0)
+            cyclesSlider.setValue (x, juce::sendNotificationSync);
+    };
+    depthReadout.onTextChange = [this]
+    {
+        const auto x = depthReadout.getText().getDoubleValue();
+        if (depthReadout.getText().trim().containsOnly ("0123456789.-") && x >= 0.0 && x <= 12.0)
+            depthSlider.setValue (x, juce::sendNotificationSync);
+    };
+    flipHButton.onClick = [this] { shapeCanvas.mirrorCurve(); selectShapeButton (-1); };
+    flipVButton.onClick = [this] { flipVertically(); };
+    const auto choose = [this] (const char* title, int chooserFlags, std::function<void (LFODialog&, const juce::File&)> use)
+    {
+        auto chooser = std::make_shared<juce::FileChooser> (title, getPresetFolder(), "*.nvwav");
+        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, use] (const juce::FileChooser& fc)
+                              {
+                                  if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
+                                      use (*dialog, fc.getResult());
+                              });
+    };
+    importButton.onClick = [choose]
+    {
+        choose ("Import Waveform", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                [] (LFODialog& d, const juce::File& f) { d.importWaveformFrom (f); });
+    };
+    exportButton.onClick = [choose]
+    {
+        choose ("Export Waveform", juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                [] (LFODialog& d, const juce::File& f) { d.exportWaveformTo (f); });
+    };
+    presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
+    applyButton.onClick = [this] { if (onApply) onApply(); };
+    cancelButton.onClick = [this] { if (onCancel) onCancel(); };
+    saveButton.onClick = [this]
+    {
+        auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", getPresetFolder(), "*.nvlfop");
+        chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                              [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
+                              {
+                                  if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
+                                  {
+                                      writeLfoPresetFile (fc.getResult(), { dialog->getCycles(), dialog->getDepth(), dialog->shapeCanvas.getPoints() });
+                                      dialog->buildPresetMenu();
+                                  }
+                              });
+    };
+}
+
+void LFODialog::selectShapeButton (int index)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        shapeButtons[i].selected = i == index;
+        shapeButtons[i].repaint();
+    }
+}
+
+void LFODialog::flipVertically()
+{
+    auto points = shapeCanvas.getPoints();
+    for (auto& p : points)
+    {
+        p.v = juce::jlimit (shapeCanvas.minValue, shapeCanvas.maxValue, -p.v);
+        p.hiy = -p.hiy;
+        p.hoy = -p.hoy;
+    }
+    shapeCanvas.setPoints (std::move (points));
+    selectShapeButton (-1);
+}
+
+bool LFODialog::importWaveformFrom (const juce::File& file)
+{
+    const auto points = readWaveformFile (file);
+    if (! points)
+        return false;
+    shapeCanvas.setPoints (*points);
+    selectShapeButton (-1);
+    generateAndPreview();
+    return true;
+}
+
+bool LFODialog::exportWaveformTo (const juce::File& file) const
+{
+    return writeWaveformFile (file, shapeCanvas.getPoints());
+}
+
+void LFODialog::onDepthChanged()
+{
+    const auto depth = depthSlider.getValue();
+    shapeCanvas.snapStepsY = juce::jlimit (2, 24, 2 * std::max (1, (int) std::round (depth)));
+    shapeCanvas.repaint();
+    depthReadout.setText (juce::String (depth, 1), juce::dontSendNotification);
+    generateAndPreview();
+}
+
+void LFODialog::setSegment (double t0, double p0, double t1, double p1)
+{
+    segT0 = t0; segP0 = p0; segT1 = t1; segP1 = p1;
+    generateAndPreview();
+}
+
+void LFODialog::updateRateLabel (double speed)
+{
+    double span = segT1 - segT0 < 0.001 ? 1.0 : segT1 - segT0;
+    double beats = span * spanBeats;
+    if (beats < 0.001)
+        beats = 1.0;
+    const double cycles = cyclesSlider.getValue();
+    if (speed <= 0.001)
+    {
+        rateReadout.setText ("0 Hz", juce::dontSendNotification);
+        return;
+    }
+    rateReadout.setText (juce::String (cycles / (beats * 60.0 / tempo) * speed, 2) + " Hz  ("
+                             + juce::String (cycles / beats * speed, 2) + " cy/beat)",
+                         juce::dontSendNotification);
+}
+
+PitchLfo LFODialog::buildLfo() const
+{
+    PitchLfo lfo;
+    lfo.t0 = segT0; lfo.t1 = segT1; lfo.p0 = segP0; lfo.p1 = segP1;
+    lfo.cy = cyclesSlider.getValue();
+    lfo.dp = depthSlider.getValue();
+    lfo.tied = shapeCanvas.tiedEnds;
+    lfo.perp = perp;
+    lfo.SP = shapeCanvas.getPoints();
+    lfo.DP = depthCanvas.getPoints();
+    lfo.EP = speedCanvas.getPoints();
+    return lfo;
+}
+
+void LFODialog::generateAndPreview()
+{
+    double mean = 0.0;
+    for (int i = 0; i < 64; ++i)
+        mean += evaluateCurve (speedCanvas.getPoints(), (i + 0.5) / 64.0);
+    cyclesReadout.setText (juce::String (mean / 64.0 * cyclesSlider.getValue(), 1), juce::dontSendNotification);
+    auto points = renderLfoPoints (buildLfo(), baseCurve);
+    if (onPreview)
+        onPreview (std::move (points));
+}
+
+void LFODialog::loadFromLfo (const PitchLfo& lfo)
+{
+    segT0 = lfo.t0; segT1 = lfo.t1; segP0 = lfo.p0; segP1 = lfo.p1;
+    cyclesSlider.setValue (lfo.cy, juce::dontSendNotification);
+    depthSlider.setValue (lfo.dp, juce::dontSendNotification);
+    cyclesReadout.setText (juce::String (lfo.cy, 1), juce::dontSendNotification);
+    depthReadout.setText (juce::String (lfo.dp, 1), juce::dontSendNotification);
+    shapeCanvas.snapStepsY = juce::jlimit (2, 24, 2 * std::max (1, (int) std::round (lfo.dp)));
+    // The loads below must not preview one by one: the last step previews once.
+    auto shapeChange = std::move (shapeCanvas.onChange);
+    auto depthChange = std::move (depthCanvas.onChange);
+    auto speedChange = std::move (speedCanvas.onChange);
+    shapeCanvas.onChange = depthCanvas.onChange = speedCanvas.onChange = nullptr;
+    shapeCanvas.setPoints (lfo.SP.empty() ? makeSineShape() : lfo.SP);
+    shapeCanvas.tiedEnds = lfo.tied;
+    perp = lfo.perp;
+    if (! lfo.DP.empty())
+        depthCanvas.setPoints (lfo.DP);
+    if (! lfo.EP.empty())
+        speedCanvas.setPoints (lfo.EP);
+    shapeCanvas.onChange = std::move (shapeChange);
+    depthCanvas.onChange = std::move (depthChange);
+    speedCanvas.onChange = std::move (speedChange);
+    generateAndPreview();
+    repaint();
+}
+
+juce::File LFODialog::getPresetFolder() const
+{
+    return presetFolder != juce::File() ? presetFolder : lfoPresetFolder();
+}
+
+void LFODialog::buildPresetMenu()
+{
+    const int remembered = presetBox.getSelectedId();
+    presetBox.clear (juce::dontSendNotification);
+    const auto& presets = builtInPresets();
+    for (int i = 0; i < (int) presets.size(); ++i)
+    {
+        presetBox.addItem (presets[(size_t) i].name, i + 1);
+        if (i == 5 || i == 9)
+            presetBox.addSeparator();
+    }
+    int nextId = 100;
+    const auto folder = getPresetFolder();
+    if (folder.isDirectory())
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.nvlfop"))
+        {
+            const int id = nextId++;
+            const auto name = file.getFileNameWithoutExtension();
+            if (name.isNotEmpty())
+                presetBox.addItem (name, id);
+        }
+    if (remembered > 0)
+        presetBox.setSelectedId (remembered, juce::dontSendNotification);
+}
+
+void LFODialog::applyPresetChoice (int id)
+{
+    if (id <= 0)
+        return;
+    const auto& presets = builtInPresets();
+    if (id <= (int) presets.size())
+    {
+        const auto& preset = presets[(size_t) id - 1];
+        shapeCanvas.setPoints (presetShape (preset));
+        shapeCanvas.tiedEnds = preset.tied;
+        cyclesSlider.setValue (preset.cycles, juce::sendNotificationSync);
+        depthSlider.setValue (preset.depth, juce::sendNotificationSync);
+        if (id >= 3 && id <= 5)
+            selectShapeButton (id == 5 ? 3 : 0);
+        depthCanvas.setPoints (makeFlatEnvelope());
+        speedCanvas.setPoints (makeFlatEnvelope());
+    }
+    else
+        loadUserPreset (id);
+    generateAndPreview();
+}
+
+void LFODialog::loadUserPreset (int id)
+{
+    const auto name = presetBox.getItemText (presetBox.indexOfItemId (id));
+    if (name.isEmpty())
+        return;
+    const auto preset = readLfoPresetFile (getPresetFolder().getChildFile (name + ".nvlfop"));
+    if (! preset)
+        return;
+    cyclesSlider.setValue (preset->cycles, juce::sendNotificationSync);
+    depthSlider.setValue (preset->depth, juce::sendNotificationSync);
+    if (! preset->shape.empty())
+        shapeCanvas.setPoints (preset->shape);
+}
+
+bool LFODialog::savePresetAs (const juce::String& name)
+{
+    const bool written = writeLfoPresetFile (getPresetFolder().getChildFile (name), { getCycles(), getDepth(), shapeCanvas.getPoints() });
+    buildPresetMenu();
+    return written;
+}
+
+void LFODialog::resized()
+{
+    const int w = getWidth();
+    presetBox.setBounds (8, 42, w - 16 - 60, 22);
+    saveButton.setBounds (w - 66, 42, 58, 22);
+    shapeCanvas.setBounds (8, 70, w - 16, 110);
+    WaveformIconButton* icons[] { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
+                                  &flipHButton, &flipVButton, &importButton, &exportButton };
+    for (int i = 0; i < 8; ++i)
+        icons[i]->setBounds (8 + 26 * i + (i >= 4 ? 6 : 0), 184, 22, 22);
+    rateReadout.setBounds (224, 184, w - 232, 22);
+    cyclesSlider.setBounds (73, 210, w - 135, 22);
+    cyclesReadout.setBounds (w - 58, 210, 50, 22);
+    speedCanvas.setBounds (8, 236, w - 16, 43);
+    depthSlider.setBounds (73, 289, w - 135, 22);
+    depthReadout.setBounds (w - 58, 289, 50, 22);
+    depthCanvas.setBounds (8, 329, w - 16, 45);
+    applyButton.setBounds (w - 172, 384, 80, 28);
+    cancelButton.setBounds (w - 84, 384, 80, 28);
+}
+
+void LFODialog::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    g.setColour (juce::Colour (0xe00f172a));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 8.0f);
+    g.setColour (juce::Colour (0xff334155));
+    g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 8.0f, 1.0f);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (14.0f, juce::Font::bold));
+    g.drawText ("LFO Generator", juce::Rectangle<float> (10, 6, w - 20, 20), juce::Justification::centredLeft);
+    g.setColour (juce::Colour (0x40ffffff));
+    for (float x : { w - 30, w - 22, w - 14 })
+        for (float y : { 8.0f, 14.0f })
+            g.fillRect (x, y, 3.0f, 3.0f);
+    g.setColour (juce::Colour (0xff4ade80));
+    g.setFont (juce::Font (10.0f));
+    g.drawText ("Click: add  |  Right: del  |  Mid: bezier  |  Shift: snap", juce::Rectangle<float> (10, 24, w - 20, 14), juce::Justification::centredLeft);
+    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.setFont (juce::Font (11.0f));
+    g.drawText ("Cycles", juce::Rectangle<float> (8, 210, 65, 22), juce::Justification::centredLeft);
+    g.drawText ("Depth (st)", juce::Rectangle<float> (8, 289, 65, 22), juce::Justification::centredLeft);
+    g.drawText ("Depth Env", juce::Rectangle<float> (8, 314, 65, 14), juce::Justification::centredLeft);
+    g.setColour (juce::Colour (0x3322c55e));
+    for (float y : { 283.0f, 378.0f })
+    {
+        g.fillRect (8.0f, y, w - 16, 1.0f);
+        g.fillRect (8.0f, y + 2, w - 16, 1.0f);
+    }
+}
+
+void LFODialog::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.y >= 38)
+        return;
+    dragger.startDraggingComponent (this, e);
+    dragging = true;
+}
+
+void LFODialog::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragging)
+        dragger.dragComponent (this, e, nullptr);
+}
+
+void LFODialog::mouseUp (const juce::MouseEvent&) { dragging = false; }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/PitchLfo.h"
+#include "generators/LfoRenderer.h"
+#include "generators/dialogs/GlowButton.h"
+#include "generators/dialogs/WaveformCanvas.h"
+#include "generators/dialogs/WaveformIconButton.h"
+
+// The floating panel that shapes an LFO over one segment of a curve. It does
+// not know which curve: every change renders the LFO and hands the points to
+// onPreview; Apply and Cancel hand control back to the opener.
+class LFODialog : public juce::Component
+{
+public:
+    LFODialog();
+    ~LFODialog() override;
+
+    std::function<void (std::vector<PitchPoint>)> onPreview;
+    std::function<void()> onApply, onCancel;
+
+    void setSegment (double t0, double p0, double t1, double p1);
+    void setBaseCurve (LfoBaseFunction base) { baseCurve = std::move (base); }
+    void setSpanBeats (double beats) { spanBeats = beats; }
+    void setTempo (double bpm) { tempo = bpm; }
+    void updateRateLabel (double speed);
+    void generateAndPreview();
+    void loadFromLfo (const PitchLfo& lfo);
+
+    // The LFO as the controls now describe it, without generated points.
+    PitchLfo buildLfo() const;
+    double getCycles() const { return cyclesSlider.getValue(); }
+    double getDepth() const { return depthSlider.getValue(); }
+
+    // Where user presets are listed from; lfoPresetFolder() unless set.
+    juce::File presetFolder;
+    void buildPresetMenu();
+    void applyPresetChoice (int id);
+    void loadUserPreset (int id);
+    // Writes a preset of the current settings into the preset folder.
+    bool savePresetAs (const juce::String& name);
+
+    WaveformCanvas shapeCanvas, depthCanvas, speedCanvas;
+    juce::Slider cyclesSlider, depthSlider;
+    juce::Label cyclesReadout, depthReadout, rateReadout;
+    juce::ComboBox presetBox;
+    GlowButton saveButton { "Save" }, applyButton { "Apply" }, cancelButton { "Cancel" };
+    // Sine, triangle, saw, square; then flips and the waveform files.
+    WaveformIconButton shapeButtons[4];
+    WaveformIconButton flipHButton { 'H' }, flipVButton { 'V' }, importButton { 'U' }, exportButton { 'E' };
+    bool perp = false;
+
+    void selectShapeButton (int index);
+    void flipVertically();
+    // The waveform files' reading and writing, as the choosers' results do.
+    bool importWaveformFrom (const juce::File& file);
+    bool exportWaveformTo (const juce::File& file) const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+private:
+    void wireControls();
+    void onDepthChanged();
+    juce::File getPresetFolder() const;
+
+    double segT0 = 0.0, segT1 = 1.0, segP0 = 0.0, segP1 = 0.0;
+    double spanBeats = 4.0, tempo = 120.0;
+    LfoBaseFunction baseCurve;
+    juce::ComponentDragger dragger;
+    bool dragging = false;
+    juce::LookAndFeel_V4 sliderLook;
+};

@@ -1,0 +1,397 @@
+#include "pianoroll/RollLfoDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/CurveEvaluation.h"
+#include "engine/NoteStore.h"
+#include "generators/LfoRenderer.h"
+#include "generators/dialogs/LFODialog.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "plugin/TransportState.h"
+
+namespace
+{
+const NoteData* findNote (const std::vector<NoteData>& notes, int id)
+{
+    for (const auto& n : notes)
+        if (n.id == id)
+            return &n;
+    return nullptr;
+}
+
+std::vector<PitchPoint>& laneOf (NoteData& note, int lane)
+{
+    return lane == 1 ? note.pressurePoints : lane == 2 ? note.slidePoints : note.panPoints;
+}
+
+void setLane (NoteStore& store, int id, int lane, const std::vector<PitchPoint>& points)
+{
+    if (lane == 1)
+        store.setPressurePoints (id, points);
+    else if (lane == 2)
+        store.setSlidePoints (id, points);
+    else
+        store.setPanPoints (id, points);
+}
+
+// The dialog works in -6..6 on a lane, so that its depth reads in the same
+// "semitones" as on a pitch curve; a lane runs 0..1.
+double laneToDialog (double v) { return v * 12.0 - 6.0; }
+double dialogToLane (double v) { return juce::jlimit (0.0, 1.0, (v + 6.0) / 12.0); }
+
+PitchPoint generatedToLane (PitchPoint p)
+{
+    p.v = dialogToLane (p.v);
+    p.hiy /= 12.0;
+    p.hoy /= 12.0;
+    return p;
+}
+} // namespace
+
+RollLfoDialogs::RollLfoDialogs (PianoRollEditor& owner, LfoDialogAnchors*& anchorSlot)
+    : roll (owner), anchors (anchorSlot)
+{
+}
+
+RollLfoDialogs::~RollLfoDialogs()
+{
+    // A roll closed with a dialog open must not leave its preview in the
+    // sketch: the store outlives the roll.
+    closing = true;
+    cancelOpenDialog();
+    anchors = nullptr;
+}
+
+void RollLfoDialogs::refresh()
+{
+    if (closing)
+        return;
+    roll.refreshFromStore();
+    roll.repaint();
+}
+
+std::unique_ptr<LFODialog> RollLfoDialogs::makeDialog()
+{
+    cancelOpenDialog();
+    roll.model.panels.quickStartOpen = false;
+    return std::make_unique<LFODialog>();
+}
+
+void RollLfoDialogs::placeDialog()
+{
+    roll.addAndMakeVisible (*dialog);
+    dialog->toFront (false);
+    dialog->setBounds (std::max (10, roll.getWidth() - 360), std::max (30, roll.getHeight() - 510), 340, 440);
+}
+
+void RollLfoDialogs::cancelOpenDialog()
+{
+    if (dialog != nullptr && dialog->onCancel)
+        dialog->onCancel();
+}
+
+void RollLfoDialogs::closeDialog()
+{
+    if (dialog == nullptr)
+        return;
+    anchors = nullptr;
+    dialog->setVisible (false);
+    roll.removeChildComponent (dialog.get());
+    std::shared_ptr<LFODialog> last (dialog.release());
+    juce::MessageManager::callAsync ([last] {});
+}
+
+void RollLfoDialogs::setBaseCurve (std::function<double (double)> curve)
+{
+    if (dialog != nullptr)
+        dialog->setBaseCurve (std::move (curve));
+}
+
+void RollLfoDialogs::setSegment (double startT, double startV, double endT, double endV)
+{
+    if (dialog != nullptr)
+        dialog->setSegment (startT, startV, endT, endV);
+}
+
+//==============================================================================
+void RollLfoDialogs::showPitchLfoDialog (int id, int start, int end)
+{
+    roll.model.panels.quickStartOpen = false;
+    const auto* note = findNote (roll.notes, id);
+    if (note == nullptr)
+        return;
+    const int count = (int) note->pitchPoints.size();
+    if (start < 0 || end < 0 || start >= count || end >= count)
+        return;
+    auto fresh = makeDialog();
+    // Cancelling an open dialog may have refreshed the roll's copy.
+    note = findNote (roll.notes, id);
+    if (note == nullptr)
+        return;
+    noteId = id;
+    startIndex = start;
+    endIndex = end;
+    curveAtOpen = note->pitchPoints;
+    editIndex = -1;
+    const auto& a = curveAtOpen[(size_t) start];
+    const auto& b = curveAtOpen[(size_t) end];
+    for (size_t i = 0; i < note->pitchLfos.size(); ++i)
+        if (std::abs (note->pitchLfos[i].t0 - a.t) < 0.005 && std::abs (note->pitchLfos[i].t1 - b.t) < 0.005)
+        {
+            editIndex = (int) i;
+            break;
+        }
+    dialog = std::move (fresh);
+    dialog->setSegment (a.t, a.v, b.t, b.v);
+    segT0 = a.t; segT1 = b.t; segP0 = a.v; segP1 = b.v;
+    baseCurve = note->pitchPoints;
+    dialog->setSpanBeats (note->lengthBeats);
+    if (roll.transport != nullptr)
+        dialog->setTempo (roll.transport->hostBpm.load());
+    dialog->updateRateLabel (1.0);
+    dialog->setBaseCurve ([curve = baseCurve] (double t) { return evaluatePitchCurve (curve, t); });
+    savedGenerated.clear();
+    if (editIndex >= 0)
+    {
+        const auto item = note->pitchLfos[(size_t) editIndex];
+        dialog->loadFromLfo (item);
+        savedGenerated = item.GP;
+        // The stored item goes inert while the dialog is open, so what is
+        // drawn and heard is the preview.
+        auto inert = item;
+        inert.GP.clear();
+        roll.noteStore->replacePitchLfo (id, editIndex, inert);
+    }
+    dialog->onPreview = [this] (std::vector<PitchPoint> g) { previewPitch (std::move (g)); };
+    dialog->onApply = [this] { applyPitch(); };
+    dialog->onCancel = [this] { cancelPitch(); };
+    anchors = this;
+    placeDialog();
+    dialog->generateAndPreview();
+}
+
+void RollLfoDialogs::previewPitch (std::vector<PitchPoint> g)
+{
+    if (noteId < 0 || startIndex >= (int) curveAtOpen.size() || endIndex >= (int) curveAtOpen.size())
+        return;
+    const double a = curveAtOpen[(size_t) startIndex].t;
+    const double b = curveAtOpen[(size_t) endIndex].t;
+    const bool tied = dialog == nullptr || dialog->shapeCanvas.tiedEnds;
+    std::vector<PitchPoint> curve (curveAtOpen.begin(), curveAtOpen.begin() + startIndex);
+    if (tied)
+    {
+        auto first = curveAtOpen[(size_t) startIndex];
+        auto last = curveAtOpen[(size_t) endIndex];
+        if (! g.empty())
+        {
+            first.hox = g.front().hox;
+            first.hoy = g.front().hoy;
+            first.broken = first.broken || g.front().hasHandles();
+            last.hix = g.back().hix;
+            last.hiy = g.back().hiy;
+            last.broken = last.broken || g.back().hasHandles();
+        }
+        curve.push_back (first);
+        for (const auto& p : g)
+            if (p.t > a + 0.001 && p.t < b - 0.001)
+                curve.push_back (p);
+        curve.push_back (last);
+    }
+    else
+        curve.insert (curve.end(), g.begin(), g.end());
+    curve.insert (curve.end(), curveAtOpen.begin() + endIndex + 1, curveAtOpen.end());
+    roll.noteStore->setPitchPoints (noteId, curve);
+    previewPoints = std::move (g);
+    refresh();
+}
+
+void RollLfoDialogs::applyPitch()
+{
+    const int n = noteId;
+    auto item = dialog->buildLfo();
+    item.t0 = segT0; item.t1 = segT1; item.p0 = segP0; item.p1 = segP1;
+    item.GP = previewPoints;
+    closeDialog();
+    noteId = -1;
+    previewPoints.clear();
+    if (n >= 0)
+    {
+        auto& store = *roll.noteStore;
+        store.setPitchPoints (n, curveAtOpen);
+        const auto* note = findNote (roll.notes, n);
+        // Undo must find the note as it was before the dialog opened.
+        if (editIndex >= 0 && ! savedGenerated.empty() && note != nullptr && editIndex < (int) note->pitchLfos.size())
+        {
+            auto restored = note->pitchLfos[(size_t) editIndex];
+            restored.GP = savedGenerated;
+            store.replacePitchLfo (n, editIndex, restored);
+        }
+        store.pushUndo();
+        if (editIndex >= 0)
+            store.removePitchLfo (n, editIndex);
+        store.setPitchLfo (n, item);
+        lastLfo = item;
+        hasLast = true;
+        roll.keyActions.hasQuickLfo = true;
+    }
+    roll.model.selection.focusNoteId = -1;
+    roll.model.selection.selectedNotes.clear();
+    roll.model.selection.selectedPoints.clear();
+    refresh();
+}
+
+void RollLfoDialogs::cancelPitch()
+{
+    if (noteId >= 0)
+    {
+        roll.noteStore->setPitchPoints (noteId, curveAtOpen);
+        const auto* note = findNote (roll.notes, noteId);
+        if (editIndex >= 0 && ! savedGenerated.empty() && note != nullptr && editIndex < (int) note->pitchLfos.size())
+        {
+            auto restored = note->pitchLfos[(size_t) editIndex];
+            restored.GP = savedGenerated;
+            roll.noteStore->replacePitchLfo (noteId, editIndex, restored);
+        }
+    }
+    closeDialog();
+    noteId = -1;
+    previewPoints.clear();
+    savedGenerated.clear();
+    refresh();
+}
+
+//==============================================================================
+void RollLfoDialogs::showExpressionLfoDialog (int id, int lane, int start, int end)
+{
+    roll.model.panels.quickStartOpen = false;
+    {
+        const auto* note = findNote (roll.notes, id);
+        if (note == nullptr)
+            return;
+        const auto count = (int) laneOf (const_cast<NoteData&> (*note), lane).size();
+        if (start < 0 || end >= count || start >= end)
+            return;
+    }
+    auto fresh = makeDialog();
+    const auto* found = findNote (roll.notes, id);
+    if (found == nullptr)
+        return;
+    auto copyOfNote = *found;
+    const auto laneCopy = laneOf (copyOfNote, lane);
+    if (end >= (int) laneCopy.size())
+        return;
+    const double t0 = laneCopy[(size_t) start].t, s = laneCopy[(size_t) start].v;
+    const double t1 = laneCopy[(size_t) end].t, e = laneCopy[(size_t) end].v;
+    dialog = std::move (fresh);
+    dialog->setSegment (t0, laneToDialog (s), t1, laneToDialog (e));
+    dialog->setSpanBeats (copyOfNote.lengthBeats);
+    if (roll.transport != nullptr)
+        dialog->setTempo (roll.transport->hostBpm.load());
+    dialog->updateRateLabel (1.0);
+    const auto base = [t0, t1, s, e] (double t)
+    {
+        if (t0 >= t1)
+            return laneToDialog (s);
+        return laneToDialog (s + (e - s) * juce::jlimit (0.0, 1.0, (t - t0) / (t1 - t0)));
+    };
+    dialog->setBaseCurve (base);
+    auto& store = *roll.noteStore;
+    dialog->onPreview = [this, &store, id, lane, start, end, laneCopy] (std::vector<PitchPoint> g)
+    {
+        std::vector<PitchPoint> points (laneCopy.begin(), laneCopy.begin() + start);
+        if (g.size() < 2)
+        {
+            points.push_back (laneCopy[(size_t) start]);
+            points.push_back (laneCopy[(size_t) end]);
+        }
+        else
+            for (const auto& p : g)
+                points.push_back (generatedToLane (p));
+        points.insert (points.end(), laneCopy.begin() + end + 1, laneCopy.end());
+        setLane (store, id, lane, points);
+        refresh();
+    };
+    dialog->onApply = [this, &store, id, lane, start, end, laneCopy, t0, t1, s, e, base]
+    {
+        setLane (store, id, lane, laneCopy);
+        store.pushUndo();
+        const auto lfo = dialog->buildLfo();
+        ExprLfo item;
+        item.type = lane == 1 ? 0 : lane == 2 ? 1 : 2;
+        item.t0 = t0; item.t1 = t1; item.v0 = s; item.v1 = e;
+        item.ai0 = start; item.ai1 = end;
+        item.cy = lfo.cy; item.dp = lfo.dp; item.tied = lfo.tied; item.perp = lfo.perp;
+        item.ESP = lfo.SP; item.EDP = lfo.DP; item.EEP = lfo.EP;
+        auto rendered = lfo;
+        rendered.t0 = t0; rendered.t1 = t1; rendered.p0 = laneToDialog (s); rendered.p1 = laneToDialog (e);
+        for (const auto& p : renderLfoPoints (rendered, base))
+            item.EAP.push_back (generatedToLane (p));
+        store.setExprLfo (id, item);
+        closeDialog();
+        roll.model.lane.selectedPoints.clear();
+        roll.model.lane.selectedPointsNoteId = -1;
+        refresh();
+    };
+    dialog->onCancel = [this, &store, id, lane, laneCopy]
+    {
+        setLane (store, id, lane, laneCopy);
+        closeDialog();
+        refresh();
+    };
+    placeDialog();
+    dialog->generateAndPreview();
+}
+
+//==============================================================================
+void RollLfoDialogs::applyQuickLfo()
+{
+    auto& selection = roll.model.selection;
+    if (selection.selectedNotes.empty() || ! hasLast)
+        return;
+    auto& store = *roll.noteStore;
+    roll.refreshFromStore();
+    store.pushUndo();
+    bool added = false;
+    for (const auto& note : roll.notes)
+    {
+        if (selection.selectedNotes.count (note.id) == 0 || note.pitchPoints.size() >= 2)
+            continue;
+        if (note.pitchPoints.empty())
+        {
+            store.addPitchPoint (note.id, 0.0, 0.0);
+            store.addPitchPoint (note.id, 1.0, 0.0);
+        }
+        else if (note.pitchPoints.front().t > 0.01)
+            store.addPitchPoint (note.id, 0.0, 0.0);
+        else
+            store.addPitchPoint (note.id, 1.0, 0.0);
+        added = true;
+    }
+    if (added)
+        roll.refreshFromStore();
+    const auto notes = roll.notes;
+    for (const auto& note : notes)
+    {
+        if (selection.selectedNotes.count (note.id) == 0 || note.pitchPoints.size() < 2)
+            continue;
+        std::vector<int> chosen;
+        for (const auto& ref : selection.selectedPoints)
+            if (ref.noteId == note.id && ref.index >= 0 && ref.index < (int) note.pitchPoints.size())
+                chosen.push_back (ref.index);
+        std::sort (chosen.begin(), chosen.end());
+        const int start = chosen.size() == 2 ? chosen[0] : 0;
+        const int end = chosen.size() == 2 ? chosen[1] : (int) note.pitchPoints.size() - 1;
+        auto item = lastLfo;
+        item.t0 = note.pitchPoints[(size_t) start].t;
+        item.p0 = note.pitchPoints[(size_t) start].v;
+        item.t1 = note.pitchPoints[(size_t) end].t;
+        item.p1 = note.pitchPoints[(size_t) end].v;
+        item.GP = renderLfoPoints (item, [curve = note.pitchPoints] (double t) { return evaluatePitchCurve (curve, t); });
+        const bool overlaps = std::any_of (note.pitchLfos.begin(), note.pitchLfos.end(), [&item] (const PitchLfo& other)
+                                           { return item.t1 > other.t0 && other.t1 > item.t0; });
+        if (! overlaps)
+            store.setPitchLfo (note.id, item);
+    }
+    refresh();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/PitchLfo.h"
+#include "engine/PitchPoint.h"
+#include "pianoroll/input/LfoDialogAnchors.h"
+
+class LFODialog;
+class PianoRollEditor;
+
+// The roll's side of the LFO dialog: opens it on a segment of a note's pitch
+// curve or expression lane, writes each preview into the store (so the roll
+// draws it and playback plays it), and on Apply stores an LFO item in one
+// undo step or on Cancel puts the curve back. One dialog at a time: opening
+// another first cancels the open one, so no half-applied preview stays.
+class RollLfoDialogs : private LfoDialogAnchors
+{
+public:
+    // The anchor slot is where the pitch drags look for an open dialog.
+    RollLfoDialogs (PianoRollEditor& roll, LfoDialogAnchors*& anchorSlot);
+    ~RollLfoDialogs() override;
+
+    void showPitchLfoDialog (int noteId, int startIndex, int endIndex);
+    // lane: 1 pressure, 2 slide, anything else pan.
+    void showExpressionLfoDialog (int noteId, int lane, int startIndex, int endIndex);
+    // The last applied pitch LFO over every selected note, one undo step.
+    void applyQuickLfo();
+    // Runs the open dialog's Cancel; nothing when none is open.
+    void cancelOpenDialog();
+
+    LFODialog* getDialog() const noexcept { return dialog.get(); }
+    const PitchLfo& getLastLfo() const noexcept { return lastLfo; }
+    bool hasLastLfo() const noexcept { return hasLast; }
+
+private:
+    // LfoDialogAnchors, while a pitch dialog is open
+    int getEditedNoteId() const override { return noteId; }
+    std::vector<PitchPoint>& getBasePoints() override { return curveAtOpen; }
+    int getStartIndex() const override { return startIndex; }
+    int getEndIndex() const override { return endIndex; }
+    void setBaseCopy (const std::vector<PitchPoint>& points) override { baseCurve = points; }
+    void setBaseCurve (std::function<double (double)> curve) override;
+    void setSegment (double startT, double startV, double endT, double endV) override;
+
+    std::unique_ptr<LFODialog> makeDialog();
+    void placeDialog();
+    void previewPitch (std::vector<PitchPoint> generated);
+    void applyPitch();
+    void cancelPitch();
+    // Hides the dialog and deletes it on a later turn: its own button
+    // handler is still running.
+    void closeDialog();
+    void refresh();
+
+    PianoRollEditor& roll;
+    LfoDialogAnchors*& anchors;
+    std::unique_ptr<LFODialog> dialog;
+
+    int noteId = -1, startIndex = -1, endIndex = -1, editIndex = -1;
+    std::vector<PitchPoint> curveAtOpen, savedGenerated, previewPoints, baseCurve;
+    double segT0 = 0, segT1 = 1, segP0 = 0, segP1 = 0;
+    PitchLfo lastLfo;
+    bool hasLast = false;
+    bool closing = false;
+};
