@@ -71,6 +71,8 @@ RollLiveState PianoRollEditor::readLiveState() const
     live.recordEndBeat = recordEndBeat;
     live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
     live.bound = processor != nullptr;
+    if (transport != nullptr)
+        live.tempo = transport->hostBpm.load();
     if (output != nullptr)
     {
         live.bypassed = output->bypassed.load();

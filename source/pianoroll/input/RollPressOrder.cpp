@@ -20,10 +20,23 @@
 #include "pianoroll/input/LaneTabBarPress.h"
 #include "pianoroll/input/LaneTimeStripGesture.h"
 #include "pianoroll/input/VelocityPaintGesture.h"
+#include "pianoroll/input/BrushStrokeGesture.h"
+#include "pianoroll/input/CutLineGesture.h"
+#include "pianoroll/input/KeyStripGesture.h"
+#include "pianoroll/input/NoteUnderPress.h"
+#include "pianoroll/input/LoopEndGesture.h"
+#include "pianoroll/input/LoopRangeGesture.h"
+#include "pianoroll/input/PlayStartGesture.h"
+#include "pianoroll/input/RulerPress.h"
+#include "pianoroll/input/SelectToolPress.h"
+#include "pianoroll/input/SelectionMoveGesture.h"
+#include "pianoroll/input/ToolButtonPress.h"
 
 RollGestures makeRollPressOrder()
 {
     RollGestures gestures;
+    // Before every region: what the double click after this press may do.
+    gestures.add (std::make_unique<NoteUnderPress>());
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and
     // last the rest of its block, so that no press there reaches the note
@@ -39,9 +52,15 @@ RollGestures makeRollPressOrder()
 
     // After the overlays, the header and the expression lane:
     gestures.add (std::make_unique<MiddleButtonPress>());
+    gestures.add (std::make_unique<ToolButtonPress>());
+    gestures.add (std::make_unique<KeyStripGesture>());
+    gestures.add (std::make_unique<RulerPress>());
     // After the tool buttons, the rulers and the key strip:
     gestures.add (std::make_unique<NoteAreaDoublePress>());
     gestures.add (std::make_unique<PencilPointPress>());
+    gestures.add (std::make_unique<SelectToolPress>());
+    gestures.add (std::make_unique<CutLineGesture>());
+    gestures.add (std::make_unique<BrushStrokeGesture>());
 
     // Drags armed by the presses above (and by other tools), which take no
     // press of their own; a drag goes to the first armed one in this order.
@@ -54,5 +73,9 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<SegmentMoveGesture>());
     gestures.add (std::make_unique<NoteMoveGesture>());
     gestures.add (std::make_unique<PointDragGesture>());
+    gestures.add (std::make_unique<SelectionMoveGesture>());
+    gestures.add (std::make_unique<PlayStartGesture>());
+    gestures.add (std::make_unique<LoopRangeGesture>());
+    gestures.add (std::make_unique<LoopEndGesture>());
     return gestures;
 }

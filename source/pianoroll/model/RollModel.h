@@ -23,6 +23,8 @@
 #include "pianoroll/model/RollHelpKeys.h"
 #include "pianoroll/model/RollLaneSelection.h"
 #include "pianoroll/model/RollPerform.h"
+#include "pianoroll/model/RollTimelineDrags.h"
+#include "pianoroll/model/RollBrushStroke.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -58,4 +60,6 @@ struct RollModel
     RollClipboards clipboards;
     RollLaneSelection laneSelection;
     RollHelpKeys helpKeys;
+    RollTimelineDrags timelineDrags;
+    RollBrushStroke brush;
 };

@@ -9,6 +9,7 @@
 #include "pianoroll/view/PlayheadLayer.h"
 #include "pianoroll/view/RollPanelLayers.h"
 #include "pianoroll/view/RulerLayer.h"
+#include "pianoroll/view/RunnerLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
 #include "pianoroll/view/ToastLayer.h"
@@ -30,6 +31,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintSelectionBoxLayer (g, context);
     paintCutLineLayer (g, context);
     paintPlayheadLayer (g, context);
+    paintRunnerLayer (g, context);
 
     // The audio analysis panels come with the scanner's state; until then
     // nothing of them is drawn or hit.

@@ -25,6 +25,7 @@ struct RollLiveState
     double recordEndBeat = 0.0;
     bool hideGhostsDuringPlayback = false;
     int otherInstances = 0;
+    double tempo = 120.0;                     // beats per minute; 120 while unbound
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
 };
 
