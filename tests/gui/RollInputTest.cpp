@@ -554,3 +554,39 @@ TEST (RollInput, ABrushStrokeSoundsAsItIsPaintedAndBecomesOneSelectedNoteAsOneUn
     r.processor.noteStore.undo();
     EXPECT_TRUE (r.processor.noteStore.copyNotes().empty());
 }
+
+TEST (RollInput, DraggingASelectionHandleScalesTheNotesWithinTheBoxAsOneUndoStep)
+{
+    struct Case
+    {
+        double toBeat;
+        double startA, lengthA, startB, lengthB;
+    };
+    // Two one-beat notes from beat 1 to 3; the right handle dragged.
+    const Case cases[] = {
+        { 5.0, 1.0, 2.0, 3.0, 2.0 },       // twice as wide
+        { 0.0, 1.0, 0.125, 1.125, 0.125 }, // past the start: a quarter beat wide at least
+    };
+    for (const auto& c : cases)
+    {
+        InputRoll r;
+        r.roll.model.tools.currentTool = selectTool;
+        const auto a = r.add (60, 1.0, 1.0);
+        const auto b = r.add (62, 2.0, 1.0);
+        r.roll.model.selection.selectedNotes = { a, b };
+        const auto steps = r.undoSteps();
+        const auto xOf = rollTestSketch::xOf;
+        const auto rh = rollTestSketch::rowHeight;
+        const auto middleY = ((rollTestSketch::rowTopOf (62) + 0.15f * rh) + (rollTestSketch::rowTopOf (60) + 0.85f * rh)) / 2.0f;
+
+        r.mouse.drag (xOf (3.0), middleY, xOf (c.toBeat), middleY);
+        SCOPED_TRACE (c.toBeat);
+        EXPECT_DOUBLE_EQ (r.note (a).startBeat, c.startA);
+        EXPECT_DOUBLE_EQ (r.note (a).lengthBeats, c.lengthA);
+        EXPECT_DOUBLE_EQ (r.note (b).startBeat, c.startB);
+        EXPECT_DOUBLE_EQ (r.note (b).lengthBeats, c.lengthB);
+        EXPECT_EQ (r.note (a).noteNumber, 60);
+        EXPECT_EQ (r.note (b).noteNumber, 62);
+        EXPECT_EQ (r.undoSteps(), steps + 1);
+    }
+}

@@ -30,6 +30,7 @@
 #include "pianoroll/input/RulerPress.h"
 #include "pianoroll/input/SelectToolPress.h"
 #include "pianoroll/input/SelectionMoveGesture.h"
+#include "pianoroll/input/SelectionScaleGesture.h"
 #include "pianoroll/input/ToolButtonPress.h"
 
 RollGestures makeRollPressOrder()
@@ -74,6 +75,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<NoteMoveGesture>());
     gestures.add (std::make_unique<PointDragGesture>());
     gestures.add (std::make_unique<SelectionMoveGesture>());
+    gestures.add (std::make_unique<SelectionScaleGesture>());
     gestures.add (std::make_unique<PlayStartGesture>());
     gestures.add (std::make_unique<LoopRangeGesture>());
     gestures.add (std::make_unique<LoopEndGesture>());

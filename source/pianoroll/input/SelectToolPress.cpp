@@ -3,6 +3,7 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/BoxSelectGesture.h"
 #include "pianoroll/input/SelectionMoveGesture.h"
+#include "pianoroll/input/SelectionScaleGesture.h"
 
 RollPress SelectToolPress::press (RollEditContext& context, const RollPointer& pointer) const
 {
@@ -11,6 +12,11 @@ RollPress SelectToolPress::press (RollEditContext& context, const RollPointer& p
         return RollPress::passedOn;
 
     auto& selection = model.selection;
+    if (const auto handle = context.hitTests().selectionHandleAt (pointer.position.x, pointer.position.y); handle >= 0)
+    {
+        SelectionScaleGesture::arm (context, handle);
+        return RollPress::taken;
+    }
     const auto hit = context.hitTests().noteAt (pointer.position.x, pointer.position.y);
     if (hit >= 0 && selection.selectedNotes.count (hit) > 0)
     {

@@ -2,7 +2,12 @@
 
 #include <map>
 
+#include <vector>
+
 #include <juce_graphics/juce_graphics.h>
+
+#include "engine/PitchPoint.h"
+#include "pianoroll/model/RollSelection.h"
 
 // What a press on the ruler or a Select press arms for its drag: the loop
 // range drawn from an anchor beat, the loop-end marker, and the selection
@@ -32,4 +37,21 @@ struct RollTimelineDrags
         bool duplicated = false;
         bool moved = false;                     // the undo step is pushed
     } selectionMove;
+
+    // Scaling the selection by a handle of its box (numbered clockwise from
+    // the top-left corner), from the box and the notes as they were pressed.
+    struct SelectionScale
+    {
+        struct Snapshot
+        {
+            double start = 0.0;
+            double length = 1.0;
+            int noteNumber = 60;
+            std::vector<PitchPoint> points;
+        };
+        bool active = false;
+        int handle = -1;
+        SelectionBounds bounds;
+        std::map<int, Snapshot> notes;
+    } selectionScale;
 };
