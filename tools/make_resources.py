@@ -431,7 +431,44 @@ def make_header_switches():
     pm_button("PLUSGREY.png", (26, 25), (0x33, 0x41, 0x55, 255), True)
 
 
+RUNNER_FRAMES = 36
+RUNNER_SIZE = 64
+
+
+def runner_limb(c, hip, angle1, angle2, l1, l2, colour, width):
+    """A two-part limb hanging from `hip`: angles in radians from straight down."""
+    knee = (hip[0] + l1 * math.sin(angle1), hip[1] + l1 * math.cos(angle1))
+    foot = (knee[0] + l2 * math.sin(angle2), knee[1] + l2 * math.cos(angle2))
+    c.line([hip, knee, foot], colour, width)
+
+
+def runner_frame(c, ox, phase):
+    """One pose of the running figure, its feet on the frame's bottom edge."""
+    swing = math.sin(phase)
+    bob = 1.5 * abs(math.cos(phase))
+    hip = (ox + 32, 38 - bob)
+    shoulder = (ox + 35, 22 - bob)
+    for side, colour in ((-1, GREY), (1, WHITE)):
+        s = swing * side
+        # Legs: thigh swings about the hip, the shin folds back behind it.
+        runner_limb(c, hip, 0.75 * s, 0.75 * s - 0.9 * (1 - s) * 0.6, 12, 12, colour, 3.2)
+        # Arms swing against the legs, bent at the elbow.
+        runner_limb(c, shoulder, -0.8 * s, -0.8 * s + 1.3, 8, 7, colour, 2.6)
+        if side == -1:
+            c.line([hip, shoulder], WHITE, 4.0)
+    c.ellipse((ox + 32, 9 - bob, ox + 42, 19 - bob), fill=WHITE)
+
+
+def make_runner():
+    """36 poses of one running cycle, side by side, in white and grey."""
+    c = Canvas(RUNNER_SIZE * RUNNER_FRAMES, RUNNER_SIZE)
+    for k in range(RUNNER_FRAMES):
+        runner_frame(c, RUNNER_SIZE * k, 2 * math.pi * k / RUNNER_FRAMES)
+    c.save("runner_spritesheet.png")
+
+
 def make_roll_artwork():
+    make_runner()
     make_tool_faces()
     make_cursors()
     make_roll_images()

@@ -91,6 +91,8 @@ RollLiveState PianoRollEditor::readLiveState() const
     live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
     live.bound = processor != nullptr;
     live.pointer = getMouseXYRelative();
+    if (transport != nullptr)
+        live.tempo = transport->hostBpm.load();
     if (output != nullptr)
     {
         live.bypassed = output->bypassed.load();

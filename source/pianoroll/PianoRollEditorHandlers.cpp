@@ -4,6 +4,10 @@
 #include "settings/KeyBindings.h"
 
 #include "pianoroll/input/RollPreview.h"
+#include "pianoroll/input/RollDoubleClick.h"
+#include "pianoroll/input/RollHover.h"
+#include "pianoroll/input/RollWheel.h"
+#include "settings/AppSettings.h"
 
 #include "pianoroll/menus/RightClickMenus.h"
 
@@ -29,8 +33,39 @@ RollPointer toRollPointer (const juce::MouseEvent& e)
 }
 } // namespace
 
+namespace
+{
+void showHoverCursor (PianoRollEditor& roll, RollHoverResult::Cursor cursor)
+{
+    using Cursor = RollHoverResult::Cursor;
+    switch (cursor)
+    {
+        case Cursor::pointingHand: roll.setMouseCursor (juce::MouseCursor::PointingHandCursor); break;
+        case Cursor::normal: roll.setMouseCursor (juce::MouseCursor::NormalCursor); break;
+        case Cursor::move: roll.setMouseCursor (roll.images.moveCursor); break;
+        case Cursor::resize: roll.setMouseCursor (roll.images.resizeCursor); break;
+        case Cursor::tool: roll.applyToolCursor(); break;
+    }
+}
+} // namespace
+
 void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
 {
+    ToolButtonHintState hintState;
+    hintState.rightClickMode = getAppSettings().getRightClickMode();
+    const RollHover hover (paintedControls, getKeyBindings(), hintState);
+    const auto context = makeEditContext();
+    const auto result = hover.at (context, toRollPointer (e));
+
+    // The editor's tick shows the texts; nothing of the roll's own face changes.
+    auto& status = model.status;
+    status.hoverStatusText = result.hint;
+    status.statusMessage = result.status;
+    status.toolSwitchText = {};
+    if (getTooltip() != result.tooltip)
+        setTooltip (result.tooltip);
+    showHoverCursor (*this, result.cursor);
+
     // The Stamp tool's ghost follows the pointer; the Perform tool's pitch
     // readout is drawn at it.
     if (model.tools.currentTool == stampTool)
@@ -45,9 +80,12 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
     if (! hasKeyboardFocus (false))
         grabKeyboardFocus();
     auto context = makeEditContext();
+    const auto toolBefore = model.tools.currentTool;
     if (gestures.press (context, toRollPointer (e)) == RollPress::takenAndRepaint)
         repaint();
     openMenusRequestedByPress (*this);
+    if (model.tools.currentTool != toolBefore)
+        applyToolCursor();
 }
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
@@ -72,7 +110,22 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
     openMenusRequestedByRelease (*this);
 }
 
-void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent&) {}
+void PianoRollEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    auto context = makeEditContext();
+    if (RollDoubleClick::handle (context, toRollPointer (e)))
+        repaint();
+}
+
+namespace
+{
+RollWheel makeWheel (PianoRollEditor& roll)
+{
+    return { roll.getWidth(), roll.getHeight(), getAppSettings().trackpadScrollSpeed,
+             [&roll] { return roll.computeContentBeats(); } };
+}
+} // namespace
+
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     // With the Stamp tool the wheel steps through chords, families (Ctrl)
@@ -81,9 +134,25 @@ void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     {
         model.chords.wheel (wheel.deltaY, e.mods.isCtrlDown(), e.mods.isShiftDown());
         repaint();
+        return;
     }
+
+    RollWheelEvent event;
+    event.position = e.getPosition().toFloat();
+    event.deltaX = wheel.deltaX;
+    event.deltaY = wheel.deltaY;
+    event.isSmooth = wheel.isSmooth;
+    event.ctrl = e.mods.isCtrlDown();
+    event.alt = e.mods.isAltDown();
+    if (makeWheel (*this).wheel (model, event))
+        repaint();
 }
-void PianoRollEditor::mouseMagnify (const juce::MouseEvent&, float) {}
+
+void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
+{
+    makeWheel (*this).pinch (model.view, e.getPosition().toFloat(), scaleFactor);
+    repaint();
+}
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHandler::keyPressed (*this, key); }
 bool PianoRollEditor::keyStateChanged (bool) { return false; }

@@ -25,10 +25,25 @@
 #include "pianoroll/input/PerformTakeGesture.h"
 #include "pianoroll/input/StampGesture.h"
 #include "pianoroll/input/RightClickPress.h"
+#include "pianoroll/input/BrushStrokeGesture.h"
+#include "pianoroll/input/CutLineGesture.h"
+#include "pianoroll/input/KeyStripGesture.h"
+#include "pianoroll/input/NoteUnderPress.h"
+#include "pianoroll/input/LoopEndGesture.h"
+#include "pianoroll/input/LoopRangeGesture.h"
+#include "pianoroll/input/PlayStartGesture.h"
+#include "pianoroll/input/RulerPress.h"
+#include "pianoroll/input/SelectToolPress.h"
+#include "pianoroll/input/SelectionMoveGesture.h"
+#include "pianoroll/input/SelectionScaleGesture.h"
+#include "pianoroll/input/ToolButtonPress.h"
 
 RollGestures makeRollPressOrder()
 {
     RollGestures gestures;
+    // Before every region: what the double click after this press may do.
+    gestures.add (std::make_unique<NoteUnderPress>());
+
     // The Create Custom Chord dialog veils the whole roll: while it is open
     // (Stamp tool) it takes every left press before any other region.
     gestures.add (std::make_unique<CustomChordDialogGesture>());
@@ -55,14 +70,19 @@ RollGestures makeRollPressOrder()
 
     // After the overlays, the header and the expression lane:
     gestures.add (std::make_unique<MiddleButtonPress>());
+    gestures.add (std::make_unique<ToolButtonPress>());
+    gestures.add (std::make_unique<KeyStripGesture>());
+    gestures.add (std::make_unique<RulerPress>());
     // After the tool buttons, the rulers and the key strip, the note area by
     // the current tool:
     gestures.add (std::make_unique<StampGesture>());
     gestures.add (std::make_unique<PerformTakeGesture>());
 
-    // Double presses and the Pencil and Point tools:
     gestures.add (std::make_unique<NoteAreaDoublePress>());
     gestures.add (std::make_unique<PencilPointPress>());
+    gestures.add (std::make_unique<SelectToolPress>());
+    gestures.add (std::make_unique<CutLineGesture>());
+    gestures.add (std::make_unique<BrushStrokeGesture>());
 
     // Drags armed by the presses above (and by other tools), which take no
     // press of their own; a drag goes to the first armed one in this order.
@@ -75,5 +95,10 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<SegmentMoveGesture>());
     gestures.add (std::make_unique<NoteMoveGesture>());
     gestures.add (std::make_unique<PointDragGesture>());
+    gestures.add (std::make_unique<SelectionMoveGesture>());
+    gestures.add (std::make_unique<SelectionScaleGesture>());
+    gestures.add (std::make_unique<PlayStartGesture>());
+    gestures.add (std::make_unique<LoopRangeGesture>());
+    gestures.add (std::make_unique<LoopEndGesture>());
     return gestures;
 }

@@ -25,6 +25,8 @@
 #include "pianoroll/model/RollLaneSelection.h"
 #include "pianoroll/model/RollPerform.h"
 #include "pianoroll/model/RollChords.h"
+#include "pianoroll/model/RollTimelineDrags.h"
+#include "pianoroll/model/RollBrushStroke.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -62,4 +64,6 @@ struct RollModel
     RollHelpKeys helpKeys;
     RollChords chords;
     RollMenus menus;
+    RollTimelineDrags timelineDrags;
+    RollBrushStroke brush;
 };

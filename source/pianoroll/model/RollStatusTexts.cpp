@@ -99,6 +99,9 @@ StatusHint makeStatusHint (const RollStatus& status, const ToolHintState& state)
 {
     if (status.hoverStatusText.isNotEmpty())
         return { status.hoverStatusText, -1 };
+    // What the pointer rests on in the note area, with the tool's image.
+    if (status.statusMessage.isNotEmpty())
+        return { status.statusMessage, isKnownTool (state.tool) ? state.tool : (int) pencilTool };
 
     if (status.toolSwitchText.isNotEmpty())
     {

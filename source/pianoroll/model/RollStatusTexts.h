@@ -36,6 +36,7 @@ juce::String toolShortcutKey (int tool, const KeyBindings& bindings);
 // What the current tool does, with its key.
 juce::String toolStatusText (const ToolHintState& state);
 
-// The hover text first (no image), then the tool-switch text (the Point,
+// The hover text first (no image), then the note area's context (the
+// tool's image), then the tool-switch text (the Point,
 // Brush or else Pencil image), then the current tool's own hint and image.
 StatusHint makeStatusHint (const RollStatus& status, const ToolHintState& state);

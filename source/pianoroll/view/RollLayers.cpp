@@ -10,6 +10,7 @@
 #include "pianoroll/view/RollPanelLayers.h"
 #include "pianoroll/view/RulerLayer.h"
 #include "pianoroll/view/SpectrogramLayer.h"
+#include "pianoroll/view/RunnerLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 #include "pianoroll/view/ToolOverlayLayers.h"
 #include "pianoroll/view/PerformOverlayLayer.h"
@@ -36,6 +37,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintCutLineLayer (g, context);
     paintPerformOverlayLayer (g, context);
     paintPlayheadLayer (g, context);
+    paintRunnerLayer (g, context);
 
     // The SCAN settings panel comes with its mouse handling; until then
     // nothing of it is drawn or hit.

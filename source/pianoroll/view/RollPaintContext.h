@@ -39,6 +39,7 @@ struct RollLiveState
     double recordEndBeat = 0.0;
     bool hideGhostsDuringPlayback = false;
     int otherInstances = 0;
+    double tempo = 120.0;                     // beats per minute; 120 while unbound
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
     juce::Point<int> pointer { -1, -1 };      // the mouse over the roll, in whole pixels
     RollScanView scan;                        // empty without a scanner

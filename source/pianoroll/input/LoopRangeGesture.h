@@ -1,0 +1,14 @@
+#pragma once
+
+#include "pianoroll/input/RollGesture.h"
+
+// Draws the loop range on the ruler from the pressed beat to the pointer,
+// either way round, on the grid unless Alt.
+class LoopRangeGesture : public RollGesture
+{
+public:
+    RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
+    bool isArmed (const RollModel& model) const override { return model.timelineDrags.loopRangeDragging; }
+    void drag (RollEditContext& context, const RollPointer& pointer) const override;
+    void disarm (RollModel& model) const override { model.timelineDrags.loopRangeDragging = false; }
+};

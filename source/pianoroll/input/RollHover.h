@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pianoroll/RollEditContext.h"
+#include "pianoroll/input/RollPointer.h"
+#include "pianoroll/model/ToolButtonHints.h"
+#include "pianoroll/view/RollPaintedControls.h"
+
+class KeyBindings;
+
+// What the pointer rests on while no button is held: the cursor to show,
+// the status line's texts (a control's hint, or the note area's context)
+// and the roll's tooltip. It changes nothing but those, so a move over
+// thousands of notes costs only the hit tests near the pointer.
+struct RollHoverResult
+{
+    enum class Cursor
+    {
+        tool,           // the current tool's own cursor
+        pointingHand,
+        normal,
+        move,
+        resize
+    };
+    Cursor cursor = Cursor::tool;
+    juce::String hint;                        // header controls and tool buttons
+    juce::String status;                      // the note area's context
+    juce::String tooltip;
+};
+
+class RollHover
+{
+public:
+    RollHover (const RollPaintedControls& controls, const KeyBindings& bindings, ToolButtonHintState hintState);
+
+    RollHoverResult at (const RollEditContext& context, const RollPointer& pointer) const;
+
+private:
+    bool overHeader (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
+    juce::String headerHintAt (const RollModel& model, juce::Point<float> at) const;
+    void inNoteArea (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
+    void overPencil (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
+
+    const RollPaintedControls& controls;
+    const KeyBindings& bindings;
+    ToolButtonHintState hintState;
+};
