@@ -1,6 +1,7 @@
 #include "pianoroll/model/PitchText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -74,6 +75,12 @@ double readCents (const juce::String& text, int index)
 
 double parsePitchText (const juce::String& typed)
 {
+    // A String made from bytes that are not UTF-8 would be read past its end
+    // by the case conversion below.
+    const auto* raw = typed.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+        return -1.0;
+
     const auto text = typed.trim().toUpperCase();
     if (text.isEmpty())
         return -1.0;
