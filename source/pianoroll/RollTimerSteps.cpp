@@ -8,6 +8,7 @@
 #include "engine/NoteStore.h"
 #include "generators/Arpeggiator.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/PerformTake.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "platform/HostKeyboard.h"
@@ -16,7 +17,6 @@
 namespace
 {
 constexpr double arpRates[] = { 4.0, 2.0, 1.0, 0.5, 0.25, 0.125, 0.0625 };
-constexpr int maxTakePoints = 64;
 constexpr int previewBendRange = 48;
 
 double arpRate (int index)
@@ -330,35 +330,11 @@ void RollTimerSteps::commitPerformTake (PianoRollEditor& roll, double endBeat)
     if (! samples.empty() && endBeat > samples.back().beat)
         samples.push_back ({ endBeat, samples.back().pitch, samples.back().value });
 
-    const auto count = (int) samples.size();
-    const auto span = count > 0 ? samples.back().beat - samples.front().beat : 0.0;
-    if (count >= 2 && span > 0.05)
-    {
-        const auto mean = std::accumulate (samples.begin(), samples.end(), 0.0,
-                                           [] (double sum, const PerformSample& s) { return sum + s.pitch; })
-                        / count;
-        const auto nn = std::clamp ((int) std::lround (mean), 0, 127);
-        const auto stride = std::max (1, count / std::min (count, maxTakePoints));
-
-        std::vector<PitchPoint> points;
-        for (int i = 0; i < count; i += stride)
-        {
-            PitchPoint p;
-            p.t = std::clamp ((samples[(size_t) i].beat - samples.front().beat) / span, 0.0, 1.0);
-            p.v = samples[(size_t) i].pitch - nn;
-            points.push_back (p);
-        }
-        std::stable_sort (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.t < b.t; });
-
-        {
-            NoteStore::Transaction edit (*roll.noteStore);
-            const auto id = edit.createNote (nn, samples.front().beat, span);
-            edit.setVelocity (id, 100);
-            edit.setPitchPoints (id, points);
-            edit.addPitchPoint (id, 1.0, samples.back().pitch - nn);
-        }
+    const auto span = samples.size() >= 2 ? samples.back().beat - samples.front().beat : 0.0;
+    // A loop turn ends the pass's note with its pitch curve only and leaves
+    // the selection alone.
+    if (span > 0.05 && addPerformTakeNote (*roll.noteStore, samples, samples.front().beat, span, 0) >= 0)
         roll.refreshFromStore();
-    }
     samples.clear();
 }
 

@@ -80,7 +80,7 @@ TEST (RollMenuHandlers, SelectionMenuItems)
         { Id::flipVertical, 1, "", [] (HandlerFixture& f) { return f.store.findNote (1)->noteNumber == 67; } },
         { Id::flipHorizontal, 1, "", [] (HandlerFixture& f) { return f.store.findNote (1)->startBeat == 3.0; } },
         { Id::strum, 0, "strum ", always },
-        { Id::copy, 0, "", [] (HandlerFixture& f) { return f.roll.model.menus.noteClipboard.size() == 2; } },
+        { Id::copy, 0, "", [] (HandlerFixture& f) { return f.roll.model.clipboards.notes.size() == 2; } },
         { Id::cut, 1, "", [] (HandlerFixture& f) { return f.store.copyNotes().size() == 1; } },
         { Id::paste, 0, "", [] (HandlerFixture& f) { return f.store.copyNotes().size() == 3; } },
         { Id::chop, 0, "chop ", always },

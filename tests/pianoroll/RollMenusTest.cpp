@@ -71,7 +71,7 @@ TEST (RollMenus, NoteContextMenuFollowsTheTargetsState)
     RollModel model;
     model.selection.selectedNotes = { 1, 2 };
     model.menus.pitchClipboard = 61.0;
-    model.menus.noteClipboard = { makeNote (9, 60, 0, 1) };
+    model.clipboards.notes = { makeNote (9, 60, 0, 1) };
     model.follow.followMode = followOneNote;
     model.follow.followNoteId = 1;
     auto target = makeNote (1, 60, 0, 2, { { 0.1, 0 }, { 0.4, 1 }, { 0.9, 0 } });

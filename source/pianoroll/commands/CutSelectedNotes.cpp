@@ -1,8 +1,7 @@
 #include "pianoroll/commands/CutSelectedNotes.h"
 
-#include "engine/NoteStore.h"
 #include "pianoroll/RollEditContext.h"
-#include "pianoroll/commands/CopyNotes.h"
+#include "pianoroll/commands/NoteClipboardItems.h"
 
 bool cutSelectedNotes (RollEditContext& context)
 {
@@ -10,14 +9,7 @@ bool cutSelectedNotes (RollEditContext& context)
     if (selection.selectedNotes.empty())
         return false;
 
-    copySelectedNotes (context);
-    {
-        NoteStore::Transaction edit (context.store);
-        for (const int id : selection.selectedNotes)
-            edit.removeNote (id);
-    }
-    selection.selectedNotes.clear();
-    selection.focusNoteId = -1;
-    selection.selectedPoints.clear();
+    const auto ids = selection.selectedNotes;
+    context.model.clipboards.notes = cutNotesItem (context.store, context.notes, ids, selection);
     return true;
 }

@@ -41,6 +41,7 @@ void pasteNotesItem (NoteStore& store, const std::vector<NoteData>& clipboard, d
     if (clipboard.empty())
         return;
     selection.selectedNotes.clear();
+    selection.selectedPoints.clear();
     selection.focusNoteId = -1;
     NoteStore::Transaction edit (store);
     for (auto note : clipboard)

@@ -8,7 +8,8 @@
 class NoteStore;
 struct RollSelection;
 
-// The note menus' "Copy", "Cut" and "Paste" items.
+// The note clipboard's copy, cut and paste, shared by the note menus and
+// the keyboard so both fill and read the one clipboard.
 
 // Copies the notes with the ids, in list order, with starts relative to the
 // earliest of them.

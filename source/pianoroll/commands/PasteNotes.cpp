@@ -1,7 +1,7 @@
 #include "pianoroll/commands/PasteNotes.h"
 
-#include "engine/NoteStore.h"
 #include "pianoroll/RollEditContext.h"
+#include "pianoroll/commands/NoteClipboardItems.h"
 
 bool pasteNotes (RollEditContext& context)
 {
@@ -9,20 +9,6 @@ bool pasteNotes (RollEditContext& context)
     if (clipboard.empty())
         return false;
 
-    auto& selection = context.model.selection;
-    selection.selectedNotes.clear();
-    selection.selectedPoints.clear();
-    selection.focusNoteId = -1;
-
-    const auto at = context.model.playback.playStartBeat;
-    NoteStore::Transaction edit (context.store);
-    for (auto note : clipboard)
-    {
-        note.startBeat += at;
-        const int id = edit.addNote (std::move (note));
-        selection.selectedNotes.insert (id);
-        if (selection.focusNoteId < 0)
-            selection.focusNoteId = id;
-    }
+    pasteNotesItem (context.store, clipboard, context.model.playback.playStartBeat, context.model.selection);
     return true;
 }

@@ -28,6 +28,38 @@ void addLanePoint (NoteStore::Transaction& edit, int lane, int id, double t, dou
 }
 } // namespace
 
+int addPerformTakeNote (NoteStore& store, const std::vector<PerformSample>& samples, double start, double span,
+                        int lane)
+{
+    const auto n = (int) samples.size();
+    double sum = 0.0;
+    for (const auto& s : samples)
+        sum += s.pitch;
+    const auto mean = std::clamp ((int) std::lround (sum / n), 0, 127);
+
+    NoteStore::Transaction edit (store);
+    const auto id = edit.createNote (mean, start, span);
+    if (id < 0)
+        return -1;
+    edit.setVelocity (id, 100);
+    edit.setPitchPoints (id, {});
+
+    const auto timeOf = [start, span] (const PerformSample& s) { return std::clamp ((s.beat - start) / span, 0.0, 1.0); };
+    const int pitchStep = std::max (1, n / std::min (n, 64));
+    for (int i = 0; i < n; i += pitchStep)
+        edit.addPitchPoint (id, timeOf (samples[(size_t) i]), samples[(size_t) i].pitch - mean);
+    edit.addPitchPoint (id, 1.0, samples.back().pitch - mean);
+
+    if (lane >= 1 && lane <= 3)
+    {
+        const int laneStep = std::max (1, n / std::min (n, 32));
+        for (int i = 0; i < n; i += laneStep)
+            addLanePoint (edit, lane, id, timeOf (samples[(size_t) i]), std::clamp (samples[(size_t) i].value, 0.0, 1.0));
+        addLanePoint (edit, lane, id, 1.0, std::clamp (samples.back().value, 0.0, 1.0));
+    }
+    return id;
+}
+
 int commitPerformTake (RollModel& model, NoteStore& store, const RollGeometry& geometry, float pointerY,
                        double playheadBeat, double timelineEndBeat)
 {
@@ -51,33 +83,9 @@ int commitPerformTake (RollModel& model, NoteStore& store, const RollGeometry& g
     if (! (span > 0.05))
         return -1;
 
-    const auto n = (int) samples.size();
-    double sum = 0.0;
-    for (const auto& s : samples)
-        sum += s.pitch;
-    const auto mean = std::clamp ((int) std::lround (sum / n), 0, 127);
-
-    NoteStore::Transaction edit (store);
-    const auto id = edit.createNote (mean, start, span);
+    const auto id = addPerformTakeNote (store, samples, start, span, perform.lane);
     if (id < 0)
         return -1;
-    edit.setVelocity (id, 100);
-    edit.setPitchPoints (id, {});
-
-    const auto timeOf = [start, span] (const PerformSample& s) { return std::clamp ((s.beat - start) / span, 0.0, 1.0); };
-    const int pitchStep = std::max (1, n / std::min (n, 64));
-    for (int i = 0; i < n; i += pitchStep)
-        edit.addPitchPoint (id, timeOf (samples[(size_t) i]), samples[(size_t) i].pitch - mean);
-    edit.addPitchPoint (id, 1.0, samples.back().pitch - mean);
-
-    if (perform.lane >= 1 && perform.lane <= 3)
-    {
-        const int laneStep = std::max (1, n / std::min (n, 32));
-        for (int i = 0; i < n; i += laneStep)
-            addLanePoint (edit, perform.lane, id, timeOf (samples[(size_t) i]),
-                          std::clamp (samples[(size_t) i].value, 0.0, 1.0));
-        addLanePoint (edit, perform.lane, id, 1.0, std::clamp (samples.back().value, 0.0, 1.0));
-    }
 
     model.selection.selectedNotes = { id };
     model.selection.focusNoteId = id;

@@ -89,7 +89,7 @@ RollMenuItems buildNoteContextMenu (const NoteMenuContext& context, const RollMo
     m.push_back (I::item ("Delete " + countOfNotes (n), Id::deleteNotes));
     m.push_back (I::item ("Copy  (Ctrl+C)", Id::copy));
     m.push_back (I::item ("Cut  (Ctrl+X)", Id::cut));
-    m.push_back (I::item ("Paste  (Ctrl+V)", Id::paste, ! model.menus.noteClipboard.empty()));
+    m.push_back (I::item ("Paste  (Ctrl+V)", Id::paste, ! model.clipboards.notes.empty()));
     m.push_back (I::line());
     m.push_back (I::item ("Arpeggiate " + countOfNotes (n), Id::arpeggiate));
     if (n >= 2)

@@ -111,19 +111,18 @@ void pitchItems (PianoRollEditor& roll, const NoteMenuContext& c, int result, co
 void clipboardItems (PianoRollEditor& roll, const NoteMenuContext& c, int result)
 {
     using Id = NoteContextMenuId;
-    auto& menus = roll.model.menus;
     auto& selection = roll.model.selection;
     const auto ids = selection.selectedNotes.empty() ? std::set<int> { c.noteId } : selection.selectedNotes;
     if (result == Id::copy)
-        menus.noteClipboard = copyNotesItem (roll.notes, ids);
+        roll.model.clipboards.notes = copyNotesItem (roll.notes, ids);
     else if (result == Id::cut)
     {
-        menus.noteClipboard = cutNotesItem (*roll.noteStore, roll.notes, ids, selection);
+        roll.model.clipboards.notes = cutNotesItem (*roll.noteStore, roll.notes, ids, selection);
         refresh (roll);
     }
-    else if (result == Id::paste && ! menus.noteClipboard.empty())
+    else if (result == Id::paste && ! roll.model.clipboards.notes.empty())
     {
-        pasteNotesItem (*roll.noteStore, menus.noteClipboard, roll.model.playback.playStartBeat, selection);
+        pasteNotesItem (*roll.noteStore, roll.model.clipboards.notes, roll.model.playback.playStartBeat, selection);
         refresh (roll);
     }
 }

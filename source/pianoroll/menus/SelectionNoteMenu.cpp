@@ -29,7 +29,7 @@ RollMenuItems buildSelectionNoteMenu (const RollModel& model, const std::vector<
         I::item ("Delete " + n + " notes", Id::deleteNotes),
         I::item ("Copy  (Ctrl+C)", Id::copy),
         I::item ("Cut  (Ctrl+X)", Id::cut),
-        I::item ("Paste  (Ctrl+V)", Id::paste, ! model.menus.noteClipboard.empty()),
+        I::item ("Paste  (Ctrl+V)", Id::paste, ! model.clipboards.notes.empty()),
         I::line(),
         I::item ("Arpeggiate " + n + " notes", Id::arpeggiate),
         I::item ("Strum " + n + " notes  (Ctrl+" + key (KeyBindingAction::strum) + ")", Id::strum),

@@ -42,7 +42,6 @@ void handleNoteMenuResult (PianoRollEditor& roll, int targetNoteId, int result)
 {
     using Id = SelectionNoteMenuId;
     auto& selection = roll.model.selection;
-    auto& menus = roll.model.menus;
     auto& store = *roll.noteStore;
     const auto& dialogs = roll.dialogs;
     switch (result)
@@ -65,13 +64,13 @@ void handleNoteMenuResult (PianoRollEditor& roll, int targetNoteId, int result)
         case Id::flipVertical: invertSelection (store, selection.selectedNotes); refresh (roll); break;
         case Id::flipHorizontal: reverseSelection (store, selection.selectedNotes); refresh (roll); break;
         case Id::strum: RollDialogHooks::call (dialogs.showStrumDialog); break;
-        case Id::copy: menus.noteClipboard = copyNotesItem (roll.notes, selection.selectedNotes); break;
+        case Id::copy: roll.model.clipboards.notes = copyNotesItem (roll.notes, selection.selectedNotes); break;
         case Id::cut:
-            menus.noteClipboard = cutNotesItem (store, roll.notes, selection.selectedNotes, selection);
+            roll.model.clipboards.notes = cutNotesItem (store, roll.notes, selection.selectedNotes, selection);
             refresh (roll);
             break;
         case Id::paste:
-            pasteNotesItem (store, menus.noteClipboard, roll.model.playback.playStartBeat, selection);
+            pasteNotesItem (store, roll.model.clipboards.notes, roll.model.playback.playStartBeat, selection);
             refresh (roll);
             break;
         case Id::chop: RollDialogHooks::call (dialogs.showChopDialog); break;

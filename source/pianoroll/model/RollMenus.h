@@ -50,8 +50,6 @@ struct RollMenus
     double pitchClipboard = -1.0;
     // One lane value 0..1; negative: empty.
     double laneValueClipboard = -1.0;
-    // Copied notes, starts relative to the earliest one.
-    std::vector<NoteData> noteClipboard;
     // Seeds the random join transitions.
     std::uint32_t joinSeed = 42;
 };
