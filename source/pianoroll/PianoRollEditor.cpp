@@ -227,7 +227,6 @@ void PianoRollEditor::bindInputServices()
     };
     inputServices.refresh = [this] { refreshFromStore(); };
     // The gestures' double presses and timeouts read the roll's one clock.
-    inputServices.nowMs = [this] { return (std::int64_t) clock->nowMs(); };
 }
 
 void PianoRollEditor::checkSegmentEditTimeout()

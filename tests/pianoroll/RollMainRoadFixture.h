@@ -10,6 +10,7 @@
 #include "pianoroll/input/RollPreview.h"
 #include "pianoroll/model/RollModel.h"
 #include "RollTestSketch.h"
+#include "support/ManualRollClock.h"
 
 // The roll's press order over a real store on a 1000 x 650 roll, without a
 // window: the previews it sends are kept, and its clock is a number the test
@@ -21,13 +22,12 @@ struct RollMainRoadFixture
         model.view.zoomX = 4.0f;
         services.refresh = [this] { notes = store.copyNotes(); };
         services.sendPreview = [this] (const juce::MidiMessage& message) { sent.push_back (message); };
-        services.nowMs = [this] { return clock; };
         services.bendRange = [this] { return bendRange; };
     }
 
     static float xOf (double beat) { return 40.0f + 60.0f * (float) beat; }
 
-    RollEditContext context() { return { model, store, notes, { model.view, 1000, 650 }, nullptr, &services }; }
+    RollEditContext context() { return { model, store, notes, { model.view, 1000, 650 }, nullptr, &services, &clock }; }
 
     RollPointer at (float x, float y) const
     {
@@ -82,7 +82,7 @@ struct RollMainRoadFixture
     std::vector<NoteData> notes;
     RollInputServices services;
     std::vector<juce::MidiMessage> sent;
-    std::int64_t clock = 10000;
+    ManualRollClock clock;
     int bendRange = 48;
     RollGestures gestures = makeRollPressOrder();
     RollPointer held;

@@ -242,9 +242,9 @@ TEST (RollPencilPress, SegmentEditHeldStillGivesWayToTheSelectionBoxAfter400Mill
     EXPECT_EQ (f.model.selection.selectedPoints, (std::set<PointRef> { { id, 0 }, { id, 1 } }));
 
     auto edit = f.context();
-    f.clock += 399;
+    f.clock.advance (399);
     EXPECT_FALSE (SegmentMoveGesture::checkTimeout (edit));
-    f.clock += 1;
+    f.clock.advance (1);
     EXPECT_TRUE (SegmentMoveGesture::checkTimeout (edit));
     EXPECT_EQ (f.store.getUndoStepCount(), 1u);
     EXPECT_TRUE (f.model.overlays.selectionBoxActive);

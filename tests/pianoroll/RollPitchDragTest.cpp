@@ -238,7 +238,7 @@ TEST (RollMiddleButton, ASecondPressSoonAndNearStraightensTheSegment)
         const auto y = centreOf (60);
         f.click (x, y, middleButton());
         EXPECT_FALSE (f.model.drags.segmentBend.active);
-        f.clock += c.laterMs;
+        f.clock.advance (c.laterMs);
         f.press (x + c.movedPx, y, middleButton());
         const auto& points = f.find (id)->pitchPoints;
         EXPECT_EQ (! points[0].hasHandles() && ! points[1].hasHandles(), c.straightened);
@@ -285,7 +285,7 @@ TEST (RollAltPress, OnlyThePointToolStraightensOnASecondAltPress)
         const auto x = F::xOf (3.0);
         const auto y = centreOf (60);
         f.click (x, y, withMods (false, false, true));
-        f.clock += 150;
+        f.clock.advance (150);
         f.click (x, y, withMods (false, false, true));
         EXPECT_EQ (f.find (id)->pitchPoints[0].hasHandles(), tool == pencilTool);
     }

@@ -111,7 +111,7 @@ void armNote (RollEditContext& c, int n, float x, float y)
         selection.focusNoteId = n;
     }
     if (quickDeleteMode())
-        menus.pendingQuickDeleteNote = { true, n, -1, x, y, RightClickPress::nowMs() };
+        menus.pendingQuickDeleteNote = { true, n, -1, x, y, c.nowMs() };
     else
     {
         menus.noteMenuPending = true;
@@ -128,7 +128,7 @@ void armPoint (RollEditContext& c, PointRef point, float x, float y)
         selection.selectedPoints = { point };
     selection.focusNoteId = point.noteId;
     if (quickDeleteMode())
-        menus.pendingQuickDeletePoint = { true, point.noteId, point.index, x, y, RightClickPress::nowMs() };
+        menus.pendingQuickDeletePoint = { true, point.noteId, point.index, x, y, c.nowMs() };
     else
     {
         menus.pointMenuPending = true;
@@ -138,11 +138,6 @@ void armPoint (RollEditContext& c, PointRef point, float x, float y)
     }
 }
 } // namespace
-
-double RightClickPress::nowMs()
-{
-    return (double) juce::Time::currentTimeMillis();
-}
 
 RollPress RightClickPress::press (RollEditContext& c, const RollPointer& pointer) const
 {
@@ -223,7 +218,7 @@ void RightClickPress::drag (RollEditContext& c, const RollPointer& pointer) cons
 void RightClickPress::release (RollEditContext& c, const RollPointer&) const
 {
     auto& m = c.model.menus;
-    const auto now = nowMs();
+    const auto now = c.nowMs();
     if (const auto note = m.pendingQuickDeleteNote; note.active)
     {
         if (now - note.timeMs < holdMs)

@@ -20,5 +20,4 @@ public:
     void disarm (RollModel& model) const override;
 
     // The milliseconds clock the Quick Delete mode measures presses with.
-    static double nowMs();
 };

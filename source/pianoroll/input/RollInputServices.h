@@ -8,9 +8,8 @@
 class LfoDialogAnchors;
 
 // What the note area's gestures reach outside the model and the store: the
-// preview ring, the output's bend range, the clock of double presses and
-// timeouts, the roll's refresh of its copy of the notes and an open LFO
-// dialog. Any of them may be missing: an unbound roll previews nothing and
+// preview ring, the output's bend range, the roll's refresh of its copy of
+// the notes and an open LFO dialog. Any of them may be missing: an unbound roll previews nothing and
 // bends within 48 semitones.
 struct RollInputServices
 {
@@ -20,9 +19,6 @@ struct RollInputServices
     std::function<bool()> previewBound;
     // The output's pitch-bend range in semitones; empty means 48.
     std::function<int()> bendRange;
-    // Milliseconds of a monotonic clock (never the wall clock), so that
-    // tests can step it; empty means the system's.
-    std::function<std::int64_t()> nowMs;
     // Re-copies the store's notes into the roll's copy after an edit.
     std::function<void()> refresh;
     // The open pitch LFO dialog, or null.
@@ -30,5 +26,4 @@ struct RollInputServices
 
     bool canPreview() const { return sendPreview && (! previewBound || previewBound()); }
     int getBendRange() const { return bendRange ? bendRange() : 48; }
-    std::int64_t now() const;
 };

@@ -9,7 +9,7 @@
 void SegmentBendGesture::bendOrStraighten (RollEditContext& context, const RollPointer& pointer, PointRef segment,
                                            RollDrags::DoublePress& memory, bool mayStraighten)
 {
-    const auto now = context.services != nullptr ? context.services->now() : RollInputServices {}.now();
+    const auto now = (std::int64_t) context.nowMs();
     const bool repeated = memory.ms != 0 && now - memory.ms < doublePressMs
                           && pointer.position.getDistanceFrom (memory.pos) < doublePressDistance;
     memory.ms = now;

@@ -15,7 +15,7 @@ constexpr double shortest = 1.0 / 64.0;
 
 std::int64_t nowOf (const RollEditContext& context)
 {
-    return context.services != nullptr ? context.services->now() : RollInputServices {}.now();
+    return (std::int64_t) context.nowMs();
 }
 
 // Anchors of an open LFO dialog inside the moved segment follow its offset.
