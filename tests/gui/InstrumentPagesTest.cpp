@@ -103,6 +103,22 @@ double measuredHz (const juce::AudioBuffer<float>& buffer, int from)
             ++crossings;
     return crossings * 44100.0 / (buffer.getNumSamples() - from);
 }
+
+// The pitch the sampler sounds for a note, from one rendered block.
+double playedHz (BuiltInSampler& sampler, int note)
+{
+    sampler.setSampleRate (44100.0);
+    sampler.freeRetiredSamples();
+    juce::AudioBuffer<float> out (2, 8192);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, note, (juce::uint8) 100), 0);
+    sampler.renderBlock (out, midi);
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (2, note), 0);
+    juce::AudioBuffer<float> rest (2, 44100);
+    sampler.renderBlock (rest, midi);
+    return measuredHz (out, 2048);
+}
 } // namespace
 
 TEST (InstrumentPages, TheHeaderTabAndThePageTabsSwitchBetweenRollSynthAndSampler)
@@ -267,13 +283,7 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
     EXPECT_NEAR (range.getStart(), -0.5f, 0.01f);
 
     // Played at its detected root, the sample sounds at its own pitch.
-    sampler.setSampleRate (44100.0);
-    sampler.freeRetiredSamples();
-    juce::AudioBuffer<float> out (2, 8192);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
-    sampler.renderBlock (out, midi);
-    EXPECT_NEAR (measuredHz (out, 2048), 440.0, 12.0);
+    EXPECT_NEAR (playedHz (sampler, 69), 440.0, 12.0);
     file.deleteFile();
 }
 
@@ -298,6 +308,8 @@ TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)
     ASSERT_TRUE (sampler.hasSample());
     EXPECT_EQ (sampler.getSampleName(), "Dropped");
     const auto* before = sampler.getCurrentSample();
+    EXPECT_EQ (before->rootNote.load(), 57);
+    EXPECT_NEAR (playedHz (sampler, 57), 220.0, 8.0);
 
     const auto damaged = writeDamagedWav();
     page.filesDropped ({ damaged.getFullPathName() }, 10, 60);

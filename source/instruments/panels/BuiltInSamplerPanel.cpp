@@ -413,7 +413,7 @@ void BuiltInSamplerPanel::showRootMenu()
         menu.addSubMenu ("Octave " + juce::String (octave), sub);
     }
     juce::Component::SafePointer<BuiltInSamplerPanel> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (rootBounds.toNearestInt())),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (juce::Rectangle<float> (rootBounds.getX(), rootBounds.getBottom(), rootBounds.getWidth(), 1.0f).toNearestInt())),
                         [self] (int result)
                         {
                             if (self != nullptr && result > 0 && self->engine != nullptr)
