@@ -1,6 +1,22 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
+namespace
+{
+// Every host slot mapped onto the knob's engine parameter, while no plug-in
+// is hosted (then the slots drive the plug-in instead).
+template <typename Fn>
+void forEachSlotOf (NoctavelleAudioProcessor& processor, SynthParam param, Fn&& fn)
+{
+    const int target = getSynthParamInfo (param).hostSlot;
+    if (target < 0 || processor.pluginHost.isPluginLoaded())
+        return;
+    for (int i = 0; i < NoctavelleAudioProcessor::numMappableParams; ++i)
+        if (auto* slot = processor.getMappableParameter (i); slot != nullptr && slot->mappedIndex.load() == target)
+            fn (*slot);
+}
+} // namespace
+
 // The pages edit the processor's engines directly; switching between them
 // also switches which built-in instrument sounds.
 void NoctavelleAudioProcessorEditor::bindSoundPages()
@@ -18,6 +34,14 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
         showSoundPage();
     };
     synthPanel.onParameterMoved = [this] (SynthParam param) { notifyHostOfSynthParam (param); };
+    synthPanel.onGestureStarted = [this] (SynthParam param)
+    {
+        forEachSlotOf (processor, param, [] (MappableParameter& slot) { slot.beginChangeGesture(); });
+    };
+    synthPanel.onGestureEnded = [this] (SynthParam param)
+    {
+        forEachSlotOf (processor, param, [] (MappableParameter& slot) { slot.endChangeGesture(); });
+    };
     addChildComponent (synthPanel);
     addChildComponent (samplerPanel);
 }
@@ -37,11 +61,6 @@ void NoctavelleAudioProcessorEditor::showSoundPage()
 // lands on the value the page set.
 void NoctavelleAudioProcessorEditor::notifyHostOfSynthParam (SynthParam param)
 {
-    const int target = getSynthParamInfo (param).hostSlot;
-    if (target < 0 || processor.pluginHost.isPluginLoaded())
-        return;
     const float value = juce::jlimit (0.0f, 1.0f, SynthKnobBinding::getFraction (processor.builtInSynth, param));
-    for (int i = 0; i < NoctavelleAudioProcessor::numMappableParams; ++i)
-        if (auto* slot = processor.getMappableParameter (i); slot != nullptr && slot->mappedIndex.load() == target)
-            slot->setValueNotifyingHost (value);
+    forEachSlotOf (processor, param, [value] (MappableParameter& slot) { slot.setValueNotifyingHost (value); });
 }

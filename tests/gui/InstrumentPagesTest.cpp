@@ -9,6 +9,8 @@
 #include "gui/RepaintCounter.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "instruments/panels/InstrumentGraphs.h"
+#include "instruments/panels/SynthDisplays.h"
 #include "settings/AppSettings.h"
 
 namespace
@@ -100,6 +102,22 @@ double measuredHz (const juce::AudioBuffer<float>& buffer, int from)
         if (d[i - 1] <= 0.0f && d[i] > 0.0f)
             ++crossings;
     return crossings * 44100.0 / (buffer.getNumSamples() - from);
+}
+
+// The pitch the sampler sounds for a note, from one rendered block.
+double playedHz (BuiltInSampler& sampler, int note)
+{
+    sampler.setSampleRate (44100.0);
+    sampler.freeRetiredSamples();
+    juce::AudioBuffer<float> out (2, 8192);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (2, note, (juce::uint8) 100), 0);
+    sampler.renderBlock (out, midi);
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (2, note), 0);
+    juce::AudioBuffer<float> rest (2, 44100);
+    sampler.renderBlock (rest, midi);
+    return measuredHz (out, 2048);
 }
 } // namespace
 
@@ -227,6 +245,15 @@ TEST (InstrumentPages, ASynthValueChangedElsewhereRepaintsThePage)
     open.processor.builtInSynth.setCutoff (1234.0);
     EXPECT_TRUE (waitFor ([&] { return counter.count() > idle; }, 1000));
     EXPECT_EQ (SynthKnobBinding::getValueText (open.processor.builtInSynth, SynthParam::Cutoff), "1.2 kHz");
+
+    // The same through the host's automation of the mapped slot.
+    open.processor.mapBuiltInSynthParameters();
+    runMessageLoopFor (150);
+    const int before = counter.count();
+    auto& cutoffSlot = static_cast<juce::AudioProcessorParameter&> (*open.processor.getMappableParameter (0));
+    cutoffSlot.setValueNotifyingHost (0.5f);
+    EXPECT_NEAR (open.processor.builtInSynth.getCutoff(), 20.0 * std::sqrt (1000.0), 0.5);
+    EXPECT_TRUE (waitFor ([&] { return counter.count() > before; }, 1000));
 }
 
 TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAtItsRoot)
@@ -256,13 +283,7 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
     EXPECT_NEAR (range.getStart(), -0.5f, 0.01f);
 
     // Played at its detected root, the sample sounds at its own pitch.
-    sampler.setSampleRate (44100.0);
-    sampler.freeRetiredSamples();
-    juce::AudioBuffer<float> out (2, 8192);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
-    sampler.renderBlock (out, midi);
-    EXPECT_NEAR (measuredHz (out, 2048), 440.0, 12.0);
+    EXPECT_NEAR (playedHz (sampler, 69), 440.0, 12.0);
     file.deleteFile();
 }
 
@@ -287,6 +308,8 @@ TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)
     ASSERT_TRUE (sampler.hasSample());
     EXPECT_EQ (sampler.getSampleName(), "Dropped");
     const auto* before = sampler.getCurrentSample();
+    EXPECT_EQ (before->rootNote.load(), 57);
+    EXPECT_NEAR (playedHz (sampler, 57), 220.0, 8.0);
 
     const auto damaged = writeDamagedWav();
     page.filesDropped ({ damaged.getFullPathName() }, 10, 60);
@@ -349,6 +372,37 @@ TEST (InstrumentPages, DraggedLoopMarkersSetTheLoopWithinTheSample)
     dragMarker (SampleWaveformView::loopStart, w + 200.0f);
     EXPECT_LT (sample->loopStart.load(), sample->loopEnd.load());
     EXPECT_LE (sample->loopEnd.load(), sample->length);
+
+    // The crossfade handle sits on the loop end's line and is still its own
+    // target: left of the loop end it lengthens the crossfade, at most to half
+    // the loop; right of it there is none.
+    sampler.setLoopPoints (sample->length / 4, sample->length * 3 / 4);
+    paintOnce (view);
+    ASSERT_FALSE (view.markerBounds[SampleWaveformView::crossfade - 1].isEmpty());
+    const int loopEndBefore = sample->loopEnd.load();
+    dragMarker (SampleWaveformView::crossfade, w * 0.65f);
+    EXPECT_EQ (sample->loopEnd.load(), loopEndBefore);
+    EXPECT_NEAR (sample->crossfadeLength.load(), sample->length / 10, sample->length / w + 1);
+    dragMarker (SampleWaveformView::crossfade, 0.0f);
+    EXPECT_EQ (sample->crossfadeLength.load(), (sample->loopEnd.load() - sample->loopStart.load()) / 2);
+    dragMarker (SampleWaveformView::crossfade, w * 0.9f);
+    EXPECT_EQ (sample->crossfadeLength.load(), 0);
+
+    // LOOP goes on to Ping-Pong and back to 1-Shot, which hides the loop's
+    // markers.
+    for (int expected : { 2, 0, 1 })
+    {
+        paintOnce (page);
+        open.mouse->pause();
+        open.mouse->click (loop.x, loop.y);
+        EXPECT_EQ (sample->loopMode.load(), expected);
+        if (expected == 0)
+        {
+            paintOnce (view);
+            EXPECT_TRUE (view.markerBounds[SampleWaveformView::loopEnd - 1].isEmpty());
+            EXPECT_TRUE (view.markerBounds[SampleWaveformView::crossfade - 1].isEmpty());
+        }
+    }
     file.deleteFile();
 }
 
@@ -393,6 +447,8 @@ TEST (InstrumentPages, EverySamplerControlMovesItsEngineParameter)
     sampler.setCutoff (20000.0); sampler.setResonance (0.0);
     sampler.setHermite (true); sampler.setFilterEnabled (true); sampler.setFilterType (1);
     paintOnce (page);
+    ASSERT_EQ (page.getControls().size(), 14u);
+    ASSERT_FALSE (page.filterTickBounds.isEmpty());
 
     auto centreOf = [&] (SamplerParam id)
     {
@@ -440,4 +496,227 @@ TEST (InstrumentPages, EverySamplerControlMovesItsEngineParameter)
     // Without a sample the LOOP button has nothing to loop.
     click (SamplerParam::Loop);
     EXPECT_EQ (sampler.getCurrentSample(), nullptr);
+
+    // The tick beside the FILTER title switches the filter like POWER does.
+    paintOnce (page);
+    const auto tick = open.inEditor (page, page.filterTickBounds.getCentre());
+    open.mouse->pause();
+    open.mouse->click (tick.x, tick.y);
+    EXPECT_TRUE (sampler.isFilterEnabled());
+    open.mouse->pause();
+    open.mouse->click (tick.x, tick.y);
+    EXPECT_FALSE (sampler.isFilterEnabled());
+}
+
+namespace
+{
+// What a host sees of one slot: "[" and "]" for a gesture's start and end,
+// "v" for a run of value changes.
+struct GestureLog : juce::AudioProcessorParameter::Listener
+{
+    explicit GestureLog (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~GestureLog() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        if (! events.endsWithChar ('v'))
+            events << "v";
+    }
+    void parameterGestureChanged (int, bool starting) override { events << (starting ? "[" : "]"); }
+
+    // Every change inside a gesture and every gesture closed.
+    bool changesAreInsideGestures() const
+    {
+        int depth = 0;
+        for (auto c : events)
+        {
+            depth += c == '[' ? 1 : (c == ']' ? -1 : 0);
+            if (depth < 0 || depth > 1 || (c == 'v' && depth != 1))
+                return false;
+        }
+        return depth == 0;
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    juce::String events;
+};
+
+std::unique_ptr<SampleData> makeSample (int length)
+{
+    auto sample = std::make_unique<SampleData>();
+    sample->samples.setSize (1, length);
+    for (int i = 0; i < length; ++i)
+        sample->samples.setSample (0, i, 0.5f * std::sin ((float) i * 0.05f));
+    sample->length = length;
+    sample->name = "Made";
+    return sample;
+}
+} // namespace
+
+TEST (InstrumentPages, AKnobDragIsOneHostGestureAroundItsChanges)
+{
+    OpenPages open;
+    auto& panel = open.editor->synthPanel;
+    open.processor.mapBuiltInSynthParameters();
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    GestureLog cutoff (*open.processor.getMappableParameter (0));
+    GestureLog level (*open.processor.getMappableParameter (7));
+    paintOnce (panel);
+
+    const auto p = open.inEditor (panel, panel.getKnobCentre (SynthParam::Cutoff));
+    open.mouse->pause();
+    open.mouse->press (p.x, p.y);
+    for (float y = 10.0f; y <= 60.0f; y += 10.0f)
+        open.mouse->move (p.x, p.y + y);
+    open.mouse->release (p.x, p.y + 60.0f);
+    EXPECT_EQ (cutoff.events, "[v]");
+    EXPECT_TRUE (level.events.isEmpty());
+
+    // A double-click reset is a change of its own, inside a gesture too.
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Level), 20.0f);
+    level.events.clear();
+    const auto l = open.inEditor (panel, panel.getKnobCentre (SynthParam::Level));
+    open.mouse->pause();
+    open.mouse->click (l.x, l.y);
+    open.mouse->click (l.x, l.y);
+    EXPECT_NEAR (open.processor.builtInSynth.getLevelDb(), -8.0, 0.01);
+    EXPECT_TRUE (level.events.contains ("v")) << level.events;
+    EXPECT_TRUE (level.changesAreInsideGestures()) << level.events;
+
+    // A knob no slot is mapped to opens no gesture on any slot.
+    cutoff.events.clear();
+    level.events.clear();
+    open.dragVertically (panel, panel.getKnobCentre (SynthParam::Wave), 30.0f);
+    EXPECT_TRUE (cutoff.events.isEmpty() && level.events.isEmpty());
+}
+
+TEST (InstrumentPages, TheTuningBoxOpensFromTheGearAndSetsTheTuning)
+{
+    OpenPages open;
+    auto& panel = open.editor->synthPanel;
+    auto& synth = open.processor.builtInSynth;
+    open.processor.output.builtInIsSampler.store (false);
+    open.openSoundPage();
+    synth.setTuning (440.0);
+    paintOnce (panel);
+    auto click = [&] (juce::Point<float> at)
+    {
+        const auto q = open.inEditor (panel, at);
+        open.mouse->pause();
+        open.mouse->click (q.x, q.y);
+        paintOnce (panel);
+    };
+
+    // Hidden, the box's controls are off the page.
+    EXPECT_FALSE (panel.getLocalBounds().toFloat().intersects (panel.tuningPresetBounds[1]));
+    click (panel.gearBounds.getCentre());
+    ASSERT_TRUE (panel.tuningShown);
+    ASSERT_TRUE (panel.getLocalBounds().toFloat().contains (panel.tuningPresetBounds[1]));
+
+    click (panel.tuningPresetBounds[1].getCentre());
+    EXPECT_DOUBLE_EQ (synth.getTuning(), 432.0);
+    click (panel.tuningPresetBounds[2].getCentre());
+    EXPECT_NEAR (synth.getTuning() * std::pow (2.0, -0.75), 256.0, 0.01);
+    open.dragVertically (panel, panel.tuningValueBounds.getCentre(), 10.0f);
+    EXPECT_NEAR (synth.getTuning(), 432.539, 1e-3);
+    open.dragVertically (panel, panel.tuningValueBounds.getCentre(), 500.0f);
+    EXPECT_DOUBLE_EQ (synth.getTuning(), 480.0);
+
+    const auto value = open.inEditor (panel, panel.tuningValueBounds.getCentre());
+    open.mouse->pause();
+    open.mouse->click (value.x, value.y);
+    open.mouse->click (value.x, value.y);
+    EXPECT_DOUBLE_EQ (synth.getTuning(), 440.0);
+
+    // Closed again, where the presets were is no longer a control.
+    const auto preset = panel.tuningPresetBounds[1].getCentre();
+    click (panel.gearBounds.getCentre());
+    EXPECT_FALSE (panel.tuningShown);
+    click (preset);
+    EXPECT_DOUBLE_EQ (synth.getTuning(), 440.0);
+}
+
+TEST (InstrumentPages, TheEnvelopeMarkerFollowsTheSoundingVoiceThroughItsStages)
+{
+    BuiltInSynth synth;
+    synth.setSampleRate (44100.0);
+    synth.setAttack (0.01);
+    synth.setHold (0.0);
+    synth.setDecay (0.05);
+    synth.setSustain (0.5);
+    synth.setRelease (0.5);
+    const juce::Rectangle<float> box { 0, 0, 206, 106 };
+    const auto area = box.reduced (3.0f);
+    const auto segments = InstrumentGraphs::segmentsFor (InstrumentGraphs::envelopeOf (synth), area.getWidth());
+    const float sustainStart = area.getX() + segments.attack + segments.hold + segments.decay;
+    const float releaseStart = sustainStart + segments.sustain;
+
+    EXPECT_EQ (SynthDisplays::findLiveVoice (synth), -1);
+    EXPECT_FALSE (SynthDisplays::envelopeMarkerFor (box, synth, -1).has_value());
+
+    juce::AudioBuffer<float> out (2, 8192);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 100), 0);
+    synth.renderBlock (out, midi);
+    ASSERT_EQ (SynthDisplays::findLiveVoice (synth), 1);
+    auto marker = SynthDisplays::envelopeMarkerFor (box, synth, 1);
+    ASSERT_TRUE (marker.has_value());
+    EXPECT_NEAR (marker->x, sustainStart + segments.sustain / 2.0f, 0.01f);
+    EXPECT_NEAR (marker->y, area.getBottom() - 0.5f * (area.getHeight() - 4.0f), 0.5f);
+
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOff (3, 60), 0);
+    out.setSize (2, 2205);
+    synth.renderBlock (out, midi);
+    marker = SynthDisplays::envelopeMarkerFor (box, synth, 1);
+    ASSERT_TRUE (marker.has_value());
+    EXPECT_GT (marker->x, releaseStart);
+    EXPECT_LT (marker->x, releaseStart + segments.release / 2.0f);
+
+    out.setSize (2, 44100);
+    synth.renderBlock (out, {});
+    EXPECT_EQ (SynthDisplays::findLiveVoice (synth), -1);
+    EXPECT_FALSE (SynthDisplays::envelopeMarkerFor (box, synth, 1).has_value());
+}
+
+TEST (InstrumentPages, TheWheelZoomsAboutThePointerDownTo256FramesAndBackToTheWholeSample)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    auto& sampler = open.processor.builtInSampler;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    auto& view = page.waveform;
+
+    // Too short to zoom: the 256-frame minimum is the whole sample.
+    sampler.setSample (makeSample (200));
+    const auto at = open.inEditor (view, { view.getWidth() * 0.3f, view.getHeight() * 0.5f });
+    open.mouse->wheel (at.x, at.y, 1.0f);
+    EXPECT_EQ (view.viewStart, 0);
+    EXPECT_EQ (view.viewEnd, 0);
+
+    sampler.setSample (makeSample (1000000));
+    const int underPointer = view.frameAtX (view.getWidth() * 0.3f);
+    open.mouse->wheel (at.x, at.y, 1.0f);
+    EXPECT_EQ (view.viewEnd - view.viewStart, 800000);
+    EXPECT_NEAR (view.frameAtX (view.getWidth() * 0.3f), underPointer, 1000000 / view.getWidth() + 1);
+    for (int i = 0; i < 60; ++i)
+        open.mouse->wheel (at.x, at.y, 1.0f);
+    EXPECT_EQ (view.viewEnd - view.viewStart, 256);
+
+    // Dragging the view pans it by the frames the pointer crossed.
+    const int startBefore = view.viewStart;
+    const auto from = open.inEditor (view, { view.getWidth() * 0.5f, view.getHeight() * 0.5f });
+    open.mouse->pause();
+    open.mouse->press (from.x, from.y);
+    open.mouse->move (from.x - view.getWidth() / 4.0f, from.y);
+    open.mouse->release (from.x - view.getWidth() / 4.0f, from.y);
+    EXPECT_NEAR (view.viewStart, startBefore + 64, 1);
+    EXPECT_EQ (view.viewEnd - view.viewStart, 256);
+
+    for (int i = 0; i < 60; ++i)
+        open.mouse->wheel (at.x, at.y, -1.0f);
+    EXPECT_EQ (view.viewStart, 0);
+    EXPECT_EQ (view.viewEnd, 0);
 }

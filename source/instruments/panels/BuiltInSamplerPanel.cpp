@@ -4,26 +4,29 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/Fonts.h"
+#include "editor/ThemeManager.h"
+#include "instruments/panels/InstrumentGraphs.h"
+#include "instruments/panels/PageChrome.h"
 #include "instruments/panels/SamplerKnobBinding.h"
 
 namespace
 {
 const juce::Colour green (0xff22c55e);
+const juce::Colour violet (0xffa78bfa);
 
 float waveformHeight (float h)
 {
     return std::min (0.22f * h, 100.0f);
 }
 
-void paintTab (juce::Graphics& g, juce::Rectangle<float> r, const char* text, bool current)
+// Each of red, green and blue moved toward white, so the outline reads as a
+// lighter edge of the section's own colour.
+juce::Colour towardWhite (juce::uint32 argb)
 {
-    g.setColour (juce::Colour (current ? 0x3322c55e : 0xff1e293b));
-    g.fillRoundedRectangle (r, 3.0f);
-    g.setColour (juce::Colour (current ? 0xff22c55e : 0xff475569));
-    g.drawRoundedRectangle (r, 3.0f, 1.0f);
-    g.setColour (juce::Colour (current ? 0xff22c55e : 0xff64748b));
-    g.setFont (juce::Font (10.0f, current ? juce::Font::bold : juce::Font::plain));
-    g.drawText (text, r, juce::Justification::centred);
+    const juce::Colour c (argb);
+    auto lift = [] (juce::uint8 v) { return (juce::uint8) (255.0f - (255.0f - (float) v) * 0.86956525f); };
+    return juce::Colour (lift (c.getRed()), lift (c.getGreen()), lift (c.getBlue()), (juce::uint8) 0x4c);
 }
 
 void paintSectionBox (juce::Graphics& g, const char* title, juce::Rectangle<float> r, juce::uint32 fill)
@@ -35,15 +38,30 @@ void paintSectionBox (juce::Graphics& g, const char* title, juce::Rectangle<floa
     g.setColour (juce::Colour (0xd90a1018));
     g.fillRoundedRectangle (r.reduced (2.0f), 5.0f);
     g.setColour (juce::Colour (0xffd8e4f0));
-    g.setFont (juce::Font (13.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (13.0f));
     g.drawText (title, juce::Rectangle<float> (r.getX() + 8, r.getY() + 2, r.getWidth() - 16, 20), juce::Justification::centred);
+    g.setColour (towardWhite (fill));
+    g.drawRoundedRectangle (r, 6.0f, 1.0f);
+}
+
+void paintGraphBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 fill, juce::uint32 outline,
+                    const char* caption, float captionWidth, juce::uint32 captionColour)
+{
+    g.setColour (juce::Colour (fill));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colour (outline));
+    g.drawRoundedRectangle (box, 4.0f, 1.0f);
+    g.setColour (juce::Colour (captionColour));
+    g.setFont (makeBoldFont (7.0f));
+    g.drawText (caption, juce::Rectangle<float> (box.getRight() - captionWidth - 4.0f, box.getY() + 3, captionWidth, 10),
+                juce::Justification::centredRight);
 }
 } // namespace
 
 BuiltInSamplerPanel::BuiltInSamplerPanel()
 {
     setWantsKeyboardFocus (true);
-    addAndMakeVisible (waveform);
+    addChildComponent (waveform);
     chooseSampleFile = [this] (std::function<void (const juce::File&)> done)
     {
         chooser = std::make_unique<juce::FileChooser> ("Load Sample", juce::File(), "*.wav;*.aif;*.aiff;*.flac;*.ogg;*.mp3", true);
@@ -63,6 +81,7 @@ void BuiltInSamplerPanel::setEngine (BuiltInSampler* sampler)
 {
     engine = sampler;
     waveform.engine = sampler;
+    waveform.setVisible (sampler != nullptr && ! dropHighlight);
     waveform.refreshOverview();
     repaint();
 }
@@ -112,92 +131,102 @@ void BuiltInSamplerPanel::resized()
 void BuiltInSamplerPanel::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
+    const auto& theme = getThemeManager();
     controls.clear();
-    g.fillAll (juce::Colour (0xff0b1120));
-    g.setColour (juce::Colour (0xff1a2540));
-    g.drawRoundedRectangle (1, 1, w - 2, h - 2, 8.0f, 2.5f);
+    PageChrome::paintBackground (g, w, h);
     if (engine == nullptr)
         return;
     paintHeader (g, w);
     const float H = waveformHeight (h);
-    waveform.setVisible (! dropHighlight);
     if (dropHighlight)
     {
+        const auto accent = theme.getAccentColour();
         const juce::Rectangle<float> area { 10.0f, 44.0f, w - 20.0f, H };
-        g.setColour (green.withAlpha (0.15f));
+        g.setColour (juce::Colour (0xff080c12));
         g.fillRoundedRectangle (area, 6.0f);
-        g.setColour (green);
+        g.setColour (accent.withAlpha (0.15f));
+        g.fillRoundedRectangle (area, 6.0f);
+        g.setColour (accent);
         g.drawRoundedRectangle (area, 6.0f, 2.0f);
-        g.setFont (juce::Font (14.0f, juce::Font::bold));
+        g.setFont (makeBoldFont (14.0f));
         g.drawText ("Drop sample here", area, juce::Justification::centred);
         return;
     }
-    g.setFont (juce::Font (8.5f));
+    // A file that would not load is named where the hint stands, so a person
+    // learns why the old sample is still there.
+    g.setFont (makeRegularFont (8.5f));
+    const juce::Rectangle<float> hintArea { 10, 44 + H + 1, w - 20, 10 };
     if (loadMessage.isNotEmpty())
     {
         g.setColour (juce::Colour (0xfff87171));
-        g.drawText (loadMessage, juce::Rectangle<float> (10, 44 + H + 1, w - 20, 10), juce::Justification::centred);
+        g.drawText (loadMessage, hintArea, juce::Justification::centred);
     }
     else if (engine->hasSample())
     {
-        g.setColour (juce::Colour (0xff64748b));
-        g.drawText ("Hold Shift to snap to zero crossing  |  Scroll to zoom",
-                    juce::Rectangle<float> (10, 44 + H + 1, w - 20, 10), juce::Justification::centred);
+        g.setColour (theme.getDimTextColour());
+        g.drawText ("Hold Shift to snap to zero crossing  |  Scroll to zoom", hintArea, juce::Justification::centred);
     }
-    const float y1 = 44.0f + H + 12.0f + 16.0f;
+    const float y0 = 44.0f + H + 12.0f;
+    g.setColour (green.withAlpha (0.5f));
+    g.setFont (makeBoldFont (10.0f));
+    g.drawText ("SAMPLE", juce::Rectangle<float> (10, y0, 100, 14), juce::Justification::centredLeft);
+    g.setColour (green.withAlpha (0.12f));
+    g.drawHorizontalLine ((int) (y0 + 7), 14.0f + makeBoldFont (10.0f).getStringWidthFloat ("SAMPLE"), w - 10);
+    const float y1 = y0 + 16.0f;
     paintSampleRow (g, w, y1);
     paintSections (g, w, y1 + 62.0f, h);
 }
 
 void BuiltInSamplerPanel::paintHeader (juce::Graphics& g, float w)
 {
-    const juce::Rectangle<float> bar { 8, 4, w - 16, 34 };
-    g.setColour (juce::Colour (0xff0a0f1a));
-    g.fillRoundedRectangle (bar, 6.0f);
-    juce::Font bold (15.0f, juce::Font::bold);
-    g.setFont (bold);
-    float x = 20.0f;
-    const std::pair<const char*, juce::uint32> runs[] = { { "Noct", 0xffe2e8f0 }, { "avelle", 0xff22c55e }, { " Sampler", 0xff94a3b8 } };
-    for (const auto& [text, colour] : runs)
-    {
-        g.setColour (juce::Colour (colour));
-        g.drawText (text, juce::Rectangle<float> (x, 5, 200, 32), juce::Justification::centredLeft);
-        x += bold.getStringWidthFloat (text);
-    }
-    loadBounds = { x + 8.0f, 9.0f, 55.0f, 24.0f };
-    g.setColour (green.withAlpha ((juce::uint8) 0x33));
+    const auto& theme = getThemeManager();
+    const auto accent = theme.getAccentColour();
+    PageChrome::paintHeaderBar (g, w);
+    const float titleEnd = PageChrome::paintTitle (g, "Sampler");
+
+    loadBounds = { titleEnd + 8.0f, 9.0f, 55.0f, 24.0f };
+    g.setColour (accent.withAlpha ((juce::uint8) 0x33));
     g.fillRoundedRectangle (loadBounds, 4.0f);
-    g.setColour (green.withAlpha ((juce::uint8) 0x99));
+    g.setColour (accent.withAlpha ((juce::uint8) 0x99));
     g.drawRoundedRectangle (loadBounds, 4.0f, 1.0f);
-    g.setColour (green);
-    g.setFont (juce::Font (10.0f, juce::Font::bold));
+    g.setColour (accent);
+    g.setFont (makeBoldFont (10.0f));
     g.drawText ("LOAD", loadBounds, juce::Justification::centred);
 
     const float nameX = loadBounds.getX() + 63.0f;
-    g.setFont (juce::Font (12.0f));
-    g.setColour (juce::Colour (engine->hasSample() ? 0xffe2e8f0 : 0xff94a3b8));
-    g.drawText (engine->hasSample() ? engine->getSampleName() : juce::String ("No sample loaded"),
+    const bool has = engine->hasSample();
+    g.setFont (makeRegularFont (12.0f));
+    g.setColour (has ? theme.getTextColour() : theme.getSecondaryTextColour());
+    g.drawText (has ? engine->getSampleName() : juce::String ("No sample loaded"),
                 juce::Rectangle<float> (nameX, 5, w - nameX - 180, 32), juce::Justification::centredLeft);
 
     synthTabBounds = { w - 136, 12, 60, 18 };
-    paintTab (g, synthTabBounds, "Synth", false);
-    paintTab (g, { w - 76, 12, 60, 18 }, "Sampler", true);
+    PageChrome::paintTab (g, synthTabBounds, "Synth", false);
+    PageChrome::paintTab (g, { w - 76, 12, 60, 18 }, "Sampler", true);
 }
 
 void BuiltInSamplerPanel::paintSampleRow (juce::Graphics& g, float w, float y1)
 {
+    const auto dim = getThemeManager().getDimTextColour();
     const float b = (w - 402.0f) / 2.0f;
     rootBounds = { b + 2, y1 + 2, 68, 40 };
     g.setColour (juce::Colour (0xff111827));
     g.fillRoundedRectangle (rootBounds, 4.0f);
-    g.setColour (juce::Colour (0xff64748b));
-    g.setFont (juce::Font (9.0f));
-    g.drawText ("ROOT", rootBounds.withHeight (14).translated (0, 2), juce::Justification::centred);
+    g.setColour (juce::Colour (0xff1e293b));
+    g.drawRoundedRectangle (rootBounds, 4.0f, 0.8f);
+    g.setColour (dim);
+    g.setFont (makeRegularFont (9.0f));
+    g.drawText ("ROOT", rootBounds.withHeight (12).translated (0, 2), juce::Justification::centred);
     const auto* sample = engine->getCurrentSample();
     g.setColour (green);
-    g.setFont (juce::Font (14.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (14.0f));
     g.drawText (SampleWaveformView::noteName (sample != nullptr ? sample->rootNote.load() : 60),
                 rootBounds.withTrimmedTop (14), juce::Justification::centred);
+    const float cx = rootBounds.getX() + 58.0f, cy = rootBounds.getY() + 26.0f;
+    juce::Path arrow;
+    arrow.addTriangle (cx - 3, cy - 2, cx + 3, cy - 2, cx, cy + 2);
+    g.setColour (dim);
+    g.fillPath (arrow);
 
     paintValueButton (g, { b + 72, y1, 72, 44 }, SamplerParam::Loop, green);
     paintKnob (g, b + 175, y1, SamplerParam::Octave, green);
@@ -209,69 +238,106 @@ void BuiltInSamplerPanel::paintSampleRow (juce::Graphics& g, float w, float y1)
 void BuiltInSamplerPanel::paintSections (juce::Graphics& g, float w, float sy, float h)
 {
     const float sw = (w - 26.0f) / 2.0f, sh = h - sy - 6.0f;
-    paintSectionBox (g, "ENVELOPE", { 10, sy, sw, sh }, 0xff2a2210);
-    paintSectionBox (g, "FILTER", { sw + 16, sy, sw, sh }, 0xff162840);
-    const float k = std::min (54.0f, (sw - 14.0f) / 5.0f);
-    const float top = sy + 30.0f;
-    const SamplerParam env[] = { SamplerParam::Attack, SamplerParam::Hold, SamplerParam::Decay, SamplerParam::Sustain, SamplerParam::Release };
-    for (int n = 0; n < 5; ++n)
-        paintKnob (g, (sw - 4 * k) / 2 + 10 + n * k, top, env[n], juce::Colour (0xff38bdf8));
+    const float gw = (sw - 24.0f) * 0.65f, gh = std::max (0.35f * sh, 40.0f);
+    const juce::Rectangle<float> envelope { 10, sy, sw, sh }, filter { sw + 16, sy, sw, sh };
+    auto graphIn = [&] (juce::Rectangle<float> section) { return juce::Rectangle<float> (section.getX() + (sw - gw) / 2.0f, sy + 26.0f, gw, gh); };
+    paintEnvelopeSection (g, envelope, graphIn (envelope));
+    paintFilterSection (g, filter, graphIn (filter));
+}
 
-    const float fx = sw + 16.0f, cx = fx + sw / 2.0f;
-    paintValueButton (g, { cx - 150, top, 72, 44 }, SamplerParam::FilterPower, green);
-    paintValueButton (g, { cx - 74, top, 72, 44 }, SamplerParam::FilterType, juce::Colour (0xff38bdf8));
-    paintKnob (g, cx + 30, top, SamplerParam::Cutoff, juce::Colour (0xff38bdf8));
-    paintKnob (g, cx + 90, top, SamplerParam::Resonance, juce::Colour (0xff38bdf8));
+void BuiltInSamplerPanel::paintEnvelopeSection (juce::Graphics& g, juce::Rectangle<float> section, juce::Rectangle<float> graph)
+{
+    paintSectionBox (g, "ENVELOPE", section, 0xff2a2210);
+    paintGraphBox (g, graph, 0xff1a1808, 0xff3a3018, "AHDSR", 42.0f, 0xff5a4a28);
+    InstrumentGraphs::paintEnvelope (g, graph.reduced (3.0f), InstrumentGraphs::envelopeOf (*engine), 1.8f);
+
+    const float sw = section.getWidth();
+    const float k = std::min (54.0f, (sw - 14.0f) / 5.0f);
+    const SamplerParam ids[] = { SamplerParam::Attack, SamplerParam::Hold, SamplerParam::Decay, SamplerParam::Sustain, SamplerParam::Release };
+    for (int n = 0; n < 5; ++n)
+        paintKnob (g, (sw - 4.0f * k) / 2.0f + 10.0f + (float) n * k, graph.getBottom() + 18.0f, ids[n], juce::Colour (0xff38bdf8));
+}
+
+void BuiltInSamplerPanel::paintFilterSection (juce::Graphics& g, juce::Rectangle<float> section, juce::Rectangle<float> graph)
+{
+    paintSectionBox (g, "FILTER", section, 0xff162840);
+    const bool on = engine->isFilterEnabled();
+    const float titleW = makeBoldFont (13.0f).getStringWidthFloat ("FILTER");
+    filterTickBounds = PageChrome::paintTick (g, { section.getCentreX() + titleW / 2.0f + 6.0f, section.getY() + 5.5f }, on);
+
+    paintGraphBox (g, graph, 0xff0a1420, 0xff1a3050, "RESPONSE", 62.0f, 0xff2a5070);
+    InstrumentGraphs::paintResponse (g, graph.reduced (3.0f), engine->getFilterType(), engine->getCutoff(),
+                                     engine->getResonance(), on, violet);
+
+    const float by = graph.getBottom() + 12.0f;
+    const float bx = section.getX() + (section.getWidth() - 128.0f) / 2.0f;
+    paintValueButton (g, { bx, by, 60, 40 }, SamplerParam::FilterPower, on ? violet : getThemeManager().getDimTextColour());
+    paintValueButton (g, { bx + 68.0f, by, 60, 40 }, SamplerParam::FilterType, violet);
+    const float cx = section.getCentreX();
+    paintKnob (g, cx, by + 54.0f, SamplerParam::Cutoff, violet);
+    paintKnob (g, cx - 60.0f, by + 54.0f, SamplerParam::Resonance, violet);
 }
 
 void BuiltInSamplerPanel::paintKnob (juce::Graphics& g, float cx, float top, SamplerParam id, juce::Colour colour)
 {
     controls.push_back ({ { cx - 26, top, 52, 64 }, id, true });
     const float cy = top + 22.0f;
+    g.setColour (juce::Colour (0xff080e1a));
+    g.fillEllipse (cx - 18, cy - 16, 36, 36);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff151e30), cx, cy - 18, juce::Colour (0xff222e45), cx, cy + 18, false));
     g.fillEllipse (cx - 18, cy - 18, 36, 36);
+    g.setColour (juce::Colour (0x25ffffff));
+    g.drawEllipse (cx - 17, cy - 17, 34, 34, 0.8f);
     g.setColour (juce::Colour (0xff2d3a4f));
     g.drawEllipse (cx - 18, cy - 18, 36, 36, 1.0f);
     const float v = SamplerKnobBinding::getPosition (*engine, id);
     if (v >= 0.0f)
     {
         constexpr float start = juce::MathConstants<float>::pi * 0.75f;
-        juce::Path arc;
-        arc.addCentredArc (cx, cy, 21, 21, 0, start, start + std::min (v, 1.0f) * juce::MathConstants<float>::pi * 1.5f, true);
+        constexpr float sweep = juce::MathConstants<float>::pi * 1.5f;
+        juce::Path track, arc;
+        track.addCentredArc (cx, cy, 21, 21, 0, start, start + sweep, true);
+        arc.addCentredArc (cx, cy, 21, 21, 0, start, start + std::min (v, 1.0f) * sweep, true);
+        g.setColour (juce::Colour (0xff0a1018));
+        g.strokePath (track, juce::PathStrokeType (3.0f));
         g.setColour (colour);
-        g.strokePath (arc, juce::PathStrokeType (2.5f));
+        g.strokePath (arc, juce::PathStrokeType (3.0f));
+        const auto dot = arc.getCurrentPosition();
+        g.fillEllipse (dot.x - 2.0f, dot.y - 2.0f, 4.0f, 4.0f);
     }
     g.setColour (juce::Colour (0xffe2e8f0));
-    g.setFont (juce::Font (9.5f, juce::Font::bold));
-    g.drawText (SamplerKnobBinding::getValueText (*engine, id), juce::Rectangle<float> (cx - 24, cy - 6, 48, 12), juce::Justification::centred);
+    g.setFont (makeBoldFont (10.0f));
+    g.drawText (SamplerKnobBinding::getValueText (*engine, id), juce::Rectangle<float> (cx - 20, top + 16, 40, 12), juce::Justification::centred);
     g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (juce::Font (8.5f, juce::Font::bold));
-    g.drawText (SamplerKnobBinding::getLabel (id), juce::Rectangle<float> (cx - 26, top + 44, 52, 12), juce::Justification::centred);
+    g.setFont (makeBoldFont (8.0f));
+    g.drawText (SamplerKnobBinding::getLabel (id), juce::Rectangle<float> (cx - 22, top + 44, 44, 11), juce::Justification::centred);
 }
 
 void BuiltInSamplerPanel::paintValueButton (juce::Graphics& g, juce::Rectangle<float> r, SamplerParam id, juce::Colour colour)
 {
-    controls.push_back ({ r, id, false });
     const auto inner = r.reduced (2.0f);
     g.setColour (juce::Colour (0xff111827));
     g.fillRoundedRectangle (inner, 4.0f);
     g.setColour (juce::Colour (0xff1e293b));
     g.drawRoundedRectangle (inner, 4.0f, 0.8f);
-    g.setColour (juce::Colour (0xff8896a4));
-    g.setFont (juce::Font (9.0f));
+    const bool light = getThemeManager().getBackgroundColour().getBrightness() > 0.5f;
+    g.setColour (juce::Colour (light ? 0xff777777 : 0xff8896a4));
+    g.setFont (makeRegularFont (9.0f));
     g.drawText (SamplerKnobBinding::getLabel (id), juce::Rectangle<float> (r.getX() + 4, r.getY() + 6, r.getWidth() - 8, 12), juce::Justification::centred);
     g.setColour (colour);
-    g.setFont (juce::Font (13.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (13.0f));
     g.drawText (SamplerKnobBinding::getValueText (*engine, id),
                 juce::Rectangle<float> (r.getX() + 4, r.getY() + 18, r.getWidth() - 8, r.getHeight() - 22), juce::Justification::centred);
+    controls.push_back ({ r, id, false });
 }
 
 //==============================================================================
 const BuiltInSamplerPanel::Control* BuiltInSamplerPanel::controlAt (juce::Point<float> p) const noexcept
 {
-    for (const auto& c : controls)
-        if (c.bounds.contains (p))
-            return &c;
+    for (bool knobs : { true, false })
+        for (const auto& c : controls)
+            if (c.isKnob == knobs && c.bounds.contains (p))
+                return &c;
     return nullptr;
 }
 
@@ -290,6 +356,8 @@ void BuiltInSamplerPanel::mouseDown (const juce::MouseEvent& e)
         return;
     else if (rootBounds.contains (p))
         showRootMenu();
+    else if (filterTickBounds.contains (p))
+        toggleFilter();
     else if (const auto* c = controlAt (p))
     {
         if (! c->isKnob)
@@ -299,17 +367,35 @@ void BuiltInSamplerPanel::mouseDown (const juce::MouseEvent& e)
     }
 }
 
+void BuiltInSamplerPanel::toggleFilter()
+{
+    engine->setFilterEnabled (! engine->isFilterEnabled());
+    repaint();
+}
+
 void BuiltInSamplerPanel::pressValueButton (SamplerParam id)
 {
     auto* sample = engine->getCurrentSample();
-    if (id == SamplerParam::Loop && sample != nullptr)
-        engine->setLoopMode (sample->loopMode.load() == 0 ? 1 : (sample->loopMode.load() == 1 ? 2 : 0));
+    const int mode = sample != nullptr ? sample->loopMode.load() : 0;
+    if (id == SamplerParam::Loop)
+    {
+        // Leaving ping-pong needs no loop points, so the mode is set alone.
+        if (mode == 1)
+            engine->setLoopMode (2);
+        else if (mode != 0)
+            sample->loopMode.store (0);
+        else
+            engine->setLoopMode (1);
+    }
     else if (id == SamplerParam::Interpolation)
         engine->setHermite (! engine->isHermite());
     else if (id == SamplerParam::FilterPower)
         engine->setFilterEnabled (! engine->isFilterEnabled());
     else if (id == SamplerParam::FilterType)
-        engine->setFilterType ((engine->getFilterType() + 1) % 5);
+    {
+        const int type = engine->getFilterType();
+        engine->setFilterType (type >= 0 && type < 4 ? type + 1 : 0);
+    }
     waveform.repaint();
     repaint();
 }
@@ -327,7 +413,7 @@ void BuiltInSamplerPanel::showRootMenu()
         menu.addSubMenu ("Octave " + juce::String (octave), sub);
     }
     juce::Component::SafePointer<BuiltInSamplerPanel> self (this);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (rootBounds.toNearestInt())),
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (juce::Rectangle<float> (rootBounds.getX(), rootBounds.getBottom(), rootBounds.getWidth(), 1.0f).toNearestInt())),
                         [self] (int result)
                         {
                             if (self != nullptr && result > 0 && self->engine != nullptr)
@@ -357,7 +443,7 @@ void BuiltInSamplerPanel::mouseWheelMove (const juce::MouseEvent& e, const juce:
 {
     if (engine == nullptr)
         return;
-    if (const auto* c = controlAt (e.position); c != nullptr && c->isKnob)
+    if (const auto* c = controlAt (e.position))
         if (SamplerKnobBinding::adjust (*engine, c->id, wheel.deltaY * 40.0f))
             repaint();
 }
@@ -382,18 +468,21 @@ bool BuiltInSamplerPanel::isInterestedInFileDrag (const juce::StringArray& files
 void BuiltInSamplerPanel::fileDragEnter (const juce::StringArray&, int, int)
 {
     dropHighlight = true;
+    waveform.setVisible (false);
     repaint();
 }
 
 void BuiltInSamplerPanel::fileDragExit (const juce::StringArray&)
 {
     dropHighlight = false;
+    waveform.setVisible (engine != nullptr);
     repaint();
 }
 
 void BuiltInSamplerPanel::filesDropped (const juce::StringArray& files, int, int)
 {
     dropHighlight = false;
+    waveform.setVisible (engine != nullptr);
     for (const auto& f : files)
         if (isSampleFileName (f))
         {

@@ -41,7 +41,7 @@ public:
         bool isKnob;
     };
     const std::vector<Control>& getControls() const noexcept { return controls; }
-    juce::Rectangle<float> loadBounds, rootBounds, synthTabBounds;
+    juce::Rectangle<float> loadBounds, rootBounds, synthTabBounds, filterTickBounds;
     bool dropHighlight = false;
     SampleWaveformView waveform;
 
@@ -65,9 +65,12 @@ private:
     void paintHeader (juce::Graphics&, float w);
     void paintSampleRow (juce::Graphics&, float w, float y1);
     void paintSections (juce::Graphics&, float w, float sy, float h);
+    void paintEnvelopeSection (juce::Graphics&, juce::Rectangle<float> section, juce::Rectangle<float> graph);
+    void paintFilterSection (juce::Graphics&, juce::Rectangle<float> section, juce::Rectangle<float> graph);
     void paintKnob (juce::Graphics&, float cx, float top, SamplerParam id, juce::Colour colour);
     void paintValueButton (juce::Graphics&, juce::Rectangle<float> r, SamplerParam id, juce::Colour colour);
     void pressValueButton (SamplerParam id);
+    void toggleFilter();
     void showRootMenu();
     void openChooser();
     const Control* controlAt (juce::Point<float> p) const noexcept;

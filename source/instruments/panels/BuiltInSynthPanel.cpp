@@ -5,38 +5,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/Fonts.h"
+#include "instruments/panels/PageChrome.h"
 #include "instruments/panels/SynthDisplays.h"
 
 namespace
 {
 constexpr float knobHitRadius = 30.0f;
 const double tuningPresets[] = { 440.0, 432.0, 430.539 };
+const char* const tuningPresetLabels[] = { "440", "432", "C256" };
 const char* const filterTypeNames[] = { "LP 12", "LP 24", "HP 12", "BP 12", "Notch" };
 
-void paintGrid (juce::Graphics& g, float w, float h)
-{
-    g.fillAll (juce::Colour (0xff0b1120));
-    g.setColour (juce::Colour (0x08ffffff));
-    for (float x = 0; x < w; x += 4.0f)
-        g.drawVerticalLine ((int) x, 0.0f, h);
-    for (float y = 0; y < h; y += 4.0f)
-        g.drawHorizontalLine ((int) y, 0.0f, w);
-    g.setColour (juce::Colour (0xff1a2540));
-    g.drawRoundedRectangle (1, 1, w - 2, h - 2, 8.0f, 2.5f);
-    g.setColour (juce::Colour (0xff0e1830));
-    g.drawRoundedRectangle (3, 3, w - 6, h - 6, 6.0f, 1.0f);
-}
-
-void paintTab (juce::Graphics& g, juce::Rectangle<float> r, const char* text, bool current)
-{
-    g.setColour (juce::Colour (current ? 0x3322c55e : 0xff1e293b));
-    g.fillRoundedRectangle (r, 3.0f);
-    g.setColour (juce::Colour (current ? 0xff22c55e : 0xff475569));
-    g.drawRoundedRectangle (r, 3.0f, 1.0f);
-    g.setColour (juce::Colour (current ? 0xff22c55e : 0xff64748b));
-    g.setFont (juce::Font (10.0f, current ? juce::Font::bold : juce::Font::plain));
-    g.drawText (text, r, juce::Justification::centred);
-}
 } // namespace
 
 BuiltInSynthPanel::BuiltInSynthPanel()
@@ -65,7 +44,7 @@ void BuiltInSynthPanel::paint (juce::Graphics& g)
     numKnobs = 0;
     if (W <= 99.0f)
         return;
-    paintGrid (g, W, H);
+    PageChrome::paintBackground (g, W, H);
     if (engine == nullptr)
         return;
     paintHeader (g, W);
@@ -85,16 +64,12 @@ void BuiltInSynthPanel::paint (juce::Graphics& g)
             knobTop += 46.0f;
         paintSection (g, "OSCILLATOR", { leftX, topY, cw, rh }, 0xff1a3828, knobTop + 68.0f - (topY + 28.0f));
         SynthDisplays::paintWave (g, wave, *engine);
-        if (tuningShown)
-            paintTuning (g, { wave.getX(), wave.getBottom() + 4.0f, wave.getWidth(), 42.0f });
+        paintTuning (g, wave);
         const float s = std::min ((cw - 14.0f) / 6.0f, 56.0f);
         paintKnobRow (g, leftX + (cw - 5.0f * s) / 2.0f, s, knobTop,
                       { SynthParam::Wave, SynthParam::Octave, SynthParam::Semitones, SynthParam::Level, SynthParam::Phase, SynthParam::RandomPhase });
         gearBounds = { leftX + cw - 25.0f, topY + 1.0f, 20.0f, 20.0f };
-        g.setColour (juce::Colour (tuningShown ? 0xff22c55e : 0xff64748b));
-        g.fillEllipse (gearBounds.reduced (4.0f));
-        g.setColour (juce::Colour (0xff0a1018));
-        g.fillEllipse (gearBounds.getCentreX() - 2.0f, gearBounds.getCentreY() - 2.0f, 4.0f, 4.0f);
+        paintGear (g);
     }
     // UNISON
     {
@@ -131,36 +106,22 @@ void BuiltInSynthPanel::paint (juce::Graphics& g)
     }
 
     g.setColour (juce::Colour (0xff475569));
-    g.setFont (juce::Font (9.0f));
+    g.setFont (makeRegularFont (9.0f));
     g.drawText ("Pitch bend: +/-48st  |  Drag knobs  |  Fully MPE compatible",
                 juce::Rectangle<float> (0, H - 18, W, 18), juce::Justification::centred);
 }
 
 void BuiltInSynthPanel::paintHeader (juce::Graphics& g, float W)
 {
-    const juce::Rectangle<float> bar { 8, 4, W - 16, 34 };
-    g.setColour (juce::Colour (0xff0a0f1a));
-    g.fillRoundedRectangle (bar, 6.0f);
-    g.setColour (juce::Colour (0xff1a2540));
-    g.drawRoundedRectangle (bar, 6.0f, 1.5f);
-
-    juce::Font bold (15.0f, juce::Font::bold);
-    g.setFont (bold);
-    float x = 20.0f;
-    const std::pair<const char*, juce::uint32> runs[] = { { "Noct", 0xffe2e8f0 }, { "avelle", 0xff22c55e }, { " Synth", 0xff94a3b8 } };
-    for (const auto& [text, colour] : runs)
-    {
-        g.setColour (juce::Colour (colour));
-        g.drawText (text, juce::Rectangle<float> (x, 5, 200, 32), juce::Justification::centredLeft);
-        x += bold.getStringWidthFloat (text);
-    }
+    PageChrome::paintHeaderBar (g, W);
+    const float x = PageChrome::paintTitle (g, "Synth");
     g.setColour (juce::Colour (0xfffbbf24));
-    g.setFont (juce::Font (8.5f));
+    g.setFont (makeRegularFont (8.5f));
     g.drawText ("WORK IN PROGRESS", juce::Rectangle<float> (x + 6, 5, 140, 32), juce::Justification::centredLeft);
 
-    paintTab (g, { W - 134, 12, 60, 18 }, "Synth", true);
+    PageChrome::paintTab (g, { W - 134, 12, 60, 18 }, "Synth", true);
     samplerTabBounds = { W - 74, 12, 60, 18 };
-    paintTab (g, samplerTabBounds, "Sampler", false);
+    PageChrome::paintTab (g, samplerTabBounds, "Sampler", false);
 }
 
 void BuiltInSynthPanel::paintSection (juce::Graphics& g, const char* title, juce::Rectangle<float> r,
@@ -173,7 +134,7 @@ void BuiltInSynthPanel::paintSection (juce::Graphics& g, const char* title, juce
     g.setColour (juce::Colour (0xff0a1018).withAlpha (0.85f));
     g.fillRoundedRectangle (r.reduced (2.0f), 5.0f);
     g.setColour (juce::Colour (0xffd8e4f0));
-    g.setFont (juce::Font (13.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (13.0f));
     g.drawText (title, juce::Rectangle<float> (r.getX() + 8, r.getY() + 2, r.getWidth() - 16, 20), juce::Justification::centred);
     g.setColour (juce::Colour (colour).brighter (0.15f).withAlpha (0.3f));
     g.drawRoundedRectangle (r.withHeight (contentHeight + 34.0f), 6.0f, 1.0f);
@@ -221,32 +182,18 @@ void BuiltInSynthPanel::paintKnob (juce::Graphics& g, float cx, float top, Synth
         g.fillEllipse (dot.x - 2.5f, dot.y - 2.5f, 5, 5);
     }
     g.setColour (juce::Colour (0xffe2e8f0));
-    g.setFont (juce::Font (10.5f, juce::Font::bold));
+    g.setFont (makeBoldFont (10.5f));
     g.drawText (SynthKnobBinding::getValueText (*engine, param), juce::Rectangle<float> (cx - 24, cy - 7, 48, 14), juce::Justification::centred);
     g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (juce::Font (8.5f, juce::Font::bold));
+    g.setFont (makeBoldFont (8.5f));
     g.drawText (getSynthParamInfo (param).knobLabel, juce::Rectangle<float> (cx - 26, top + 51, 52, 12), juce::Justification::centred);
 }
 
 void BuiltInSynthPanel::paintFilterControls (juce::Graphics& g, juce::Rectangle<float> section, float selectorTop)
 {
-    const float titleW = juce::Font (13.0f, juce::Font::bold).getStringWidthFloat ("FILTER");
-    const juce::Rectangle<float> tick { section.getCentreX() + titleW / 2.0f + 6.0f, section.getY() + 4.5f, 13, 13 };
-    filterSwitchBounds = tick.expanded (4.0f);
-    const bool on = engine->isFilterEnabled();
-    g.setColour (juce::Colour (on ? 0xff22c55e : 0xff2d3a4f));
-    g.fillRoundedRectangle (tick, 2.5f);
-    g.setColour (juce::Colour (0xff475569));
-    g.drawRoundedRectangle (tick, 2.5f, 1.0f);
-    if (on)
-    {
-        juce::Path check;
-        check.startNewSubPath (tick.getX() + 2.5f, tick.getY() + 6.5f);
-        check.lineTo (tick.getX() + 5.2f, tick.getY() + 10.0f);
-        check.lineTo (tick.getX() + 10.5f, tick.getY() + 2.5f);
-        g.setColour (juce::Colours::white);
-        g.strokePath (check, juce::PathStrokeType (1.5f));
-    }
+    const float titleW = makeBoldFont (13.0f).getStringWidthFloat ("FILTER");
+    filterSwitchBounds = PageChrome::paintTick (g, { section.getCentreX() + titleW / 2.0f + 6.0f, section.getY() + 4.5f },
+                                                engine->isFilterEnabled());
 
     const float m = std::min (section.getWidth() - 20.0f, 110.0f);
     typeSelectorBounds = { section.getCentreX() - m / 2.0f, selectorTop, m, 18 };
@@ -255,37 +202,81 @@ void BuiltInSynthPanel::paintFilterControls (juce::Graphics& g, juce::Rectangle<
     g.setColour (juce::Colour (0xff2a4060));
     g.drawRoundedRectangle (typeSelectorBounds, 3.0f, 1.0f);
     g.setColour (juce::Colour (0xff4a7090));
-    g.setFont (juce::Font (12.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (12.0f));
     g.drawText (juce::String::fromUTF8 ("\xe2\x97\x80"), typeSelectorBounds.withWidth (20), juce::Justification::centred);
     g.drawText (juce::String::fromUTF8 ("\xe2\x96\xb6"), typeSelectorBounds.withTrimmedLeft (m - 20), juce::Justification::centred);
     const int type = engine->getFilterType();
     g.setColour (juce::Colour (0xffe2e8f0));
-    g.setFont (juce::Font (10.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (10.0f));
     g.drawText ((type >= 0 && type <= 4) ? filterTypeNames[type] : "", typeSelectorBounds.reduced (20, 0), juce::Justification::centred);
 }
 
-void BuiltInSynthPanel::paintTuning (juce::Graphics& g, juce::Rectangle<float> box)
+// The twelve points alternate between two radii, so it reads as a gear.
+void BuiltInSynthPanel::paintGear (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (0xff0d2818));
+    const float cx = gearBounds.getCentreX(), cy = gearBounds.getCentreY();
+    juce::Path star;
+    for (int i = 0; i < 12; ++i)
+    {
+        const float r = (i % 2 == 0) ? 6.3f : 3.78f;
+        const float a = (float) i * juce::MathConstants<float>::twoPi / 12.0f;
+        const juce::Point<float> p (cx + r * std::sin (a), cy - r * std::cos (a));
+        if (i == 0) star.startNewSubPath (p); else star.lineTo (p);
+    }
+    star.closeSubPath();
+    g.setColour (juce::Colour (tuningShown ? 0xff22c55e : 0xff64748b));
+    g.fillPath (star);
+    g.setColour (juce::Colour (0xff0a1018));
+    g.fillEllipse (cx - 2.0f, cy - 2.0f, 4.0f, 4.0f);
+}
+
+// The box under the wave view, 20 px wider than it; while it is hidden its
+// controls are moved off the page so no press can reach them.
+void BuiltInSynthPanel::paintTuning (juce::Graphics& g, juce::Rectangle<float> wave)
+{
+    if (! tuningShown)
+    {
+        tuningValueBounds = juce::Rectangle<float> (-1000.0f, -1000.0f, 0.0f, 0.0f);
+        for (auto& r : tuningPresetBounds)
+            r = tuningValueBounds;
+        return;
+    }
+    const float bw = wave.getWidth() + 20.0f;
+    const juce::Rectangle<float> box { wave.getX() - 10.0f, wave.getBottom() + 4.0f, bw, 42.0f };
+    g.setColour (juce::Colour (0xff0a1a10));
     g.fillRoundedRectangle (box, 4.0f);
-    g.setColour (juce::Colour (0xff2a5a38));
-    g.drawRoundedRectangle (box, 4.0f, 1.0f);
-    g.setColour (juce::Colour (0xff94a3b8));
-    g.setFont (juce::Font (8.0f, juce::Font::bold));
-    g.drawText ("TUNING", box.withHeight (14).reduced (4, 0), juce::Justification::centredLeft);
-    tuningValueBounds = { box.getX() + 4, box.getY() + 16, box.getWidth() * 0.4f, 22 };
-    g.setColour (juce::Colour (0xffe2e8f0));
-    g.setFont (juce::Font (11.0f, juce::Font::bold));
-    g.drawText (juce::String (engine->getTuning(), 1) + " Hz", tuningValueBounds, juce::Justification::centredLeft);
-    const float presetW = box.getWidth() * 0.6f / 3.0f - 4.0f;
+    g.setColour (juce::Colour (0xff1a3828));
+    g.drawRoundedRectangle (box, 4.0f, 0.8f);
+    g.setColour (juce::Colour (0xff64748b));
+    g.setFont (makeBoldFont (8.0f));
+    g.drawText ("TUNING", juce::Rectangle<float> (box.getX() + 6, box.getY() + 3, 44, 16), juce::Justification::centredLeft);
+
+    const double hz = engine->getTuning();
+    tuningValueBounds = { box.getX() + bw / 2.0f - 35.0f, box.getY() + 4.0f, 70.0f, 14.0f };
+    g.setColour (juce::Colour (0xff0e1828));
+    g.fillRoundedRectangle (tuningValueBounds, 3.0f);
+    g.setColour (juce::Colour (0x8022c55e));
+    g.drawRoundedRectangle (tuningValueBounds, 3.0f, 0.8f);
+    g.setColour (juce::Colour (0xff22c55e));
+    g.setFont (makeBoldFont (10.0f));
+    g.drawText (juce::String (hz, 1) + " Hz", tuningValueBounds, juce::Justification::centred);
+    g.setColour (juce::Colour (0xff64748b));
+    g.setFont (makeRegularFont (7.5f));
+    g.drawText ("C4=" + juce::String (hz * std::pow (2.0, -0.75), 1) + "Hz",
+                juce::Rectangle<float> (tuningValueBounds.getX() + 74.0f, box.getY() + 4.0f, 60.0f, 14.0f), juce::Justification::centredLeft);
+
+    g.setFont (makeBoldFont (8.0f));
     for (size_t i = 0; i < tuningPresetBounds.size(); ++i)
     {
-        tuningPresetBounds[i] = { tuningValueBounds.getRight() + (float) i * (presetW + 4.0f), box.getY() + 18, presetW, 18 };
-        g.setColour (juce::Colour (0xff1e293b));
-        g.fillRoundedRectangle (tuningPresetBounds[i], 3.0f);
-        g.setColour (juce::Colour (0xff94a3b8));
-        g.setFont (juce::Font (9.0f));
-        g.drawText (juce::String (tuningPresets[i], i == 2 ? 1 : 0), tuningPresetBounds[i], juce::Justification::centred);
+        auto& r = tuningPresetBounds[i];
+        r = { box.getX() + (bw - 104.0f) / 2.0f + (float) i * 36.0f, box.getY() + 23.0f, 32.0f, 12.0f };
+        const bool lit = std::abs (tuningPresets[i] - hz) <= 0.01;
+        g.setColour (juce::Colour (lit ? 0x4022c55e : 0xff0e1828));
+        g.fillRoundedRectangle (r, 2.0f);
+        g.setColour (juce::Colour (lit ? 0xff22c55e : 0xff475569));
+        g.drawRoundedRectangle (r, 2.0f, 0.8f);
+        g.setColour (juce::Colour (lit ? 0xff22c55e : 0xff94a3b8));
+        g.drawText (tuningPresetLabels[i], r, juce::Justification::centred);
     }
 }
 
@@ -304,9 +295,19 @@ void BuiltInSynthPanel::mouseDown (const juce::MouseEvent& e)
         return;
 
     tuningDrag = false;
+    endKnobGesture();
     dragTarget = knobAt (p);
     lastDragY = dragStartY = p.y;
     saved = SynthKnobBinding::snapshot (*engine);
+    if (dragTarget >= 0 && onGestureStarted)
+        onGestureStarted ((SynthParam) dragTarget);
+}
+
+void BuiltInSynthPanel::endKnobGesture()
+{
+    if (dragTarget >= 0 && onGestureEnded)
+        onGestureEnded ((SynthParam) dragTarget);
+    dragTarget = -1;
 }
 
 // The header and section switches; true when the press hit one.
@@ -366,7 +367,7 @@ void BuiltInSynthPanel::mouseDrag (const juce::MouseEvent& e)
 
 void BuiltInSynthPanel::mouseUp (const juce::MouseEvent&)
 {
-    dragTarget = -1;
+    endKnobGesture();
     tuningDrag = false;
 }
 
@@ -378,9 +379,13 @@ void BuiltInSynthPanel::mouseDoubleClick (const juce::MouseEvent& e)
         engine->setTuning (440.0);
     else if (const int knob = knobAt (e.position); knob >= 0)
     {
+        if (onGestureStarted)
+            onGestureStarted ((SynthParam) knob);
         SynthKnobBinding::resetToDefault (*engine, (SynthParam) knob);
         if (onParameterMoved)
             onParameterMoved ((SynthParam) knob);
+        if (onGestureEnded)
+            onGestureEnded ((SynthParam) knob);
     }
     else
         return;

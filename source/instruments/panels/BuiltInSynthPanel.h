@@ -23,6 +23,9 @@ public:
     std::function<void()> onSwitchToSampler;
     // After the page moved a knob, so the host can see a mapped value change.
     std::function<void (SynthParam)> onParameterMoved;
+    // Around every change the page makes to a knob (a drag from press to
+    // release, a double-click reset), so a host records one gesture for it.
+    std::function<void (SynthParam)> onGestureStarted, onGestureEnded;
 
     // The knob under a point (its SynthParam index), -1 when none; valid
     // after a paint.
@@ -50,7 +53,9 @@ private:
     void paintKnob (juce::Graphics&, float cx, float top, SynthParam param);
     void paintKnobRow (juce::Graphics&, float firstX, float spacing, float top, std::initializer_list<SynthParam> params);
     void paintFilterControls (juce::Graphics&, juce::Rectangle<float> section, float selectorTop);
-    void paintTuning (juce::Graphics&, juce::Rectangle<float> box);
+    void paintTuning (juce::Graphics&, juce::Rectangle<float> wave);
+    void paintGear (juce::Graphics&);
+    void endKnobGesture();
     double snapshotValues() const noexcept;
 
     std::array<juce::Point<float>, numSynthParams> knobCentres {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,13 +9,14 @@
 #include "instruments/panels/WaveformOverview.h"
 
 // The sampler page's picture of the current sample: its first channel as a
-// min/max shape, the play range and the loop with draggable markers, and the
-// root note. The overview is rebuilt only when another sample is current, so
-// a repaint never walks the frames of a long sample.
+// min/max shape, the play range, the loop with its crossfade and their
+// draggable markers, and the root note. The overview is rebuilt only when
+// another sample is current, so a repaint never walks the frames of a long
+// sample. The wheel zooms about the pointer, a drag elsewhere pans.
 class SampleWaveformView : public juce::Component
 {
 public:
-    enum Marker { none = 0, playStart, playEnd, loopStart, loopEnd };
+    enum Marker { none = 0, playStart, playEnd, loopStart, loopEnd, crossfade };
 
     BuiltInSampler* engine = nullptr;
 
@@ -25,6 +27,7 @@ public:
 
     // Frames [viewStart, viewEnd); viewEnd below 1 is the sample's end.
     int viewStart = 0, viewEnd = 0;
+    // In the order of Marker, from playStart; rewritten at each paint.
     std::array<juce::Rectangle<float>, 5> markerBounds;
 
     int frameAtX (float x) const noexcept;
@@ -40,11 +43,15 @@ public:
 
 private:
     int getSpan() const noexcept;
-    void paintMarkers (juce::Graphics&, const SampleData&);
+    void paintShape (juce::Graphics&, juce::Colour accent);
+    void paintPlayRange (juce::Graphics&, const SampleData&);
     void paintLoop (juce::Graphics&, const SampleData&);
-    void moveMarker (int frame);
+    void paintCrossfade (juce::Graphics&, const SampleData&);
+    void moveMarker (const SampleData&, int frame);
+    void setCrossfadeFrom (SampleData&, int frame);
 
     WaveformOverview overview;
+    std::vector<juce::Range<float>> columns;
     int markerDrag = none;
     bool panning = false;
     float panStartX = 0.0f;

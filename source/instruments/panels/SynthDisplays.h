@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "instruments/BuiltInSynth.h"
@@ -15,9 +17,9 @@ namespace SynthDisplays
     void paintEnvelope (juce::Graphics& g, juce::Rectangle<float> box, const BuiltInSynth& synth, int liveVoice);
     void paintFilterResponse (juce::Graphics& g, juce::Rectangle<float> box, const BuiltInSynth& synth);
 
-    // The magnitude in dB of the filter's response at a frequency, limited to
-    // -24..+18 dB for drawing.
-    float responseDb (int type, double cutoff, double resonance, double hz) noexcept;
+    // Where the envelope display's live marker stands for that voice, or
+    // nothing when the voice is idle.
+    std::optional<juce::Point<float>> envelopeMarkerFor (juce::Rectangle<float> box, const BuiltInSynth& synth, int liveVoice) noexcept;
 
     // The highest-numbered sounding voice (13 down to 0, then the extra one),
     // -1 when none sounds.

@@ -75,27 +75,16 @@ juce::Range<float> WaveformOverview::rangeOf (int first, int count) const noexce
     return { std::min (lo, r.getStart()), std::max (hi, r.getEnd()) };
 }
 
-juce::Path WaveformOverview::makePath (juce::Rectangle<float> area, int viewStart, int span) const
+void WaveformOverview::columnRanges (int columns, int viewStart, int span, std::vector<juce::Range<float>>& out) const
 {
-    juce::Path path;
-    const int columns = (int) area.getWidth();
+    out.clear();
     if (columns < 1 || span < 1 || sourceLength < 1)
-        return path;
-    const float mid = area.getCentreY();
-    const float half = area.getHeight() * 0.5f;
+        return;
+    out.resize ((size_t) columns);
     const int step = std::max (1, span / columns);
-    std::vector<juce::Range<float>> ranges ((size_t) columns);
     for (int i = 0; i < columns; ++i)
     {
         const int first = std::clamp (viewStart + (int) ((double) i / columns * span), 0, sourceLength - 1);
-        ranges[(size_t) i] = rangeOf (first, step);
+        out[(size_t) i] = rangeOf (first, step);
     }
-    path.preallocateSpace (columns * 6 + 8);
-    path.startNewSubPath (area.getX(), mid - ranges[0].getEnd() * half);
-    for (int i = 1; i < columns; ++i)
-        path.lineTo (area.getX() + (float) i, mid - std::clamp (ranges[(size_t) i].getEnd(), -1.0f, 1.0f) * half);
-    for (int i = columns - 1; i >= 0; --i)
-        path.lineTo (area.getX() + (float) i, mid - std::clamp (ranges[(size_t) i].getStart(), -1.0f, 1.0f) * half);
-    path.closeSubPath();
-    return path;
 }

@@ -25,9 +25,9 @@ public:
     // starting from 0 so a column always spans the centre line.
     juce::Range<float> rangeOf (int first, int count) const noexcept;
 
-    // One filled min/max shape for frames [viewStart, viewStart + span) across
-    // the area's width.
-    juce::Path makePath (juce::Rectangle<float> area, int viewStart, int span) const;
+    // The min/max of each of a view's pixel columns: column i covers
+    // max(1, span / columns) frames from viewStart + i / columns * span.
+    void columnRanges (int columns, int viewStart, int span, std::vector<juce::Range<float>>& out) const;
 
 private:
     juce::Range<float> scanFrames (int first, int end) const noexcept;
