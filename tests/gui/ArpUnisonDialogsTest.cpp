@@ -250,7 +250,9 @@ TEST (UnisonOnRoll, DetunesTheFocusNoteAndAppliesAsOneUndoStep)
 {
     GeneratorRig rig;
     rig.roll.model.selection.focusNoteId = rig.lone; // not among the selected
-    rig.openUnison();
+    EXPECT_TRUE (rig.type ('u'));
+    ASSERT_NE (rig.generators().unisonDialog, nullptr);
+    ASSERT_TRUE (waitFor ([&rig] { return rig.generators().unisonPreviewIds.size() == 3; }));
     auto* dialog = rig.generators().unisonDialog.get();
     EXPECT_EQ (dialog->getBounds(), juce::Rectangle<int> (500, 230, 480, 350));
     EXPECT_EQ (rig.generators().unisonTargetId, rig.lone);
@@ -423,4 +425,29 @@ TEST (UnisonDialogControls, UnitsConvertAndTheVoicesReadoutTakesOnlyTwoToNine)
     EXPECT_EQ (dialog.getVoices(), 5);
     EXPECT_EQ (last.size(), 5u);
     EXPECT_EQ (dialog.voicesReadout.getText(), "5");
+}
+
+TEST (ArpeggiatorOnRoll, ClosingTheRollWithTheDialogOpenKeepsThePreviewAndItsUndoStep)
+{
+    NoctavelleAudioProcessor processor;
+    auto& store = processor.noteStore;
+    const std::set<int> chord { store.createNote (60, 0.0, 1.0), store.createNote (64, 0.0, 1.0) };
+    auto roll = std::make_unique<PianoRollEditor> (store);
+    roll->setSize (1000, 650);
+    roll->model.selection.selectedNotes = chord;
+    roll->dialogs.showArpDialog();
+    ASSERT_TRUE (waitFor ([&roll] { return ! roll->arpUnisonDialogs.arpPreviewIds.empty(); }));
+    const auto preview = roll->arpUnisonDialogs.arpPreviewIds;
+
+    roll.reset();
+    runMessageLoopFor (30);
+    std::set<int> ids;
+    for (const auto& n : store.copyNotes())
+        ids.insert (n.id);
+    EXPECT_EQ (ids, std::set<int> (preview.begin(), preview.end()));
+    store.undo();
+    ids.clear();
+    for (const auto& n : store.copyNotes())
+        ids.insert (n.id);
+    EXPECT_EQ (ids, chord);
 }
