@@ -141,8 +141,18 @@ TEST (ArpeggiatorOnRoll, PreviewsLiveAndAppliesAsOneUndoStep)
 
     rig.clickOn (dialog->patternButtons[1]); // "Down"
     EXPECT_EQ (rig.shapes(), (std::vector<Shape> { { 67, 0.0, 0.4 }, { 64, 0.5, 0.4 }, { 72, 4.0, 2.0 } }));
+    EXPECT_GT (rig.generators().arpPreviewIds.front(), first.back()) << "every preview gives fresh ids";
+
+    // Turning the gate knob up lengthens the notes of the same arpeggio.
+    const auto knob = rig.roll.getLocalArea (&dialog->gateKnob, dialog->gateKnob.getLocalBounds()).getCentre().toFloat();
+    rig.mouse.drag (knob.x, knob.y, knob.x, knob.y - 40.0f);
+    EXPECT_GT (dialog->gateKnob.getValue(), 80.0);
+    EXPECT_EQ (dialog->gateReadout.getText(), juce::String ((int) dialog->gateKnob.getValue()) + "%");
+    const auto longer = rig.shapes();
+    ASSERT_EQ (longer.size(), 3u);
+    EXPECT_GT (longer[0].length, 0.4);
+    EXPECT_EQ (longer[1].noteNumber, 64);
     const auto shown = rig.generators().arpPreviewIds;
-    EXPECT_GT (shown.front(), first.back()) << "every preview gives fresh ids";
 
     juce::Component::SafePointer<juce::Component> alive (dialog);
     rig.clickOn (dialog->applyButton);
@@ -276,11 +286,20 @@ TEST (UnisonOnRoll, DetunesTheFocusNoteAndAppliesAsOneUndoStep)
         EXPECT_NEAR (v.pitchPoints[1].v, offsets[i], 1e-9);
     }
 
+    // A point drawn into the depth curve shapes the outer voices' detune.
+    rig.clickOn (dialog->depthCurve);
+    ASSERT_EQ (dialog->depthCurve.getPoints().size(), 3u);
+    const auto shaped = rig.generators().unisonPreviewIds;
+    ASSERT_EQ (shaped.size(), 3u);
+    EXPECT_EQ (rig.noteById (shaped[0]).pitchPoints.size(), 3u);
+    EXPECT_EQ (rig.noteById (shaped[1]).pitchPoints.size(), 2u) << "the centre voice stays flat";
+    EXPECT_LT (rig.noteById (shaped[2]).pitchPoints[1].v, 2.0);
+
     rig.clickOn (dialog->applyButton);
     EXPECT_EQ (rig.generators().unisonDialog, nullptr);
     EXPECT_EQ (rig.generators().unisonTargetId, -1);
     EXPECT_EQ (rig.store().getUndoStepCount(), rig.undoAtStart + 1);
-    EXPECT_EQ (rig.roll.model.selection.selectedNotes, std::set<int> (voices.begin(), voices.end()));
+    EXPECT_EQ (rig.roll.model.selection.selectedNotes, std::set<int> (shaped.begin(), shaped.end()));
     rig.store().undo();
     EXPECT_EQ (rig.ids(), rig.idsBefore());
     EXPECT_TRUE (rig.noteById (rig.lone).pitchPoints.empty());
