@@ -286,6 +286,15 @@ TEST (UnisonOnRoll, DetunesTheFocusNoteAndAppliesAsOneUndoStep)
         EXPECT_NEAR (v.pitchPoints[1].v, offsets[i], 1e-9);
     }
 
+    // The strip above y 44 moves the dialog; below it belongs to the controls.
+    const auto inDialog = [dialog] (float x, float y) { return dialog->getPosition().toFloat() + juce::Point<float> (x, y); };
+    const auto strip = inDialog (200.0f, 43.0f);
+    rig.mouse.drag (strip.x, strip.y, strip.x - 50.0f, strip.y - 20.0f);
+    EXPECT_EQ (dialog->getPosition(), juce::Point<int> (450, 210));
+    const auto below = inDialog (200.0f, 44.0f);
+    rig.mouse.drag (below.x, below.y, below.x - 50.0f, below.y - 20.0f);
+    EXPECT_EQ (dialog->getPosition(), juce::Point<int> (450, 210));
+
     // A point drawn into the depth curve shapes the outer voices' detune.
     rig.clickOn (dialog->depthCurve);
     ASSERT_EQ (dialog->depthCurve.getPoints().size(), 3u);
