@@ -38,6 +38,9 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     {
         lfoDialogs.showExpressionLfoDialog (noteId, lane, std::min (first, last), std::max (first, last));
     };
+    dialogs.showArpDialog = [this] { arpUnisonDialogs.showArpDialog(); };
+    dialogs.showUnisonDialog = [this] { arpUnisonDialogs.showUnisonDialog(); };
+    keyActions.showUnisonDialog = dialogs.showUnisonDialog;
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

@@ -31,6 +31,7 @@
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
 #include "pianoroll/RollLfoDialogs.h"
+#include "pianoroll/RollArpUnisonDialogs.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -249,6 +250,8 @@ public:
     // The LFO dialogs on pitch and lane segments and the quick LFO; the
     // pitch drags reach an open pitch dialog through the input services.
     RollLfoDialogs lfoDialogs { *this, inputServices.lfoDialog };
+    // The arpeggiator and detuned unison with their live previews.
+    RollArpUnisonDialogs arpUnisonDialogs { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
