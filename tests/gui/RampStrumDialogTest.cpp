@@ -135,6 +135,8 @@ TEST (RampDialogOnTheRoll, PreviewsAtOnceFollowsItsControlsAndCancelRestoresExac
 
     rig.clickIn (*dialog, 96, 74); // "End"
     EXPECT_TRUE (dialog->atEnd);
+    rig.clickIn (*dialog, 96, 74); // a second time: mirrored once only
+    EXPECT_TRUE (samePoints (dialog->shapeCanvas.getPoints(), { point (0, 0), point (1, -1) }));
     EXPECT_DOUBLE_EQ (rig.note (bare).pitchPoints.back().v, -3.5);
     EXPECT_DOUBLE_EQ (rig.note (bare).pitchPoints.front().v, 0.0);
 
@@ -225,6 +227,37 @@ TEST (RampDialogOnTheRoll, SnapRowTimesAndTheHiddenSeedButton)
 
     rig.clickOn (dialog->cancelButton);
     EXPECT_TRUE (rig.note (id).pitchPoints.empty());
+    runMessageLoopFor (30);
+}
+
+TEST (RampDialogOnTheRoll, TypedDepthsAndTheTitleStrip)
+{
+    GeneratorRig rig;
+    const int id = rig.addNote (60, 0, 1);
+    rig.select ({ id });
+    rig.roll.dialogs.showRampDialog();
+    auto* dialog = rig.roll.rampDialogs.getDialog();
+    ASSERT_NE (dialog, nullptr);
+    ASSERT_TRUE (waitFor ([&] { return ! rig.note (id).pitchPoints.empty(); }));
+
+    struct Typed { const char* text; double depth; };
+    for (const auto& c : { Typed { "12.5", 12.5 }, Typed { "abc", 12.5 }, Typed { "60", 12.5 }, Typed { "9x", 12.5 },
+                           Typed { " 1 ", 1.0 }, Typed { "0.5", 1.0 }, Typed { "48", 48.0 } })
+    {
+        dialog->depthReadout.setText (c.text, juce::sendNotificationSync);
+        EXPECT_DOUBLE_EQ (dialog->getDepth(), c.depth) << c.text;
+        EXPECT_EQ (dialog->depthReadout.getText(), juce::String (c.depth, 1)) << c.text;
+    }
+    EXPECT_DOUBLE_EQ (rig.note (id).pitchPoints.front().v, -24.0);
+
+    // A press above y 40 drags the dialog, even over where a pill would be.
+    const auto from = dialog->getPosition();
+    const auto grip = rig.roll.getLocalPoint (dialog, juce::Point<float> (96, 39));
+    rig.mouse.drag (grip.x, grip.y, grip.x - 100, grip.y + 50);
+    EXPECT_EQ (dialog->getPosition(), from + juce::Point<int> (-100, 50));
+    EXPECT_FALSE (dialog->atEnd);
+
+    rig.clickOn (dialog->cancelButton);
     runMessageLoopFor (30);
 }
 
