@@ -41,6 +41,12 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.showArpDialog = [this] { arpUnisonDialogs.showArpDialog(); };
     dialogs.showUnisonDialog = [this] { arpUnisonDialogs.showUnisonDialog(); };
     keyActions.showUnisonDialog = dialogs.showUnisonDialog;
+    keyActions.showRampDialog = [this] { rampDialogs.showRampDialog(); };
+    keyActions.applyQuickRamp = [this] { rampDialogs.applyQuickRamp(); };
+    keyActions.showStrumDialog = [this] { strumDialogs.showStrumDialog(); };
+    keyActions.applyQuickStrum = [this] { strumDialogs.applyQuickStrum(); };
+    dialogs.showRampDialog = keyActions.showRampDialog;
+    dialogs.showStrumDialog = keyActions.showStrumDialog;
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

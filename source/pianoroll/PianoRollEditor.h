@@ -32,6 +32,8 @@
 #include "settings/CustomChordFile.h"
 #include "pianoroll/RollLfoDialogs.h"
 #include "pianoroll/RollArpUnisonDialogs.h"
+#include "pianoroll/RollRampDialog.h"
+#include "pianoroll/RollStrumDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -252,6 +254,9 @@ public:
     RollLfoDialogs lfoDialogs { *this, inputServices.lfoDialog };
     // The arpeggiator and detuned unison with their live previews.
     RollArpUnisonDialogs arpUnisonDialogs { *this };
+    // The ramp and strum dialogs and the quick ramp and strum.
+    RollRampDialog rampDialogs { *this };
+    RollStrumDialog strumDialogs { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -1,0 +1,159 @@
+#include "pianoroll/RollRampDialog.h"
+
+#include <algorithm>
+
+#include "engine/CurveEvaluation.h"
+#include "engine/NoteStore.h"
+#include "generators/RampPlacement.h"
+#include "generators/dialogs/RampDialog.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/QuickRamp.h"
+#include "plugin/TransportState.h"
+
+RollRampDialog::RollRampDialog (PianoRollEditor& owner) : roll (owner)
+{
+}
+
+RollRampDialog::~RollRampDialog()
+{
+    // The store outlives the roll: a preview must not stay in the sketch.
+    closing = true;
+    if (dialog != nullptr)
+        cancelRamp();
+}
+
+void RollRampDialog::refresh()
+{
+    if (closing)
+        return;
+    roll.refreshFromStore();
+    roll.repaint();
+}
+
+void RollRampDialog::closeDialog()
+{
+    if (dialog == nullptr)
+        return;
+    dialog->setVisible (false);
+    roll.removeChildComponent (dialog.get());
+    std::shared_ptr<RampDialog> last (dialog.release());
+    juce::MessageManager::callAsync ([last] {});
+}
+
+void RollRampDialog::showRampDialog()
+{
+    auto& selection = roll.model.selection.selectedNotes;
+    if (selection.empty())
+        return;
+    roll.model.panels.quickStartOpen = false;
+    roll.refreshFromStore();
+
+    snapshot.clear();
+    for (const auto& note : roll.notes)
+        if (selection.count (note.id) > 0)
+            snapshot.push_back (note);
+    if (snapshot.empty())
+        return;
+
+    // An open dialog goes without its Cancel: what it previewed is where the
+    // new one starts.
+    if (dialog != nullptr)
+    {
+        roll.removeChildComponent (dialog.get());
+        dialog.reset();
+    }
+    dialog = std::make_unique<RampDialog>();
+    const auto& first = snapshot.front();
+    dialog->referenceLength = first.lengthBeats;
+    dialog->referenceBase = evaluatePitchCurve (first.pitchPoints, 0.0);
+    if (dialog->time > first.lengthBeats)
+        dialog->time = first.lengthBeats;
+    dialog->updateTimeLabel();
+    dialog->previewShape();
+    if (roll.transport != nullptr && roll.transport->hostBpm.load() > 0.0)
+    {
+        dialog->tempo = roll.transport->hostBpm.load();
+        dialog->updateTimeLabel();
+    }
+    dialog->onPreview = [this] (std::vector<PitchPoint>) { previewRamp(); };
+    dialog->onApply = [this] { applyRamp(); };
+    dialog->onCancel = [this] { cancelRamp(); };
+    roll.addAndMakeVisible (*dialog);
+    dialog->setBounds (std::max (roll.getWidth() - 500, 10), std::max (roll.getHeight() - 545, 30), 480, 475);
+    dialog->toFront (false);
+}
+
+void RollRampDialog::restoreSnapshot()
+{
+    NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+    for (const auto& note : snapshot)
+        edit.replaceNote (note);
+}
+
+// Every snapshot note gets the dialog's ramp; a note or ramp shorter than
+// 0.001 beat leaves the note as it was. Preview and Apply scale the random
+// depth alike, so what Apply keeps is what the preview showed.
+void RollRampDialog::rampSnapshot()
+{
+    const RampPlacementSettings placing { dialog->time, dialog->atEnd, dialog->extendMidi };
+    const auto& shape = dialog->shapeCanvas.getPoints();
+    const double half = dialog->getDepth() / 2.0;
+    NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+    for (size_t i = 0; i < snapshot.size(); ++i)
+    {
+        const auto& note = snapshot[i];
+        const double factor = dialog->randomDepth ? rampDepthFactor ((std::uint32_t) i, (std::uint32_t) dialog->seed) : 1.0;
+        const double amplitude = half * factor;
+        if (const auto placed = placeRamp (note.pitchPoints, note.startBeat, note.lengthBeats, shape, amplitude, amplitude, placing))
+            writeRampPlacement (edit, note.id, *placed, placing.extendMidi);
+    }
+}
+
+void RollRampDialog::previewRamp()
+{
+    if (snapshot.empty() || dialog == nullptr)
+        return;
+    // Each preview starts from the notes at opening, so switching "Extend
+    // MIDI" off leaves no trace of an earlier lengthening.
+    restoreSnapshot();
+    rampSnapshot();
+    refresh();
+}
+
+void RollRampDialog::applyRamp()
+{
+    if (dialog == nullptr)
+        return;
+    auto& last = roll.model.generators.lastRamp;
+    last.depth = dialog->getDepth();
+    last.time = dialog->time;
+    last.extendMidi = dialog->extendMidi;
+    last.atEnd = dialog->atEnd;
+    last.randomDepth = dialog->randomDepth;
+    last.shape = dialog->shapeCanvas.getPoints();
+
+    restoreSnapshot();
+    roll.noteStore->pushUndo();
+    rampSnapshot();
+    closeDialog();
+    snapshot.clear();
+    refresh();
+}
+
+void RollRampDialog::cancelRamp()
+{
+    restoreSnapshot();
+    closeDialog();
+    snapshot.clear();
+    refresh();
+}
+
+void RollRampDialog::applyQuickRamp()
+{
+    const auto& selection = roll.model.selection.selectedNotes;
+    if (selection.empty())
+        return;
+    roll.refreshFromStore();
+    ::applyQuickRamp (*roll.noteStore, roll.notes, selection, roll.model.generators.lastRamp);
+    roll.refreshFromStore();
+}

@@ -1,0 +1,146 @@
+#include "pianoroll/RollStrumDialog.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/NoteStore.h"
+#include "generators/StrumTimings.h"
+#include "generators/dialogs/StrumDialog.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/QuickStrum.h"
+#include "plugin/TransportState.h"
+
+RollStrumDialog::RollStrumDialog (PianoRollEditor& owner) : roll (owner)
+{
+}
+
+RollStrumDialog::~RollStrumDialog()
+{
+    // The store outlives the roll: a preview must not stay in the sketch.
+    closing = true;
+    if (dialog != nullptr)
+        cancelStrum();
+}
+
+void RollStrumDialog::refresh()
+{
+    if (closing)
+        return;
+    roll.refreshFromStore();
+    roll.repaint();
+}
+
+void RollStrumDialog::closeDialog()
+{
+    if (dialog == nullptr)
+        return;
+    dialog->setVisible (false);
+    roll.removeChildComponent (dialog.get());
+    std::shared_ptr<StrumDialog> last (dialog.release());
+    juce::MessageManager::callAsync ([last] {});
+}
+
+void RollStrumDialog::showStrumDialog()
+{
+    auto& selection = roll.model.selection.selectedNotes;
+    if (selection.empty())
+        return;
+    roll.model.panels.quickStartOpen = false;
+    // An open dialog goes without its Cancel: what it previewed is where the
+    // new one starts.
+    if (dialog != nullptr)
+    {
+        roll.removeChildComponent (dialog.get());
+        dialog.reset();
+    }
+    roll.refreshFromStore();
+
+    snapshot.clear();
+    for (const auto& note : roll.notes)
+        if (selection.count (note.id) > 0)
+            snapshot.push_back (note);
+    if (snapshot.empty())
+        return;
+
+    dialog = std::make_unique<StrumDialog>();
+    if (roll.transport != nullptr && roll.transport->hostBpm.load() > 0.0)
+    {
+        dialog->tempo = roll.transport->hostBpm.load();
+        dialog->updateAmountLabel();
+    }
+    dialog->onPreview = [this] { previewStrum(); };
+    dialog->onApply = [this] { applyStrum(); };
+    dialog->onCancel = [this] { cancelStrum(); };
+    dialog->setBounds (std::max (roll.getWidth() - 500, 10), std::max (roll.getHeight() - 470, 30), 480, 400);
+    roll.addAndMakeVisible (*dialog);
+    dialog->toFront (false);
+}
+
+void RollStrumDialog::restoreSnapshot()
+{
+    NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+    for (const auto& note : snapshot)
+        edit.replaceNote (note);
+}
+
+// The notes the dialog opened on, whatever the selection has become since.
+void RollStrumDialog::strumSnapshot (double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed)
+{
+    std::set<int> ids;
+    for (const auto& note : snapshot)
+        ids.insert (note.id);
+    ::applyStrum (*roll.noteStore, snapshot, ids, amount, direction, keepEnd, curve, seed);
+}
+
+void RollStrumDialog::previewStrum()
+{
+    if (snapshot.empty() || dialog == nullptr)
+        return;
+    // Each preview starts from the notes at opening, never from the last one:
+    // a strum moves points pushed against a note's start, which timing
+    // alone would not bring back.
+    restoreSnapshot();
+    strumSnapshot (dialog->amount, dialog->direction == 0 || dialog->direction == 1 ? dialog->direction : 2,
+                   dialog->endMode == 0, dialog->getCurve(), dialog->seed);
+    refresh();
+}
+
+void RollStrumDialog::applyStrum()
+{
+    if (dialog == nullptr)
+        return;
+    auto& last = roll.model.generators.lastStrum;
+    last.direction = dialog->direction == 0 || dialog->direction == 1 ? dialog->direction : 2;
+    last.amount = dialog->amount;
+    last.keepEnd = dialog->endMode == 0;
+    last.curve = dialog->getCurve();
+    last.seed = dialog->seed;
+    last.stored = true;
+    roll.keyActions.hasQuickStrum = true;
+
+    restoreSnapshot();
+    roll.noteStore->pushUndo();
+    strumSnapshot (last.amount, last.direction, last.keepEnd, last.curve, last.seed);
+    snapshot.clear();
+    closeDialog();
+    refresh();
+}
+
+void RollStrumDialog::cancelStrum()
+{
+    restoreSnapshot();
+    snapshot.clear();
+    closeDialog();
+    refresh();
+}
+
+void RollStrumDialog::applyQuickStrum()
+{
+    const auto& selection = roll.model.selection.selectedNotes;
+    if (selection.empty())
+        return;
+    roll.refreshFromStore();
+    ::applyQuickStrum (*roll.noteStore, roll.notes, selection, roll.model.generators.lastStrum);
+    roll.refreshFromStore();
+    roll.repaint();
+}
