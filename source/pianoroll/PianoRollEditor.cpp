@@ -38,6 +38,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     {
         lfoDialogs.showExpressionLfoDialog (noteId, lane, std::min (first, last), std::max (first, last));
     };
+    dialogs.showTuneDialog = [this] { tuneDialog.showTuneDialog(); };
+    dialogs.showTunePointsDialog = [this] { tuneDialog.showTunePointsDialog(); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

@@ -31,6 +31,7 @@
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
 #include "pianoroll/RollLfoDialogs.h"
+#include "pianoroll/RollTuneDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -249,6 +250,8 @@ public:
     // The LFO dialogs on pitch and lane segments and the quick LFO; the
     // pitch drags reach an open pitch dialog through the input services.
     RollLfoDialogs lfoDialogs { *this, inputServices.lfoDialog };
+    // The just-intonation dialog on the selected notes or pitch points.
+    RollTuneDialog tuneDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
