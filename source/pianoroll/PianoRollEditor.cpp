@@ -47,6 +47,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     keyActions.applyQuickStrum = [this] { strumDialogs.applyQuickStrum(); };
     dialogs.showRampDialog = keyActions.showRampDialog;
     dialogs.showStrumDialog = keyActions.showStrumDialog;
+    dialogs.showTuneDialog = [this] { tuneDialog.showTuneDialog(); };
+    dialogs.showTunePointsDialog = [this] { tuneDialog.showTunePointsDialog(); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

@@ -34,6 +34,7 @@
 #include "pianoroll/RollArpUnisonDialogs.h"
 #include "pianoroll/RollRampDialog.h"
 #include "pianoroll/RollStrumDialog.h"
+#include "pianoroll/RollTuneDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -257,6 +258,8 @@ public:
     // The ramp and strum dialogs and the quick ramp and strum.
     RollRampDialog rampDialogs { *this };
     RollStrumDialog strumDialogs { *this };
+    // The just-intonation dialog on the selected notes or pitch points.
+    RollTuneDialog tuneDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
