@@ -38,6 +38,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     {
         lfoDialogs.showExpressionLfoDialog (noteId, lane, std::min (first, last), std::max (first, last));
     };
+    dialogs.showPitchLfoMenu = [this] (int noteId, int item, int x, int y) { lfoDialogs.showPitchLfoMenu (noteId, item, x, y); };
+    dialogs.showExpressionLfoMenu = [this] (int noteId, int item, int x, int y) { lfoDialogs.showExpressionLfoMenu (noteId, item, x, y); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
