@@ -212,7 +212,7 @@ TEST (LfoDialogWidgets, CanvasAndButtonAnswerRealMouseButtons)
     EXPECT_EQ (canvas.getPoints().size(), 2u);
 
     // A left click at the very left edge adds a point at t 0.01, not 0.
-    p = at (0.0, 0.5) + juce::Point<float> (1.0f, 0.0f);
+    p = at (0.0, -0.5) + juce::Point<float> (1.0f, 0.0f); // below the padlock
     rig.mouse.click (p.x, p.y);
     ASSERT_EQ (canvas.getPoints().size(), 3u);
     EXPECT_NEAR (canvas.getPoints()[1].t, 0.01, 1e-9);
