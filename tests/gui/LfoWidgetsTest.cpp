@@ -63,7 +63,7 @@ PitchPoint smooth (double t, double v, double handle)
 }
 } // namespace
 
-TEST (LfoCanvasMouse, PadlockTiesTheEndsAndOnlyAPlainPressOnItTogglesIt)
+TEST (LfoCanvasMouse, PadlockTiesTheEndsAndPointsStopShortOfNeighboursOrSnap)
 {
     CanvasRig rig;
     auto& canvas = *rig.canvas;
@@ -93,6 +93,21 @@ TEST (LfoCanvasMouse, PadlockTiesTheEndsAndOnlyAPlainPressOnItTogglesIt)
     rig.mouse.drag (end.x + 1.0f, end.y, end.x + 1.0f, end.y + 30.0f);
     EXPECT_LT (canvas.getPoints().front().v, lastV);
     EXPECT_DOUBLE_EQ (canvas.getPoints().back().v, lastV) << "untied, the other end stays";
+
+    // With Shift an inner point lands on the grid; it stops 0.005 short of
+    // its neighbour.
+    auto inner = rig.at (0.5, 0.5);
+    rig.mouse.hold (juce::ModifierKeys::shiftModifier);
+    rig.mouse.drag (inner.x, inner.y, inner.x - 93.0f, inner.y + 13.0f);
+    rig.mouse.hold (0);
+    const auto snapped = canvas.getPoints()[1];
+    const double step = 2.0 / canvas.snapStepsY;
+    EXPECT_NEAR (snapped.t * 16.0, std::round (snapped.t * 16.0), 1e-9);
+    EXPECT_NEAR ((snapped.v + 1.0) / step, std::round ((snapped.v + 1.0) / step), 1e-9);
+    EXPECT_LT (snapped.t, 0.4);
+    inner = rig.at (snapped.t, snapped.v);
+    rig.mouse.drag (inner.x, inner.y, inner.x - 400.0f, inner.y);
+    EXPECT_DOUBLE_EQ (canvas.getPoints()[1].t, 0.005);
 }
 
 TEST (LfoCanvasMouse, HandlesAnswerShiftAltAndTheMiddleButton)
