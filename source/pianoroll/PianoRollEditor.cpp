@@ -49,6 +49,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.showStrumDialog = keyActions.showStrumDialog;
     dialogs.showTuneDialog = [this] { tuneDialog.showTuneDialog(); };
     dialogs.showTunePointsDialog = [this] { tuneDialog.showTunePointsDialog(); };
+    dialogs.showPitchLfoMenu = [this] (int noteId, int item, int x, int y) { lfoDialogs.showPitchLfoMenu (noteId, item, x, y); };
+    dialogs.showExpressionLfoMenu = [this] (int noteId, int item, int x, int y) { lfoDialogs.showExpressionLfoMenu (noteId, item, x, y); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

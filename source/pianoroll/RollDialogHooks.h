@@ -24,6 +24,9 @@ struct RollDialogHooks
     std::function<void()> simplifySelectedNotes;
     std::function<void()> simplifyExpressionLane;
     std::function<void()> copySelectedNotes;   // what Ctrl+C does
+    // The Edit / Bake / Delete menu of a stored LFO item, at a screen point.
+    std::function<void (int noteId, int itemIndex, int screenX, int screenY)> showPitchLfoMenu;
+    std::function<void (int noteId, int itemIndex, int screenX, int screenY)> showExpressionLfoMenu;
 
     template <typename Hook, typename... Args>
     static void call (const Hook& hook, Args... args)

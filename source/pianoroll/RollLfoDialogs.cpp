@@ -8,6 +8,8 @@
 #include "generators/LfoRenderer.h"
 #include "generators/dialogs/LFODialog.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/LfoItemCommands.h"
+#include "pianoroll/menus/RollMenuPopup.h"
 #include "plugin/TransportState.h"
 
 namespace
@@ -96,6 +98,10 @@ void RollLfoDialogs::closeDialog()
     if (dialog == nullptr)
         return;
     anchors = nullptr;
+    // A slider notice may still be posted to the closing dialog; its preview
+    // must not write into the note after Apply or Cancel. (Apply and Cancel
+    // themselves are running: they stay.)
+    dialog->onPreview = nullptr;
     dialog->setVisible (false);
     roll.removeChildComponent (dialog.get());
     std::shared_ptr<LFODialog> last (dialog.release());
@@ -264,6 +270,11 @@ void RollLfoDialogs::cancelPitch()
 //==============================================================================
 void RollLfoDialogs::showExpressionLfoDialog (int id, int lane, int start, int end)
 {
+    openExpressionLfo (id, lane, start, end, std::nullopt);
+}
+
+void RollLfoDialogs::openExpressionLfo (int id, int lane, int start, int end, const std::optional<ExprLfo>& edited)
+{
     roll.model.panels.quickStartOpen = false;
     {
         const auto* note = findNote (roll.notes, id);
@@ -312,10 +323,20 @@ void RollLfoDialogs::showExpressionLfoDialog (int id, int lane, int start, int e
         setLane (store, id, lane, points);
         refresh();
     };
-    dialog->onApply = [this, &store, id, lane, start, end, laneCopy, t0, t1, s, e, base]
+    dialog->onApply = [this, &store, id, lane, start, end, laneCopy, t0, t1, s, e, base, edited]
     {
         setLane (store, id, lane, laneCopy);
+        // The edited item is back for the moment of the undo step, so that
+        // Undo finds the note as it was before the dialog opened.
+        if (edited)
+            store.setExprLfo (id, *edited);
         store.pushUndo();
+        if (edited)
+        {
+            const auto notes = store.copyNotes();
+            if (const auto* note = findNote (notes, id); note != nullptr && ! note->exprLfos.empty())
+                store.removeExprLfo (id, (int) note->exprLfos.size() - 1);
+        }
         const auto lfo = dialog->buildLfo();
         ExprLfo item;
         item.type = lane == 1 ? 0 : lane == 2 ? 1 : 2;
@@ -333,9 +354,11 @@ void RollLfoDialogs::showExpressionLfoDialog (int id, int lane, int start, int e
         roll.model.lane.selectedPointsNoteId = -1;
         refresh();
     };
-    dialog->onCancel = [this, &store, id, lane, laneCopy]
+    dialog->onCancel = [this, &store, id, lane, laneCopy, edited]
     {
         setLane (store, id, lane, laneCopy);
+        if (edited)
+            store.setExprLfo (id, *edited);
         closeDialog();
         refresh();
     };
@@ -394,4 +417,129 @@ void RollLfoDialogs::applyQuickLfo()
             store.setPitchLfo (note.id, item);
     }
     refresh();
+}
+
+//==============================================================================
+RollMenuItems RollLfoDialogs::lfoItemMenu()
+{
+    return { RollMenuItem::item ("Edit LFO", 1), RollMenuItem::item ("Bake LFO to Points", 2), RollMenuItem::line(),
+             RollMenuItem::item ("Delete LFO", 3) };
+}
+
+void RollLfoDialogs::showPitchLfoMenu (int id, int index, int screenX, int screenY)
+{
+    showRollMenu (roll, lfoItemMenu(), [id, index] (PianoRollEditor& r, int result)
+                  { r.lfoDialogs.handlePitchLfoMenuResult (result, id, index); },
+                  { screenX, screenY, 1, 1 });
+}
+
+void RollLfoDialogs::showExpressionLfoMenu (int id, int index, int screenX, int screenY)
+{
+    showRollMenu (roll, lfoItemMenu(), [id, index] (PianoRollEditor& r, int result)
+                  { r.lfoDialogs.handleExpressionLfoMenuResult (result, id, index); },
+                  { screenX, screenY, 1, 1 });
+}
+
+void RollLfoDialogs::handlePitchLfoMenuResult (int result, int id, int index)
+{
+    if (result == 2)
+        bakePitchLfoItem (*roll.noteStore, id, index);
+    else if (result == 3)
+        deletePitchLfoItem (*roll.noteStore, id, index);
+    if (result == 2 || result == 3)
+        refresh();
+    if (result != 1)
+        return;
+    // An open dialog ends first: its preview must not be read as the curve.
+    cancelOpenDialog();
+    roll.refreshFromStore();
+    const auto* note = findNote (roll.notes, id);
+    if (note == nullptr || index < 0 || index >= (int) note->pitchLfos.size())
+        return;
+    const auto item = note->pitchLfos[(size_t) index];
+    const auto& points = note->pitchPoints;
+    int start = -1, end = -1;
+    for (int i = 0; i < (int) points.size(); ++i)
+    {
+        if (start < 0 && points[(size_t) i].t >= item.t0 - 0.001)
+            start = i;
+        if (points[(size_t) i].t <= item.t1 + 0.001)
+            end = i;
+    }
+    showPitchLfoDialog (id, std::max (0, start), end < 0 ? (int) points.size() - 1 : end);
+    // Only when the dialog did open on this note: a refused opening must not
+    // retarget a dialog that is open on another.
+    if (dialog == nullptr || noteId != id)
+        return;
+    editIndex = index;
+    dialog->loadFromLfo (item);
+}
+
+void RollLfoDialogs::handleExpressionLfoMenuResult (int result, int id, int index)
+{
+    if (result == 1)
+        editExpressionLfo (id, index);
+    else if (result == 2)
+        bakeExpressionLfoItem (*roll.noteStore, id, index);
+    else if (result == 3)
+        deleteExpressionLfoItem (*roll.noteStore, id, index);
+    if (result == 2 || result == 3)
+        refresh();
+}
+
+void RollLfoDialogs::editExpressionLfo (int id, int index)
+{
+    // An open dialog ends first: its preview must not be read as the lane.
+    cancelOpenDialog();
+    roll.refreshFromStore();
+    const auto* found = findNote (roll.notes, id);
+    if (found == nullptr || index < 0 || index >= (int) found->exprLfos.size())
+        return;
+    auto note = *found;
+    const auto item = note.exprLfos[(size_t) index];
+    const int lane = item.type == 0 ? 1 : item.type == 1 ? 2 : 3;
+    const auto& points = laneOf (note, lane);
+    const int count = (int) points.size();
+    if (count == 0)
+        return;
+    int start = item.ai0, end = item.ai1;
+    if (start < 0 || start >= count || end < 0 || end >= count)
+    {
+        // The stored anchors no longer fit the lane: find them by time.
+        start = -1;
+        end = -1;
+        for (int i = 0; i < count; ++i)
+        {
+            if (points[(size_t) i].t <= item.t0 + 0.001)
+                start = i;
+            if (points[(size_t) i].t <= item.t1 + 0.001)
+                end = i;
+        }
+        start = std::max (0, start);
+        end = end < 0 ? count - 1 : end;
+    }
+    if (start >= end)
+        return;
+    roll.noteStore->removeExprLfo (id, index);
+    roll.refreshFromStore();
+    openExpressionLfo (id, lane, start, end, item);
+    if (dialog == nullptr)
+    {
+        roll.noteStore->setExprLfo (id, item);
+        refresh();
+        return;
+    }
+    PitchLfo settings;
+    settings.t0 = item.t0;
+    settings.t1 = item.t1;
+    settings.p0 = laneToDialog (item.v0);
+    settings.p1 = laneToDialog (item.v1);
+    settings.cy = item.cy;
+    settings.dp = item.dp;
+    settings.tied = item.tied;
+    settings.perp = item.perp;
+    settings.SP = item.ESP;
+    settings.DP = item.EDP;
+    settings.EP = item.EEP;
+    dialog->loadFromLfo (settings);
 }

@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/ExprLfo.h"
 #include "engine/PitchLfo.h"
 #include "engine/PitchPoint.h"
 #include "pianoroll/input/LfoDialogAnchors.h"
+#include "pianoroll/menus/RollMenuItem.h"
 
 class LFODialog;
 class PianoRollEditor;
@@ -31,6 +34,15 @@ public:
     // Runs the open dialog's Cancel; nothing when none is open.
     void cancelOpenDialog();
 
+    // The small menu on a stored LFO item: "Edit LFO", "Bake LFO to Points",
+    // "Delete LFO". The answer arrives later with the note and item captured
+    // when the menu was shown.
+    static RollMenuItems lfoItemMenu();
+    void showPitchLfoMenu (int noteId, int itemIndex, int screenX, int screenY);
+    void handlePitchLfoMenuResult (int result, int noteId, int itemIndex);
+    void showExpressionLfoMenu (int noteId, int itemIndex, int screenX, int screenY);
+    void handleExpressionLfoMenuResult (int result, int noteId, int itemIndex);
+
     LFODialog* getDialog() const noexcept { return dialog.get(); }
     const PitchLfo& getLastLfo() const noexcept { return lastLfo; }
     bool hasLastLfo() const noexcept { return hasLast; }
@@ -45,6 +57,9 @@ private:
     void setBaseCurve (std::function<double (double)> curve) override;
     void setSegment (double startT, double startV, double endT, double endV) override;
 
+    // edited: the item Edit LFO took out of the note, put back on Cancel.
+    void openExpressionLfo (int noteId, int lane, int startIndex, int endIndex, const std::optional<ExprLfo>& edited);
+    void editExpressionLfo (int noteId, int itemIndex);
     std::unique_ptr<LFODialog> makeDialog();
     void placeDialog();
     void previewPitch (std::vector<PitchPoint> generated);

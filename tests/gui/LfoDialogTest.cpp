@@ -14,68 +14,9 @@
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"
 
-namespace
-{
-PitchPoint point (double t, double v)
-{
-    PitchPoint p;
-    p.t = t;
-    p.v = v;
-    return p;
-}
+#include "gui/LfoRig.h"
 
-// A roll in a window with one note whose pitch curve has three points.
-struct LfoRig : RollTestRig
-{
-    LfoRig()
-    {
-        noteId = addNote (60, 0.0, 4.0);
-        processor.noteStore.setPitchPoints (noteId, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
-        roll.refreshFromStore();
-    }
-
-    NoteData note (int id = -1)
-    {
-        for (const auto& n : processor.noteStore.copyNotes())
-            if (n.id == (id < 0 ? noteId : id))
-                return n;
-        ADD_FAILURE() << "no note";
-        return {};
-    }
-
-    LFODialog& dialog()
-    {
-        auto* d = roll.lfoDialogs.getDialog();
-        EXPECT_NE (d, nullptr);
-        return *d;
-    }
-
-    // The centre of a dialog control in the roll's coordinates.
-    juce::Point<float> centreOf (juce::Component& c)
-    {
-        return roll.getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
-    }
-
-    void clickOn (juce::Component& c)
-    {
-        const auto at = centreOf (c);
-        mouse.click (at.x, at.y);
-    }
-
-    RollMouse mouse { roll };
-    int noteId = -1;
-};
-
-bool sameCurve (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].t != b[i].t || a[i].v != b[i].v || a[i].hox != b[i].hox || a[i].hix != b[i].hix)
-            return false;
-    return true;
-}
-} // namespace
+using namespace lfotest;
 
 TEST (PitchLfoDialog, PreviewsLiveAndCancelLeavesTheNoteAsItWas)
 {
@@ -271,7 +212,7 @@ TEST (LfoDialogWidgets, CanvasAndButtonAnswerRealMouseButtons)
     EXPECT_EQ (canvas.getPoints().size(), 2u);
 
     // A left click at the very left edge adds a point at t 0.01, not 0.
-    p = at (0.0, 0.5) + juce::Point<float> (1.0f, 0.0f);
+    p = at (0.0, -0.5) + juce::Point<float> (1.0f, 0.0f); // below the padlock
     rig.mouse.click (p.x, p.y);
     ASSERT_EQ (canvas.getPoints().size(), 3u);
     EXPECT_NEAR (canvas.getPoints()[1].t, 0.01, 1e-9);

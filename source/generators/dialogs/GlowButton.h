@@ -25,5 +25,7 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
 
 private:
+    void paintIcon (juce::Graphics&, juce::Rectangle<float> face, float captionWidth) const;
+
     juce::String text;
 };

@@ -1,6 +1,7 @@
 #include "generators/dialogs/LFODialog.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "generators/GeneratorCurves.h"
 #include "generators/LfoPresetFiles.h"
@@ -62,54 +63,92 @@ LFODialog::LFODialog()
 {
     depthCanvas.minValue = 0.0;
     depthCanvas.maxValue = 1.0;
+    depthCanvas.curveColour = juce::Colour (0xff38bdf8);
     depthCanvas.setPoints (makeFlatEnvelope());
     speedCanvas.minValue = 0.0;
     speedCanvas.maxValue = 1.0;
+    speedCanvas.curveColour = juce::Colour (0xffa78bfa);
     speedCanvas.setPoints (makeFlatEnvelope());
     shapeCanvas.tiedEnds = true;
+    shapeCanvas.snapStepsY = 4;
 
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeCanvas, &depthCanvas, &speedCanvas, &cyclesSlider, &depthSlider,
+                                                                         &cyclesReadout, &depthReadout, &rateReadout, &presetBox,
+                                                                         &saveButton, &applyButton, &cancelButton, &shapeLabel, &flipLabel,
+                                                                         &cyclesLabel, &speedLabel, &depthLabel, &depthEnvLabel })
+        addAndMakeVisible (c);
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
+                                                                         &flipHButton, &flipVButton, &importButton, &exportButton })
+        addAndMakeVisible (c);
+    styleControls();
+    wireControls();
+    buildPresetMenu();
+    // The starting values arrive as an asynchronous notice: their handlers
+    // run once shortly after the dialog is shown, with whatever values the
+    // opener has loaded by then, and settle the readouts and the preview.
+    cyclesSlider.setValue (4.0, juce::sendNotificationAsync);
+    depthSlider.setValue (2.0, juce::sendNotificationAsync);
+    setSize (340, 440);
+}
+
+void LFODialog::styleControls()
+{
     for (auto* slider : { &cyclesSlider, &depthSlider })
     {
         slider->setSliderStyle (juce::Slider::LinearHorizontal);
         slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         slider->setLookAndFeel (&sliderLook);
     }
-    cyclesSlider.setRange (0.1, 64.0);
-    depthSlider.setRange (0.0, 12.0);
-    cyclesSlider.setValue (4.0, juce::dontSendNotification);
-    depthSlider.setValue (2.0, juce::dontSendNotification);
+    cyclesSlider.setRange (0.1, 64.0, 0.1);
+    depthSlider.setRange (0.0, 12.0, 0.1);
     cyclesReadout.setText ("4.0", juce::dontSendNotification);
     depthReadout.setText ("2.0", juce::dontSendNotification);
     for (auto* label : { &cyclesReadout, &depthReadout })
-        label->setEditable (true);
-
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeCanvas, &depthCanvas, &speedCanvas, &cyclesSlider, &depthSlider,
-                                                                         &cyclesReadout, &depthReadout, &rateReadout, &presetBox,
-                                                                         &saveButton, &applyButton, &cancelButton })
-        addAndMakeVisible (c);
-    for (juce::Component* c : std::initializer_list<juce::Component*> { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
-                                                                         &flipHButton, &flipVButton, &importButton, &exportButton })
-        addAndMakeVisible (c);
-    std::vector<PitchPoint> (*const builders[4])() = { makeSineShape, makeTriangleShape, makeSawShape, makeSquareShape };
-    for (int i = 0; i < 4; ++i)
     {
-        std::vector<juce::Point<float>> icon;
-        const auto shape = builders[i]();
-        for (int k = 0; k <= 24; ++k)
-            icon.push_back ({ k / 24.0f, (float) evaluateCurve (shape, k / 24.0) });
-        shapeButtons[i].setPoints (std::move (icon));
-        shapeButtons[i].onClick = [this, i, builder = builders[i]]
-        {
-            shapeCanvas.setPoints (builder());
-            selectShapeButton (i);
-        };
+        label->setEditable (true, true);
+        label->setFont (juce::Font (11.0f));
+        label->setJustificationType (juce::Justification::centredRight);
+        label->setColour (juce::Label::textColourId, juce::Colour (0xff4ade80));
+        label->setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xff4ade80));
+        label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0xff1e293b));
     }
+    const auto style = [] (juce::Label& label, float size, juce::uint32 colour, juce::Justification justification)
+    {
+        label.setFont (juce::Font (size));
+        label.setColour (juce::Label::textColourId, juce::Colour (colour));
+        label.setJustificationType (justification);
+        label.setInterceptsMouseClicks (false, false);
+    };
+    style (shapeLabel, 11.0f, 0xffffffff, juce::Justification::centredLeft);
+    style (flipLabel, 10.0f, 0xff94a3b8, juce::Justification::centredRight);
+    style (cyclesLabel, 12.0f, 0xffffffff, juce::Justification::centredLeft);
+    style (speedLabel, 11.0f, 0xffa78bfa, juce::Justification::centredLeft);
+    style (rateReadout, 10.0f, 0xffa78bfa, juce::Justification::centredRight);
+    style (depthLabel, 12.0f, 0xffffffff, juce::Justification::centredLeft);
+    style (depthEnvLabel, 11.0f, 0xff38bdf8, juce::Justification::centredLeft);
+
+    // The miniatures are fixed drawings, not the shapes' own points.
+    const std::vector<std::vector<juce::Point<float>>> icons {
+        { { 0, 0 }, { 0.08f, 0.5f }, { 0.17f, 0.87f }, { 0.25f, 1 }, { 0.33f, 0.87f }, { 0.42f, 0.5f }, { 0.5f, 0 },
+          { 0.58f, -0.5f }, { 0.67f, -0.87f }, { 0.75f, -1 }, { 0.83f, -0.87f }, { 0.92f, -0.5f }, { 1, 0 } },
+        { { 0, 0 }, { 0.25f, 1 }, { 0.5f, 0 }, { 0.75f, -1 }, { 1, 0 } },
+        { { 0, 0 }, { 0.48f, 1 }, { 0.52f, -1 }, { 1, 0 } },
+        { { 0, 1 }, { 0.245f, 1 }, { 0.255f, -1 }, { 0.745f, -1 }, { 0.755f, 1 }, { 1, 1 } },
+    };
+    for (int i = 0; i < 4; ++i)
+        shapeButtons[i].setPoints (icons[(size_t) i]);
     shapeButtons[0].selected = true;
-    cancelButton.colour = juce::Colour (0xff64748b);
+
     presetBox.setTextWhenNothingSelected ("Presets...");
-    wireControls();
-    buildPresetMenu();
-    setSize (340, 440);
+    presetBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xff1e293b));
+    presetBox.setColour (juce::ComboBox::textColourId, juce::Colour (0xfffbbf24));
+    presetBox.setColour (juce::ComboBox::arrowColourId, juce::Colour (0xfffbbf24));
+    presetBox.setColour (juce::ComboBox::outlineColourId, juce::Colour (0xff334155));
+    saveButton.colour = juce::Colour (0xfffbbf24);
+    applyButton.colour = juce::Colour (0xff22c55e);
+    applyButton.icon = 1;
+    cancelButton.colour = juce::Colour (0xffef4444);
+    cancelButton.icon = 2;
 }
 
 LFODialog::~LFODialog()
@@ -143,6 +182,13 @@ void LFODialog::wireControls()
         if (depthReadout.getText().trim().containsOnly ("0123456789.-") && x >= 0.0 && x <= 12.0)
             depthSlider.setValue (x, juce::sendNotificationSync);
     };
+    std::vector<PitchPoint> (*const builders[4])() = { makeSineShape, makeTriangleShape, makeSawShape, makeSquareShape };
+    for (int i = 0; i < 4; ++i)
+        shapeButtons[i].onClick = [this, i, builder = builders[i]]
+        {
+            shapeCanvas.setPoints (builder());
+            selectShapeButton (i);
+        };
     flipHButton.onClick = [this] { shapeCanvas.mirrorCurve(); selectShapeButton (-1); };
     flipVButton.onClick = [this] { flipVertically(); };
     const auto choose = [this] (const char* title, int chooserFlags, std::function<void (LFODialog&, const juce::File&)> use)
@@ -184,6 +230,7 @@ void LFODialog::wireControls()
 
 void LFODialog::selectShapeButton (int index)
 {
+    shapeChoice = index;
     for (int i = 0; i < 4; ++i)
     {
         shapeButtons[i].selected = i == index;
@@ -272,9 +319,35 @@ void LFODialog::generateAndPreview()
     for (int i = 0; i < 64; ++i)
         mean += evaluateCurve (speedCanvas.getPoints(), (i + 0.5) / 64.0);
     cyclesReadout.setText (juce::String (mean / 64.0 * cyclesSlider.getValue(), 1), juce::dontSendNotification);
-    auto points = renderLfoPoints (buildLfo(), baseCurve);
+    const auto lfo = buildLfo();
+    auto points = renderLfoPoints (lfo, baseCurve);
+    traceGeneration (lfo, points.size());
     if (onPreview)
         onPreview (std::move (points));
+}
+
+// The first twenty renders of a process leave a line each in a small log, so
+// that a report of a wrong LFO can say what the dialog asked for. The log is
+// only written into an existing application folder, never created.
+void LFODialog::traceGeneration (const PitchLfo& lfo, size_t renderedCount) const
+{
+    static int traceCount = 0;
+    if (++traceCount > 20)
+        return;
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    if (appData == juce::File() || ! appData.getChildFile ("Noctavelle").isDirectory())
+        return;
+    const auto number = [] (double x)
+    {
+        std::ostringstream text;
+        text << x;
+        return juce::String (text.str());
+    };
+    const auto line = "generateAndPreview #" + juce::String (traceCount) + " t0=" + number (lfo.t0) + " t1=" + number (lfo.t1)
+                      + " p0=" + number (lfo.p0) + " p1=" + number (lfo.p1) + " cy=" + number (lfo.cy) + " dp=" + number (lfo.dp)
+                      + " shape=" + juce::String ((int) lfo.SP.size()) + " result=" + juce::String ((int) renderedCount)
+                      + " hasCb=" + (onPreview ? "1" : "0") + "\r\n";
+    appData.getChildFile ("Noctavelle").getChildFile ("lfo_trace.log").appendText (line, false, false, nullptr);
 }
 
 void LFODialog::loadFromLfo (const PitchLfo& lfo)
@@ -320,6 +393,7 @@ void LFODialog::buildPresetMenu()
         if (i == 5 || i == 9)
             presetBox.addSeparator();
     }
+    presetBox.addItem (juce::String::fromUTF8 ("\xf0\x9f\x8e\xb2 Random"), randomPresetId);
     int nextId = 100;
     const auto folder = getPresetFolder();
     if (folder.isDirectory())
@@ -351,9 +425,71 @@ void LFODialog::applyPresetChoice (int id)
         depthCanvas.setPoints (makeFlatEnvelope());
         speedCanvas.setPoints (makeFlatEnvelope());
     }
+    else if (id == randomPresetId)
+        applyRandomPreset();
     else
         loadUserPreset (id);
     generateAndPreview();
+}
+
+namespace
+{
+std::vector<PitchPoint> smoothRandomShape (juce::Random& random)
+{
+    const int n = 6 + random.nextInt (5);
+    std::vector<PitchPoint> points;
+    for (int i = 0; i < n; ++i)
+    {
+        PitchPoint p;
+        p.t = (double) ((float) i / (float) (n - 1));
+        p.v = i == 0 || i == n - 1 ? 0.0 : (double) (random.nextFloat() * 2.0f - 1.0f);
+        points.push_back (p);
+    }
+    return points;
+}
+
+std::vector<PitchPoint> randomSteps (juce::Random& random)
+{
+    const int k = 4 + (int) ((juce::uint32) random.nextInt() >> 30);
+    std::vector<std::pair<float, float>> pairs;
+    for (int i = 0; i < k; ++i)
+    {
+        const float level = random.nextFloat() * 2.0f - 1.0f;
+        pairs.push_back ({ (float) i / (float) k, level });
+        pairs.push_back ({ (float) (i + 1) / (float) k - 0.02f, level });
+    }
+    pairs.push_back ({ 1.0f, pairs.front().second });
+    return fromPairs (pairs);
+}
+} // namespace
+
+void LFODialog::applyRandomPreset()
+{
+    auto& random = juce::Random::getSystemRandom();
+    // Both random kinds are drawn every time, so the pick does not change
+    // how many numbers the generator gives out.
+    std::vector<std::vector<PitchPoint>> candidates;
+    candidates.push_back (smoothRandomShape (random));
+    candidates.push_back (randomSteps (random));
+    candidates.push_back (makeSineShape());
+    candidates.push_back (fromPairs ({ { 0.0f, 0.0f }, { 0.25f, 1.0f }, { 0.75f, -1.0f }, { 1.0f, 0.0f } }));
+    candidates.push_back (fromPairs ({ { 0.0f, 0.0f }, { 0.48f, 1.0f }, { 0.52f, -1.0f }, { 1.0f, 0.0f } }));
+    candidates.push_back (fromPairs ({ { 0.0f, 0.0f }, { 0.1f, 1.0f }, { 0.2f, -0.5f }, { 0.4f, 0.3f }, { 0.5f, -1.0f }, { 0.7f, 0.7f }, { 0.85f, -0.3f }, { 1.0f, 0.0f } }));
+    candidates.push_back (fromPairs ({ { 0.0f, 0.0f }, { 0.15f, 0.6f }, { 0.35f, -0.4f }, { 0.5f, 0.8f }, { 0.65f, -0.7f }, { 0.85f, 0.3f }, { 1.0f, 0.0f } }));
+    candidates.push_back (fromPairs ({ { 0.0f, 0.0f }, { 0.12f, -1.0f }, { 0.25f, 0.5f }, { 0.38f, -0.8f }, { 0.5f, 1.0f }, { 0.62f, -0.3f }, { 0.75f, 0.9f }, { 0.88f, -0.6f }, { 1.0f, 0.0f } }));
+    const int pick = random.nextInt (8);
+    auto shape = candidates[(size_t) pick];
+    if (pick >= 2 && pick <= 4)
+        for (size_t i = 1; i + 1 < shape.size(); ++i)
+            shape[i].v = juce::jlimit (-1.0, 1.0, shape[i].v + (double) (random.nextFloat() * 0.6f - 0.3f));
+    shapeCanvas.setPoints (std::move (shape));
+    shapeCanvas.tiedEnds = true;
+    selectShapeButton (-1);
+    repaint();
+    cyclesSlider.setValue (1.0 + (double) ((juce::uint32) random.nextInt() >> 29), juce::sendNotificationSync);
+    depthSlider.setValue (2.0, juce::sendNotificationSync);
+    depthCanvas.setPoints (makeFlatEnvelope());
+    speedCanvas.setPoints (makeFlatEnvelope());
 }
 
 void LFODialog::loadUserPreset (int id)
@@ -380,19 +516,27 @@ bool LFODialog::savePresetAs (const juce::String& name)
 void LFODialog::resized()
 {
     const int w = getWidth();
-    presetBox.setBounds (8, 42, w - 16 - 60, 22);
-    saveButton.setBounds (w - 66, 42, 58, 22);
-    shapeCanvas.setBounds (8, 70, w - 16, 110);
-    WaveformIconButton* icons[] { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3],
-                                  &flipHButton, &flipVButton, &importButton, &exportButton };
-    for (int i = 0; i < 8; ++i)
-        icons[i]->setBounds (8 + 26 * i + (i >= 4 ? 6 : 0), 184, 22, 22);
-    rateReadout.setBounds (224, 184, w - 232, 22);
-    cyclesSlider.setBounds (73, 210, w - 135, 22);
-    cyclesReadout.setBounds (w - 58, 210, 50, 22);
-    speedCanvas.setBounds (8, 236, w - 16, 43);
+    presetBox.setBounds (8, 40, w - 76, 22);
+    saveButton.setBounds (w - 64, 40, 56, 22);
+    shapeLabel.setBounds (8, 65, 40, 22);
+    const int c = (w - 73) / 6;
+    WaveformIconButton* row[] { &shapeButtons[0], &shapeButtons[1], &shapeButtons[2], &shapeButtons[3], &importButton, &exportButton };
+    for (int i = 0; i < 6; ++i)
+        row[i]->setBounds (50 + i * (c + 3), 65, c, 22);
+    shapeCanvas.setBounds (8, 90, w - 16, 75);
+    flipLabel.setBounds (w - 94, 168, 28, 18);
+    flipHButton.setBounds (w - 64, 168, 26, 18);
+    flipVButton.setBounds (w - 34, 168, 26, 18);
+    cyclesLabel.setBounds (8, 194, 65, 22);
+    cyclesSlider.setBounds (73, 194, w - 135, 22);
+    cyclesReadout.setBounds (w - 58, 194, 50, 22);
+    speedLabel.setBounds (8, 219, 45, 14);
+    rateReadout.setBounds (53, 219, w - 63, 14);
+    speedCanvas.setBounds (8, 234, w - 16, 45);
+    depthLabel.setBounds (8, 289, 65, 22);
     depthSlider.setBounds (73, 289, w - 135, 22);
     depthReadout.setBounds (w - 58, 289, 50, 22);
+    depthEnvLabel.setBounds (8, 314, 65, 14);
     depthCanvas.setBounds (8, 329, w - 16, 45);
     applyButton.setBounds (w - 172, 384, 80, 28);
     cancelButton.setBounds (w - 84, 384, 80, 28);
@@ -415,13 +559,8 @@ void LFODialog::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff4ade80));
     g.setFont (juce::Font (10.0f));
     g.drawText ("Click: add  |  Right: del  |  Mid: bezier  |  Shift: snap", juce::Rectangle<float> (10, 24, w - 20, 14), juce::Justification::centredLeft);
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.setFont (juce::Font (11.0f));
-    g.drawText ("Cycles", juce::Rectangle<float> (8, 210, 65, 22), juce::Justification::centredLeft);
-    g.drawText ("Depth (st)", juce::Rectangle<float> (8, 289, 65, 22), juce::Justification::centredLeft);
-    g.drawText ("Depth Env", juce::Rectangle<float> (8, 314, 65, 14), juce::Justification::centredLeft);
     g.setColour (juce::Colour (0x3322c55e));
-    for (float y : { 283.0f, 378.0f })
+    for (float y : { 188.0f, 283.0f, 378.0f })
     {
         g.fillRect (8.0f, y, w - 16, 1.0f);
         g.fillRect (8.0f, y + 2, w - 16, 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/PitchLfo.h"
 #include "generators/LfoRenderer.h"
 #include "generators/dialogs/GlowButton.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/WaveformCanvas.h"
 #include "generators/dialogs/WaveformIconButton.h"
 
@@ -41,12 +42,17 @@ public:
     void buildPresetMenu();
     void applyPresetChoice (int id);
     void loadUserPreset (int id);
+    // A random shape of eight kinds, tied ends, 1 to 8 cycles and depth 2.
+    void applyRandomPreset();
+    static constexpr int randomPresetId = 11;
     // Writes a preset of the current settings into the preset folder.
     bool savePresetAs (const juce::String& name);
 
     WaveformCanvas shapeCanvas, depthCanvas, speedCanvas;
     juce::Slider cyclesSlider, depthSlider;
     juce::Label cyclesReadout, depthReadout, rateReadout;
+    juce::Label shapeLabel { {}, "Shape" }, flipLabel { {}, "Flip:" }, cyclesLabel { {}, "Cycles" }, speedLabel { {}, "Speed" },
+        depthLabel { {}, "Depth (st)" }, depthEnvLabel { {}, "Depth Env" };
     juce::ComboBox presetBox;
     GlowButton saveButton { "Save" }, applyButton { "Apply" }, cancelButton { "Cancel" };
     // Sine, triangle, saw, square; then flips and the waveform files.
@@ -54,7 +60,9 @@ public:
     WaveformIconButton flipHButton { 'H' }, flipVButton { 'V' }, importButton { 'U' }, exportButton { 'E' };
     bool perp = false;
 
+    // 0 sine, 1 triangle, 2 saw, 3 square, -1 none of them.
     void selectShapeButton (int index);
+    int getShapeChoice() const noexcept { return shapeChoice; }
     void flipVertically();
     // The waveform files' reading and writing, as the choosers' results do.
     bool importWaveformFrom (const juce::File& file);
@@ -68,6 +76,8 @@ public:
 
 private:
     void wireControls();
+    void styleControls();
+    void traceGeneration (const PitchLfo& lfo, size_t renderedCount) const;
     void onDepthChanged();
     juce::File getPresetFolder() const;
 
@@ -76,5 +86,6 @@ private:
     LfoBaseFunction baseCurve;
     juce::ComponentDragger dragger;
     bool dragging = false;
-    juce::LookAndFeel_V4 sliderLook;
+    int shapeChoice = 0;
+    PitchPointSliderLookAndFeel sliderLook;
 };

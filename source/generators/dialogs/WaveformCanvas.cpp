@@ -74,6 +74,7 @@ void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
         dragging = true;
         handleSide = 1;
         downAt = at;
+        axisLocked = false;
         handleDragFromMiddle = true;
         handleMoved = false;
         repaint();
@@ -89,6 +90,16 @@ void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
                 changed();
                 return;
             }
+        return;
+    }
+    if (startHandleDrag (at))
+        return;
+    if (mods.isLeftButtonDown() && padlockBox.contains (at))
+    {
+        tiedEnds = ! tiedEnds;
+        if (tiedEnds && points.size() >= 2)
+            points.back().v = points.front().v;
+        changed();
         return;
     }
     handleSide = 0;
@@ -116,13 +127,51 @@ void WaveformCanvas::mouseDown (const juce::MouseEvent& e)
     changed();
 }
 
+// A press near an end of the selected point's handles grabs that handle; the
+// out-handle wins where the two overlap.
+bool WaveformCanvas::startHandleDrag (juce::Point<float> at)
+{
+    if (selected < 0 || selected >= (int) points.size() || ! points[(size_t) selected].hasHandles())
+        return false;
+    const auto& p = points[(size_t) selected];
+    const auto centre = toPixels (p.t, p.v);
+    const auto scale = 0.9f * (float) getHeight() / (float) (maxValue - minValue);
+    const juce::Point<float> out (centre.x + (float) getWidth() * (float) p.hox, centre.y - (float) p.hoy * scale);
+    const juce::Point<float> in (centre.x + (float) getWidth() * (float) p.hix, centre.y - (float) p.hiy * scale);
+    if (out.getDistanceFrom (at) <= 8.0f)
+        handleSide = 1;
+    else if (in.getDistanceFrom (at) <= 8.0f)
+        handleSide = -1;
+    else
+        return false;
+    dragging = true;
+    downAt = at;
+    axisLocked = false;
+    return true;
+}
+
 void WaveformCanvas::dragHandle (const juce::MouseEvent& e)
 {
     auto& p = points[(size_t) selected];
     const auto at = toPixels (p.t, p.v);
     const auto h = (double) getHeight();
-    const double dt = (e.position.x - at.x) / (double) std::max (1, getWidth());
-    const double dv = (at.y - e.position.y) / (0.9 * h / (maxValue - minValue));
+    double dt = (e.position.x - at.x) / (double) std::max (1, getWidth());
+    double dv = (at.y - e.position.y) / (0.9 * h / (maxValue - minValue));
+    if (! e.mods.isShiftDown())
+        axisLocked = false;
+    else if (! axisLocked)
+    {
+        const auto moved = e.position - downAt;
+        if (std::abs (moved.x) > 4.0f || std::abs (moved.y) > 4.0f)
+        {
+            axisLocked = true;
+            axisHorizontal = std::abs (moved.x) >= std::abs (moved.y);
+        }
+    }
+    if (axisLocked && axisHorizontal)
+        dv = 0.0;
+    else if (axisLocked)
+        dt = handleSide > 0 ? 0.001 : -0.001;
     if (e.mods.isAltDown() && ! handleDragFromMiddle)
         p.broken = true;
     if (handleSide > 0)
@@ -190,6 +239,7 @@ void WaveformCanvas::mouseUp (const juce::MouseEvent&)
     dragging = false;
     handleSide = 0;
     handleDragFromMiddle = handleMoved = false;
+    axisLocked = false;
 }
 
 void WaveformCanvas::mouseDoubleClick (const juce::MouseEvent&)
@@ -232,6 +282,7 @@ void WaveformCanvas::paint (juce::Graphics& g)
     }
     g.setColour (curveColour);
     g.strokePath (curve, juce::PathStrokeType (2.0f));
+    paintHandles (g);
     for (int i = 0; i < (int) points.size(); ++i)
     {
         const auto at = toPixels (points[(size_t) i].t, points[(size_t) i].v);
@@ -242,4 +293,41 @@ void WaveformCanvas::paint (juce::Graphics& g)
     }
     g.setColour (juce::Colour (0xff334155));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 4.0f, 1.0f);
+    paintPadlock (g);
+}
+
+void WaveformCanvas::paintHandles (juce::Graphics& g)
+{
+    if (selected < 0 || selected >= (int) points.size() || ! points[(size_t) selected].hasHandles())
+        return;
+    const auto& p = points[(size_t) selected];
+    const auto centre = toPixels (p.t, p.v);
+    const auto scale = 0.9f * (float) getHeight() / (float) (maxValue - minValue);
+    for (auto [hx, hy] : { std::pair { p.hix, p.hiy }, std::pair { p.hox, p.hoy } })
+    {
+        const juce::Point<float> end (centre.x + (float) getWidth() * (float) hx, centre.y - (float) hy * scale);
+        g.setColour (juce::Colour (0x80ffffff));
+        g.drawLine ({ centre, end }, 1.0f);
+        g.fillEllipse (end.x - 3.0f, end.y - 3.0f, 6.0f, 6.0f);
+    }
+}
+
+// The padlock sits just above the first point, where the tie begins; its box
+// is remembered so that a press can find it.
+void WaveformCanvas::paintPadlock (juce::Graphics& g)
+{
+    if (points.empty())
+    {
+        padlockBox = {};
+        return;
+    }
+    const auto first = toPixels (points.front().t, points.front().v);
+    padlockBox = { first.x, first.y - 18.0f, 16.0f, 16.0f };
+    g.setColour (juce::Colour (tiedEnds ? 0xccfbbf24 : 0xcc64748b));
+    g.fillRoundedRectangle (first.x + 4.0f, first.y - 12.0f, 8.0f, 7.0f, 1.5f);
+    const float shift = tiedEnds ? 0.0f : 2.0f, lift = tiedEnds ? 0.0f : 1.0f;
+    juce::Path shackle;
+    shackle.addCentredArc (first.x + 8.0f + shift, first.y - 12.0f - lift, 3.0f, 4.0f, 0.0f,
+                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
+    g.strokePath (shackle, juce::PathStrokeType (1.5f));
 }

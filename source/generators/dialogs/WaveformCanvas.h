@@ -28,6 +28,8 @@ public:
     const std::vector<PitchPoint>& getPoints() const noexcept { return points; }
     void mirrorCurve();
     int getSelectedPoint() const noexcept { return selected; }
+    // Where the padlock was last painted; empty before the first paint.
+    juce::Rectangle<float> getPadlockBox() const noexcept { return padlockBox; }
 
     // The canvas's pixel position of a point, and back.
     juce::Point<float> toPixels (double t, double v) const noexcept;
@@ -45,11 +47,16 @@ private:
     void changed();
     void dragHandle (const juce::MouseEvent&);
     void dragPoint (const juce::MouseEvent&);
+    bool startHandleDrag (juce::Point<float> at);
+    void paintHandles (juce::Graphics&);
+    void paintPadlock (juce::Graphics&);
 
     std::vector<PitchPoint> points;
     int selected = -1;
     bool dragging = false;
     int handleSide = 0;
     bool handleDragFromMiddle = false, handleMoved = false;
+    bool axisLocked = false, axisHorizontal = false;
     juce::Point<float> downAt;
+    juce::Rectangle<float> padlockBox;
 };

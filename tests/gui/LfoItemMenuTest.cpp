@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "gui/LfoRig.h"
+#include "gui/WaitFor.h"
+
+using namespace lfotest;
+
+namespace
+{
+// A rig whose note carries one pitch LFO applied through the dialog with
+// depth 3 and 6 cycles.
+struct StoredLfoRig : LfoRig
+{
+    StoredLfoRig()
+    {
+        roll.keyActions.showPitchLfoDialog (noteId, 0, 2);
+        dialog().cyclesSlider.setValue (6.0, juce::sendNotificationSync);
+        dialog().depthSlider.setValue (3.0, juce::sendNotificationSync);
+        clickOn (dialog().applyButton);
+        roll.refreshFromStore();
+        stored = note().pitchLfos.at (0);
+        runMessageLoopFor (30);
+    }
+
+    ~StoredLfoRig()
+    {
+        roll.lfoDialogs.cancelOpenDialog();
+        runMessageLoopFor (30);
+    }
+
+    bool sameItem (const PitchLfo& item) const
+    {
+        return item.dp == stored.dp && item.cy == stored.cy && sameCurve (item.GP, stored.GP);
+    }
+
+    PitchLfo stored;
+};
+} // namespace
+
+TEST (LfoItemMenu, EditReopensWithTheItemsSettingsAndApplyIsOneUndoStep)
+{
+    // The second case moves the note's points off the item's span, so the
+    // opening finds no item by time and the menu's index alone names it.
+    for (const bool pointsMoved : { false, true })
+    {
+        SCOPED_TRACE (pointsMoved ? "points moved" : "points at the span");
+        StoredLfoRig rig;
+        if (pointsMoved)
+        {
+            rig.processor.noteStore.setPitchPoints (rig.noteId, { point (0.02, 0.0), point (0.5, 1.0), point (0.97, 0.0) });
+            rig.roll.refreshFromStore();
+        }
+        const auto curve = rig.note().pitchPoints;
+        const auto steps = rig.processor.noteStore.getUndoStepCount();
+
+        rig.roll.lfoDialogs.handlePitchLfoMenuResult (1, rig.noteId, 0);
+        ASSERT_NE (rig.roll.lfoDialogs.getDialog(), nullptr);
+        EXPECT_DOUBLE_EQ (rig.dialog().getDepth(), 3.0);
+        EXPECT_DOUBLE_EQ (rig.dialog().getCycles(), 6.0);
+        EXPECT_EQ (rig.dialog().depthReadout.getText(), "3.0");
+
+        rig.dialog().depthSlider.setValue (5.0, juce::sendNotificationSync);
+        rig.clickOn (rig.dialog().applyButton);
+        ASSERT_EQ (rig.note().pitchLfos.size(), 1u) << "the edited item is replaced, not doubled";
+        EXPECT_DOUBLE_EQ (rig.note().pitchLfos.front().dp, 5.0);
+        EXPECT_TRUE (sameCurve (rig.note().pitchPoints, curve));
+        EXPECT_EQ (rig.processor.noteStore.getUndoStepCount(), steps + 1);
+
+        rig.processor.noteStore.undo();
+        ASSERT_EQ (rig.note().pitchLfos.size(), 1u);
+        EXPECT_TRUE (rig.sameItem (rig.note().pitchLfos.front())) << "Undo brings back the item with its generated points";
+        EXPECT_TRUE (sameCurve (rig.note().pitchPoints, curve));
+    }
+}
+
+TEST (LfoItemMenu, EditThenCancelGivesTheItemBackAndBakeAndDeleteAreOneStepEach)
+{
+    StoredLfoRig rig;
+    const auto curve = rig.note().pitchPoints;
+    rig.roll.lfoDialogs.handlePitchLfoMenuResult (1, rig.noteId, 0);
+    EXPECT_TRUE (rig.note().pitchLfos.at (0).GP.empty()) << "inert while edited";
+    rig.dialog().depthSlider.setValue (9.0, juce::sendNotificationSync);
+    rig.clickOn (rig.dialog().cancelButton);
+    EXPECT_TRUE (rig.sameItem (rig.note().pitchLfos.at (0)));
+    EXPECT_TRUE (sameCurve (rig.note().pitchPoints, curve));
+
+    struct Case { int result; bool curveTakesPoints; };
+    for (const auto c : { Case { 2, true }, Case { 3, false } })
+    {
+        const auto steps = rig.processor.noteStore.getUndoStepCount();
+        rig.roll.lfoDialogs.handlePitchLfoMenuResult (c.result, rig.noteId, 0);
+        EXPECT_TRUE (rig.note().pitchLfos.empty()) << c.result;
+        EXPECT_EQ (rig.note().pitchPoints.size() > curve.size(), c.curveTakesPoints) << c.result;
+        EXPECT_EQ (rig.roll.notes.front().pitchLfos.size(), 0u) << "the roll shows it at once";
+        EXPECT_EQ (rig.processor.noteStore.getUndoStepCount(), steps + 1);
+        rig.processor.noteStore.undo();
+        ASSERT_EQ (rig.note().pitchLfos.size(), 1u);
+        EXPECT_TRUE (sameCurve (rig.note().pitchPoints, curve));
+        rig.roll.refreshFromStore();
+    }
+
+    // A dismissed menu and an index that names nothing change nothing.
+    const auto steps = rig.processor.noteStore.getUndoStepCount();
+    for (const auto& [result, index] : { std::pair { 0, 0 }, { 1, 4 }, { 2, 4 }, { 3, -1 } })
+        rig.roll.lfoDialogs.handlePitchLfoMenuResult (result, rig.noteId, index);
+    EXPECT_EQ (rig.roll.lfoDialogs.getDialog(), nullptr);
+    EXPECT_EQ (rig.processor.noteStore.getUndoStepCount(), steps);
+    EXPECT_TRUE (rig.sameItem (rig.note().pitchLfos.at (0)));
+}
+
+TEST (LfoItemMenu, ShowsTheThreeItemsAtThePointAndAnsweringLaterWithTheEditorGoneIsSafe)
+{
+    const auto items = RollLfoDialogs::lfoItemMenu();
+    ASSERT_EQ (items.size(), 4u);
+    EXPECT_EQ (items[0].text, "Edit LFO");
+    EXPECT_EQ (items[1].text, "Bake LFO to Points");
+    EXPECT_TRUE (items[2].separator);
+    EXPECT_EQ (items[3].text, "Delete LFO");
+    EXPECT_EQ (items[3].id, 3);
+
+    StoredLfoRig rig;
+    const auto corner = rig.roll.localPointToGlobal (juce::Point<int> (200, 200));
+    rig.roll.dialogs.showPitchLfoMenu (rig.noteId, 0, corner.x, corner.y);
+    EXPECT_TRUE (waitFor ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 3000));
+    runMessageLoopFor (50);
+    EXPECT_TRUE (rig.sameItem (rig.note().pitchLfos.at (0))) << "a dismissed menu changes nothing";
+    EXPECT_EQ (rig.roll.lfoDialogs.getDialog(), nullptr);
+}
+
+TEST (LfoItemMenu, EditOnALaneItemTakesItOutWhileOpenAndApplyOrCancelKeepsUndoWhole)
+{
+    LfoRig rig;
+    rig.processor.noteStore.setPressurePoints (rig.noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
+    rig.roll.refreshFromStore();
+    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, 1, 0, 2);
+    rig.clickOn (rig.dialog().applyButton);
+    runMessageLoopFor (30);
+    const auto stored = rig.note().exprLfos.at (0);
+    const auto lane = rig.note().pressurePoints;
+
+    // Cancel: the item comes back exactly as it was.
+    rig.roll.lfoDialogs.handleExpressionLfoMenuResult (1, rig.noteId, 0);
+    ASSERT_NE (rig.roll.lfoDialogs.getDialog(), nullptr);
+    EXPECT_TRUE (rig.note().exprLfos.empty()) << "absent from the note while edited";
+    EXPECT_DOUBLE_EQ (rig.dialog().getDepth(), stored.dp);
+    rig.dialog().depthSlider.setValue (4.0, juce::sendNotificationSync);
+    rig.clickOn (rig.dialog().cancelButton);
+    ASSERT_EQ (rig.note().exprLfos.size(), 1u);
+    EXPECT_TRUE (sameCurve (rig.note().exprLfos.front().EAP, stored.EAP));
+    EXPECT_TRUE (sameCurve (rig.note().pressurePoints, lane));
+    runMessageLoopFor (30);
+
+    // Stored anchors that no longer fit the lane are found by time; Apply
+    // replaces the item and one Undo brings back the item as it was.
+    auto stale = stored;
+    stale.ai1 = 99;
+    rig.processor.noteStore.replaceExprLfo (rig.noteId, 0, stale);
+    const auto steps = rig.processor.noteStore.getUndoStepCount();
+    rig.roll.lfoDialogs.handleExpressionLfoMenuResult (1, rig.noteId, 0);
+    ASSERT_NE (rig.roll.lfoDialogs.getDialog(), nullptr);
+    rig.dialog().depthSlider.setValue (4.0, juce::sendNotificationSync);
+    rig.clickOn (rig.dialog().applyButton);
+    ASSERT_EQ (rig.note().exprLfos.size(), 1u);
+    EXPECT_DOUBLE_EQ (rig.note().exprLfos.front().dp, 4.0);
+    EXPECT_EQ (rig.note().exprLfos.front().ai0, 0);
+    EXPECT_EQ (rig.note().exprLfos.front().ai1, 2);
+    EXPECT_EQ (rig.processor.noteStore.getUndoStepCount(), steps + 1);
+    rig.processor.noteStore.undo();
+    ASSERT_EQ (rig.note().exprLfos.size(), 1u);
+    EXPECT_DOUBLE_EQ (rig.note().exprLfos.front().dp, stored.dp);
+    EXPECT_EQ (rig.note().exprLfos.front().ai1, 99);
+    EXPECT_TRUE (sameCurve (rig.note().exprLfos.front().EAP, stored.EAP));
+    EXPECT_TRUE (sameCurve (rig.note().pressurePoints, lane));
+    runMessageLoopFor (30);
+}
