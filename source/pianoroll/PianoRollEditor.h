@@ -16,6 +16,7 @@
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollChordServices.h"
+#include "pianoroll/input/RollHeaderServices.h"
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
@@ -31,6 +32,7 @@
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
 #include "pianoroll/RollLfoDialogs.h"
+#include "pianoroll/RollSimplifyDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -232,6 +234,7 @@ private:
     RollTimerSteps timerSteps;
     CustomChordFile customChordFile { CustomChordFile::defaultFile() };
     std::unique_ptr<RollChordServices> chordServices;
+    std::unique_ptr<RollHeaderServices> headerServices;
 
     // What the last refresh took from the store: a later refresh copies
     // again only the notes that changed since (a drag changes one or a few).
@@ -249,6 +252,9 @@ public:
     // The LFO dialogs on pitch and lane segments and the quick LFO; the
     // pitch drags reach an open pitch dialog through the input services.
     RollLfoDialogs lfoDialogs { *this, inputServices.lfoDialog };
+
+    // The simplify dialog over the selected notes' pitch curves or lane.
+    RollSimplifyDialog simplifyDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

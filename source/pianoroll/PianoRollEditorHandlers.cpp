@@ -8,6 +8,7 @@
 #include "pianoroll/input/RollHover.h"
 #include "pianoroll/input/RollWheel.h"
 #include "settings/AppSettings.h"
+#include "generators/ChordShapes.h"
 
 #include "pianoroll/menus/RightClickMenus.h"
 
@@ -53,6 +54,8 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
 {
     ToolButtonHintState hintState;
     hintState.rightClickMode = getAppSettings().getRightClickMode();
+    hintState.chordFamily = chordFamilyName (model.chords.settings.familyIndex);
+    hintState.chordName = model.chords.currentShape().name;
     const RollHover hover (paintedControls, getKeyBindings(), hintState);
     const auto context = makeEditContext();
     const auto result = hover.at (context, toRollPointer (e));
