@@ -89,6 +89,9 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
     openMenusRequestedByPress (*this);
     if (model.tools.currentTool != toolBefore)
         applyToolCursor();
+    // The view is held by the hand while a middle drag moves it.
+    if (model.viewDrags.view.active)
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
@@ -104,7 +107,10 @@ void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
+    const bool viewDragged = model.viewDrags.view.active;
     const bool released = gestures.release (context, toRollPointer (e));
+    if (viewDragged)
+        applyToolCursor();
     releasePreview (context);
     if (publishPending)
         publishNotes();

@@ -189,12 +189,15 @@ TEST (RollViewDrag, AMiddleDragOnEmptySpacePansAndWithCtrlOrAltZoomsAboutThePres
 
     // Pan: the content follows the pointer, 30 px a beat and 23.2 px a row.
     const auto rowsBefore = view.scrollY;
+    const juce::MouseCursor hand (juce::MouseCursor::DraggingHandCursor);
     r.mouse.press (500.0f, 300.0f, middle);
+    EXPECT_TRUE (r.roll.getMouseCursor() == hand);
     r.mouse.dragTo (440.0f, 346.0f);
     EXPECT_NEAR (view.scrollX, 12.0f, 1.0e-3f);
     EXPECT_NEAR (view.scrollY, rowsBefore - 46.0f / rollTestSketch::rowHeight, 1.0e-3f);
     r.mouse.release (440.0f, 346.0f);
     EXPECT_FALSE (r.roll.model.viewDrags.view.active);
+    EXPECT_FALSE (r.roll.getMouseCursor() == hand) << "the tool's cursor is back";
 
     // Ctrl: 100 px up zooms the rows in by 1.4 and keeps the pressed row under the press.
     const auto zoomY = view.zoomY;
