@@ -6,6 +6,7 @@
 #include "pianoroll/input/RollPreview.h"
 #include "pianoroll/input/RollDoubleClick.h"
 #include "pianoroll/input/RollHover.h"
+#include "pianoroll/input/StampHoverRevoice.h"
 #include "pianoroll/input/RollWheel.h"
 #include "settings/AppSettings.h"
 #include "generators/ChordShapes.h"
@@ -72,7 +73,10 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
     // The Stamp tool's ghost follows the pointer; the Perform tool's pitch
     // readout is drawn at it.
     if (model.tools.currentTool == stampTool)
+    {
         model.chords.mousePosition = e.getPosition().toFloat();
+        revoiceChordPreviewAtPointer (*this, yToPitch ((float) e.y));
+    }
     if (model.tools.currentTool == stampTool || model.tools.currentTool == performTool)
         repaint();
 }
