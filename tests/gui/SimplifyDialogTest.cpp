@@ -223,3 +223,27 @@ TEST (SimplifyDialog, AnUndoWhileOpenIsNotUndoneByTheNextSliderMove)
     dialog->getSlider().setValue (3, juce::sendNotificationSync);
     EXPECT_TRUE (samePoints (r.pointsOf (r.dense), zigzag (12)));
 }
+
+TEST (SimplifyDialog, CtrlQOpensItOnTheVelocityTabForPitchAndOnACurveTabForThatLane)
+{
+    SimplifyRoll r;
+    std::vector<PitchPoint> slide;
+    for (int k = 0; k < 6; ++k)
+        slide.push_back ({ k / 5.0, k % 2 == 0 ? 0.3 : 0.7 });
+    r.processor.noteStore.setSlidePoints (r.dense, slide);
+    r.roll.refreshFromStore();
+    const juce::KeyPress ctrlQ ('q', juce::ModifierKeys::ctrlModifier, 0);
+
+    r.roll.model.lane.expressionLane = 0;
+    ASSERT_TRUE (r.roll.keyPressed (ctrlQ));
+    ASSERT_NE (r.dialog(), nullptr);
+    EXPECT_EQ (r.dialog()->getSummary(), "14 points across 2 notes");
+    r.click (r.dialog()->getCancelButton());
+
+    r.roll.model.lane.expressionLane = 2;
+    ASSERT_TRUE (r.roll.keyPressed (ctrlQ));
+    ASSERT_NE (r.dialog(), nullptr);
+    EXPECT_EQ (r.dialog()->getSummary(), "6 points on 1 note");
+    r.click (r.dialog()->getCancelButton());
+    EXPECT_EQ (r.dialog(), nullptr);
+}
