@@ -10,6 +10,7 @@
 #include "pianoroll/input/RollPressOrder.h"
 #include "pianoroll/input/SegmentMoveGesture.h"
 #include "pianoroll/input/EditorChordServices.h"
+#include "pianoroll/input/EditorHeaderServices.h"
 #include "pianoroll/model/RollFollowCamera.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/RollTimeline.h"
@@ -26,6 +27,7 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     loadImagesAndCursors();
     bindInputServices();
     chordServices = std::make_unique<EditorChordServices> (*this);
+    headerServices = std::make_unique<EditorHeaderServices> (*this);
     loadCustomChords();
     keyActions.showPitchLfoDialog = [this] (int noteId, int first, int second)
     {
@@ -51,6 +53,11 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.showTunePointsDialog = [this] { tuneDialog.showTunePointsDialog(); };
     dialogs.showPitchLfoMenu = [this] (int noteId, int item, int x, int y) { lfoDialogs.showPitchLfoMenu (noteId, item, x, y); };
     dialogs.showExpressionLfoMenu = [this] (int noteId, int item, int x, int y) { lfoDialogs.showExpressionLfoMenu (noteId, item, x, y); };
+
+    dialogs.simplifySelectedNotes = [this] { simplifyDialog.simplifySelectedNotes(); };
+    dialogs.simplifyExpressionLane = [this] { simplifyDialog.simplifyExpressionLane(); };
+    keyActions.simplifySelectedNotes = dialogs.simplifySelectedNotes;
+    keyActions.simplifyExpressionLane = dialogs.simplifyExpressionLane;
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -165,6 +172,7 @@ void PianoRollEditor::refreshFromStore()
         publishPending = true;
     else
         publishNotes();
+    simplifyDialog.noticeRefresh();
 }
 
 void PianoRollEditor::publishNotes()
@@ -214,7 +222,8 @@ int PianoRollEditor::snapPitchToScale (int pitch) const noexcept
 
 RollEditContext PianoRollEditor::makeEditContext()
 {
-    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices, clock, chordServices.get() };
+    return { model, *noteStore, notes, getGeometry(), &noteIndex, &inputServices, clock, chordServices.get(),
+             headerServices.get() };
 }
 
 RollPaintContext PianoRollEditor::makePaintContext() const

@@ -16,6 +16,7 @@
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollChordServices.h"
+#include "pianoroll/input/RollHeaderServices.h"
 #include "pianoroll/input/RollGestures.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
@@ -35,6 +36,7 @@
 #include "pianoroll/RollRampDialog.h"
 #include "pianoroll/RollStrumDialog.h"
 #include "pianoroll/RollTuneDialog.h"
+#include "pianoroll/RollSimplifyDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -236,6 +238,7 @@ private:
     RollTimerSteps timerSteps;
     CustomChordFile customChordFile { CustomChordFile::defaultFile() };
     std::unique_ptr<RollChordServices> chordServices;
+    std::unique_ptr<RollHeaderServices> headerServices;
 
     // What the last refresh took from the store: a later refresh copies
     // again only the notes that changed since (a drag changes one or a few).
@@ -260,6 +263,9 @@ public:
     RollStrumDialog strumDialogs { *this };
     // The just-intonation dialog on the selected notes or pitch points.
     RollTuneDialog tuneDialog { *this };
+
+    // The simplify dialog over the selected notes' pitch curves or lane.
+    RollSimplifyDialog simplifyDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

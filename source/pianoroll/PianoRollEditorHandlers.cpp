@@ -6,8 +6,10 @@
 #include "pianoroll/input/RollPreview.h"
 #include "pianoroll/input/RollDoubleClick.h"
 #include "pianoroll/input/RollHover.h"
+#include "pianoroll/input/StampHoverRevoice.h"
 #include "pianoroll/input/RollWheel.h"
 #include "settings/AppSettings.h"
+#include "generators/ChordShapes.h"
 
 #include "pianoroll/menus/RightClickMenus.h"
 
@@ -53,6 +55,8 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
 {
     ToolButtonHintState hintState;
     hintState.rightClickMode = getAppSettings().getRightClickMode();
+    hintState.chordFamily = chordFamilyName (model.chords.settings.familyIndex);
+    hintState.chordName = model.chords.currentShape().name;
     const RollHover hover (paintedControls, getKeyBindings(), hintState);
     const auto context = makeEditContext();
     const auto result = hover.at (context, toRollPointer (e));
@@ -69,7 +73,10 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
     // The Stamp tool's ghost follows the pointer; the Perform tool's pitch
     // readout is drawn at it.
     if (model.tools.currentTool == stampTool)
+    {
         model.chords.mousePosition = e.getPosition().toFloat();
+        revoiceChordPreviewAtPointer (*this, yToPitch ((float) e.y));
+    }
     if (model.tools.currentTool == stampTool || model.tools.currentTool == performTool)
         repaint();
 }
@@ -86,6 +93,9 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
     openMenusRequestedByPress (*this);
     if (model.tools.currentTool != toolBefore)
         applyToolCursor();
+    // The view is held by the hand while a middle drag moves it.
+    if (model.viewDrags.view.active)
+        setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
@@ -101,7 +111,10 @@ void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
+    const bool viewDragged = model.viewDrags.view.active;
     const bool released = gestures.release (context, toRollPointer (e));
+    if (viewDragged)
+        applyToolCursor();
     releasePreview (context);
     if (publishPending)
         publishNotes();

@@ -13,6 +13,7 @@
 
 class NoteStore;
 class RollChordServices;
+class RollHeaderServices;
 
 // What gesture handlers and commands act on: the roll's model, the store
 // (every note edit goes through its operations) and the roll's copy of the
@@ -35,6 +36,9 @@ struct RollEditContext
     double nowMs() const { return (clock != nullptr ? *clock : getSteadyRollClock()).nowMs(); }
     // The Stamp and Perform tools' link to the roll; without one they take no press.
     RollChordServices* chordServices = nullptr;
+    // The header's painted controls, prompts, menu and output switch; without
+    // them the header takes no press.
+    RollHeaderServices* headerServices = nullptr;
 
     RollHitTests hitTests() const noexcept
     {

@@ -381,6 +381,9 @@ TEST (RollInput, DraggingTheSelectionMovesItAsOneUndoStepAndShiftMovesACopyAfter
 TEST (RollInput, HoverOnAToolButtonShowsItsHintWithTheKeyAsBoundAndTheRightClickMode)
 {
     InputRoll r;
+    // The Stamp's hint names the chord it would place.
+    r.roll.model.chords.selectFamily (2);
+    r.roll.model.chords.selectChord (1);
     const auto key = [] (int tool) { return "(" + toolShortcutKey (tool, getKeyBindings()) + ") "; };
     const auto quickDelete = getAppSettings().getRightClickMode() == 1;
     const juce::String pencil = quickDelete
@@ -395,7 +398,7 @@ TEST (RollInput, HoverOnAToolButtonShowsItsHintWithTheKeyAsBoundAndTheRightClick
         key (selectTool) + "Select  |  Drag: Select  |  Shift: Add  |  Ctrl+A: All  |  Del: Delete",
         key (cutTool) + "Cut  |  Drag: Slice  |  Shift: Snap  |  Alt: Free",
         key (brushTool) + "Brush  |  Click+Drag: Paint  |  +RClick: Note lock  |  Ctrl+Q: Reduce pts",
-        key (stampTool) + "Stamp [ > ]  |  Shift+Space/Hold Space: Preview active chord  |  Scroll: Chord  |  "
+        key (stampTool) + "Stamp [Triads > Minor]  |  Shift+Space/Hold Space: Preview active chord  |  Scroll: Chord  |  "
                           "Ctrl+Scroll: Family  |  Shift+Scroll: Inversion",
         perform + "Perform  |  Play then click+drag to record sliding pitch",
     };

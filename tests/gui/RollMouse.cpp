@@ -63,3 +63,8 @@ void RollMouse::click (float x, float y, int buttonFlag)
     press (x, y, buttonFlag);
     release (x, y);
 }
+
+void RollMouse::move (float x, float y)
+{
+    send (x, y, {});
+}

@@ -20,6 +20,8 @@ public:
     void drag (float fromX, float fromY, float toX, float toY,
                int buttonFlag = juce::ModifierKeys::leftButtonModifier);
     void click (float x, float y, int buttonFlag = juce::ModifierKeys::leftButtonModifier);
+    // The pointer moves with no button down.
+    void move (float x, float y);
 
 private:
     void send (float x, float y, juce::ModifierKeys buttons);

@@ -2,6 +2,7 @@
 
 #include "pianoroll/input/HandleDragGesture.h"
 #include "pianoroll/input/SegmentBendGesture.h"
+#include "pianoroll/input/ViewDragGesture.h"
 
 RollPress MiddleButtonPress::press (RollEditContext& context, const RollPointer& pointer) const
 {
@@ -22,7 +23,10 @@ RollPress MiddleButtonPress::press (RollEditContext& context, const RollPointer&
         segment = hits.lfoSegmentAt (x, y);
     // Off the curves the middle button pans the view: the view drag's own press.
     if (segment.isNone())
+    {
+        ViewDragGesture::start (context, pointer);
         return RollPress::taken;
+    }
 
     SegmentBendGesture::bendOrStraighten (context, pointer, segment, context.model.drags.middleClick, true);
     return RollPress::takenAndRepaint;

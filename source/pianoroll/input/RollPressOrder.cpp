@@ -37,6 +37,10 @@
 #include "pianoroll/input/SelectionMoveGesture.h"
 #include "pianoroll/input/SelectionScaleGesture.h"
 #include "pianoroll/input/ToolButtonPress.h"
+#include "pianoroll/input/HeaderPress.h"
+#include "pianoroll/input/CameraHandleGesture.h"
+#include "pianoroll/input/CameraPathGesture.h"
+#include "pianoroll/input/ViewDragGesture.h"
 
 RollGestures makeRollPressOrder()
 {
@@ -65,6 +69,9 @@ RollGestures makeRollPressOrder()
     // presses too) come before the note area's.
     gestures.add (std::make_unique<ChordPaletteGesture>());
 
+    // The header strip and the corner buttons over the note area.
+    gestures.add (std::make_unique<HeaderPress>());
+
     // A right press in the note area: after the panels and header controls.
     gestures.add (std::make_unique<RightClickPress>());
 
@@ -79,16 +86,20 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<PerformTakeGesture>());
 
     gestures.add (std::make_unique<NoteAreaDoublePress>());
+    // The camera path's handles, with the Point tool, before its notes.
+    gestures.add (std::make_unique<CameraHandleGesture>());
     gestures.add (std::make_unique<PencilPointPress>());
     gestures.add (std::make_unique<SelectToolPress>());
     gestures.add (std::make_unique<CutLineGesture>());
     gestures.add (std::make_unique<BrushStrokeGesture>());
+    gestures.add (std::make_unique<CameraPathGesture>());
 
     // Drags armed by the presses above (and by other tools), which take no
     // press of their own; a drag goes to the first armed one in this order.
     gestures.add (std::make_unique<NewNoteGesture>());
     gestures.add (std::make_unique<ResizeGesture>());
     gestures.add (std::make_unique<EraseGesture>());
+    gestures.add (std::make_unique<ViewDragGesture>());
     gestures.add (std::make_unique<BoxSelectGesture>());
     gestures.add (std::make_unique<SegmentBendGesture>());
     gestures.add (std::make_unique<HandleDragGesture>());

@@ -27,6 +27,7 @@
 #include "pianoroll/model/RollChords.h"
 #include "pianoroll/model/RollTimelineDrags.h"
 #include "pianoroll/model/RollBrushStroke.h"
+#include "pianoroll/model/RollViewDrags.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -66,4 +67,5 @@ struct RollModel
     RollMenus menus;
     RollTimelineDrags timelineDrags;
     RollBrushStroke brush;
+    RollViewDrags viewDrags;
 };

@@ -17,6 +17,7 @@
 #include "pianoroll/view/StampGhostLayer.h"
 #include "pianoroll/view/ChordPanelLayer.h"
 #include "pianoroll/view/ToastLayer.h"
+#include "pianoroll/view/BrushStrokeLayer.h"
 
 void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
 {
@@ -35,6 +36,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintMarqueeLayer (g, context);
     paintSelectionBoxLayer (g, context);
     paintCutLineLayer (g, context);
+    paintBrushStrokeLayer (g, context);
     paintPerformOverlayLayer (g, context);
     paintPlayheadLayer (g, context);
     paintRunnerLayer (g, context);

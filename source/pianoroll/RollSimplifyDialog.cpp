@@ -1,0 +1,212 @@
+#include "pianoroll/RollSimplifyDialog.h"
+
+#include <algorithm>
+
+#include "engine/NoteStore.h"
+#include "generators/CurveSimplification.h"
+#include "generators/dialogs/SimplifyDialog.h"
+#include "pianoroll/PianoRollEditor.h"
+
+namespace
+{
+bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>& b)
+{
+    return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const PitchPoint& p, const PitchPoint& q)
+    {
+        return p.t == q.t && p.v == q.v && p.hix == q.hix && p.hiy == q.hiy && p.hox == q.hox && p.hoy == q.hoy
+               && p.broken == q.broken;
+    });
+}
+
+void writeCurve (NoteStore& store, int curve, int id, const std::vector<PitchPoint>& points)
+{
+    switch (curve)
+    {
+        case 0: store.setPitchPoints (id, points); break;
+        case 1: store.setPressurePoints (id, points); break;
+        case 2: store.setSlidePoints (id, points); break;
+        default: store.setPanPoints (id, points); break;
+    }
+}
+} // namespace
+
+RollSimplifyDialog::RollSimplifyDialog (PianoRollEditor& owner) : roll (owner) {}
+
+RollSimplifyDialog::~RollSimplifyDialog() = default;
+
+const std::vector<PitchPoint>& RollSimplifyDialog::curveOf (const NoteData& note, int which) noexcept
+{
+    switch (which)
+    {
+        case 0: return note.pitchPoints;
+        case 1: return note.pressurePoints;
+        case 2: return note.slidePoints;
+        default: return note.panPoints;
+    }
+}
+
+void RollSimplifyDialog::simplifySelectedNotes()
+{
+    const auto& selected = roll.model.selection.selectedNotes;
+    int noteCount = 0, maxPoints = 0, totalPoints = 0;
+    std::map<int, std::vector<PitchPoint>> curves;
+    for (const auto& note : roll.notes)
+    {
+        if (selected.count (note.id) == 0 || note.pitchPoints.empty())
+            continue;
+        ++noteCount;
+        maxPoints = std::max (maxPoints, (int) note.pitchPoints.size());
+        totalPoints += (int) note.pitchPoints.size();
+        curves[note.id] = note.pitchPoints;
+    }
+    if (noteCount == 0 || maxPoints <= 2)
+        return;
+    roll.noteStore->pushUndo();
+    curve = 0;
+    kept = std::move (curves);
+    open (noteCount, maxPoints, totalPoints);
+}
+
+void RollSimplifyDialog::simplifyExpressionLane()
+{
+    const auto lane = roll.model.lane.expressionLane;
+    if (lane < 1 || lane > 3)
+        return;
+    const auto& selection = roll.model.selection;
+    int noteCount = 0, maxPoints = 0, totalPoints = 0;
+    std::map<int, std::vector<PitchPoint>> curves;
+    for (const auto& note : roll.notes)
+    {
+        const auto& points = curveOf (note, lane);
+        if ((selection.selectedNotes.count (note.id) == 0 && note.id != selection.focusNoteId) || points.size() < 3)
+            continue;
+        ++noteCount;
+        maxPoints = std::max (maxPoints, (int) points.size());
+        totalPoints += (int) points.size();
+        curves[note.id] = points;
+    }
+    if (noteCount == 0)
+        return;
+    roll.noteStore->pushUndo();
+    curve = lane;
+    kept = std::move (curves);
+    open (noteCount, maxPoints, totalPoints);
+}
+
+void RollSimplifyDialog::open (int noteCount, int maxPoints, int totalPoints)
+{
+    // A dialog already open goes without Apply or Cancel: its preview stays.
+    close();
+    written.clear();
+    dialog = std::make_unique<SimplifyDialog>();
+    dialog->setMaxPoints (maxPoints);
+    dialog->setSummary (noteCount, totalPoints);
+    // A closed dialog lingers until a later turn, and its slider may still
+    // report a pending change: only the open dialog reaches the roll.
+    const auto isOpen = [this, shown = dialog.get(), safeRoll = juce::Component::SafePointer<PianoRollEditor> (&roll)]
+    { return safeRoll != nullptr && dialog.get() == shown; };
+    dialog->onPointsChanged = [this, isOpen] (int n) { if (isOpen()) preview (n); };
+    dialog->onApply = [this, isOpen] { if (isOpen()) apply(); };
+    dialog->onCancel = [this, isOpen] { if (isOpen()) cancel(); };
+    dialog->setBounds ((roll.getWidth() - 280) / 2, (roll.getHeight() - 130) / 2, 280, 130);
+    roll.addAndMakeVisible (*dialog);
+    dialog->toFront (false);
+    preview (std::max (2, maxPoints / 2));
+}
+
+void RollSimplifyDialog::preview (int points)
+{
+    if (dialog == nullptr)
+        return;
+    if (wasEditedElsewhere())
+    {
+        endAfterOutsideEdit();
+        return;
+    }
+    std::map<int, std::vector<PitchPoint>> curves;
+    for (const auto& [id, saved] : kept)
+    {
+        const auto found = std::find_if (roll.notes.begin(), roll.notes.end(), [id = id] (const NoteData& n) { return n.id == id; });
+        if (found == roll.notes.end())
+            continue;
+        if (curve == 0)
+        {
+            auto copy = *found;
+            copy.pitchPoints = saved;
+            curves[id] = simplifyPitchCurve (copy, points);
+        }
+        else
+            curves[id] = reducePointsToCount (saved, points);
+    }
+    write (curves);
+}
+
+void RollSimplifyDialog::apply()
+{
+    kept.clear();
+    written.clear();
+    close();
+    roll.repaint();
+}
+
+void RollSimplifyDialog::cancel()
+{
+    if (wasEditedElsewhere())
+    {
+        endAfterOutsideEdit();
+        return;
+    }
+    write (kept);
+    kept.clear();
+    written.clear();
+    close();
+    roll.repaint();
+}
+
+void RollSimplifyDialog::write (const std::map<int, std::vector<PitchPoint>>& curves)
+{
+    for (const auto& [id, points] : curves)
+        writeCurve (*roll.noteStore, curve, id, points);
+    writing = true;
+    roll.refreshFromStore();
+    writing = false;
+    written.clear();
+    for (const auto& note : roll.notes)
+        if (kept.count (note.id) != 0)
+            written[note.id] = curveOf (note, curve);
+    roll.repaint();
+}
+
+bool RollSimplifyDialog::wasEditedElsewhere() const
+{
+    for (const auto& note : roll.notes)
+        if (const auto w = written.find (note.id); w != written.end() && ! samePoints (w->second, curveOf (note, curve)))
+            return true;
+    return false;
+}
+
+void RollSimplifyDialog::endAfterOutsideEdit()
+{
+    // What the store holds now (the preview with the edit on top) is kept,
+    // as Apply would keep it.
+    kept.clear();
+    written.clear();
+    close();
+    roll.showToast ("Simplify applied", "A simplified curve was edited");
+}
+
+void RollSimplifyDialog::noticeRefresh()
+{
+    if (dialog != nullptr && ! writing && wasEditedElsewhere())
+        endAfterOutsideEdit();
+}
+
+void RollSimplifyDialog::close()
+{
+    if (dialog == nullptr)
+        return;
+    dialog->setVisible (false);
+    roll.removeChildComponent (dialog.get());
+    std::shared_ptr<SimplifyDialog> last (dialog.release());
+    juce::MessageManager::callAsync ([last] {});
+}

@@ -1,0 +1,43 @@
+#include "pianoroll/input/EditorHeaderServices.h"
+
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/menus/RollPrompts.h"
+#include "pianoroll/menus/ToolsMenuActions.h"
+#include "plugin/OutputSettings.h"
+
+const RollPaintedControls& EditorHeaderServices::getPaintedControls() const
+{
+    return roll.paintedControls;
+}
+
+void EditorHeaderServices::promptStartAtBar()
+{
+    ::promptStartAtBar (roll);
+}
+
+void EditorHeaderServices::promptLoopCount()
+{
+    ::promptLoopCount (roll);
+}
+
+void EditorHeaderServices::showToolsMenu()
+{
+    ToolsMenuFacts facts;
+    facts.expressionDefaultsMode = roll.model.expressionDefaults.mode;
+    ::showToolsMenu (roll, facts);
+}
+
+bool EditorHeaderServices::togglePlaybackOutput()
+{
+    if (roll.output == nullptr)
+        return false;
+    auto& flag = roll.output->outputEnabled;
+    flag.store (! flag.load());
+    return true;
+}
+
+void EditorHeaderServices::startRollTimer()
+{
+    if (! roll.isTimerRunning())
+        roll.startTimer (PianoRollEditor::timerIntervalMs);
+}

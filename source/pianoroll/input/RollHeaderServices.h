@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+struct RollPaintedControls;
+
+// What a press on the header needs beyond the model: the controls as last
+// painted, and the prompts, the menu and the processor's output switch that
+// live outside the roll's model. The roll provides it; tests may give a fake.
+class RollHeaderServices
+{
+public:
+    virtual ~RollHeaderServices() = default;
+
+    virtual const RollPaintedControls& getPaintedControls() const = 0;
+    // The typed prompts; their answers arrive later.
+    virtual void promptStartAtBar() = 0;
+    virtual void promptLoopCount() = 0;
+    // The tools menu below its button; its result arrives later.
+    virtual void showToolsMenu() = 0;
+    // Flips the processor's output; false while no processor is bound.
+    virtual bool togglePlaybackOutput() = 0;
+    // The quick-start overlay animates on the roll's timer.
+    virtual void startRollTimer() = 0;
+};
