@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "gui/LfoRig.h"
+#include "gui/OpenMenus.h"
 #include "gui/WaitFor.h"
+#include "settings/AppSettings.h"
 
 using namespace lfotest;
 
@@ -172,4 +174,32 @@ TEST (LfoItemMenu, EditOnALaneItemTakesItOutWhileOpenAndApplyOrCancelKeepsUndoWh
     EXPECT_TRUE (sameCurve (rig.note().exprLfos.front().EAP, stored.EAP));
     EXPECT_TRUE (sameCurve (rig.note().pressurePoints, lane));
     runMessageLoopFor (30);
+}
+
+TEST (LfoItemMenu, ARightClickOnAPitchLfoOpensTheNotesMenuWithTheLfoItemsFirst)
+{
+    const auto mode = getAppSettings().getRightClickMode();
+    getAppSettings().setRightClickMode (0);
+    StoredLfoRig rig;
+
+    // On the drawn curve a quarter of the way in, inside the item's span.
+    const auto& shown = rig.roll.notes.front();
+    const auto beat = 1.0;
+    const auto x = rig.roll.beatToX (beat);
+    const auto y = rig.roll.pitchToY (60) + rig.roll.getRowHeight() / 2.0f
+                   - (float) shown.pitchOffsetAtBeat (beat) * rig.roll.getRowHeight();
+    rig.mouse.click (x, y, juce::ModifierKeys::rightButtonModifier);
+    ASSERT_TRUE (waitFor ([] { return ! openmenus::itemTexts().isEmpty(); }, 3000));
+    const auto items = openmenus::itemTexts();
+    ASSERT_GE (items.size(), 4);
+    EXPECT_EQ (items[0], "Edit LFO...");
+    EXPECT_EQ (items[1], "Bake LFO to Points");
+    EXPECT_EQ (items[2], "Delete LFO");
+    EXPECT_TRUE (items[3].startsWith ("LFO...")) << "the note's own items follow";
+
+    ASSERT_TRUE (openmenus::choose ("Edit LFO..."));
+    ASSERT_TRUE (waitFor ([&] { return rig.roll.lfoDialogs.getDialog() != nullptr; }, 3000));
+    EXPECT_DOUBLE_EQ (rig.dialog().getDepth(), 3.0);
+    EXPECT_DOUBLE_EQ (rig.dialog().getCycles(), 6.0);
+    getAppSettings().setRightClickMode (mode);
 }

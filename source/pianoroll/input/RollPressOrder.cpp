@@ -16,6 +16,7 @@
 #include "pianoroll/input/LaneBoxSelectGesture.h"
 #include "pianoroll/input/LaneGripGesture.h"
 #include "pianoroll/input/LaneHandleGesture.h"
+#include "pianoroll/input/LaneMenuPress.h"
 #include "pianoroll/input/LanePointGesture.h"
 #include "pianoroll/input/LaneTabBarPress.h"
 #include "pianoroll/input/LaneTimeStripGesture.h"
@@ -63,6 +64,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<LaneBoxSelectGesture>());
     gestures.add (std::make_unique<LanePointGesture>());
     gestures.add (std::make_unique<VelocityPaintGesture>());
+    gestures.add (std::make_unique<LaneMenuPress>());
     gestures.add (std::make_unique<LaneAreaPress>());
 
     // The Chords panel floats over the note area, so its presses (right

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/NoteData.h"
+#include "pianoroll/model/LaneMenuRequest.h"
 #include "pianoroll/model/RollSelection.h"
 
 // A right press waiting for its release (or its hold) to delete or open a menu.
@@ -45,6 +46,7 @@ struct RollMenus
     // Menus the press decided to open at once; the roll opens them after it.
     int ghostMenuNoteId = -1;
     int selectionMenuTargetId = -1;
+    LaneMenuRequest laneMenu;
 
     // One absolute pitch (note number plus offset); negative: empty.
     double pitchClipboard = -1.0;
