@@ -6,8 +6,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/RampDialog.h"
+#include "generators/dialogs/SimplifyDialog.h"
 #include "generators/dialogs/StrumDialog.h"
+#include "generators/dialogs/UnisonDialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"
@@ -374,4 +377,19 @@ TEST (StrumDialogOnTheRoll, EachRandomPressIsANewOrder)
     EXPECT_EQ (dialog.seed, kept);
     rig.clickOn (dialog.cancelButton);
     runMessageLoopFor (30);
+}
+
+TEST (GeneratorDialogSliders, AreAllDrawnWithTheGreenThumbLook)
+{
+    RampDialog ramp;
+    StrumDialog strum;
+    UnisonDialog unison;
+    SimplifyDialog simplify;
+    const std::pair<const char*, juce::Slider*> sliders[] = {
+        { "ramp depth", &ramp.depthSlider },       { "ramp time", &ramp.timeSlider },
+        { "strum amount", &strum.amountSlider },   { "unison voices", &unison.voicesSlider },
+        { "unison detune", &unison.detuneSlider }, { "simplify points", &simplify.getSlider() },
+    };
+    for (const auto& [name, slider] : sliders)
+        EXPECT_NE (dynamic_cast<PitchPointSliderLookAndFeel*> (&slider->getLookAndFeel()), nullptr) << name;
 }

@@ -9,6 +9,7 @@
 #include "engine/PitchPoint.h"
 #include "generators/dialogs/DialogFrame.h"
 #include "generators/dialogs/GlowButton.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/WaveformCanvas.h"
 #include "generators/dialogs/WaveformIconButton.h"
 
@@ -72,5 +73,5 @@ private:
 
     juce::ComponentDragger dragger;
     bool dragging = false;
-    juce::LookAndFeel_V4 sliderLook;
+    PitchPointSliderLookAndFeel sliderLook;
 };

@@ -21,6 +21,7 @@ SimplifyDialog::SimplifyDialog()
     styleLabel (summaryLabel, {}, 10.0f, juce::Colour (0xff94a3b8u), juce::Justification::centred);
 
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
+    slider.setLookAndFeel (&sliderLook);
     slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 35, 20);
     slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
     slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0xff1e293bu));

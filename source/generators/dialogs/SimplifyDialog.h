@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "generators/dialogs/GlowButton.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 
 // The small dialog over the roll that cuts dense curves down: a "Points"
 // slider (2 up to the densest curve's count, at most 64) whose every change
@@ -33,6 +34,8 @@ public:
 
 private:
     juce::Label titleLabel, pointsLabel, summaryLabel;
+    // Declared before the slider, so that it outlives it.
+    PitchPointSliderLookAndFeel sliderLook;
     juce::Slider slider;
     GlowButton applyButton { "Apply" }, cancelButton { "Cancel" };
 

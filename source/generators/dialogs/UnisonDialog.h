@@ -7,6 +7,7 @@
 
 #include "engine/NoteData.h"
 #include "generators/dialogs/GlowButton.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/WaveformCanvas.h"
 
 // "Detuned Unison": turns one note into 2 to 9 copies spread over plus and
@@ -56,7 +57,7 @@ private:
     juce::Colour accent;
     bool centsUnit = false;
     int previewY = 0, previewHeight = 36;
-    juce::LookAndFeel_V4 sliderLook;
+    PitchPointSliderLookAndFeel sliderLook;
     juce::ComponentDragger dragger;
     bool dragging = false;
 };
