@@ -113,7 +113,11 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
     auto context = makeEditContext();
     const bool viewDragged = model.viewDrags.view.active;
     const bool released = gestures.release (context, toRollPointer (e));
-    if (viewDragged)
+    // The end of a view drag gives the tool's cursor back, but the Camera
+    // tool's crosshair gives way to the pencil there.
+    if (viewDragged && model.tools.currentTool == cameraTool)
+        setMouseCursor (images.pencilCursor);
+    else if (viewDragged)
         applyToolCursor();
     releasePreview (context);
     if (publishPending)

@@ -326,3 +326,50 @@ TEST (RollBrushPreview, TheStrokeIsDrawnWhilePaintedAndGoneAfterTheRelease)
     EXPECT_FALSE (r.roll.model.brush.active);
     EXPECT_EQ (r.processor.noteStore.copyNotes().size(), 1u);
 }
+
+TEST (RollCameraPath, WithThePointToolANotesFreeHandleEndWinsOverACameraPointUnderIt)
+{
+    HeaderRoll r;
+    r.roll.model.tools.currentTool = pointTool;
+    const auto id = r.processor.noteStore.createNote (60, 2.0, 4.0);
+    PitchPoint start, middle;
+    middle.t = 0.5;
+    middle.hox = 0.125; // half a beat: 15 px right of the point
+    r.processor.noteStore.setPitchPoints (id, { start, middle });
+    r.roll.refreshFromStore();
+    const juce::Point<float> handleEnd (xOf (4.5), r.roll.pitchToY (60) + r.roll.getRowHeight() / 2.0f);
+
+    PitchPoint camera;
+    camera.t = 4.5;
+    camera.v = (double) ((centreY (r.roll) - handleEnd.y) / r.roll.getRowHeight());
+    r.roll.model.overlays.cameraPath = { camera };
+
+    r.mouse.press (handleEnd.x, handleEnd.y);
+    EXPECT_TRUE (r.roll.model.drags.handleDrag.active);
+    EXPECT_EQ (r.roll.model.drags.handleDrag.noteId, id);
+    EXPECT_FALSE (r.roll.model.viewDrags.cameraHandle.active);
+    r.mouse.release (handleEnd.x, handleEnd.y);
+
+    // Without the note's handle there, the camera point takes the press.
+    r.processor.noteStore.setPitchPoints (id, { start });
+    r.roll.refreshFromStore();
+    r.mouse.press (handleEnd.x, handleEnd.y);
+    EXPECT_TRUE (r.roll.model.viewDrags.cameraHandle.active);
+    EXPECT_FALSE (r.roll.model.drags.handleDrag.active);
+    r.mouse.release (handleEnd.x, handleEnd.y);
+}
+
+TEST (RollViewDrag, WithTheCameraToolTheEndOfAViewDragGivesThePencilCursor)
+{
+    HeaderRoll r;
+    struct Case { int tool; juce::MouseCursor after; };
+    const Case cases[] = { { cameraTool, r.roll.images.pencilCursor }, { pointTool, r.roll.images.pointCursor } };
+    for (const auto& c : cases)
+    {
+        r.roll.model.tools.currentTool = c.tool;
+        r.mouse.press (500.0f, 300.0f, middle);
+        r.mouse.dragTo (470.0f, 320.0f);
+        r.mouse.release (470.0f, 320.0f);
+        EXPECT_TRUE (r.roll.getMouseCursor() == c.after) << c.tool;
+    }
+}

@@ -26,7 +26,7 @@ void arm (RollModel& model, int index, bool outHandle, bool pending, juce::Point
 }
 } // namespace
 
-RollPress CameraHandleGesture::press (RollEditContext& context, const RollPointer& pointer) const
+RollPress CameraHandleGesture::takePress (RollEditContext& context, const RollPointer& pointer)
 {
     auto& path = context.model.overlays.cameraPath;
     if (context.model.tools.currentTool != pointTool || ! pointer.leftButton || path.empty())

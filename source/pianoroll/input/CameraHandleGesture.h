@@ -10,7 +10,10 @@
 class CameraHandleGesture : public RollGesture
 {
 public:
-    RollPress press (RollEditContext& context, const RollPointer& pointer) const override;
+    // The press is one step of the Point tool's own, which calls this after
+    // its first test of the notes' handles; the gesture takes no other press.
+    static RollPress takePress (RollEditContext& context, const RollPointer& pointer);
+    RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
     bool isArmed (const RollModel& model) const override;
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override;

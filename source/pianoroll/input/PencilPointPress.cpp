@@ -7,6 +7,7 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/commands/InsertPitchPoint.h"
 #include "pianoroll/input/BoxSelectGesture.h"
+#include "pianoroll/input/CameraHandleGesture.h"
 #include "pianoroll/input/DefaultExpression.h"
 #include "pianoroll/input/HandleDragGesture.h"
 #include "pianoroll/input/NewNoteGesture.h"
@@ -134,7 +135,10 @@ RollPress pointToolSteps (RollEditContext& context, const RollPointer& pointer)
         HandleDragGesture::grab (context, pointer, handle.noteId, handle.index, handle.isIn, true);
         return done;
     }
-    // (A camera path's points and handles take the press here: the camera path's own gesture.)
+    // A camera path's points and handles come after the notes' free handle
+    // ends but before a handle end that lies over a pitch point.
+    if (const auto result = CameraHandleGesture::takePress (context, pointer); result != goOn)
+        return result;
     if (const auto handle = handleAt (context, pointer); handle.noteId >= 0)
     {
         HandleDragGesture::grab (context, pointer, handle.noteId, handle.index, handle.isIn, pointer.alt);

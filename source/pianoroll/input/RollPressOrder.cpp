@@ -88,7 +88,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<PerformTakeGesture>());
 
     gestures.add (std::make_unique<NoteAreaDoublePress>());
-    // The camera path's handles, with the Point tool, before its notes.
+    // The camera path's handles: their presses are among the Point tool's.
     gestures.add (std::make_unique<CameraHandleGesture>());
     gestures.add (std::make_unique<PencilPointPress>());
     gestures.add (std::make_unique<SelectToolPress>());
