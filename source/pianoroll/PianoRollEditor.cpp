@@ -38,6 +38,9 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     {
         lfoDialogs.showExpressionLfoDialog (noteId, lane, std::min (first, last), std::max (first, last));
     };
+    dialogs.showChopDialog = keyActions.showChopDialog = [this] { chopDialogs.showChopDialog(); };
+    keyActions.applyQuickChop = [this] { chopDialogs.applyQuickChop(); };
+    dialogs.showJoinSettingsDialog = keyActions.showJoinSettingsDialog = [this] { joinSettingsDialog.showJoinSettingsDialog(); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.

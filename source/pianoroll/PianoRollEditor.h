@@ -31,6 +31,8 @@
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
 #include "pianoroll/RollLfoDialogs.h"
+#include "pianoroll/RollChopDialog.h"
+#include "pianoroll/RollJoinSettingsDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -249,6 +251,9 @@ public:
     // The LFO dialogs on pitch and lane segments and the quick LFO; the
     // pitch drags reach an open pitch dialog through the input services.
     RollLfoDialogs lfoDialogs { *this, inputServices.lfoDialog };
+    // The chop dialog, the quick chop and the join settings dialog.
+    RollChopDialog chopDialogs { *this };
+    RollJoinSettingsDialog joinSettingsDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)
