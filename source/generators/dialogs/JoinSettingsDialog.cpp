@@ -25,11 +25,13 @@ JoinSettingsDialog::JoinSettingsDialog (double* fixedLength) : lengthTarget (fix
     joinButton.icon = 1;
     doneButton.colour = juce::Colour (0xff64748b);
     doneButton.icon = 2;
-    joinButton.onClick = [this] { if (onJoin) onJoin(); };
+    // A disabled component still gets the mouse: the button checks itself.
+    joinButton.onClick = [this] { if (hasSelection && onJoin) onJoin(); };
     doneButton.onClick = [this] { if (onDone) onDone(); };
     addAndMakeVisible (joinButton);
     addAndMakeVisible (doneButton);
     joinButton.setEnabled (false);
+    joinButton.setAlpha (0.4f);
     setSize (420, 300);
 }
 
@@ -39,6 +41,7 @@ void JoinSettingsDialog::setHasSelection (bool selected)
 {
     hasSelection = selected;
     joinButton.setEnabled (selected);
+    joinButton.setAlpha (selected ? 1.0f : 0.4f);
     repaint();
 }
 
@@ -62,7 +65,6 @@ void JoinSettingsDialog::resized()
     const int w = getWidth();
     joinButton.setBounds (14, helpRow + 24, 110, 36);
     doneButton.setBounds (w - 124, helpRow + 24, 110, 36);
-    joinButton.setEnabled (hasSelection);
     // Calls resized again only when the height changes, which then holds.
     setSize (420, helpRow + 72);
 }
