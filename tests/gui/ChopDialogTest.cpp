@@ -262,6 +262,12 @@ TEST (ChopDialog, PickARhythmSaveAndTheChopKeyThenQuickChops)
     EXPECT_NEAR (chop.CRG[3].s, 0.75, 1e-9);
     EXPECT_DOUBLE_EQ (chop.rlen, 4.0);
 
+    // A click near the gap slider's right end widens the gaps at once.
+    rig.clickAt (d.gapSlider, { (float) d.gapSlider.getWidth() - 3.0f, 16.0f });
+    const auto gap = rig.note (rig.first).chop.gap;
+    EXPECT_GT (gap, 0.8);
+    EXPECT_EQ (d.gapReadout.getText(), juce::String (juce::roundToInt (gap * 100)) + "%");
+
     rig.clickOn (d.saveButton);
     // Until the posted close runs the dialog is still there; its Cancel
     // must not take back what Save kept.
@@ -272,7 +278,7 @@ TEST (ChopDialog, PickARhythmSaveAndTheChopKeyThenQuickChops)
     const auto& kept = rig.roll.chopDialogs.getQuickChop();
     EXPECT_TRUE (kept.saved);
     EXPECT_EQ (kept.slices, 3);
-    EXPECT_DOUBLE_EQ (kept.gap, 0.1);
+    EXPECT_DOUBLE_EQ (kept.gap, gap);
     EXPECT_TRUE (rig.roll.keyActions.hasQuickChop);
 
     // The chop key now cuts for good, three slices a note, one undo step.
@@ -289,7 +295,7 @@ TEST (ChopDialog, PickARhythmSaveAndTheChopKeyThenQuickChops)
     }
     EXPECT_EQ (rig.roll.model.selection.selectedNotes, ids);
     EXPECT_EQ (rig.roll.model.selection.focusNoteId, *ids.begin());
-    EXPECT_NEAR (notes.front().lengthBeats, 4.0 / 3.0 * 0.9, 1e-9);
+    EXPECT_NEAR (notes.front().lengthBeats, 4.0 / 3.0 * (1.0 - gap), 1e-9);
     EXPECT_EQ (rig.store().getUndoStepCount(), steps + 2);
 
     rig.store().undo();

@@ -70,6 +70,7 @@ void ChopDialog::buildControls()
         slider->setLookAndFeel (&sliderLook);
         addChildComponent (slider);
     }
+    gapSlider.setVisible (true);
     // The starting values arrive as asynchronous change notices, so each
     // handler runs once after the dialog is open, with whatever value the
     // opener may have set quietly meanwhile: that run is the first preview.
