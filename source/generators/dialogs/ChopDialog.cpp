@@ -249,6 +249,7 @@ ChopSettings ChopDialog::buildChopSettings() const
 
 void ChopDialog::loadSettings (const ChopSettings& s)
 {
+    // Setting the curves reports a change; none of it may reach the opener.
     const juce::ScopedValueSetter<bool> quiet (finished, true);
     slicesSlider.setValue (s.slices, juce::dontSendNotification);
     slicesReadout.setText (juce::String ((int) slicesSlider.getValue()), juce::dontSendNotification);
