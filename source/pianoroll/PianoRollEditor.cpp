@@ -58,6 +58,9 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.simplifyExpressionLane = [this] { simplifyDialog.simplifyExpressionLane(); };
     keyActions.simplifySelectedNotes = dialogs.simplifySelectedNotes;
     keyActions.simplifyExpressionLane = dialogs.simplifyExpressionLane;
+    dialogs.showChopDialog = keyActions.showChopDialog = [this] { chopDialogs.showChopDialog(); };
+    keyActions.applyQuickChop = [this] { chopDialogs.applyQuickChop(); };
+    dialogs.showJoinSettingsDialog = keyActions.showJoinSettingsDialog = [this] { joinSettingsDialog.showJoinSettingsDialog(); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
