@@ -8,6 +8,7 @@
 #include "engine/ChopSettings.h"
 #include "generators/ChopSliceComputation.h"
 #include "generators/RhythmList.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/GlowButton.h"
 #include "generators/dialogs/WaveformCanvas.h"
 
@@ -106,5 +107,5 @@ private:
     juce::ComponentDragger dragger;
     bool dragging = false;
     bool finished = false;
-    juce::LookAndFeel_V4 sliderLook;
+    PitchPointSliderLookAndFeel sliderLook;
 };

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/GlowButton.h"
 #include "generators/dialogs/WaveformCanvas.h"
 
@@ -56,7 +57,7 @@ private:
     juce::Colour accent;
     bool centsUnit = false;
     int previewY = 0, previewHeight = 36;
-    juce::LookAndFeel_V4 sliderLook;
+    PitchPointSliderLookAndFeel sliderLook;
     juce::ComponentDragger dragger;
     bool dragging = false;
 };
