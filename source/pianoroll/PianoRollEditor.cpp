@@ -125,6 +125,7 @@ RollLiveState PianoRollEditor::readLiveState() const
     {
         live.bypassed = output->bypassed.load();
         live.outputEnabled = output->outputEnabled.load();
+        live.pitchWheelOutput = output->midiOutputMode.load() == pitchWheelOutput;
     }
     if (processor != nullptr)
     {
