@@ -3,25 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/JoinComputations.h"
+
 namespace
 {
 constexpr double sameTime = 0.001;
 
-enum MergeEventKind : int
-{
-    startEvent = 0,
-    endEvent = 1,
-    pointEvent = 2
-};
-
-struct MergeEvent
-{
-    double time;
-    double pitch;
-    int kind;
-    int noteIndex;
-    int pointIndex;
-};
+constexpr int startEvent = MergeEvent::start;
+constexpr int endEvent = MergeEvent::end;
+constexpr int pointEvent = MergeEvent::pitchPoint;
 
 struct MergePoint
 {
@@ -94,22 +84,11 @@ private:
         sortEvents (events);
     }
 
-    double transitionLength (std::uint32_t k) const noexcept
-    {
-        if (! settings.randomize)
-            return settings.transitionLength;
-        const auto r = joinTransitionHash (k, settings.seed);
-        return settings.randomMin + (settings.randomMax - settings.randomMin) * r / 65535.0;
-    }
-
-    bool pointEventNear (double x, double r) const noexcept
-    {
-        return std::any_of (events.begin(), events.end(),
-                            [=] (const auto& e) { return e.kind == pointEvent && std::abs (e.time - x) < r; });
-    }
+    double transitionLength (std::uint32_t k) const noexcept { return transitionLengthAt (k, settings); }
+    bool pointEventNear (double x, double r) const noexcept { return hasPitchPointNear (events, x, r); }
 
     void output (double t, double v) { points.push_back ({ { t, v, 0, 0, 0, 0, false }, false }); }
-    double tAt (double time) const noexcept { return (time - S) / L; }
+    double tAt (double time) const noexcept { return toMergedNoteTime (time, S, L); }
     double clampedT (double time) const noexcept { return std::clamp (tAt (time), 0.001, 0.999); }
 
     void onStart (const MergeEvent& e, std::uint32_t k)
@@ -148,7 +127,7 @@ private:
             sounding.erase (it);
         if (sounding.empty())
             return;
-        const double N = notes[(size_t) sounding.back()].noteNumber - B;
+        const double N = currentPitchOffset (notes, sounding, B);
         if (std::abs (N - P) <= 0.01)
             return;
         const auto h = std::max (e.time - transitionLength (k), S);

@@ -289,7 +289,14 @@ LoadedNoteList NotesBuilder::takeNotes()
 
 void NotesBuilder::openNote (const Attributes& attributes)
 {
-    notes.push_back (std::make_shared<NoteData>());
+    if (block == nullptr || block->size() == block->capacity())
+    {
+        block = std::make_shared<std::vector<NoteData>>();
+        block->reserve (notesPerBlock);
+    }
+    // Never past the capacity, so the notes already handed out stay put.
+    block->emplace_back();
+    notes.push_back (std::shared_ptr<NoteData> (block, &block->back()));
     readNote (attributes, *notes.back());
 }
 

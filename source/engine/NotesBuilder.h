@@ -74,6 +74,12 @@ private:
     void finishNote();
 
     LoadedNoteList notes;
+    // Notes are made a block at a time and each shares its block's
+    // ownership: one allocation per block instead of one per note, which in
+    // a large sketch is most of the time spent reading it. A block lives as
+    // long as any of its notes.
+    static constexpr std::size_t notesPerBlock = 256;
+    std::shared_ptr<std::vector<NoteData>> block;
     // The open note's own curves, gathered here and copied to it at its end:
     // its lists then take exactly the room they need. A large sketch's
     // memory is mostly these lists.

@@ -6,8 +6,11 @@
 #include "editor/ThemeManager.h"
 #include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"
+#include "pianoroll/commands/JoinNotesAtPoints.h"
+#include "pianoroll/commands/MergeSelectedNotes.h"
 #include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
+#include "pianoroll/menus/JoinSettingsOf.h"
 #include "pianoroll/input/SegmentMoveGesture.h"
 #include "pianoroll/input/EditorChordServices.h"
 #include "pianoroll/input/EditorHeaderServices.h"
@@ -58,6 +61,11 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.simplifyExpressionLane = [this] { simplifyDialog.simplifyExpressionLane(); };
     keyActions.simplifySelectedNotes = dialogs.simplifySelectedNotes;
     keyActions.simplifyExpressionLane = dialogs.simplifyExpressionLane;
+    dialogs.showChopDialog = keyActions.showChopDialog = [this] { chopDialogs.showChopDialog(); };
+    keyActions.applyQuickChop = [this] { chopDialogs.applyQuickChop(); };
+    dialogs.showJoinSettingsDialog = keyActions.showJoinSettingsDialog = [this] { joinSettingsDialog.showJoinSettingsDialog(); };
+    keyActions.mergeSelectedNotes = [this] { mergeSelectedNotes (*noteStore, model.selection, joinSettingsOf (*this)); };
+    keyActions.joinNotesAtPoints = [this] { joinNotesAtPoints (*noteStore, model.selection); };
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
@@ -117,6 +125,7 @@ RollLiveState PianoRollEditor::readLiveState() const
     {
         live.bypassed = output->bypassed.load();
         live.outputEnabled = output->outputEnabled.load();
+        live.pitchWheelOutput = output->midiOutputMode.load() == pitchWheelOutput;
     }
     if (processor != nullptr)
     {

@@ -37,6 +37,8 @@
 #include "pianoroll/RollStrumDialog.h"
 #include "pianoroll/RollTuneDialog.h"
 #include "pianoroll/RollSimplifyDialog.h"
+#include "pianoroll/RollChopDialog.h"
+#include "pianoroll/RollJoinSettingsDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;
@@ -266,6 +268,9 @@ public:
 
     // The simplify dialog over the selected notes' pitch curves or lane.
     RollSimplifyDialog simplifyDialog { *this };
+    // The chop dialog, the quick chop and the join settings dialog.
+    RollChopDialog chopDialogs { *this };
+    RollJoinSettingsDialog joinSettingsDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -93,6 +93,12 @@ std::vector<KeyRow> keyTable()
         { "Ctrl+B duplicates after the span", 'b', ctrl, 'b', pencilTool, Selection::first, true, pitchesAre ({ 60, 64, 60 }) },
         { "Ctrl+D deselects", 'd', ctrl, 'd', pencilTool, Selection::both, true,
           [] (RollTestRig& rig, const std::string& name) { EXPECT_TRUE (rig.roll.model.selection.selectedNotes.empty()) << name; } },
+        { "J joins the selected notes into one", 'j', 0, 'j', pencilTool, Selection::both, true,
+          [] (RollTestRig& rig, const std::string& name)
+          {
+              EXPECT_EQ (pitchesOf (rig).size(), 1u) << name;
+              EXPECT_EQ (rig.roll.model.selection.selectedNotes.size(), 1u) << name;
+          } },
         { "Delete removes the selection", KP::deleteKey, 0, 0, pencilTool, Selection::first, true, pitchesAre ({ 64 }) },
         { "Backspace removes it too", KP::backspaceKey, 0, 0, pencilTool, Selection::both, true, pitchesAre ({}) },
         { "Shift+Up transposes by one", KP::upKey, shift, 0, pencilTool, Selection::first, true, pitchesAre ({ 61, 64 }) },

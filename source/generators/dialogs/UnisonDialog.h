@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
+#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/GlowButton.h"
 #include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/WaveformCanvas.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/NoteStore.h"
 #include "pianoroll/model/RollSelection.h"
 
 namespace
@@ -15,17 +14,24 @@ std::vector<PitchPoint> thinToTen (const std::vector<PitchPoint>& points)
     for (int i = 1; i <= 8; ++i)
         kept.push_back (points[(size_t) std::clamp ((int) (i / 9.0 * (count - 1)), 1, count - 2)]);
     kept.push_back (points.back());
+    std::stable_sort (kept.begin(), kept.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.t < b.t; });
     return kept;
 }
 } // namespace
 
-void bakeChopItem (NoteStore& store, int noteId, RollSelection& selection)
+std::set<int> bakeChopThinned (NoteStore::Transaction& edit, int noteId)
 {
-    NoteStore::Transaction edit (store);
     const auto newIds = edit.bakeChop (noteId);
     for (const auto id : newIds)
         if (const auto* n = edit.findNote (id); n != nullptr && n->pitchPoints.size() >= 13)
             edit.setPitchPoints (id, thinToTen (n->pitchPoints));
+    return newIds;
+}
+
+void bakeChopItem (NoteStore& store, int noteId, RollSelection& selection)
+{
+    NoteStore::Transaction edit (store);
+    const auto newIds = bakeChopThinned (edit, noteId);
     selection.selectedNotes = newIds;
     if (! newIds.empty())
         selection.focusNoteId = *newIds.begin();

@@ -159,3 +159,18 @@ void CoverageProfile::addRoundedRectangle (juce::Rectangle<float> area, float co
         include (i, area.getY() + inset, area.getBottom() - inset);
     }
 }
+
+void CoverageProfile::addVerticalBand (const juce::Point<float>* points, int count, float above, float below)
+{
+    for (int k = 0; k + 1 < count; ++k)
+    {
+        const auto a = points[k], b = points[k + 1];
+        const auto dx = b.x - a.x;
+        const auto last = lastSampleTo (b.x);
+        for (auto i = firstSampleFrom (a.x); i <= last; ++i)
+        {
+            const auto y = dx < flat ? std::min (a.y, b.y) : a.y + (b.y - a.y) * (sampleX (i) - a.x) / dx;
+            include (i, y - above, y + below);
+        }
+    }
+}

@@ -28,6 +28,10 @@ public:
 
     void addRoundedRectangle (juce::Rectangle<float> area, float corner);
 
+    // Every point from `above` over to `below` under the polyline, whose x
+    // must not decrease: a band of fixed height that follows it.
+    void addVerticalBand (const juce::Point<float>* points, int count, float above, float below);
+
     int getFirstColumn() const noexcept { return firstColumn; }
     int getNumSamples() const noexcept { return (int) top.size(); }
     float getTop() const noexcept { return minTop; }

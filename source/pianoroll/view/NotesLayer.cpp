@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/CurveEvaluation.h"
+#include "pianoroll/view/BendOverlayLayer.h"
 #include "pianoroll/model/NoteGeometry.h"
 #include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/NotePainter.h"
@@ -92,8 +93,9 @@ void paintNotesLayer (juce::Graphics& g, const RollPaintContext& context)
     const auto& geometry = context.geometry;
 
     // The notes whose span meets the component's width; the painters cull
-    // each of them again by its pixels.
-    const auto& visible = context.noteIndex.notesNear (geometry.xToBeat (RollView::keyStripWidth),
+    // each of them again by its pixels. A copy: the bend overlay asks the
+    // index again.
+    const auto visible = context.noteIndex.notesNear (geometry.xToBeat (RollView::keyStripWidth),
                                                        geometry.xToBeat ((float) geometry.getWidth()),
                                                        RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
 
@@ -101,6 +103,7 @@ void paintNotesLayer (juce::Graphics& g, const RollPaintContext& context)
     canvas->begin (g, roundedArea (area));
     if (! context.model.design.cleanUi)
         paintBaselines (*canvas, context, visible, area);
+    paintBendOverlayLayer (*canvas, context, visible);
     paintNotesInOrder (*canvas, context, visible);
     paintPitchPointDots (*canvas, context, visible);
     paintEndMarkers (*canvas, context, visible);

@@ -33,6 +33,7 @@ struct RollLiveState
     double playheadBeat = 0.0;
     bool playing = false;
     bool bound = false;                       // a processor is attached
+    bool pitchWheelOutput = false;            // every note shares one pitch wheel
     bool bypassed = false;
     bool outputEnabled = true;
     bool recordingPlays = false;              // playback records: the captured end wins

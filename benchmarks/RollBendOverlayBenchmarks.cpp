@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "editor/ThemeManager.h"
+#include "pianoroll/view/BendOverlayLayer.h"
+#include "pianoroll/view/NoteCanvas.h"
+#include "pianoroll/view/RollImages.h"
+
+namespace
+{
+constexpr int frameWidth = 1200;
+constexpr int frameHeight = 750;
+constexpr int visibleNotes = 500;
+
+// 500 notes in the default view (32 beats, pitch 48 .. 72), one after the
+// other in their rows; every `stride`th one overlaps the next, so that the
+// wheel leaves one of the two for a while; every other note curved. The rest
+// lie far beyond the view's end. With `stride` 0 only notes out of view are
+// curved: every note in view is sampled and searched, none differs.
+std::vector<NoteData> makeOverlappingSketch (int count, int stride)
+{
+    std::vector<NoteData> notes;
+    for (int i = 0; i < count; ++i)
+    {
+        NoteData n;
+        n.id = i + 1;
+        n.noteNumber = 48 + (i / 31) % 24;
+        n.startBeat = i < visibleNotes ? (double) (i % 31) : 200.0 + (double) i * 0.25;
+        n.lengthBeats = stride > 0 && i % stride == 0 ? 1.5 : 1.0;
+        const auto curved = stride > 0 ? i % 2 == 0 : i >= visibleNotes;
+        for (int k = 0; curved && k < 16; ++k)
+            n.pitchPoints.push_back ({ k / 15.0, 0.6 * std::sin (k * 0.7) });
+        notes.push_back (n);
+    }
+    return notes;
+}
+} // namespace
+
+// The overlay alone, as the notes layer paints it under the notes in
+// pitch-wheel output: every note sampled and searched, the bands of the
+// overlapped ones painted. Arguments: notes, and how often one overlaps (1:
+// every note; 0: none).
+static void BM_RollBendOverlay (benchmark::State& state)
+{
+    RollModel model;
+    const auto notes = makeOverlappingSketch ((int) state.range (0), (int) state.range (1));
+    RollNoteIndex index;
+    index.rebuild (notes);
+    RollImages images;
+    RollLiveState live;
+    live.bound = true;
+    live.pitchWheelOutput = true;
+
+    juce::Image frame (juce::Image::ARGB, frameWidth, frameHeight, true, juce::SoftwareImageType());
+    const RollPaintContext context { model, notes, index, getThemeManager(), images, RollGeometry (model.view, frameWidth, frameHeight), live };
+    const auto visible = index.notesNear (context.geometry.xToBeat (RollView::keyStripWidth), context.geometry.xToBeat ((float) frameWidth),
+                                          RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
+    NoteCanvas canvas;
+    for (auto _ : state)
+    {
+        juce::Graphics g (frame);
+        canvas.begin (g, context.getNoteArea().toNearestInt());
+        paintBendOverlayLayer (canvas, context, visible);
+        canvas.end (g);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (BM_RollBendOverlay)->Args ({ 500, 0 })->Args ({ 10500, 0 })->Args ({ 500, 5 })->Args ({ 10500, 5 })->Unit (benchmark::kMillisecond);

@@ -1,0 +1,127 @@
+#include "pianoroll/view/BendOverlayLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pianoroll/RollTypes.h"
+#include "pianoroll/model/NoteGeometry.h"
+#include "pianoroll/view/CoverageProfile.h"
+#include "pianoroll/view/NoteCanvas.h"
+#include "pianoroll/view/RollColours.h"
+#include "pianoroll/view/SoundingPitch.h"
+
+namespace
+{
+constexpr double audibleDifference = 0.05; // semitones
+
+// With no curved note playing, the wheel rests and matches every note.
+bool anyCurveSounds (const std::vector<NoteData>& notes)
+{
+    return std::any_of (notes.begin(), notes.end(), [] (const NoteData& n) { return ! n.ghosted && ! n.pitchPoints.empty(); });
+}
+
+struct BendSamples
+{
+    std::vector<double> beats, sounding;
+    std::vector<int> byLead;
+};
+
+// The note's own offset and the sounding one at n + 1 beats along it, from
+// the notes the index finds over its span: each sample looks only at the
+// notes that overlap this one, best lead first. False when they never differ.
+bool sampleBend (const RollPaintContext& context, const NoteData& note, int steps, BendSamples& out)
+{
+    const auto& near = context.noteIndex.notesNear (note.startBeat, note.startBeat + note.lengthBeats,
+                                                    RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
+    out.byLead.assign (near.begin(), near.end());
+    sortByWheelLead (context.notes, out.byLead);
+    out.beats.resize ((size_t) steps + 1);
+    out.sounding.resize ((size_t) steps + 1);
+    auto differs = false;
+    for (int j = 0; j <= steps; ++j)
+    {
+        const auto t = (double) j / (double) steps;
+        // The last sample is taken just inside the note's end: at the end
+        // itself the note no longer sounds, and a note starting there would
+        // band every note of a legato line.
+        const auto end = note.startBeat + note.lengthBeats;
+        const auto beat = j == steps ? std::max (note.startBeat, std::nextafter (end, note.startBeat)) : note.startBeat + note.lengthBeats * t;
+        const auto own = note.lengthBeats < 0.0001 ? 0.0 : note.pitchOffsetAt (t);
+        const auto sounding = soundingPitchOffsetAt (context.notes, out.byLead, beat);
+        out.beats[(size_t) j] = beat;
+        out.sounding[(size_t) j] = sounding;
+        differs = differs || std::abs (sounding - own) > audibleDifference;
+    }
+    return differs;
+}
+
+// A dashed line (4 px on, 3 px off) along a polyline in layer pixels, as
+// pieces of a 1 px stroke. The pieces' round ends are taken off their
+// length, so each dash covers its 4 px.
+const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, float dy)
+{
+    const auto s = canvas.getScale();
+    const auto radius = 0.5f * s, period = 7.0f * s, on0 = radius, on1 = 4.0f * s - radius;
+    auto& shape = canvas.shapes[0];
+    shape.reset (points.front().x - 2.0f * s, points.back().x + 2.0f * s);
+    auto travelled = 0.0f;
+    for (size_t k = 0; k + 1 < points.size(); ++k)
+    {
+        const auto a = points[k].translated (0.0f, dy), b = points[k + 1].translated (0.0f, dy);
+        const auto length = a.getDistanceFrom (b);
+        if (length <= 0.0f)
+            continue;
+        // Each dash that meets this segment, as the part of it on the segment.
+        for (auto start = std::floor (travelled / period) * period; start < travelled + length; start += period)
+        {
+            const auto from = std::max (start + on0, travelled) - travelled;
+            const auto to = std::min (start + on1, travelled + length) - travelled;
+            if (to > from)
+                shape.addSegment (a + (b - a) * (from / length), a + (b - a) * (to / length), radius);
+        }
+        travelled += length;
+    }
+    return shape;
+}
+
+void paintBand (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, const BendSamples& s, juce::Colour c)
+{
+    const NoteGeometry n (note, context.geometry);
+    auto& points = canvas.points;
+    points.clear();
+    for (size_t j = 0; j < s.beats.size(); ++j)
+        points.push_back (canvas.toLayer ({ context.geometry.beatToX (s.beats[j]), n.pointY (s.sounding[j]) }));
+    const auto half = n.rowHeight / 2.0f * canvas.getScale();
+
+    auto& band = canvas.shapes[1];
+    band.reset (points.front().x - 1.0f, points.back().x + 1.0f);
+    band.addVerticalBand (points.data(), (int) points.size(), half, half);
+    canvas.fill (band, c.withAlpha ((juce::uint8) 0x1f));
+    canvas.fill (dashedLine (canvas, points, 0.0f), c.withAlpha ((juce::uint8) 0x59));
+    canvas.fill (dashedLine (canvas, points, -half), c.withAlpha ((juce::uint8) 0x33));
+    canvas.fill (dashedLine (canvas, points, half), c.withAlpha ((juce::uint8) 0x33));
+}
+} // namespace
+
+void paintBendOverlayLayer (NoteCanvas& canvas, const RollPaintContext& context, const std::vector<int>& visible)
+{
+    if (! context.live.bound || ! context.live.pitchWheelOutput || ! anyCurveSounds (context.notes))
+        return;
+    const RollColours colours (context.theme);
+    const auto width = (float) context.geometry.getWidth();
+    BendSamples samples;
+    // The index's answers live until its next query, and each note asks it.
+    const std::vector<int> inView (visible);
+    for (const auto position : inView)
+    {
+        const auto& note = context.notes[(size_t) position];
+        if (note.ghosted)
+            continue;
+        const NoteGeometry n (note, context.geometry);
+        if (n.x1() < RollView::keyStripWidth || n.x0 > width)
+            continue;
+        const auto steps = std::max (12, (int) (n.width / 3.0f));
+        if (sampleBend (context, note, steps, samples))
+            paintBand (canvas, context, note, samples, note.hasColour ? juce::Colour (note.colA) : colours.accent);
+    }
+}
