@@ -8,7 +8,6 @@
 #include "engine/NoteData.h"
 #include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/GlowButton.h"
-#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
 #include "generators/dialogs/WaveformCanvas.h"
 
 // "Detuned Unison": turns one note into 2 to 9 copies spread over plus and
