@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     size -= 1;
     p.recordArmed.store ((flags & 1) != 0);
     p.mpeRecordEnabled.store ((flags & 2) != 0);
-    p.playbackMode.store ((flags & 4) != 0 ? triggerPlayback : normalPlayback);
-    p.midiOutputMode.store ((flags & 8) != 0 ? 1 : 0);
+    p.transport.playbackMode.store ((flags & 4) != 0 ? triggerPlayback : normalPlayback);
+    p.output.midiOutputMode.store ((flags & 8) != 0 ? 1 : 0);
 
     FuzzedPlayHead head;
     head.info.setIsPlaying ((flags & 16) != 0);
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     static std::vector<NoteData> recorded;
     recorded.clear();
-    p.recordedNotes.popAll (recorded);
+    p.rings.recordedNotes.popAll (recorded);
     for (const auto& note : recorded)
         if (note.noteNumber < 0 || note.noteNumber > 127)
             fuzzFailure ("a recorded note lies outside 0..127");
