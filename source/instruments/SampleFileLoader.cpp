@@ -4,6 +4,7 @@
 
 #include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
+#include "instruments/RiffChunkScreen.h"
 
 namespace
 {
@@ -26,6 +27,9 @@ void registerFormats (juce::AudioFormatManager& formats)
 
 std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file)
 {
+    if (auto stream = file.createInputStream(); stream == nullptr || ! riffChunksFitStream (*stream))
+        return nullptr;
+
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader != nullptr)
         return reader;
