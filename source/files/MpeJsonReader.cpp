@@ -15,6 +15,34 @@
 
 namespace
 {
+// A number written as text, read as leniently as the framework's variant
+// reads one (leading space, a sign, the longest number that follows, else
+// 0), but without its exponent arithmetic, which overflows on long exponents.
+double textToNumber (std::string_view text)
+{
+    auto* p = text.data();
+    const auto* end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p == end || ! (std::isdigit ((unsigned char) *p) || *p == '.'))
+        return 0.0;
+
+    double value = 0.0;
+    const auto [last, error] = std::from_chars (p, end, value);
+    if (error == std::errc::result_out_of_range)
+    {
+        const auto* e = std::find_if (p, last, [] (char c) { return c == 'e' || c == 'E'; });
+        const bool tiny = e != last && e + 1 != last && e[1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    else if (error != std::errc())
+        return 0.0;
+    return negative ? -value : value;
+}
+
 // A scalar as the framework's variant would hold it; arrays and objects are
 // parsed (or skipped) where they stand and read here as `container`.
 struct Scalar
@@ -36,7 +64,7 @@ struct Scalar
         {
             case flag:
             case number: return value;
-            case text: return juce::String::fromUTF8 (raw.data(), (int) raw.size()).getDoubleValue();
+            case text: return textToNumber (raw);
             case null:
             case container: break;
         }

@@ -241,6 +241,20 @@ TEST (MpeNotesFile, MendsOutOfRangeValues)
     EXPECT_EQ (n.slidePoints[1].v, 1.0);
 }
 
+TEST (MpeNotesFile, NumbersWrittenAsTextReadLenientlyAndWithoutOverflow)
+{
+    // An exponent of ten digits once overflowed the framework's text-to-number
+    // arithmetic (undefined behaviour; the value came out wrong).
+    const auto notes = readString (R"({"notes": [{"noteNumber": "  61.0", "startBeat": "+2.5", "lengthBeats": "x1", )"
+                                   R"("velocity": "1e1111111111", "releaseVelocity": "5e-1111111111"}]})");
+    ASSERT_EQ (notes.size(), 1u);
+    EXPECT_EQ (notes[0].noteNumber, 61);
+    EXPECT_EQ (notes[0].startBeat, 2.5);
+    EXPECT_EQ (notes[0].lengthBeats, 0.0);
+    EXPECT_EQ (notes[0].velocity, 100) << "infinite, so the default";
+    EXPECT_EQ (notes[0].releaseVelocity, 1);
+}
+
 TEST (MpeNotesFile, HostileDocumentsYieldNoNotes)
 {
     const std::string deep (100000, '[');
