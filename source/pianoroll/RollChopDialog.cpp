@@ -6,6 +6,7 @@
 #include "engine/NoteStore.h"
 #include "generators/QuickChop.h"
 #include "generators/dialogs/ChopDialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/BakeChopItem.h"
 
@@ -29,10 +30,7 @@ void RollChopDialog::detachDialog()
         return;
     dialog->onPreview = nullptr;
     dialog->onSave = dialog->onBake = dialog->onCancel = nullptr;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<ChopDialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
 }
 
 //==============================================================================

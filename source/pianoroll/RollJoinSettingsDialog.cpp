@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generators/dialogs/JoinSettingsDialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/MergeSelectedNotes.h"
 #include "pianoroll/menus/JoinSettingsOf.h"
@@ -18,10 +19,7 @@ void RollJoinSettingsDialog::detachDialog()
     if (dialog == nullptr)
         return;
     dialog->onJoin = dialog->onDone = nullptr;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<JoinSettingsDialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
 }
 
 void RollJoinSettingsDialog::showJoinSettingsDialog()

@@ -7,6 +7,7 @@
 #include "engine/NoteStore.h"
 #include "generators/LfoRenderer.h"
 #include "generators/dialogs/LFODialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/LfoItemCommands.h"
 #include "pianoroll/menus/RollMenuPopup.h"
@@ -102,10 +103,7 @@ void RollLfoDialogs::closeDialog()
     // must not write into the note after Apply or Cancel. (Apply and Cancel
     // themselves are running: they stay.)
     dialog->onPreview = nullptr;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<LFODialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
 }
 
 void RollLfoDialogs::setBaseCurve (std::function<double (double)> curve)

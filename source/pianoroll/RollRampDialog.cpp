@@ -6,6 +6,7 @@
 #include "engine/NoteStore.h"
 #include "generators/RampPlacement.h"
 #include "generators/dialogs/RampDialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickRamp.h"
 #include "plugin/TransportState.h"
@@ -32,12 +33,7 @@ void RollRampDialog::refresh()
 
 void RollRampDialog::closeDialog()
 {
-    if (dialog == nullptr)
-        return;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<RampDialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
 }
 
 void RollRampDialog::showRampDialog()

@@ -5,6 +5,7 @@
 #include "engine/NoteStore.h"
 #include "generators/CurveSimplification.h"
 #include "generators/dialogs/SimplifyDialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 
 namespace
@@ -203,10 +204,5 @@ void RollSimplifyDialog::noticeRefresh()
 
 void RollSimplifyDialog::close()
 {
-    if (dialog == nullptr)
-        return;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<SimplifyDialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
 }

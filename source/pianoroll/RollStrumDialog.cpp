@@ -6,6 +6,7 @@
 #include "engine/NoteStore.h"
 #include "generators/StrumTimings.h"
 #include "generators/dialogs/StrumDialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickStrum.h"
 #include "plugin/TransportState.h"
@@ -32,12 +33,7 @@ void RollStrumDialog::refresh()
 
 void RollStrumDialog::closeDialog()
 {
-    if (dialog == nullptr)
-        return;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<StrumDialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
 }
 
 void RollStrumDialog::showStrumDialog()

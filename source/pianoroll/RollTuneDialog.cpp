@@ -4,6 +4,7 @@
 
 #include "engine/NoteStore.h"
 #include "generators/dialogs/TuneDialog.h"
+#include "pianoroll/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/TuneNotes.h"
 #include "pianoroll/commands/TunePoints.h"
@@ -117,9 +118,6 @@ void RollTuneDialog::close()
 {
     if (dialog == nullptr)
         return;
-    dialog->setVisible (false);
-    roll.removeChildComponent (dialog.get());
-    std::shared_ptr<TuneDialog> last (dialog.release());
-    juce::MessageManager::callAsync ([last] {});
+    detachAndDeleteLater (roll, dialog);
     roll.repaint();
 }
