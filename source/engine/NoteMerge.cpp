@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/JoinComputations.h"
+#include "engine/MixHash.h"
 
 namespace
 {
@@ -206,12 +207,7 @@ PitchPoint movedInto (const PitchPoint& p, const NoteData& from, double u, doubl
 
 std::uint32_t joinTransitionHash (std::uint32_t k, std::uint32_t seed) noexcept
 {
-    std::uint32_t z = (k * 0x9E3779B1u) ^ seed;
-    z ^= z >> 16;
-    z *= 0x45D9F3Bu;
-    z ^= z >> 16;
-    z *= 0x45D9F3Bu;
-    return (z ^ (z >> 16)) & 0xFFFFu;
+    return mixHash16 ((k * 0x9E3779B1u) ^ seed);
 }
 
 bool mergeNotes (std::vector<NoteData> notes, const JoinSettings& settings, MergedNote& out)
