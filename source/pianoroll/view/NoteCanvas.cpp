@@ -1,4 +1,5 @@
 #include "pianoroll/view/NoteCanvas.h"
+#include "pianoroll/view/PixelQuad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,23 +19,7 @@ int floorDiv (int a, int b) noexcept
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Each channel of a premultiplied pixel times f / 256 (f up to 256).
-inline std::uint32_t scalePixel (std::uint32_t p, std::uint32_t f) noexcept
-{
-    return (((p & 0x00ff00ffu) * f >> 8) & 0x00ff00ffu) | ((((p >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u);
-}
-
-// Source over destination, the source first weighted by its coverage (0..256).
-inline void blendPixel (std::uint32_t& d, std::uint32_t src, std::uint32_t cover) noexcept
-{
-    if (cover >= 256 && src >= 0xff000000u)
-    {
-        d = src;
-        return;
-    }
-    const auto s = cover >= 256 ? src : scalePixel (src, cover);
-    d = s + scalePixel (d, 256u - (s >> 24));
-}
+using pixelquad::blendPixel;
 
 // A row of premultiplied pixels over the destination row, four at a time
 // where the processor allows: stamps are the bulk of a dense frame.
@@ -194,155 +179,140 @@ void NoteCanvas::end (juce::Graphics& target)
     target.restoreState();
 }
 
-// The rows of column c that every sample of `shape` covers whole: [from, to),
-// empty when some sample misses.
-void NoteCanvas::wholeRows (const CoverageProfile& shape, int c, int& from, int& to) noexcept
+namespace
+{
+// The samples of four neighbouring columns of a shape, as the fill reads
+// them: each lane's two spans, and the rows they reach.
+struct ColumnBlock
+{
+    float top[2][4], bottom[2][4];
+    float highest = 1.0e30f, lowest = -1.0e30f;   // the reach of every present sample
+    float lowestTop = -1.0e30f, highestBottom = 1.0e30f;
+    int present = 0;
+};
+
+// Columns c .. c + lanes - 1 of `shape`, whose first sample sits at layer
+// sample `firstSample`.
+ColumnBlock gatherBlock (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
+{
+    ColumnBlock block;
+    const auto count = shape.getNumSamples();
+    for (int lane = 0; lane < 4; ++lane)
+        for (int k = 0; k < samples; ++k)
+        {
+            const auto i = (c + lane) * samples + k - firstSample;
+            auto top = 1.0e30f, bottom = -1.0e30f;
+            if (lane < lanes && i >= 0 && i < count && shape.topAt (i) < shape.bottomAt (i))
+            {
+                top = shape.topAt (i);
+                bottom = shape.bottomAt (i);
+                ++block.present;
+                block.highest = std::min (block.highest, top);
+                block.lowest = std::max (block.lowest, bottom);
+            }
+            block.top[k][lane] = top;
+            block.bottom[k][lane] = bottom;
+            block.lowestTop = std::max (block.lowestTop, top);
+            block.highestBottom = std::min (block.highestBottom, bottom);
+        }
+    return block;
+}
+
+// The rows [from, to) every sample of the block covers whole; empty unless
+// every sample of four columns is present.
+void wholeRows (const ColumnBlock& block, float dy, int& from, int& to) noexcept
 {
     from = to = 0;
-    const auto base = c * samples - shape.getFirstColumn() * samples;
-    if (base < 0 || base + samples > shape.getNumSamples())
-        return;
-    auto tMax = -1.0e30f, bMin = 1.0e30f;
-    for (int k = 0; k < samples; ++k)
+    if (block.present == 4 * samples && block.lowestTop < block.highestBottom)
     {
-        tMax = std::max (tMax, shape.topAt (base + k));
-        bMin = std::min (bMin, shape.bottomAt (base + k));
-    }
-    if (tMax < bMin)
-    {
-        from = ceilToInt (tMax);
-        to = std::max (from, floorToInt (bMin));
+        from = ceilToInt (block.lowestTop + dy);
+        to = std::max (from, floorToInt (block.highestBottom + dy));
     }
 }
 
-// One pass down each column the shape reaches, painting every layer there
-// in order: each layer is the shape moved down by its dy (or its outline),
-// so the samples are read once for all of them.
+// The block's spans moved down by dy; with an outline, each becomes the two
+// lines along its top and bottom, `outline` to either side.
+pixelquad::Spans spansOf (const ColumnBlock& block, float dy, float outline) noexcept
+{
+    pixelquad::Spans spans;
+    spans.hasHole = outline > 0.0f;
+    for (int k = 0; k < samples; ++k)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const auto top = block.top[k][lane] + dy, bottom = block.bottom[k][lane] + dy;
+            spans.top[k][lane] = top - outline;
+            spans.bottom[k][lane] = bottom + outline;
+            spans.holeTop[k][lane] = top + outline;
+            spans.holeBottom[k][lane] = bottom - outline;
+        }
+    return spans;
+}
+} // namespace
+
+// Four columns at a time, row by row down the rows the block's samples
+// reach, painting every layer there in order: each layer is the shape moved
+// down by its dy (or its outline), so the samples are read once for all.
 template <typename RowColour>
 void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
                               const Layer* layers, int numLayers, RowColour&& colour)
 {
+    static_assert (samples == 2, "the pixel quads read two samples per column");
     const auto count = shape.getNumSamples();
     if (count == 0 || pixels == nullptr)
         return;
     const auto firstSample = shape.getFirstColumn() * samples + shiftSamples;
     const auto c0 = std::max (0, floorDiv (firstSample, samples));
     const auto c1 = std::min (layerWidth - 1, floorDiv (firstSample + count - 1, samples));
-    int touchedTop = layerHeight, touchedBottom = 0, touchedLeft = layerWidth, touchedRight = 0;
+    int touchedTop = layerHeight, touchedBottom = 0;
 
-    for (auto c = c0; c <= c1; ++c)
+    for (auto c = c0; c <= c1; c += 4)
     {
-        const auto base = c * samples - firstSample;
-        // Up to two spans per sample: the shape, or the two lines of its
-        // outline (one span where they meet).
-        float t[2 * samples], b[2 * samples];
-        int spans = 0, present = 0;
-        auto tMin = 1.0e30f, tMax = -1.0e30f, bMin = 1.0e30f, bMax = -1.0e30f;
-        for (int k = 0; k < samples; ++k)
-        {
-            const auto i = base + k;
-            if (i < 0 || i >= count)
-                continue;
-            const auto top = shape.topAt (i);
-            const auto bottom = shape.bottomAt (i);
-            if (! (top < bottom))
-                continue;
-            ++present;
-            tMin = std::min (tMin, top);
-            tMax = std::max (tMax, top);
-            bMin = std::min (bMin, bottom);
-            bMax = std::max (bMax, bottom);
-            if (outline > 0.0f && top + outline < bottom - outline)
-            {
-                t[spans] = top - outline;
-                b[spans++] = top + outline;
-                t[spans] = bottom - outline;
-                b[spans++] = bottom + outline;
-            }
-            else
-            {
-                t[spans] = top - outline;
-                b[spans++] = bottom + outline;
-            }
-        }
-        if (present == 0)
+        const auto lanes = std::min (4, layerWidth - c);
+        const auto block = gatherBlock (shape, c, firstSample, lanes);
+        if (block.present == 0)
             continue;
-
+        // Rows the opaque shape painted next covers whole need nothing.
         int hiddenFrom = 0, hiddenTo = 0;
         if (under != nullptr)
-            wholeRows (*under, c, hiddenFrom, hiddenTo);
-        auto* column = pixels + c;
+            wholeRows (gatherBlock (*under, c, under->getFirstColumn() * samples, lanes), 0.0f, hiddenFrom, hiddenTo);
 
         for (int l = 0; l < numLayers; ++l)
         {
-            const auto dy = layers[l].dy;
-            const auto r0 = std::max (0, floorToInt (tMin - outline + dy));
-            const auto r1 = std::min (layerHeight, ceilToInt (bMax + outline + dy));
-            // Rows every sample covers whole need no arithmetic; rows inside
-            // the outline, or under the opaque shape painted next, need nothing.
-            int fullFrom = 0, fullTo = 0, skipFrom = 0, skipTo = 0;
-            if (present == samples)
-            {
-                if (outline > 0.0f)
-                {
-                    skipFrom = ceilToInt (tMax + outline + dy);
-                    skipTo = std::max (skipFrom, floorToInt (bMin - outline + dy));
-                }
-                else
-                {
-                    fullFrom = ceilToInt (tMax + dy);
-                    fullTo = std::max (fullFrom, floorToInt (bMin + dy));
-                }
-            }
-            // The rows to paint as up to three ranges: partly covered, whole,
-            // partly covered; a hole (the outline's inside) is one range of
-            // nothing, and so is what the opaque shape above hides.
-            int from[3] = { r0, fullFrom, fullTo }, to[3] = { fullFrom, fullTo, r1 };
-            if (skipTo > skipFrom)
-            {
-                to[0] = skipFrom;
-                from[1] = to[1] = skipFrom;
-                from[2] = skipTo;
-            }
-            else if (fullTo <= fullFrom)
-            {
-                to[0] = r1;
-                from[1] = to[1] = from[2] = to[2] = r1;
-            }
             const auto& pass = layers[l];
-            for (int range = 0; range < 3; ++range)
+            const auto r0 = std::max (0, floorToInt (block.highest - outline + pass.dy));
+            const auto r1 = std::min (layerHeight, ceilToInt (block.lowest + outline + pass.dy));
+            // Rows every sample covers whole need no arithmetic; rows inside
+            // an outline need nothing.
+            int wholeFrom = 0, wholeTo = 0, holeFrom = 0, holeTo = 0;
+            if (outline > 0.0f)
+                wholeRows (block, pass.dy, holeFrom, holeTo), holeFrom += ceilToInt (outline), holeTo -= ceilToInt (outline);
+            else if (lanes == 4)
+                wholeRows (block, pass.dy, wholeFrom, wholeTo);
+            const auto spans = spansOf (block, pass.dy, outline);
+            alignas (16) std::int32_t cover[4];
+            for (auto r = r0; r < r1; ++r)
             {
-                const auto lo = std::max (from[range], r0);
-                const auto hi = std::min (to[range], r1);
-                for (auto r = lo; r < hi; ++r)
+                if (r >= hiddenFrom && r < hiddenTo)
                 {
-                    if (r >= hiddenFrom && r < hiddenTo)
-                    {
-                        r = hiddenTo - 1;
-                        continue;
-                    }
-                    auto* pixel = column + (size_t) r * (size_t) stride;
-                    if (range == 1)
-                    {
-                        blendPixel (*pixel, colour (pass, r), 256u);
-                        continue;
-                    }
-                    auto sum = 0.0f;
-                    const auto rowTop = (float) r - dy, rowBottom = rowTop + 1.0f;
-                    for (int k = 0; k < spans; ++k)
-                        sum += overlap (t[k], b[k], rowTop, rowBottom);
-                    const auto cover = (std::uint32_t) std::min (256, (int) (sum * (256.0f / (float) samples) + 0.5f));
-                    if (cover != 0)
-                        blendPixel (*pixel, colour (pass, r), cover);
+                    r = hiddenTo - 1;
+                    continue;
                 }
+                if (r >= holeFrom && r < holeTo)
+                {
+                    r = holeTo - 1;
+                    continue;
+                }
+                auto* row = pixels + (size_t) r * (size_t) stride + (size_t) c;
+                if (r >= wholeFrom && r < wholeTo)
+                    pixelquad::fillWhole (row, colour (pass, r));
+                else if (pixelquad::coverRow (spans, (float) r, cover))
+                    pixelquad::blend (row, lanes, colour (pass, r), cover);
             }
             touchedTop = std::min (touchedTop, r0);
             touchedBottom = std::max (touchedBottom, r1);
         }
-        touchedLeft = std::min (touchedLeft, c);
-        touchedRight = std::max (touchedRight, c + 1);
     }
-    markDirty (touchedLeft, touchedTop, touchedRight, touchedBottom);
+    markDirty (c0, touchedTop, c1 + 1, touchedBottom);
 }
 
 void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour colour, juce::Point<float> offset, const CoverageProfile* under)

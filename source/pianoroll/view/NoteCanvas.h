@@ -104,7 +104,6 @@ private:
     template <typename RowColour>
     void fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
                       const Layer* layers, int numLayers, RowColour&& colour);
-    static void wholeRows (const CoverageProfile& shape, int c, int& from, int& to) noexcept;
     void markDirty (int x0, int y0, int x1, int y1) noexcept;
     void clearDirtyTiles();
     juce::Image makeSpritePicture (juce::Point<float> size) const;
