@@ -181,53 +181,57 @@ void NoteCanvas::end (juce::Graphics& target)
 
 namespace
 {
+constexpr float nothing = 1.0e30f;
+
 // The samples of four neighbouring columns of a shape, as the fill reads
-// them: each lane's two spans, and the rows they reach.
+// them: each lane's two spans, the rows they reach, and the rows all of
+// them cover whole. A sample the shape leaves empty has its top below its
+// bottom, so it covers nothing, reaches nothing and spoils every whole row.
 struct ColumnBlock
 {
-    float top[2][4], bottom[2][4];
-    float highest = 1.0e30f, lowest = -1.0e30f;   // the reach of every present sample
-    float lowestTop = -1.0e30f, highestBottom = 1.0e30f;
-    int present = 0;
+    alignas (16) float top[2][4];
+    alignas (16) float bottom[2][4];
+    float highest = nothing, lowest = -nothing;
+    float lowestTop = -nothing, highestBottom = nothing;
+
+    bool isEmpty() const noexcept { return ! (highest < lowest); }
 };
 
 // Columns c .. c + lanes - 1 of `shape`, whose first sample sits at layer
-// sample `firstSample`.
+// sample `firstSample`; lanes past `lanes` are empty.
 ColumnBlock gatherBlock (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
 {
     ColumnBlock block;
-    const auto count = shape.getNumSamples();
+    const auto first = c * samples - firstSample;
+    const auto inside = lanes == 4 && first >= 0 && first + 4 * samples <= shape.getNumSamples();
     for (int lane = 0; lane < 4; ++lane)
         for (int k = 0; k < samples; ++k)
         {
-            const auto i = (c + lane) * samples + k - firstSample;
-            auto top = 1.0e30f, bottom = -1.0e30f;
-            if (lane < lanes && i >= 0 && i < count && shape.topAt (i) < shape.bottomAt (i))
-            {
-                top = shape.topAt (i);
-                bottom = shape.bottomAt (i);
-                ++block.present;
-                block.highest = std::min (block.highest, top);
-                block.lowest = std::max (block.lowest, bottom);
-            }
-            block.top[k][lane] = top;
-            block.bottom[k][lane] = bottom;
-            block.lowestTop = std::max (block.lowestTop, top);
-            block.highestBottom = std::min (block.highestBottom, bottom);
+            const auto i = first + lane * samples + k;
+            const auto present = inside || (lane < lanes && i >= 0 && i < shape.getNumSamples());
+            block.top[k][lane] = present ? shape.topAt (i) : nothing;
+            block.bottom[k][lane] = present ? shape.bottomAt (i) : -nothing;
+        }
+    for (int k = 0; k < samples; ++k)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            block.highest = std::min (block.highest, block.top[k][lane]);
+            block.lowest = std::max (block.lowest, block.bottom[k][lane]);
+            block.lowestTop = std::max (block.lowestTop, block.top[k][lane]);
+            block.highestBottom = std::min (block.highestBottom, block.bottom[k][lane]);
         }
     return block;
 }
 
-// The rows [from, to) every sample of the block covers whole; empty unless
-// every sample of four columns is present.
-void wholeRows (const ColumnBlock& block, float dy, int& from, int& to) noexcept
+// The rows every sample of the block covers whole, moved down by dy and
+// shrunk by `inset` at either end; empty unless every sample of the four
+// columns is there.
+std::pair<int, int> wholeRows (const ColumnBlock& block, float dy, float inset = 0.0f) noexcept
 {
-    from = to = 0;
-    if (block.present == 4 * samples && block.lowestTop < block.highestBottom)
-    {
-        from = ceilToInt (block.lowestTop + dy);
-        to = std::max (from, floorToInt (block.highestBottom + dy));
-    }
+    if (! (block.lowestTop + inset < block.highestBottom - inset))
+        return { 0, 0 };
+    const auto from = ceilToInt (block.lowestTop + inset + dy);
+    return { from, std::max (from, floorToInt (block.highestBottom - inset + dy)) };
 }
 
 // The block's spans moved down by dy; with an outline, each becomes the two
@@ -252,6 +256,9 @@ pixelquad::Spans spansOf (const ColumnBlock& block, float dy, float outline) noe
 // Four columns at a time, row by row down the rows the block's samples
 // reach, painting every layer there in order: each layer is the shape moved
 // down by its dy (or its outline), so the samples are read once for all.
+// A layer's rows are three runs: partly covered, a middle, partly covered;
+// the middle is covered whole, or needs nothing (the inside of an outline,
+// or what the opaque shape painted next covers whole).
 template <typename RowColour>
 void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
                               const Layer* layers, int numLayers, RowColour&& colour)
@@ -269,45 +276,42 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
     {
         const auto lanes = std::min (4, layerWidth - c);
         const auto block = gatherBlock (shape, c, firstSample, lanes);
-        if (block.present == 0)
+        if (block.isEmpty())
             continue;
-        // Rows the opaque shape painted next covers whole need nothing.
-        int hiddenFrom = 0, hiddenTo = 0;
+        std::pair<int, int> hidden { 0, 0 };
         if (under != nullptr)
-            wholeRows (gatherBlock (*under, c, under->getFirstColumn() * samples, lanes), 0.0f, hiddenFrom, hiddenTo);
+            hidden = wholeRows (gatherBlock (*under, c, under->getFirstColumn() * samples, lanes), 0.0f);
+        auto* column = pixels + c;
 
         for (int l = 0; l < numLayers; ++l)
         {
             const auto& pass = layers[l];
             const auto r0 = std::max (0, floorToInt (block.highest - outline + pass.dy));
-            const auto r1 = std::min (layerHeight, ceilToInt (block.lowest + outline + pass.dy));
-            // Rows every sample covers whole need no arithmetic; rows inside
-            // an outline need nothing.
-            int wholeFrom = 0, wholeTo = 0, holeFrom = 0, holeTo = 0;
-            if (outline > 0.0f)
-                wholeRows (block, pass.dy, holeFrom, holeTo), holeFrom += ceilToInt (outline), holeTo -= ceilToInt (outline);
-            else if (lanes == 4)
-                wholeRows (block, pass.dy, wholeFrom, wholeTo);
+            const auto r1 = std::max (r0, std::min (layerHeight, ceilToInt (block.lowest + outline + pass.dy)));
+            const auto paintsMiddle = under == nullptr && outline <= 0.0f;
+            auto middle = under != nullptr  ? hidden
+                        : outline > 0.0f    ? wholeRows (block, pass.dy, outline)
+                                            : wholeRows (block, pass.dy);
+            middle.first = std::clamp (middle.first, r0, r1);
+            middle.second = std::clamp (middle.second, middle.first, r1);
+
             const auto spans = spansOf (block, pass.dy, outline);
-            alignas (16) std::int32_t cover[4];
-            for (auto r = r0; r < r1; ++r)
+            const auto partly = [&] (int from, int to)
             {
-                if (r >= hiddenFrom && r < hiddenTo)
+                for (auto r = from; r < to; ++r)
                 {
-                    r = hiddenTo - 1;
-                    continue;
+                    const auto cover = pixelquad::coverRow (spans, (float) r);
+                    if (! pixelquad::isEmpty (cover))
+                        pixelquad::blend (column + (size_t) r * (size_t) stride, lanes, colour (pass, r), cover);
                 }
-                if (r >= holeFrom && r < holeTo)
-                {
-                    r = holeTo - 1;
-                    continue;
-                }
-                auto* row = pixels + (size_t) r * (size_t) stride + (size_t) c;
-                if (r >= wholeFrom && r < wholeTo)
-                    pixelquad::fillWhole (row, colour (pass, r));
-                else if (pixelquad::coverRow (spans, (float) r, cover))
-                    pixelquad::blend (row, lanes, colour (pass, r), cover);
-            }
+            };
+            partly (r0, middle.first);
+            if (paintsMiddle && lanes == 4)
+                for (auto r = middle.first; r < middle.second; ++r)
+                    pixelquad::fillWhole (column + (size_t) r * (size_t) stride, colour (pass, r));
+            else if (paintsMiddle)
+                partly (middle.first, middle.second);
+            partly (middle.second, r1);
             touchedTop = std::min (touchedTop, r0);
             touchedBottom = std::max (touchedBottom, r1);
         }

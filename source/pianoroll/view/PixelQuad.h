@@ -45,9 +45,17 @@ inline void blendPixel (std::uint32_t& d, std::uint32_t src, std::uint32_t cover
     d = s + scalePixel (d, 256u - (s >> 24));
 }
 
-// The coverage (0..256) of the pixel row [y, y + 1) in each lane; false when
-// all four are zero.
-inline bool coverRow (const Spans& s, float y, std::int32_t* cover) noexcept
+#if defined(__SSE2__)
+using Cover = __m128i;
+#else
+struct Cover
+{
+    std::int32_t lane[4];
+};
+#endif
+
+// The coverage (0..256) of the pixel row [y, y + 1) in each lane.
+inline Cover coverRow (const Spans& s, float y) noexcept
 {
 #if defined(__SSE2__)
     const auto rowTop = _mm_set1_ps (y), rowBottom = _mm_set1_ps (y + 1.0f), zero = _mm_setzero_ps();
@@ -60,33 +68,38 @@ inline bool coverRow (const Spans& s, float y, std::int32_t* cover) noexcept
     if (s.hasHole)
         sum = _mm_sub_ps (sum, _mm_add_ps (overlap (s.holeTop[0], s.holeBottom[0]), overlap (s.holeTop[1], s.holeBottom[1])));
     const auto scaled = _mm_min_ps (_mm_add_ps (_mm_mul_ps (sum, _mm_set1_ps (128.0f)), _mm_set1_ps (0.5f)), _mm_set1_ps (256.0f));
-    const auto result = _mm_cvttps_epi32 (scaled);
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (cover), result);
-    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (result, _mm_setzero_si128())) != 0xffff;
+    return _mm_cvttps_epi32 (scaled);
 #else
     const auto overlap = [y] (float top, float bottom) { return std::max (0.0f, std::min (bottom, y + 1.0f) - std::max (top, y)); };
-    auto any = false;
+    Cover cover;
     for (int lane = 0; lane < 4; ++lane)
     {
         auto sum = overlap (s.top[0][lane], s.bottom[0][lane]) + overlap (s.top[1][lane], s.bottom[1][lane]);
         if (s.hasHole)
             sum -= overlap (s.holeTop[0][lane], s.holeBottom[0][lane]) + overlap (s.holeTop[1][lane], s.holeBottom[1][lane]);
-        cover[lane] = (std::int32_t) std::min (256.0f, sum * 128.0f + 0.5f);
-        any = any || cover[lane] != 0;
+        cover.lane[lane] = (std::int32_t) std::min (256.0f, sum * 128.0f + 0.5f);
     }
-    return any;
+    return cover;
+#endif
+}
+
+inline bool isEmpty (const Cover& cover) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_movemask_epi8 (_mm_cmpeq_epi32 (cover, _mm_setzero_si128())) == 0xffff;
+#else
+    return cover.lane[0] == 0 && cover.lane[1] == 0 && cover.lane[2] == 0 && cover.lane[3] == 0;
 #endif
 }
 
 // `src` (premultiplied) over the four pixels at d, each weighted by its
-// lane's cover (0..256).
-inline void blend (std::uint32_t* d, std::uint32_t src, const std::int32_t* cover) noexcept
+// lane's cover.
+inline void blend (std::uint32_t* d, std::uint32_t src, const Cover& cover) noexcept
 {
 #if defined(__SSE2__)
     const auto zero = _mm_setzero_si128();
     const auto colour = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int) src), zero);
-    auto covers = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (cover));
-    covers = _mm_packs_epi32 (covers, covers);
+    auto covers = _mm_packs_epi32 (cover, cover);
     covers = _mm_unpacklo_epi16 (covers, covers);
     const auto full = _mm_set1_epi16 (256);
     const auto mix = [&] (__m128i weights, __m128i dst)
@@ -101,13 +114,13 @@ inline void blend (std::uint32_t* d, std::uint32_t src, const std::int32_t* cove
     _mm_storeu_si128 (reinterpret_cast<__m128i*> (d), _mm_packus_epi16 (low, high));
 #else
     for (int lane = 0; lane < 4; ++lane)
-        if (cover[lane] != 0)
-            blendPixel (d[lane], src, (std::uint32_t) cover[lane]);
+        if (cover.lane[lane] != 0)
+            blendPixel (d[lane], src, (std::uint32_t) cover.lane[lane]);
 #endif
 }
 
 // The same for the first `lanes` pixels only, at the right edge of a row.
-inline void blend (std::uint32_t* d, int lanes, std::uint32_t src, const std::int32_t* cover) noexcept
+inline void blend (std::uint32_t* d, int lanes, std::uint32_t src, const Cover& cover) noexcept
 {
     if (lanes >= 4)
     {
@@ -128,7 +141,10 @@ inline void fillWhole (std::uint32_t* d, std::uint32_t src) noexcept
         d[0] = d[1] = d[2] = d[3] = src;
         return;
     }
-    const std::int32_t whole[4] = { 256, 256, 256, 256 };
-    blend (d, src, whole);
+#if defined(__SSE2__)
+    blend (d, src, _mm_set1_epi32 (256));
+#else
+    blend (d, src, Cover { { 256, 256, 256, 256 } });
+#endif
 }
 } // namespace pixelquad
