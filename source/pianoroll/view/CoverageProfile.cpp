@@ -46,9 +46,19 @@ int CoverageProfile::lastSampleTo (float x) const noexcept
 
 void CoverageProfile::include (int i, float t, float b) noexcept
 {
+    includeTop (i, t);
+    includeBottom (i, b);
+}
+
+void CoverageProfile::includeTop (int i, float t) noexcept
+{
     top[(size_t) i] = std::min (top[(size_t) i], t);
-    bottom[(size_t) i] = std::max (bottom[(size_t) i], b);
     minTop = std::min (minTop, t);
+}
+
+void CoverageProfile::includeBottom (int i, float b) noexcept
+{
+    bottom[(size_t) i] = std::max (bottom[(size_t) i], b);
     maxBottom = std::max (maxBottom, b);
 }
 
@@ -56,14 +66,14 @@ void CoverageProfile::addDiscTop (juce::Point<float> c, float radius, float from
 {
     const auto last = lastSampleTo (std::min (to, c.x + radius));
     for (auto i = firstSampleFrom (std::max (from, c.x - radius)); i <= last; ++i)
-        include (i, c.y - halfChord (radius, sampleX (i) - c.x), nothingBelow);
+        includeTop (i, c.y - halfChord (radius, sampleX (i) - c.x));
 }
 
 void CoverageProfile::addDiscBottom (juce::Point<float> c, float radius, float from, float to) noexcept
 {
     const auto last = lastSampleTo (std::min (to, c.x + radius));
     for (auto i = firstSampleFrom (std::max (from, c.x - radius)); i <= last; ++i)
-        include (i, nothingAbove, c.y + halfChord (radius, sampleX (i) - c.x));
+        includeBottom (i, c.y + halfChord (radius, sampleX (i) - c.x));
 }
 
 // The straight sides of one segment's stroke; its x must increase. Each side
@@ -80,10 +90,10 @@ void CoverageProfile::addBand (juce::Point<float> a, juce::Point<float> b, float
 
     auto last = lastSampleTo (b.x + shift);
     for (auto i = firstSampleFrom (a.x + shift); i <= last; ++i)
-        include (i, a.y + slope * (sampleX (i) - a.x) - half, nothingBelow);
+        includeTop (i, a.y + slope * (sampleX (i) - a.x) - half);
     last = lastSampleTo (b.x - shift);
     for (auto i = firstSampleFrom (a.x - shift); i <= last; ++i)
-        include (i, nothingAbove, a.y + slope * (sampleX (i) - a.x) + half);
+        includeBottom (i, a.y + slope * (sampleX (i) - a.x) + half);
 }
 
 // Round joints only show on the outer side of a bend, where the sides of the

@@ -45,6 +45,8 @@ private:
     int firstSampleFrom (float x) const noexcept;
     int lastSampleTo (float x) const noexcept;
     void include (int i, float t, float b) noexcept;
+    void includeTop (int i, float t) noexcept;
+    void includeBottom (int i, float b) noexcept;
     void addDiscTop (juce::Point<float> c, float radius, float from, float to) noexcept;
     void addDiscBottom (juce::Point<float> c, float radius, float from, float to) noexcept;
     void addBand (juce::Point<float> a, juce::Point<float> b, float radius) noexcept;

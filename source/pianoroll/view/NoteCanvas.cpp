@@ -234,16 +234,16 @@ std::pair<int, int> wholeRows (const ColumnBlock& block, float dy, float inset =
     return { from, std::max (from, floorToInt (block.highestBottom - inset + dy)) };
 }
 
-// The block's spans moved down by dy; with an outline, each becomes the two
-// lines along its top and bottom, `outline` to either side.
-pixelquad::Spans spansOf (const ColumnBlock& block, float dy, float outline) noexcept
+// The block's spans; with an outline, each becomes the two lines along its
+// top and bottom, `outline` to either side.
+pixelquad::Spans spansOf (const ColumnBlock& block, float outline) noexcept
 {
     pixelquad::Spans spans;
     spans.hasHole = outline > 0.0f;
     for (int k = 0; k < samples; ++k)
         for (int lane = 0; lane < 4; ++lane)
         {
-            const auto top = block.top[k][lane] + dy, bottom = block.bottom[k][lane] + dy;
+            const auto top = block.top[k][lane], bottom = block.bottom[k][lane];
             spans.top[k][lane] = top - outline;
             spans.bottom[k][lane] = bottom + outline;
             spans.holeTop[k][lane] = top + outline;
@@ -282,6 +282,7 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
         if (under != nullptr)
             hidden = wholeRows (gatherBlock (*under, c, under->getFirstColumn() * samples, lanes), 0.0f);
         auto* column = pixels + c;
+        const auto spans = spansOf (block, outline);
 
         for (int l = 0; l < numLayers; ++l)
         {
@@ -295,12 +296,12 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
             middle.first = std::clamp (middle.first, r0, r1);
             middle.second = std::clamp (middle.second, middle.first, r1);
 
-            const auto spans = spansOf (block, pass.dy, outline);
+            // A layer moved down by dy covers row r as the shape covers r - dy.
             const auto partly = [&] (int from, int to)
             {
                 for (auto r = from; r < to; ++r)
                 {
-                    const auto cover = pixelquad::coverRow (spans, (float) r);
+                    const auto cover = pixelquad::coverRow (spans, (float) r - pass.dy);
                     if (! pixelquad::isEmpty (cover))
                         pixelquad::blend (column + (size_t) r * (size_t) stride, lanes, colour (pass, r), cover);
                 }

@@ -83,6 +83,15 @@ inline Cover coverRow (const Spans& s, float y) noexcept
 #endif
 }
 
+inline Cover wholeCover() noexcept
+{
+#if defined(__SSE2__)
+    return _mm_set1_epi32 (256);
+#else
+    return Cover { { 256, 256, 256, 256 } };
+#endif
+}
+
 inline bool isEmpty (const Cover& cover) noexcept
 {
 #if defined(__SSE2__)
@@ -141,10 +150,6 @@ inline void fillWhole (std::uint32_t* d, std::uint32_t src) noexcept
         d[0] = d[1] = d[2] = d[3] = src;
         return;
     }
-#if defined(__SSE2__)
-    blend (d, src, _mm_set1_epi32 (256));
-#else
-    blend (d, src, Cover { { 256, 256, 256, 256 } });
-#endif
+    blend (d, src, wholeCover());
 }
 } // namespace pixelquad

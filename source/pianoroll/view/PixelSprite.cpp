@@ -20,6 +20,13 @@ PixelSprite::PixelSprite (const juce::Image& picture)
                 end = x + 1;
             }
         }
+        // Widened to whole groups of four where the picture allows, so a
+        // stamp blends every pixel of the span four at a time (transparent
+        // pixels leave the layer as it is).
+        while (end > first && (end - first) % 4 != 0 && end < width)
+            ++end;
+        while (end > first && (end - first) % 4 != 0 && first > 0)
+            --first;
         if (end > first)
             rowSpans[(size_t) y] = { first, end };
     }
