@@ -182,83 +182,108 @@ void NoteCanvas::end (juce::Graphics& target)
 namespace
 {
 constexpr float nothing = 1.0e30f;
+constexpr int tileColumns = 2;
 
-// The samples of four neighbouring columns of a shape, as the fill reads
-// them: each lane's two spans, the rows they reach, and the rows all of
-// them cover whole. A sample the shape leaves empty has its top below its
-// bottom, so it covers nothing, reaches nothing and spoils every whole row.
-struct ColumnBlock
+// The samples of two neighbouring columns of a shape, as the fill reads
+// them: each column's two spans (in the lanes of both rows of a tile), the
+// rows they reach, and the rows all of them cover whole. A sample the shape
+// leaves empty has its top below its bottom, so it covers nothing, reaches
+// nothing and spoils every whole row.
+struct ColumnPair
 {
-    alignas (16) float top[2][4];
-    alignas (16) float bottom[2][4];
+    pixelquad::Spans spans;
     float highest = nothing, lowest = -nothing;
     float lowestTop = -nothing, highestBottom = nothing;
 
     bool isEmpty() const noexcept { return ! (highest < lowest); }
 };
 
-// Columns c .. c + lanes - 1 of `shape`, whose first sample sits at layer
-// sample `firstSample`; lanes past `lanes` are empty.
-ColumnBlock gatherBlock (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
+// Columns c and c + 1 of `shape`, whose first sample sits at layer sample
+// `firstSample`; the second is empty when `lanes` is 1.
+ColumnPair gatherPair (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
 {
-    ColumnBlock block;
+    ColumnPair pair;
     const auto first = c * samples - firstSample;
-    const auto inside = lanes == 4 && first >= 0 && first + 4 * samples <= shape.getNumSamples();
-    for (int lane = 0; lane < 4; ++lane)
+    const auto inside = lanes == tileColumns && first >= 0 && first + tileColumns * samples <= shape.getNumSamples();
+    for (int lane = 0; lane < tileColumns; ++lane)
         for (int k = 0; k < samples; ++k)
         {
             const auto i = first + lane * samples + k;
             const auto present = inside || (lane < lanes && i >= 0 && i < shape.getNumSamples());
-            block.top[k][lane] = present ? shape.topAt (i) : nothing;
-            block.bottom[k][lane] = present ? shape.bottomAt (i) : -nothing;
+            const auto top = present ? shape.topAt (i) : nothing;
+            const auto bottom = present ? shape.bottomAt (i) : -nothing;
+            pair.spans.top[k][lane] = pair.spans.top[k][lane + 2] = top;
+            pair.spans.bottom[k][lane] = pair.spans.bottom[k][lane + 2] = bottom;
+            pair.highest = std::min (pair.highest, top);
+            pair.lowest = std::max (pair.lowest, bottom);
+            pair.lowestTop = std::max (pair.lowestTop, top);
+            pair.highestBottom = std::min (pair.highestBottom, bottom);
         }
-    for (int k = 0; k < samples; ++k)
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            block.highest = std::min (block.highest, block.top[k][lane]);
-            block.lowest = std::max (block.lowest, block.bottom[k][lane]);
-            block.lowestTop = std::max (block.lowestTop, block.top[k][lane]);
-            block.highestBottom = std::min (block.highestBottom, block.bottom[k][lane]);
-        }
-    return block;
+    return pair;
 }
 
-// The rows every sample of the block covers whole, moved down by dy and
-// shrunk by `inset` at either end; empty unless every sample of the four
-// columns is there.
-std::pair<int, int> wholeRows (const ColumnBlock& block, float dy, float inset = 0.0f) noexcept
+// The rows every sample of the pair covers whole, moved down by dy and
+// shrunk by `inset` at either end; empty unless both columns are whole.
+std::pair<int, int> wholeRows (const ColumnPair& pair, float dy, float inset = 0.0f) noexcept
 {
-    if (! (block.lowestTop + inset < block.highestBottom - inset))
+    if (! (pair.lowestTop + inset < pair.highestBottom - inset))
         return { 0, 0 };
-    const auto from = ceilToInt (block.lowestTop + inset + dy);
-    return { from, std::max (from, floorToInt (block.highestBottom - inset + dy)) };
+    const auto from = ceilToInt (pair.lowestTop + inset + dy);
+    return { from, std::max (from, floorToInt (pair.highestBottom - inset + dy)) };
 }
 
-// The block's spans; with an outline, each becomes the two lines along its
-// top and bottom, `outline` to either side.
-pixelquad::Spans spansOf (const ColumnBlock& block, float outline) noexcept
+// With an outline, each span becomes the two lines along its top and
+// bottom, `outline` to either side.
+void makeOutline (pixelquad::Spans& spans, float outline) noexcept
 {
-    pixelquad::Spans spans;
-    spans.hasHole = outline > 0.0f;
+    spans.hasHole = true;
     for (int k = 0; k < samples; ++k)
         for (int lane = 0; lane < 4; ++lane)
         {
-            const auto top = block.top[k][lane], bottom = block.bottom[k][lane];
+            const auto top = spans.top[k][lane], bottom = spans.bottom[k][lane];
             spans.top[k][lane] = top - outline;
             spans.bottom[k][lane] = bottom + outline;
             spans.holeTop[k][lane] = top + outline;
             spans.holeBottom[k][lane] = bottom - outline;
         }
-    return spans;
+}
+
+// Rows [from, to) of the two columns starting at `column`, two rows at a
+// time: `paint` gets the upper row and the pixels of both rows. A row
+// below `to`, or a second column outside the layer, is handed over as a
+// spare copy, so nothing outside the run changes.
+template <typename Paint>
+void paintRowPairs (std::uint32_t* column, int stride, int lanes, int from, int to, Paint&& paint)
+{
+    for (auto r = from; r < to; r += 2)
+    {
+        auto* upper = column + (long) r * (long) stride;
+        auto* lower = upper + stride;
+        const auto hasLower = r + 1 < to;
+        if (lanes == tileColumns && hasLower)
+        {
+            paint (r, upper, lower);
+            continue;
+        }
+        std::uint32_t spare[4] = { upper[0], lanes == tileColumns ? upper[1] : 0u,
+                                   hasLower ? lower[0] : 0u, hasLower && lanes == tileColumns ? lower[1] : 0u };
+        paint (r, spare, spare + 2);
+        for (int lane = 0; lane < lanes; ++lane)
+        {
+            upper[lane] = spare[lane];
+            if (hasLower)
+                lower[lane] = spare[2 + lane];
+        }
+    }
 }
 } // namespace
 
-// Four columns at a time, row by row down the rows the block's samples
-// reach, painting every layer there in order: each layer is the shape moved
-// down by its dy (or its outline), so the samples are read once for all.
-// A layer's rows are three runs: partly covered, a middle, partly covered;
-// the middle is covered whole, or needs nothing (the inside of an outline,
-// or what the opaque shape painted next covers whole).
+// Two columns at a time, two rows at a time down the rows the columns'
+// samples reach, painting every layer there in order: each layer is the
+// shape moved down by its dy (or its outline), so the samples are read once
+// for all. A layer's rows are three runs: partly covered, a middle, partly
+// covered; the middle is covered whole, or needs nothing (the inside of an
+// outline, or what the opaque shape painted next covers whole).
 template <typename RowColour>
 void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const CoverageProfile* under, int shiftSamples,
                               const Layer* layers, int numLayers, RowColour&& colour)
@@ -272,47 +297,43 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
     const auto c1 = std::min (layerWidth - 1, floorDiv (firstSample + count - 1, samples));
     int touchedTop = layerHeight, touchedBottom = 0;
 
-    for (auto c = c0; c <= c1; c += 4)
+    for (auto c = c0; c <= c1; c += tileColumns)
     {
-        const auto lanes = std::min (4, layerWidth - c);
-        const auto block = gatherBlock (shape, c, firstSample, lanes);
-        if (block.isEmpty())
+        const auto lanes = std::min (tileColumns, layerWidth - c);
+        auto pair = gatherPair (shape, c, firstSample, lanes);
+        if (pair.isEmpty())
             continue;
         std::pair<int, int> hidden { 0, 0 };
         if (under != nullptr)
-            hidden = wholeRows (gatherBlock (*under, c, under->getFirstColumn() * samples, lanes), 0.0f);
+            hidden = wholeRows (gatherPair (*under, c, under->getFirstColumn() * samples, lanes), 0.0f);
+        if (outline > 0.0f)
+            makeOutline (pair.spans, outline);
         auto* column = pixels + c;
-        const auto spans = spansOf (block, outline);
 
         for (int l = 0; l < numLayers; ++l)
         {
             const auto& pass = layers[l];
-            const auto r0 = std::max (0, floorToInt (block.highest - outline + pass.dy));
-            const auto r1 = std::max (r0, std::min (layerHeight, ceilToInt (block.lowest + outline + pass.dy)));
-            const auto paintsMiddle = under == nullptr && outline <= 0.0f;
+            const auto r0 = std::max (0, floorToInt (pair.highest - outline + pass.dy));
+            const auto r1 = std::max (r0, std::min (layerHeight, ceilToInt (pair.lowest + outline + pass.dy)));
             auto middle = under != nullptr  ? hidden
-                        : outline > 0.0f    ? wholeRows (block, pass.dy, outline)
-                                            : wholeRows (block, pass.dy);
+                        : outline > 0.0f    ? wholeRows (pair, pass.dy, outline)
+                                            : wholeRows (pair, pass.dy);
             middle.first = std::clamp (middle.first, r0, r1);
             middle.second = std::clamp (middle.second, middle.first, r1);
 
             // A layer moved down by dy covers row r as the shape covers r - dy.
-            const auto partly = [&] (int from, int to)
+            const auto partly = [&] (int r, std::uint32_t* upper, std::uint32_t* lower)
             {
-                for (auto r = from; r < to; ++r)
-                {
-                    const auto cover = pixelquad::coverRow (spans, (float) r - pass.dy);
-                    if (! pixelquad::isEmpty (cover))
-                        pixelquad::blend (column + (size_t) r * (size_t) stride, lanes, colour (pass, r), cover);
-                }
+                const auto cover = pixelquad::coverRows (pair.spans, (float) r - pass.dy);
+                if (! pixelquad::isEmpty (cover))
+                    pixelquad::blend (upper, lower, colour (pass, r), colour (pass, r + 1), cover);
             };
-            partly (r0, middle.first);
-            if (paintsMiddle && lanes == 4)
-                for (auto r = middle.first; r < middle.second; ++r)
-                    pixelquad::fillWhole (column + (size_t) r * (size_t) stride, colour (pass, r));
-            else if (paintsMiddle)
-                partly (middle.first, middle.second);
-            partly (middle.second, r1);
+            paintRowPairs (column, stride, lanes, r0, middle.first, partly);
+            if (under == nullptr && outline <= 0.0f)
+                paintRowPairs (column, stride, lanes, middle.first, middle.second,
+                               [&] (int r, std::uint32_t* upper, std::uint32_t* lower)
+                               { pixelquad::fillWhole (upper, lower, colour (pass, r), colour (pass, r + 1)); });
+            paintRowPairs (column, stride, lanes, middle.second, r1, partly);
             touchedTop = std::min (touchedTop, r0);
             touchedBottom = std::max (touchedBottom, r1);
         }

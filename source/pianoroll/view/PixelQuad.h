@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
 #endif
 
-// Four neighbouring pixels of a layer row painted at once: how much of each
-// a shape covers, and the blend of one colour over them by those amounts.
-// A dense frame fills millions of such pixels, so these run four lanes side
-// by side where the processor allows, and lane by lane where it does not
-// (both give the same pixels).
+// Four pixels of a layer painted at once, two columns by two rows: how much
+// of each a shape covers, and the blend of a colour over them by those
+// amounts. A dense frame fills millions of pixels along sloping curves;
+// a square of four follows a slope with fewer wasted pixels than a row of
+// four. These run the four lanes side by side where the processor allows,
+// and lane by lane where it does not (both give the same pixels).
 namespace pixelquad
 {
-// Each lane is one pixel column sampled at two x positions; each sample's
-// shape is the span [top, bottom) less, for outlines, the hole
-// [holeTop, holeBottom) inside it. An absent sample is an empty span.
+// Lanes 0 and 1 are the two columns on the upper row, lanes 2 and 3 the
+// same columns on the row below. Each column is sampled at two x positions;
+// each sample's shape is the span [top, bottom) less, for outlines, the
+// hole [holeTop, holeBottom) inside it. An absent sample is an empty span.
 struct Spans
 {
     alignas (16) float top[2][4];
@@ -54,11 +55,14 @@ struct Cover
 };
 #endif
 
-// The coverage (0..256) of the pixel row [y, y + 1) in each lane.
-inline Cover coverRow (const Spans& s, float y) noexcept
+// The coverage (0..256) of each lane: the upper lanes' pixel row is
+// [y, y + 1), the lower lanes' the one below it.
+inline Cover coverRows (const Spans& s, float y) noexcept
 {
 #if defined(__SSE2__)
-    const auto rowTop = _mm_set1_ps (y), rowBottom = _mm_set1_ps (y + 1.0f), zero = _mm_setzero_ps();
+    const auto rowTop = _mm_set_ps (y + 1.0f, y + 1.0f, y, y);
+    const auto rowBottom = _mm_add_ps (rowTop, _mm_set1_ps (1.0f));
+    const auto zero = _mm_setzero_ps();
     const auto overlap = [&] (const float* top, const float* bottom)
     {
         const auto inside = _mm_sub_ps (_mm_min_ps (_mm_load_ps (bottom), rowBottom), _mm_max_ps (_mm_load_ps (top), rowTop));
@@ -70,10 +74,14 @@ inline Cover coverRow (const Spans& s, float y) noexcept
     const auto scaled = _mm_min_ps (_mm_add_ps (_mm_mul_ps (sum, _mm_set1_ps (128.0f)), _mm_set1_ps (0.5f)), _mm_set1_ps (256.0f));
     return _mm_cvttps_epi32 (scaled);
 #else
-    const auto overlap = [y] (float top, float bottom) { return std::max (0.0f, std::min (bottom, y + 1.0f) - std::max (top, y)); };
     Cover cover;
     for (int lane = 0; lane < 4; ++lane)
     {
+        const auto rowTop = lane < 2 ? y : y + 1.0f;
+        const auto overlap = [rowTop] (float top, float bottom)
+        {
+            return std::max (0.0f, std::min (bottom, rowTop + 1.0f) - std::max (top, rowTop));
+        };
         auto sum = overlap (s.top[0][lane], s.bottom[0][lane]) + overlap (s.top[1][lane], s.bottom[1][lane]);
         if (s.hasHole)
             sum -= overlap (s.holeTop[0][lane], s.holeBottom[0][lane]) + overlap (s.holeTop[1][lane], s.holeBottom[1][lane]);
@@ -101,55 +109,47 @@ inline bool isEmpty (const Cover& cover) noexcept
 #endif
 }
 
-// `src` (premultiplied) over the four pixels at d, each weighted by its
-// lane's cover.
-inline void blend (std::uint32_t* d, std::uint32_t src, const Cover& cover) noexcept
+// `upperSrc` over the two pixels at `upper` and `lowerSrc` over the two at
+// `lower` (both premultiplied), each weighted by its lane's cover.
+inline void blend (std::uint32_t* upper, std::uint32_t* lower, std::uint32_t upperSrc, std::uint32_t lowerSrc,
+                   const Cover& cover) noexcept
 {
 #if defined(__SSE2__)
     const auto zero = _mm_setzero_si128();
-    const auto colour = _mm_unpacklo_epi8 (_mm_set1_epi32 ((int) src), zero);
+    const auto colours = _mm_set_epi32 ((int) lowerSrc, (int) lowerSrc, (int) upperSrc, (int) upperSrc);
     auto covers = _mm_packs_epi32 (cover, cover);
     covers = _mm_unpacklo_epi16 (covers, covers);
     const auto full = _mm_set1_epi16 (256);
-    const auto mix = [&] (__m128i weights, __m128i dst)
+    const auto mix = [&] (__m128i colour, __m128i weights, __m128i dst)
     {
         const auto s = _mm_srli_epi16 (_mm_mullo_epi16 (colour, weights), 8);
         const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (s, 0xff), 0xff);
         return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (dst, _mm_sub_epi16 (full, alpha)), 8), s);
     };
-    const auto dst = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (d));
-    const auto low = mix (_mm_unpacklo_epi32 (covers, covers), _mm_unpacklo_epi8 (dst, zero));
-    const auto high = mix (_mm_unpackhi_epi32 (covers, covers), _mm_unpackhi_epi8 (dst, zero));
-    _mm_storeu_si128 (reinterpret_cast<__m128i*> (d), _mm_packus_epi16 (low, high));
+    const auto dst = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (upper)),
+                                         _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lower)));
+    const auto low = mix (_mm_unpacklo_epi8 (colours, zero), _mm_unpacklo_epi32 (covers, covers), _mm_unpacklo_epi8 (dst, zero));
+    const auto high = mix (_mm_unpackhi_epi8 (colours, zero), _mm_unpackhi_epi32 (covers, covers), _mm_unpackhi_epi8 (dst, zero));
+    const auto result = _mm_packus_epi16 (low, high);
+    _mm_storel_epi64 (reinterpret_cast<__m128i*> (upper), result);
+    _mm_storel_epi64 (reinterpret_cast<__m128i*> (lower), _mm_unpackhi_epi64 (result, result));
 #else
+    std::uint32_t* const pixel[4] = { upper, upper + 1, lower, lower + 1 };
     for (int lane = 0; lane < 4; ++lane)
         if (cover.lane[lane] != 0)
-            blendPixel (d[lane], src, (std::uint32_t) cover.lane[lane]);
+            blendPixel (*pixel[lane], lane < 2 ? upperSrc : lowerSrc, (std::uint32_t) cover.lane[lane]);
 #endif
 }
 
-// The same for the first `lanes` pixels only, at the right edge of a row.
-inline void blend (std::uint32_t* d, int lanes, std::uint32_t src, const Cover& cover) noexcept
+// Four pixels a shape covers whole.
+inline void fillWhole (std::uint32_t* upper, std::uint32_t* lower, std::uint32_t upperSrc, std::uint32_t lowerSrc) noexcept
 {
-    if (lanes >= 4)
+    if ((upperSrc & lowerSrc) >= 0xff000000u)
     {
-        blend (d, src, cover);
+        upper[0] = upper[1] = upperSrc;
+        lower[0] = lower[1] = lowerSrc;
         return;
     }
-    std::uint32_t quad[4] {};
-    std::memcpy (quad, d, (size_t) lanes * 4);
-    blend (quad, src, cover);
-    std::memcpy (d, quad, (size_t) lanes * 4);
-}
-
-// Four pixels a shape covers whole, in one colour.
-inline void fillWhole (std::uint32_t* d, std::uint32_t src) noexcept
-{
-    if (src >= 0xff000000u)
-    {
-        d[0] = d[1] = d[2] = d[3] = src;
-        return;
-    }
-    blend (d, src, wholeCover());
+    blend (upper, lower, upperSrc, lowerSrc, wholeCover());
 }
 } // namespace pixelquad
