@@ -39,6 +39,8 @@ public:
     // The span at sample i; empty when top > bottom.
     float topAt (int i) const noexcept { return top[(size_t) i]; }
     float bottomAt (int i) const noexcept { return bottom[(size_t) i]; }
+    const float* tops() const noexcept { return top.data(); }
+    const float* bottoms() const noexcept { return bottom.data(); }
 
 private:
     float sampleX (int i) const noexcept;

@@ -198,27 +198,61 @@ struct ColumnPair
     bool isEmpty() const noexcept { return ! (highest < lowest); }
 };
 
+// Two columns' four samples, tops and bottoms in sample order, spread over
+// the lanes of a tile, with the rows they reach and cover.
+void spreadSamples (const float* top, const float* bottom, ColumnPair& pair) noexcept
+{
+#if defined(__SSE2__)
+    const auto t = _mm_loadu_ps (top), b = _mm_loadu_ps (bottom);
+    _mm_store_ps (pair.spans.top[0], _mm_shuffle_ps (t, t, _MM_SHUFFLE (2, 0, 2, 0)));
+    _mm_store_ps (pair.spans.top[1], _mm_shuffle_ps (t, t, _MM_SHUFFLE (3, 1, 3, 1)));
+    _mm_store_ps (pair.spans.bottom[0], _mm_shuffle_ps (b, b, _MM_SHUFFLE (2, 0, 2, 0)));
+    _mm_store_ps (pair.spans.bottom[1], _mm_shuffle_ps (b, b, _MM_SHUFFLE (3, 1, 3, 1)));
+    const auto across = [] (__m128 v, auto op)
+    {
+        v = op (v, _mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 0, 3, 2)));
+        return _mm_cvtss_f32 (op (v, _mm_shuffle_ps (v, v, _MM_SHUFFLE (2, 3, 0, 1))));
+    };
+    const auto least = [] (__m128 x, __m128 y) { return _mm_min_ps (x, y); };
+    const auto most = [] (__m128 x, __m128 y) { return _mm_max_ps (x, y); };
+    pair.highest = across (t, least);
+    pair.lowestTop = across (t, most);
+    pair.lowest = across (b, most);
+    pair.highestBottom = across (b, least);
+#else
+    for (int lane = 0; lane < tileColumns; ++lane)
+        for (int k = 0; k < samples; ++k)
+        {
+            const auto i = lane * samples + k;
+            pair.spans.top[k][lane] = pair.spans.top[k][lane + 2] = top[i];
+            pair.spans.bottom[k][lane] = pair.spans.bottom[k][lane + 2] = bottom[i];
+            pair.highest = std::min (pair.highest, top[i]);
+            pair.lowest = std::max (pair.lowest, bottom[i]);
+            pair.lowestTop = std::max (pair.lowestTop, top[i]);
+            pair.highestBottom = std::min (pair.highestBottom, bottom[i]);
+        }
+#endif
+}
+
 // Columns c and c + 1 of `shape`, whose first sample sits at layer sample
 // `firstSample`; the second is empty when `lanes` is 1.
 ColumnPair gatherPair (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
 {
     ColumnPair pair;
     const auto first = c * samples - firstSample;
-    const auto inside = lanes == tileColumns && first >= 0 && first + tileColumns * samples <= shape.getNumSamples();
-    for (int lane = 0; lane < tileColumns; ++lane)
-        for (int k = 0; k < samples; ++k)
-        {
-            const auto i = first + lane * samples + k;
-            const auto present = inside || (lane < lanes && i >= 0 && i < shape.getNumSamples());
-            const auto top = present ? shape.topAt (i) : nothing;
-            const auto bottom = present ? shape.bottomAt (i) : -nothing;
-            pair.spans.top[k][lane] = pair.spans.top[k][lane + 2] = top;
-            pair.spans.bottom[k][lane] = pair.spans.bottom[k][lane + 2] = bottom;
-            pair.highest = std::min (pair.highest, top);
-            pair.lowest = std::max (pair.lowest, bottom);
-            pair.lowestTop = std::max (pair.lowestTop, top);
-            pair.highestBottom = std::min (pair.highestBottom, bottom);
-        }
+    if (lanes == tileColumns && first >= 0 && first + tileColumns * samples <= shape.getNumSamples())
+    {
+        spreadSamples (shape.tops() + first, shape.bottoms() + first, pair);
+        return pair;
+    }
+    float top[tileColumns * samples], bottom[tileColumns * samples];
+    for (int i = 0; i < tileColumns * samples; ++i)
+    {
+        const auto present = i / samples < lanes && first + i >= 0 && first + i < shape.getNumSamples();
+        top[i] = present ? shape.topAt (first + i) : nothing;
+        bottom[i] = present ? shape.bottomAt (first + i) : -nothing;
+    }
+    spreadSamples (top, bottom, pair);
     return pair;
 }
 
@@ -253,7 +287,7 @@ void makeOutline (pixelquad::Spans& spans, float outline) noexcept
 // below `to`, or a second column outside the layer, is handed over as a
 // spare copy, so nothing outside the run changes.
 template <typename Paint>
-void paintRowPairs (std::uint32_t* column, int stride, int lanes, int from, int to, Paint&& paint)
+forcedinline void paintRowPairs (std::uint32_t* column, int stride, int lanes, int from, int to, Paint&& paint)
 {
     for (auto r = from; r < to; r += 2)
     {
