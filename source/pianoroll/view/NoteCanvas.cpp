@@ -37,8 +37,10 @@ void blendRow (std::uint32_t* d, const std::uint32_t* s, int n) noexcept
         alpha = _mm_or_si128 (alpha, _mm_slli_epi32 (alpha, 16));
         const auto keepLow = _mm_sub_epi16 (full, _mm_unpacklo_epi32 (alpha, alpha));
         const auto keepHigh = _mm_sub_epi16 (full, _mm_unpackhi_epi32 (alpha, alpha));
-        const auto low = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpacklo_epi8 (dst, zero), keepLow), 8);
-        const auto high = _mm_srli_epi16 (_mm_mullo_epi16 (_mm_unpackhi_epi8 (dst, zero), keepHigh), 8);
+        // Each channel in the high byte of a 16-bit lane: one multiply-high
+        // gives channel * keep / 256.
+        const auto low = _mm_mulhi_epu16 (_mm_unpacklo_epi8 (zero, dst), keepLow);
+        const auto high = _mm_mulhi_epu16 (_mm_unpackhi_epi8 (zero, dst), keepHigh);
         _mm_storeu_si128 (reinterpret_cast<__m128i*> (d + i), _mm_add_epi8 (_mm_packus_epi16 (low, high), src));
     }
 #endif

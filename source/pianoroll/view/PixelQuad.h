@@ -115,6 +115,8 @@ inline void blend (std::uint32_t* upper, std::uint32_t* lower, std::uint32_t upp
                    const Cover& cover) noexcept
 {
 #if defined(__SSE2__)
+    // Channels go into the high bytes of 16-bit lanes, so that one
+    // multiply-high gives channel * weight / 256.
     const auto zero = _mm_setzero_si128();
     const auto colours = _mm_set_epi32 ((int) lowerSrc, (int) lowerSrc, (int) upperSrc, (int) upperSrc);
     auto covers = _mm_packs_epi32 (cover, cover);
@@ -122,14 +124,14 @@ inline void blend (std::uint32_t* upper, std::uint32_t* lower, std::uint32_t upp
     const auto full = _mm_set1_epi16 (256);
     const auto mix = [&] (__m128i colour, __m128i weights, __m128i dst)
     {
-        const auto s = _mm_srli_epi16 (_mm_mullo_epi16 (colour, weights), 8);
+        const auto s = _mm_mulhi_epu16 (colour, weights);
         const auto alpha = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (s, 0xff), 0xff);
-        return _mm_add_epi16 (_mm_srli_epi16 (_mm_mullo_epi16 (dst, _mm_sub_epi16 (full, alpha)), 8), s);
+        return _mm_add_epi16 (_mm_mulhi_epu16 (dst, _mm_sub_epi16 (full, alpha)), s);
     };
     const auto dst = _mm_unpacklo_epi64 (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (upper)),
                                          _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (lower)));
-    const auto low = mix (_mm_unpacklo_epi8 (colours, zero), _mm_unpacklo_epi32 (covers, covers), _mm_unpacklo_epi8 (dst, zero));
-    const auto high = mix (_mm_unpackhi_epi8 (colours, zero), _mm_unpackhi_epi32 (covers, covers), _mm_unpackhi_epi8 (dst, zero));
+    const auto low = mix (_mm_unpacklo_epi8 (zero, colours), _mm_unpacklo_epi32 (covers, covers), _mm_unpacklo_epi8 (zero, dst));
+    const auto high = mix (_mm_unpackhi_epi8 (zero, colours), _mm_unpackhi_epi32 (covers, covers), _mm_unpackhi_epi8 (zero, dst));
     const auto result = _mm_packus_epi16 (low, high);
     _mm_storel_epi64 (reinterpret_cast<__m128i*> (upper), result);
     _mm_storel_epi64 (reinterpret_cast<__m128i*> (lower), _mm_unpackhi_epi64 (result, result));
