@@ -1,4 +1,5 @@
 #include "pianoroll/view/CoverageProfile.h"
+#include "pianoroll/view/PixelRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,13 +35,13 @@ float CoverageProfile::sampleX (int i) const noexcept
 
 int CoverageProfile::firstSampleFrom (float x) const noexcept
 {
-    const auto i = (int) std::ceil ((x - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
+    const auto i = ceilToInt ((x - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
     return std::max (0, i);
 }
 
 int CoverageProfile::lastSampleTo (float x) const noexcept
 {
-    const auto i = (int) std::floor ((x - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
+    const auto i = floorToInt ((x - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
     return std::min ((int) top.size() - 1, i);
 }
 

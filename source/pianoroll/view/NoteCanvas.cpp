@@ -1,5 +1,6 @@
 #include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/PixelQuad.h"
+#include "pianoroll/view/PixelRounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,20 +52,6 @@ void blendRow (std::uint32_t* d, const std::uint32_t* s, int n) noexcept
 inline std::uint32_t premultiplied (juce::Colour c) noexcept
 {
     return c.getPixelARGB().getNativeARGB();
-}
-
-// std::floor and std::ceil without SSE4.1 cost a function call each; these
-// are for the small values of layer rows.
-inline int floorToInt (float v) noexcept
-{
-    const auto i = (int) v;
-    return i - (v < (float) i ? 1 : 0);
-}
-
-inline int ceilToInt (float v) noexcept
-{
-    const auto i = (int) v;
-    return i + (v > (float) i ? 1 : 0);
 }
 
 struct SolidLayer
