@@ -55,15 +55,27 @@ bool sampleBend (const RollPaintContext& context, const NoteData& note, int step
     return differs;
 }
 
-// A dashed line (4 px on, 3 px off) along a polyline in layer pixels, as
-// pieces of a 1 px stroke. The pieces' round ends are taken off their
-// length, so each dash covers its 4 px.
+// A dashed line (4 px on, 3 px off) along a polyline in layer pixels, each
+// dash a 1 px stroke along the part of the polyline it covers. The dashes'
+// round ends are taken off their length, so each dash covers its 4 px.
 const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, float dy)
 {
     const auto s = canvas.getScale();
     const auto radius = 0.5f * s, period = 7.0f * s, on0 = radius, on1 = 4.0f * s - radius;
     auto& shape = canvas.shapes[0];
     shape.reset (points.front().x - 2.0f * s, points.back().x + 2.0f * s);
+
+    // The dash being collected; a long one is stroked in pieces.
+    constexpr int capacity = 16;
+    juce::Point<float> dash[capacity];
+    int collected = 0;
+    const auto strokeDash = [&]
+    {
+        if (collected > 1)
+            shape.addStroke (dash, collected, radius);
+        collected = 0;
+    };
+
     auto travelled = 0.0f;
     for (size_t k = 0; k + 1 < points.size(); ++k)
     {
@@ -76,11 +88,26 @@ const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::P
         {
             const auto from = std::max (start + on0, travelled) - travelled;
             const auto to = std::min (start + on1, travelled + length) - travelled;
-            if (to > from)
-                shape.addSegment (a + (b - a) * (from / length), a + (b - a) * (to / length), radius);
+            if (! (to > from))
+                continue;
+            if (from > 0.0f || collected == 0)
+            {
+                strokeDash();
+                dash[collected++] = a + (b - a) * (from / length);
+            }
+            if (collected == capacity)
+            {
+                const auto last = dash[capacity - 1];
+                strokeDash();
+                dash[collected++] = last;
+            }
+            dash[collected++] = a + (b - a) * (to / length);
+            if (to < length)
+                strokeDash();
         }
         travelled += length;
     }
+    strokeDash();
     return shape;
 }
 
