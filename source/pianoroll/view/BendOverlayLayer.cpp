@@ -58,7 +58,7 @@ bool sampleBend (const RollPaintContext& context, const NoteData& note, int step
 // A dashed line (4 px on, 3 px off) along a polyline in layer pixels, each
 // dash a 1 px stroke along the part of the polyline it covers. The dashes'
 // round ends are taken off their length, so each dash covers its 4 px.
-const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, float dy)
+const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points)
 {
     const auto s = canvas.getScale();
     const auto radius = 0.5f * s, period = 7.0f * s, on0 = radius, on1 = 4.0f * s - radius;
@@ -79,7 +79,7 @@ const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::P
     auto travelled = 0.0f;
     for (size_t k = 0; k + 1 < points.size(); ++k)
     {
-        const auto a = points[k].translated (0.0f, dy), b = points[k + 1].translated (0.0f, dy);
+        const auto a = points[k], b = points[k + 1];
         const auto length = a.getDistanceFrom (b);
         if (length <= 0.0f)
             continue;
@@ -124,9 +124,11 @@ void paintBand (NoteCanvas& canvas, const RollPaintContext& context, const NoteD
     band.reset (points.front().x - 1.0f, points.back().x + 1.0f);
     band.addVerticalBand (points.data(), (int) points.size(), half, half);
     canvas.fill (band, c.withAlpha ((juce::uint8) 0x1f));
-    canvas.fill (dashedLine (canvas, points, 0.0f), c.withAlpha ((juce::uint8) 0x59));
-    canvas.fill (dashedLine (canvas, points, -half), c.withAlpha ((juce::uint8) 0x33));
-    canvas.fill (dashedLine (canvas, points, half), c.withAlpha ((juce::uint8) 0x33));
+    // The edges are the centre line moved up and down, dashes and all.
+    const auto edge = n.rowHeight / 2.0f;
+    canvas.fillLines (dashedLine (canvas, points), { { c.withAlpha ((juce::uint8) 0x59), 0.0f },
+                                                     { c.withAlpha ((juce::uint8) 0x33), -edge },
+                                                     { c.withAlpha ((juce::uint8) 0x33), edge } });
 }
 } // namespace
 
