@@ -65,17 +65,88 @@ void CoverageProfile::includeBottom (int i, float b) noexcept
 
 void CoverageProfile::addDiscTop (juce::Point<float> c, float radius, float from, float to) noexcept
 {
-    const auto last = lastSampleTo (std::min (to, c.x + radius));
-    for (auto i = firstSampleFrom (std::max (from, c.x - radius)); i <= last; ++i)
-        includeTop (i, c.y - halfChord (radius, sampleX (i) - c.x));
+    extendToArc (firstSampleFrom (std::max (from, c.x - radius)), lastSampleTo (std::min (to, c.x + radius)), c, radius, true);
 }
 
 void CoverageProfile::addDiscBottom (juce::Point<float> c, float radius, float from, float to) noexcept
 {
-    const auto last = lastSampleTo (std::min (to, c.x + radius));
-    for (auto i = firstSampleFrom (std::max (from, c.x - radius)); i <= last; ++i)
-        includeBottom (i, c.y + halfChord (radius, sampleX (i) - c.x));
+    extendToArc (firstSampleFrom (std::max (from, c.x - radius)), lastSampleTo (std::min (to, c.x + radius)), c, radius, false);
 }
+
+// Shapes are built from thousands of arcs and lines a frame; these take four
+// samples at a time where the processor allows, with the same arithmetic
+// as one at a time.
+void CoverageProfile::extendToArc (int first, int last, juce::Point<float> c, float radius, bool tops) noexcept
+{
+    auto i = first;
+#if defined(__SSE2__)
+    const auto centreX = _mm_set1_ps (c.x), centreY = _mm_set1_ps (c.y), square = _mm_set1_ps (radius * radius);
+    for (; i + 3 <= last; i += 4)
+    {
+        const auto dx = _mm_sub_ps (sampleXs (i), centreX);
+        const auto chord = _mm_sqrt_ps (_mm_max_ps (_mm_setzero_ps(), _mm_sub_ps (square, _mm_mul_ps (dx, dx))));
+        if (tops)
+            extendTops (i, _mm_sub_ps (centreY, chord));
+        else
+            extendBottoms (i, _mm_add_ps (centreY, chord));
+    }
+#endif
+    for (; i <= last; ++i)
+    {
+        const auto chord = halfChord (radius, sampleX (i) - c.x);
+        if (tops)
+            includeTop (i, c.y - chord);
+        else
+            includeBottom (i, c.y + chord);
+    }
+}
+
+void CoverageProfile::extendToLine (int first, int last, juce::Point<float> a, float slope, float offset, bool tops) noexcept
+{
+    auto i = first;
+#if defined(__SSE2__)
+    const auto ax = _mm_set1_ps (a.x), ay = _mm_set1_ps (a.y), rise = _mm_set1_ps (slope), shift = _mm_set1_ps (offset);
+    for (; i + 3 <= last; i += 4)
+    {
+        const auto y = _mm_add_ps (ay, _mm_mul_ps (rise, _mm_sub_ps (sampleXs (i), ax)));
+        if (tops)
+            extendTops (i, _mm_sub_ps (y, shift));
+        else
+            extendBottoms (i, _mm_add_ps (y, shift));
+    }
+#endif
+    for (; i <= last; ++i)
+    {
+        const auto y = a.y + slope * (sampleX (i) - a.x);
+        if (tops)
+            includeTop (i, y - offset);
+        else
+            includeBottom (i, y + offset);
+    }
+}
+
+#if defined(__SSE2__)
+__m128 CoverageProfile::sampleXs (int i) const noexcept
+{
+    const auto index = _mm_cvtepi32_ps (_mm_setr_epi32 (i, i + 1, i + 2, i + 3));
+    return _mm_add_ps (_mm_set1_ps ((float) firstColumn),
+                       _mm_div_ps (_mm_add_ps (index, _mm_set1_ps (0.5f)), _mm_set1_ps ((float) samplesPerPixel)));
+}
+
+void CoverageProfile::extendTops (int i, __m128 y) noexcept
+{
+    _mm_storeu_ps (top.data() + i, _mm_min_ps (_mm_loadu_ps (top.data() + i), y));
+    y = _mm_min_ps (y, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 0, 3, 2)));
+    minTop = std::min (minTop, _mm_cvtss_f32 (_mm_min_ps (y, _mm_shuffle_ps (y, y, _MM_SHUFFLE (2, 3, 0, 1)))));
+}
+
+void CoverageProfile::extendBottoms (int i, __m128 y) noexcept
+{
+    _mm_storeu_ps (bottom.data() + i, _mm_max_ps (_mm_loadu_ps (bottom.data() + i), y));
+    y = _mm_max_ps (y, _mm_shuffle_ps (y, y, _MM_SHUFFLE (1, 0, 3, 2)));
+    maxBottom = std::max (maxBottom, _mm_cvtss_f32 (_mm_max_ps (y, _mm_shuffle_ps (y, y, _MM_SHUFFLE (2, 3, 0, 1)))));
+}
+#endif
 
 // The straight sides of one segment's stroke; its x must increase. Each side
 // is the segment moved by the radius across it, and covers the x range of
@@ -89,12 +160,8 @@ void CoverageProfile::addBand (juce::Point<float> a, juce::Point<float> b, float
     const auto half = radius * length / dx;
     const auto shift = radius * dy / length;
 
-    auto last = lastSampleTo (b.x + shift);
-    for (auto i = firstSampleFrom (a.x + shift); i <= last; ++i)
-        includeTop (i, a.y + slope * (sampleX (i) - a.x) - half);
-    last = lastSampleTo (b.x - shift);
-    for (auto i = firstSampleFrom (a.x - shift); i <= last; ++i)
-        includeBottom (i, a.y + slope * (sampleX (i) - a.x) + half);
+    extendToLine (firstSampleFrom (a.x + shift), lastSampleTo (b.x + shift), a, slope, half, true);
+    extendToLine (firstSampleFrom (a.x - shift), lastSampleTo (b.x - shift), a, slope, half, false);
 }
 
 // Round joints only show on the outer side of a bend, where the sides of the

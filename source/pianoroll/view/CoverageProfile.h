@@ -4,6 +4,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
+
 // A shape whose every vertical cut is one span: a thick stroke along a curve
 // that runs left to right, a rounded rectangle, a short line. It is kept as
 // the top and bottom of that span at four sample positions per pixel
@@ -52,6 +56,17 @@ private:
     void addDiscTop (juce::Point<float> c, float radius, float from, float to) noexcept;
     void addDiscBottom (juce::Point<float> c, float radius, float from, float to) noexcept;
     void addBand (juce::Point<float> a, juce::Point<float> b, float radius) noexcept;
+    // Samples first..last reach the arc of the circle around c (its upper
+    // half for tops, lower for bottoms), or the line through a of the given
+    // slope moved up (tops) or down (bottoms) by offset, where that reaches
+    // further.
+    void extendToArc (int first, int last, juce::Point<float> c, float radius, bool tops) noexcept;
+    void extendToLine (int first, int last, juce::Point<float> a, float slope, float offset, bool tops) noexcept;
+#if defined(__SSE2__)
+    __m128 sampleXs (int i) const noexcept;
+    void extendTops (int i, __m128 y) noexcept;
+    void extendBottoms (int i, __m128 y) noexcept;
+#endif
 
     int firstColumn = 0;
     std::vector<float> top, bottom;
