@@ -441,6 +441,20 @@ void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
     const auto at = toLayer (topLeft);
     const auto x = juce::roundToInt (at.x);
     const auto y = juce::roundToInt (at.y);
+    markDirty (x, y, x + sprite.width, y + sprite.height);
+    if (x >= 0 && y >= 0 && x + sprite.width <= layerWidth && y + sprite.height <= layerHeight)
+    {
+        // Wholly inside the layer, as nearly every dot is: no clipping.
+        const auto* src = sprite.pixels.data();
+        auto* row = pixels + (size_t) y * (size_t) stride + x;
+        for (const auto& [first, last] : sprite.rowSpans)
+        {
+            blendRow (row + first, src + first, last - first);
+            src += sprite.width;
+            row += stride;
+        }
+        return;
+    }
     for (int r = std::max (0, -y); r < std::min (sprite.height, layerHeight - y); ++r)
     {
         const auto [first, last] = sprite.rowSpans[(size_t) r];
@@ -451,7 +465,6 @@ void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
         if (to > from)
             blendRow (row + from, src + from, to - from);
     }
-    markDirty (x, y, x + sprite.width, y + sprite.height);
 }
 
 juce::Graphics& NoteCanvas::framework (juce::Rectangle<float> bounds)
