@@ -190,13 +190,7 @@ std::vector<NoteData> bakedChopSlices (const NoteData& note)
         if (! makeSlice (note, range, slice, len))
             continue;
 
-        slice.ghosted = note.ghosted;
-        slice.hasColour = note.hasColour;
-        slice.colA = note.colA;
-        slice.colB = note.colB;
-        slice.hasPointColour = note.hasPointColour;
-        slice.ptCol = note.ptCol;
-        slice.lineW = note.lineW;
+        keepLookOfNote (note, slice);
         out.push_back (std::move (slice));
     }
 
@@ -211,4 +205,15 @@ int chopSliceId (int noteId, int index) noexcept
     constexpr std::int64_t range = std::numeric_limits<int>::max();
     const auto key = (std::int64_t) noteId * maxChopRanges + index;
     return (int) (-1 - ((key % range) + range) % range);
+}
+
+void keepLookOfNote (const NoteData& note, NoteData& slice) noexcept
+{
+    slice.ghosted = note.ghosted;
+    slice.hasColour = note.hasColour;
+    slice.colA = note.colA;
+    slice.colB = note.colB;
+    slice.hasPointColour = note.hasPointColour;
+    slice.ptCol = note.ptCol;
+    slice.lineW = note.lineW;
 }

@@ -35,3 +35,7 @@ void appendPlayedSlices (const NoteData& note, const std::vector<ChopRange>& ran
 // The slices of one chopped note as plain new notes (id 0, empty lanes, the
 // note's colours kept), in range order.
 std::vector<NoteData> bakedChopSlices (const NoteData& note);
+
+// Gives a slice cut from `note` the note's look: ghosting, colours, line
+// width and point colour.
+void keepLookOfNote (const NoteData& note, NoteData& slice) noexcept;

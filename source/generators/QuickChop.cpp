@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/ChopSlicing.h"
 #include "engine/CurveEvaluation.h"
 #include "generators/GeneratorCurves.h"
 
@@ -116,13 +117,7 @@ std::vector<NoteData> quickChopSlices (const NoteData& note, const std::vector<d
             const double scaled = note.velocity * clampUnit (evaluateCurve (settings.velocityCurve, middle));
             slice.velocity = std::clamp ((int) std::round (scaled), 1, 127);
         }
-        slice.ghosted = note.ghosted;
-        slice.hasColour = note.hasColour;
-        slice.colA = note.colA;
-        slice.colB = note.colB;
-        slice.lineW = note.lineW;
-        slice.hasPointColour = note.hasPointColour;
-        slice.ptCol = note.ptCol;
+        keepLookOfNote (note, slice);
         if (! note.pitchPoints.empty())
             slice.pitchPoints = sliceCurve (note.pitchPoints, a, f);
         slices.push_back (std::move (slice));

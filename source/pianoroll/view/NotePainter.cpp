@@ -232,18 +232,9 @@ void paintLfoOverlays (NoteCanvas& canvas, const RollPaintContext& context, cons
 
 void paintChopped (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, bool selected)
 {
-    for (auto slice : bakedChopSlices (note))
-    {
-        slice.ghosted = note.ghosted;
-        slice.hasColour = note.hasColour;
-        slice.colA = note.colA;
-        slice.colB = note.colB;
-        slice.lineW = note.lineW;
-        slice.hasPointColour = note.hasPointColour;
-        slice.ptCol = note.ptCol;
-        slice.hasChop = false;
+    // The baked slices already carry the note's look and no chop of their own.
+    for (const auto& slice : bakedChopSlices (note))
         paintNote (canvas, context, slice, selected);
-    }
     paintBezierHandles (canvas, context, note, selected);
 }
 } // namespace
