@@ -44,11 +44,8 @@ void RollRampDialog::showRampDialog()
     roll.model.panels.quickStartOpen = false;
     roll.refreshFromStore();
 
-    snapshot.clear();
-    for (const auto& note : roll.notes)
-        if (selection.count (note.id) > 0)
-            snapshot.push_back (note);
-    if (snapshot.empty())
+    backup.take (roll.notes, selection);
+    if (backup.empty())
         return;
 
     // An open dialog goes without its Cancel: what it previewed is where the
@@ -59,7 +56,7 @@ void RollRampDialog::showRampDialog()
         dialog.reset();
     }
     dialog = std::make_unique<RampDialog>();
-    const auto& first = snapshot.front();
+    const auto& first = backup.notes().front();
     dialog->referenceLength = first.lengthBeats;
     dialog->referenceBase = evaluatePitchCurve (first.pitchPoints, 0.0);
     if (dialog->time > first.lengthBeats)
@@ -79,14 +76,7 @@ void RollRampDialog::showRampDialog()
     dialog->toFront (false);
 }
 
-void RollRampDialog::restoreSnapshot()
-{
-    NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
-    for (const auto& note : snapshot)
-        edit.replaceNote (note);
-}
-
-// Every snapshot note gets the dialog's ramp; a note or ramp shorter than
+// Every kept note gets the dialog's ramp; a note or ramp shorter than
 // 0.001 beat leaves the note as it was. Preview and Apply scale the random
 // depth alike, so what Apply keeps is what the preview showed.
 void RollRampDialog::rampSnapshot()
@@ -95,9 +85,10 @@ void RollRampDialog::rampSnapshot()
     const auto& shape = dialog->shapeCanvas.getPoints();
     const double half = dialog->getDepth() / 2.0;
     NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
-    for (size_t i = 0; i < snapshot.size(); ++i)
+    const auto& notes = backup.notes();
+    for (size_t i = 0; i < notes.size(); ++i)
     {
-        const auto& note = snapshot[i];
+        const auto& note = notes[i];
         const double factor = dialog->randomDepth ? rampDepthFactor ((std::uint32_t) i, (std::uint32_t) dialog->seed) : 1.0;
         const double amplitude = half * factor;
         if (const auto placed = placeRamp (note.pitchPoints, note.startBeat, note.lengthBeats, shape, amplitude, amplitude, placing))
@@ -107,11 +98,11 @@ void RollRampDialog::rampSnapshot()
 
 void RollRampDialog::previewRamp()
 {
-    if (snapshot.empty() || dialog == nullptr)
+    if (backup.empty() || dialog == nullptr)
         return;
     // Each preview starts from the notes at opening, so switching "Extend
     // MIDI" off leaves no trace of an earlier lengthening.
-    restoreSnapshot();
+    backup.restore (*roll.noteStore);
     rampSnapshot();
     refresh();
 }
@@ -128,19 +119,19 @@ void RollRampDialog::applyRamp()
     last.randomDepth = dialog->randomDepth;
     last.shape = dialog->shapeCanvas.getPoints();
 
-    restoreSnapshot();
+    backup.restore (*roll.noteStore);
     roll.noteStore->pushUndo();
     rampSnapshot();
     closeDialog();
-    snapshot.clear();
+    backup.clear();
     refresh();
 }
 
 void RollRampDialog::cancelRamp()
 {
-    restoreSnapshot();
+    backup.restore (*roll.noteStore);
     closeDialog();
-    snapshot.clear();
+    backup.clear();
     refresh();
 }
 

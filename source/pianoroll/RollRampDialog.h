@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/NoteData.h"
+#include "pianoroll/DialogNoteBackup.h"
 
 class PianoRollEditor;
 class RampDialog;
@@ -32,12 +33,11 @@ private:
     // handler is still running.
     void closeDialog();
     // The notes as they were at opening, curves, lanes and timing alike.
-    void restoreSnapshot();
     void rampSnapshot();
     void refresh();
 
     PianoRollEditor& roll;
     std::unique_ptr<RampDialog> dialog;
-    std::vector<NoteData> snapshot;
+    DialogNoteBackup backup;
     bool closing = false;
 };

@@ -51,11 +51,8 @@ void RollStrumDialog::showStrumDialog()
     }
     roll.refreshFromStore();
 
-    snapshot.clear();
-    for (const auto& note : roll.notes)
-        if (selection.count (note.id) > 0)
-            snapshot.push_back (note);
-    if (snapshot.empty())
+    backup.take (roll.notes, selection);
+    if (backup.empty())
         return;
 
     dialog = std::make_unique<StrumDialog>();
@@ -72,30 +69,23 @@ void RollStrumDialog::showStrumDialog()
     dialog->toFront (false);
 }
 
-void RollStrumDialog::restoreSnapshot()
-{
-    NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
-    for (const auto& note : snapshot)
-        edit.replaceNote (note);
-}
-
 // The notes the dialog opened on, whatever the selection has become since.
 void RollStrumDialog::strumSnapshot (double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed)
 {
     std::set<int> ids;
-    for (const auto& note : snapshot)
+    for (const auto& note : backup.notes())
         ids.insert (note.id);
-    ::applyStrum (*roll.noteStore, snapshot, ids, amount, direction, keepEnd, curve, seed);
+    ::applyStrum (*roll.noteStore, backup.notes(), ids, amount, direction, keepEnd, curve, seed);
 }
 
 void RollStrumDialog::previewStrum()
 {
-    if (snapshot.empty() || dialog == nullptr)
+    if (backup.empty() || dialog == nullptr)
         return;
     // Each preview starts from the notes at opening, never from the last one:
     // a strum moves points pushed against a note's start, which timing
     // alone would not bring back.
-    restoreSnapshot();
+    backup.restore (*roll.noteStore);
     strumSnapshot (dialog->amount, dialog->direction == 0 || dialog->direction == 1 ? dialog->direction : 2,
                    dialog->endMode == 0, dialog->getCurve(), dialog->seed);
     refresh();
@@ -114,18 +104,18 @@ void RollStrumDialog::applyStrum()
     last.stored = true;
     roll.keyActions.hasQuickStrum = true;
 
-    restoreSnapshot();
+    backup.restore (*roll.noteStore);
     roll.noteStore->pushUndo();
     strumSnapshot (last.amount, last.direction, last.keepEnd, last.curve, last.seed);
-    snapshot.clear();
+    backup.clear();
     closeDialog();
     refresh();
 }
 
 void RollStrumDialog::cancelStrum()
 {
-    restoreSnapshot();
-    snapshot.clear();
+    backup.restore (*roll.noteStore);
+    backup.clear();
     closeDialog();
     refresh();
 }

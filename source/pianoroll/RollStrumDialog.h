@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/NoteData.h"
+#include "pianoroll/DialogNoteBackup.h"
 
 class PianoRollEditor;
 class StrumDialog;
@@ -31,12 +32,11 @@ private:
     // Hides the dialog and deletes it on a later turn: its own button
     // handler is still running.
     void closeDialog();
-    void restoreSnapshot();
     void strumSnapshot (double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed);
     void refresh();
 
     PianoRollEditor& roll;
     std::unique_ptr<StrumDialog> dialog;
-    std::vector<NoteData> snapshot;
+    DialogNoteBackup backup;
     bool closing = false;
 };

@@ -1,0 +1,18 @@
+#include "pianoroll/DialogNoteBackup.h"
+
+#include "engine/NoteStore.h"
+
+void DialogNoteBackup::take (const std::vector<NoteData>& notes, const std::set<int>& selection)
+{
+    kept.clear();
+    for (const auto& note : notes)
+        if (selection.count (note.id) > 0)
+            kept.push_back (note);
+}
+
+void DialogNoteBackup::restore (NoteStore& store) const
+{
+    NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
+    for (const auto& note : kept)
+        edit.replaceNote (note);
+}
