@@ -224,6 +224,35 @@ TEST (RollPainting, SubBeatLinesFadeInWithTheZoom)
     EXPECT_GT (quarterLine (60.0f, 0.125), 0);
 }
 
+// The background is left out under the row shading; every pixel of the
+// frame must still be painted, at any scroll and zoom, or the window would
+// show what the last frame left there.
+TEST (RollPainting, EveryPixelIsPaintedAtAnyScrollAndZoom)
+{
+    struct Case { float zoomX, zoomY, scrollX, scrollY; };
+    for (const auto& c : { Case { 2.0f, 5.3f, 0.0f, 40.0f }, Case { 2.7f, 4.1f, 3.37f, 51.61f },
+                           Case { 0.5f, 2.0f, 0.0f, 0.0f }, Case { 9.0f, 11.0f, 40.2f, 117.8f } })
+    {
+        PaintedRoll r;
+        auto& view = r.roll.model.view;
+        view.zoomX = c.zoomX;
+        view.zoomY = c.zoomY;
+        view.scrollX = c.scrollX;
+        view.scrollY = c.scrollY;
+        juce::Image image (juce::Image::ARGB, rollWidth, rollHeight, false, juce::SoftwareImageType());
+        image.clear (image.getBounds(), juce::Colour (0xffff00ffu));
+        {
+            juce::Graphics g (image);
+            r.roll.paintEntireComponent (g, false);
+        }
+        int stale = 0;
+        for (int y = 0; y < rollHeight; ++y)
+            for (int x = 0; x < rollWidth; ++x)
+                stale += image.getPixelAt (x, y) == juce::Colour (0xffff00ffu) ? 1 : 0;
+        EXPECT_EQ (stale, 0) << "zoom " << c.zoomX << " x " << c.zoomY << ", scroll " << c.scrollX << ", " << c.scrollY;
+    }
+}
+
 TEST (RollPainting, BarLabelsCountFromTheStartBar)
 {
     struct Case { int beat; double startBar; const char* label; };

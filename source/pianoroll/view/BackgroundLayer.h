@@ -4,5 +4,6 @@
 
 #include "pianoroll/view/RollPaintContext.h"
 
-// The bottom layer: the theme's background over the whole roll.
+// The bottom layer: the theme's background over the roll, except where the
+// row shading paints over it whole.
 void paintBackgroundLayer (juce::Graphics& g, const RollPaintContext& context);

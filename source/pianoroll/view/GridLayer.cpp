@@ -38,26 +38,37 @@ juce::Colour bandColour (const RollColours& c, bool oddBlock, bool blackRow)
     return blackRow ? c.background.brighter (0.03f) : c.background.brighter (0.08f);
 }
 
-void paintRowShading (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+// Each row's shading in its 16-beat bands, with every edge on a whole pixel
+// and taken from the same position as its neighbour's, so that rows and
+// bands meet without a seam blended from both.
+template <typename Use>
+void forEachRowBand (const VisibleSpan& s, Use&& use)
 {
-    const auto flat = context.model.design.flatBackground;
     const auto firstBlock = 16 * (int) std::floor ((double) s.firstBeat / 16.0);
     for (int row = s.firstRow; row <= s.lastRow; ++row)
     {
         if (! s.isRowVisible (row))
             continue;
-        const auto y = s.rowY (row);
-        const auto black = ! flat && isBlackKey (127 - row);
+        const auto top = (int) std::floor (s.rowY (row));
+        const auto bottom = (int) std::floor (s.rowY (row + 1));
         for (int k = firstBlock; k <= s.lastBeat; k += 16)
         {
-            const auto left = std::max (RollView::keyStripWidth, s.beatX (k));
-            const auto right = std::min (s.width, s.beatX (k + 16));
-            if (right <= left)
-                continue;
-            g.setColour (bandColour (c, ((k / 16) % 2) != 0, black));
-            g.fillRect (left, y, right - left, s.rh);
+            const auto left = (int) std::floor (std::max (RollView::keyStripWidth, s.beatX (k)));
+            const auto right = (int) std::floor (std::min (s.width, s.beatX (k + 16)));
+            if (right > left && bottom > top)
+                use (juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom), row, ((k / 16) % 2) != 0);
         }
     }
+}
+
+void paintRowShading (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+{
+    const auto flat = context.model.design.flatBackground;
+    forEachRowBand (s, [&] (juce::Rectangle<int> band, int row, bool oddBlock)
+    {
+        g.setColour (bandColour (c, oddBlock, ! flat && isBlackKey (127 - row)));
+        g.fillRect (band);
+    });
 }
 
 void paintScaleRows (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
@@ -195,4 +206,19 @@ void paintGridLayer (juce::Graphics& g, const RollPaintContext& context)
         paintSubBeatLines (g, context, span, colours);
     }
     paintBeforeStartBar (g, context, span);
+}
+
+juce::Rectangle<int> getRowShadingArea (const RollPaintContext& context)
+{
+    if (! RollColours (context.theme).background.isOpaque())
+        return {};
+    juce::Rectangle<int> area;
+    long long covered = 0;
+    forEachRowBand (VisibleSpan (context), [&] (juce::Rectangle<int> band, int, bool)
+    {
+        area = area.isEmpty() ? band : area.getUnion (band);
+        covered += (long long) band.getWidth() * band.getHeight();
+    });
+    // The bands meet edge to edge; should they ever not, nothing is left out.
+    return covered == (long long) area.getWidth() * area.getHeight() ? area : juce::Rectangle<int>();
 }
