@@ -22,28 +22,28 @@ int floorDiv (int a, int b) noexcept
 
 using pixelquad::blendPixel;
 
-// A row of premultiplied pixels over the destination row, four at a time
-// where the processor allows: stamps are the bulk of a dense frame.
-void blendRow (std::uint32_t* d, const std::uint32_t* s, int n) noexcept
+// A row of a sprite's premultiplied pixels over the destination row, four
+// at a time where the processor allows: stamps are the bulk of a dense
+// frame. `keep` is the sprite's own (see PixelSprite).
+void blendRow (std::uint32_t* d, const std::uint32_t* s, const std::uint16_t* keep, int n) noexcept
 {
     int i = 0;
 #if defined(__SSE2__)
     const auto zero = _mm_setzero_si128();
-    const auto full = _mm_set1_epi16 (256);
     for (; i + 4 <= n; i += 4)
     {
         const auto src = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (s + i));
         const auto dst = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (d + i));
-        auto alpha = _mm_srli_epi32 (src, 24);
-        alpha = _mm_or_si128 (alpha, _mm_slli_epi32 (alpha, 16));
-        const auto keepLow = _mm_sub_epi16 (full, _mm_unpacklo_epi32 (alpha, alpha));
-        const auto keepHigh = _mm_sub_epi16 (full, _mm_unpackhi_epi32 (alpha, alpha));
+        const auto keepLow = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (keep + 4 * i));
+        const auto keepHigh = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (keep + 4 * i + 8));
         // Each channel in the high byte of a 16-bit lane: one multiply-high
         // gives channel * keep / 256.
         const auto low = _mm_mulhi_epu16 (_mm_unpacklo_epi8 (zero, dst), keepLow);
         const auto high = _mm_mulhi_epu16 (_mm_unpackhi_epi8 (zero, dst), keepHigh);
         _mm_storeu_si128 (reinterpret_cast<__m128i*> (d + i), _mm_add_epi8 (_mm_packus_epi16 (low, high), src));
     }
+#else
+    juce::ignoreUnused (keep);
 #endif
     for (; i < n; ++i)
         blendPixel (d[i], s[i], 256u);
@@ -335,7 +335,7 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
 
         for (int l = 0; l < numLayers; ++l)
         {
-            const auto& pass = layers[l];
+            const auto pass = layers[l];   // a copy: pixel stores could alias the colour and the loop would reload it
             const auto r0 = std::max (0, floorToInt (pair.highest - outline + pass.dy));
             const auto r1 = std::max (r0, std::min (layerHeight, ceilToInt (pair.lowest + outline + pass.dy)));
             auto middle = under != nullptr  ? hidden
@@ -446,11 +446,13 @@ void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
     {
         // Wholly inside the layer, as nearly every dot is: no clipping.
         const auto* src = sprite.pixels.data();
+        const auto* keep = sprite.keep.data();
         auto* row = pixels + (size_t) y * (size_t) stride + x;
         for (const auto& [first, last] : sprite.rowSpans)
         {
-            blendRow (row + first, src + first, last - first);
+            blendRow (row + first, src + first, keep + 4 * first, last - first);
             src += sprite.width;
+            keep += 4 * sprite.width;
             row += stride;
         }
         return;
@@ -459,11 +461,12 @@ void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
     {
         const auto [first, last] = sprite.rowSpans[(size_t) r];
         const auto* src = sprite.pixels.data() + (size_t) (r * sprite.width);
+        const auto* keep = sprite.keep.data() + (size_t) (r * sprite.width) * 4;
         auto* row = pixels + (size_t) (y + r) * (size_t) stride + x;
         const auto from = std::max (first, -x);
         const auto to = std::min (last, layerWidth - x);
         if (to > from)
-            blendRow (row + from, src + from, to - from);
+            blendRow (row + from, src + from, keep + 4 * from, to - from);
     }
 }
 

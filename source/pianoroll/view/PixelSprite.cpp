@@ -6,6 +6,7 @@ PixelSprite::PixelSprite (const juce::Image& picture)
     const auto argb = picture.convertedToFormat (juce::Image::ARGB);
     const juce::Image::BitmapData data (argb, juce::Image::BitmapData::readOnly);
     pixels.resize ((size_t) (width * height));
+    keep.resize ((size_t) (width * height) * 4);
     rowSpans.assign ((size_t) height, { 0, 0 });
     for (int y = 0; y < height; ++y)
     {
@@ -14,6 +15,8 @@ PixelSprite::PixelSprite (const juce::Image& picture)
         {
             const auto p = reinterpret_cast<const juce::PixelARGB*> (data.getPixelPointer (x, y))->getNativeARGB();
             pixels[(size_t) (y * width + x)] = p;
+            for (int channel = 0; channel < 4; ++channel)
+                keep[(size_t) (y * width + x) * 4 + (size_t) channel] = (std::uint16_t) (256u - (p >> 24));
             if ((p >> 24) != 0)
             {
                 first = std::min (first, x);

@@ -16,4 +16,7 @@ struct PixelSprite
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;          // row after row, 0xAARRGGBB premultiplied
     std::vector<std::pair<int, int>> rowSpans;  // first and one past the last visible pixel
+    // Per pixel, 256 minus its alpha, once for each channel: what a stamp
+    // keeps of the pixel under it, ready for the blend.
+    std::vector<std::uint16_t> keep;
 };
