@@ -344,10 +344,13 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
             middle.first = std::clamp (middle.first, r0, r1);
             middle.second = std::clamp (middle.second, middle.first, r1);
 
-            // A layer moved down by dy covers row r as the shape covers r - dy.
+            // A layer moved down by dy covers row r as the shape covers
+            // r - dy; each run of partly covered rows starts its tops there.
+            pixelquad::RowTops rows ((float) r0 - pass.dy);
             const auto partly = [&] (int r, std::uint32_t* upper, std::uint32_t* lower)
             {
-                const auto cover = pixelquad::coverRows (pair.spans, (float) r - pass.dy);
+                const auto cover = pixelquad::coverRows (pair.spans, rows);
+                rows.next();
                 if (! pixelquad::isEmpty (cover))
                     pixelquad::blend (upper, lower, colour (pass, r), colour (pass, r + 1), cover);
             };
@@ -356,6 +359,7 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
                 paintRowPairs (column, stride, lanes, middle.first, middle.second,
                                [&] (int r, std::uint32_t* upper, std::uint32_t* lower)
                                { pixelquad::fillWhole (upper, lower, colour (pass, r), colour (pass, r + 1)); });
+            rows = pixelquad::RowTops ((float) middle.second - pass.dy);
             paintRowPairs (column, stride, lanes, middle.second, r1, partly);
             touchedTop = std::min (touchedTop, r0);
             touchedBottom = std::max (touchedBottom, r1);

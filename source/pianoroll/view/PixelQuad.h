@@ -55,12 +55,27 @@ struct Cover
 };
 #endif
 
-// The coverage (0..256) of each lane: the upper lanes' pixel row is
-// [y, y + 1), the lower lanes' the one below it.
-inline Cover coverRows (const Spans& s, float y) noexcept
+// The tops of the two pixel rows of a tile: the upper lanes' row is
+// [y, y + 1), the lower lanes' the one below it. Kept from one tile to the
+// next down a column, two rows further each time.
+struct RowTops
 {
 #if defined(__SSE2__)
-    const auto rowTop = _mm_set_ps (y + 1.0f, y + 1.0f, y, y);
+    __m128 y;
+    explicit RowTops (float top) noexcept : y (_mm_set_ps (top + 1.0f, top + 1.0f, top, top)) {}
+    void next() noexcept { y = _mm_add_ps (y, _mm_set1_ps (2.0f)); }
+#else
+    float y;
+    explicit RowTops (float top) noexcept : y (top) {}
+    void next() noexcept { y += 2.0f; }
+#endif
+};
+
+// The coverage (0..256) of each lane of the tile whose rows start at `rows`.
+inline Cover coverRows (const Spans& s, const RowTops& rows) noexcept
+{
+#if defined(__SSE2__)
+    const auto rowTop = rows.y;
     const auto rowBottom = _mm_add_ps (rowTop, _mm_set1_ps (1.0f));
     const auto zero = _mm_setzero_ps();
     const auto overlap = [&] (const float* top, const float* bottom)
@@ -77,7 +92,7 @@ inline Cover coverRows (const Spans& s, float y) noexcept
     Cover cover;
     for (int lane = 0; lane < 4; ++lane)
     {
-        const auto rowTop = lane < 2 ? y : y + 1.0f;
+        const auto rowTop = lane < 2 ? rows.y : rows.y + 1.0f;
         const auto overlap = [rowTop] (float top, float bottom)
         {
             return std::max (0.0f, std::min (bottom, rowTop + 1.0f) - std::max (top, rowTop));
