@@ -41,12 +41,28 @@ double soundingPitchOffsetAt (const std::vector<NoteData>& notes, double beat)
 
 void sortByWheelLead (const std::vector<NoteData>& notes, std::vector<int>& positions)
 {
-    positions.erase (std::remove_if (positions.begin(), positions.end(), [&notes] (int p) { return notes[(size_t) p].ghosted; }),
-                     positions.end());
-    std::stable_sort (positions.begin(), positions.end(), [&notes] (int a, int b)
+    // Every note in view sorts the notes around it, so the sort runs on
+    // compact keys instead of reaching into the notes at each comparison;
+    // equal leads keep list order. The keys' storage is reused.
+    struct Key
     {
-        return leadsWheelOver (asCandidate (notes[(size_t) a]), asCandidate (notes[(size_t) b]));
+        WheelLeadCandidate lead;
+        int position;
+    };
+    thread_local std::vector<Key> keys;
+    keys.clear();
+    for (const auto p : positions)
+        if (! notes[(size_t) p].ghosted)
+            keys.push_back ({ asCandidate (notes[(size_t) p]), p });
+    std::sort (keys.begin(), keys.end(), [] (const Key& a, const Key& b)
+    {
+        if (leadsWheelOver (a.lead, b.lead))
+            return true;
+        return ! leadsWheelOver (b.lead, a.lead) && a.position < b.position;
     });
+    positions.clear();
+    for (const auto& key : keys)
+        positions.push_back (key.position);
 }
 
 double soundingPitchOffsetAt (const std::vector<NoteData>& notes, const std::vector<int>& byLead, double beat)
