@@ -36,12 +36,28 @@ float overlap (float top, float bottom, float y)
 
 // One pass of a shape over `into`, pixel by pixel: moved by `shift` samples
 // and dy rows, or its outline `outline` to either side of its top and bottom.
+// The colour of row r of a gradient from `top` at y0 to `bottom` at y1.
+juce::Colour gradientAt (juce::Colour top, float y0, juce::Colour bottom, float y1, int r)
+{
+    return top.interpolatedWith (bottom, juce::jlimit (0.0f, 1.0f, ((float) r + 0.5f - y0) / (y1 - y0)));
+}
+
+// One pass of a shape over `into`, pixel by pixel, each row in its own colour.
+template <typename RowColour>
+void referenceFillRows (Pixels& into, const CoverageProfile& shape, RowColour&& rowColour, int shift, float dy, float outline);
+
 void referenceFill (Pixels& into, const CoverageProfile& shape, juce::Colour colour, int shift, float dy, float outline)
 {
-    const auto src = colour.getPixelARGB().getNativeARGB();
+    referenceFillRows (into, shape, [colour] (int) { return colour; }, shift, dy, outline);
+}
+
+template <typename RowColour>
+void referenceFillRows (Pixels& into, const CoverageProfile& shape, RowColour&& rowColour, int shift, float dy, float outline)
+{
     for (int c = 0; c < width; ++c)
         for (int r = 0; r < height; ++r)
         {
+            const auto src = rowColour (r).getPixelARGB().getNativeARGB();
             auto sum = 0.0f;
             const auto y = (float) r - dy;
             for (int k = 0; k < samples; ++k)
@@ -165,5 +181,31 @@ TEST (NoteCanvasFill, AShadowUnderAnOpaqueBodyEndsAsIfPaintedWhole)
     Pixels expected ((size_t) (width * height), 0u);
     referenceFill (expected, body, shadow, 5, 2.5f, 0.0f);
     referenceFill (expected, body, fill, 0, 0.0f, 0.0f);
+    expectSamePixels (actual, expected);
+}
+
+// Notes of one row share a gradient and the canvas keeps its row colours
+// from one to the next: a taller shape after a shorter one, after another
+// gradient, must still get every row's own colour.
+TEST (NoteCanvasFill, AGradientReusedByATallerShapeColoursEveryRow)
+{
+    CoverageProfile other, small, tall;
+    zigzag (other, 6.0f);
+    small.reset (0.0f, 44.0f);
+    small.addRoundedRectangle ({ 4.0f, 9.0f, 20.0f, 5.0f }, 1.0f);
+    zigzag (tall, 4.0f);
+    const auto red = juce::Colour (0xffe03020u), blue = juce::Colour (0xff2040e0u);
+    const auto green = juce::Colour (0xff20e040u), grey = juce::Colour (0xff808080u);
+    Painted painted;
+    const auto actual = painted.paint ([&] (NoteCanvas& canvas)
+    {
+        canvas.fill (other, green, 0.0f, grey, 23.0f);
+        canvas.fill (small, red, 2.0f, blue, 20.0f);
+        canvas.fill (tall, red, 2.0f, blue, 20.0f);
+    });
+    Pixels expected ((size_t) (width * height), 0u);
+    referenceFillRows (expected, other, [&] (int r) { return gradientAt (green, 0.0f, grey, 23.0f, r); }, 0, 0.0f, 0.0f);
+    referenceFillRows (expected, small, [&] (int r) { return gradientAt (red, 2.0f, blue, 20.0f, r); }, 0, 0.0f, 0.0f);
+    referenceFillRows (expected, tall, [&] (int r) { return gradientAt (red, 2.0f, blue, 20.0f, r); }, 0, 0.0f, 0.0f);
     expectSamePixels (actual, expected);
 }

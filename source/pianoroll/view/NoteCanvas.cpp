@@ -77,6 +77,7 @@ void NoteCanvas::begin (juce::Graphics& target, juce::Rectangle<int> area)
     }
     scale = s;
     origin = area.getPosition();
+    gradientRows = {};
 
     const auto w = std::max (1, (int) std::ceil ((float) area.getWidth() * s));
     const auto h = std::max (1, (int) std::ceil ((float) area.getHeight() * s));
@@ -379,16 +380,27 @@ void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour colour, juce::
 
 void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour top, float y0, juce::Colour bottom, float y1)
 {
-    // The colour of each layer row the shape reaches, once.
+    // The colour of each layer row the shape reaches, once. Notes of one
+    // row share their gradient, so the rows the last one computed are kept.
     const auto r0 = std::max (0, (int) std::floor (shape.getTop()));
     const auto r1 = std::min (layerHeight, (int) std::ceil (shape.getBottom()));
     const auto from = toLayer ({ 0.0f, y0 }).y;
     const auto span = std::max (1.0e-3f, toLayer ({ 0.0f, y1 }).y - from);
-    for (auto r = r0; r < r1; ++r)
+    const GradientRows wanted { top.getARGB(), bottom.getARGB(), from, span, r0, r0 };
+    if (! gradientRows.isSameGradient (wanted) || r1 < gradientRows.first || r0 > gradientRows.end)
+        gradientRows = wanted;
+    const auto computeRows = [&] (int begin, int end)
     {
-        const auto p = juce::jlimit (0.0f, 1.0f, ((float) r + 0.5f - from) / span);
-        rowColours[(size_t) r] = premultiplied (top.interpolatedWith (bottom, p));
-    }
+        for (auto r = begin; r < end; ++r)
+        {
+            const auto p = juce::jlimit (0.0f, 1.0f, ((float) r + 0.5f - from) / span);
+            rowColours[(size_t) r] = premultiplied (top.interpolatedWith (bottom, p));
+        }
+    };
+    computeRows (r0, gradientRows.first);
+    computeRows (std::max (r0, gradientRows.end), r1);
+    gradientRows.first = std::min (gradientRows.first, r0);
+    gradientRows.end = std::max (gradientRows.end, r1);
     const Layer pass { 0u, 0.0f };
     fillColumns (shape, 0.0f, nullptr, 0, &pass, 1, [this] (const Layer&, int r) { return rowColours[(size_t) r]; });
 }

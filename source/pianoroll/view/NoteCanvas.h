@@ -119,6 +119,18 @@ private:
     std::vector<std::uint8_t> dirty;
     std::vector<float> coverage;
     std::vector<std::uint32_t> rowColours;
+    // The gradient whose colours rowColours holds, for rows first .. end.
+    struct GradientRows
+    {
+        std::uint32_t top = 0, bottom = 0;
+        float from = 0.0f, span = 0.0f;
+        int first = 0, end = 0;
+
+        bool isSameGradient (const GradientRows& other) const noexcept
+        {
+            return top == other.top && bottom == other.bottom && from == other.from && span == other.span;
+        }
+    } gradientRows;
     juce::RectangleList<int> touched;
     std::unique_ptr<juce::Graphics> graphics;
     std::map<SpriteKey, PixelSprite> sprites;
