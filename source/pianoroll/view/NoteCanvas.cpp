@@ -273,25 +273,39 @@ void makeOutline (pixelquad::Spans& spans, float outline) noexcept
 }
 
 // Rows [from, to) of the two columns starting at `column`, two rows at a
-// time: `paint` gets the upper row and the pixels of both rows. A row
-// below `to`, or a second column outside the layer, is handed over as a
-// spare copy, so nothing outside the run changes.
+// time: `paint` gets the upper row, the pixels of both rows, and whether the
+// lower row is in the run. When it is not (an odd run), the lower row is
+// still there to read and must be left as it is. A row below the layer, or
+// a second column outside it, is handed over as a spare copy instead.
 template <typename Paint>
-forcedinline void paintRowPairs (std::uint32_t* column, int stride, int lanes, int from, int to, Paint&& paint)
+forcedinline void paintRowPairs (std::uint32_t* column, int stride, int lanes, int from, int to, int layerHeight,
+                                 Paint&& paint)
 {
-    for (auto r = from; r < to; r += 2)
+    auto r = from;
+    if (lanes == tileColumns)
+    {
+        for (; r + 1 < to; r += 2)
+        {
+            auto* upper = column + (long) r * (long) stride;
+            paint (r, upper, upper + stride, true);
+        }
+        if (r >= to)
+            return;
+        if (r + 1 < layerHeight)
+        {
+            auto* upper = column + (long) r * (long) stride;
+            paint (r, upper, upper + stride, false);
+            return;
+        }
+    }
+    for (; r < to; r += 2)
     {
         auto* upper = column + (long) r * (long) stride;
         auto* lower = upper + stride;
         const auto hasLower = r + 1 < to;
-        if (lanes == tileColumns && hasLower)
-        {
-            paint (r, upper, lower);
-            continue;
-        }
         std::uint32_t spare[4] = { upper[0], lanes == tileColumns ? upper[1] : 0u,
                                    hasLower ? lower[0] : 0u, hasLower && lanes == tileColumns ? lower[1] : 0u };
-        paint (r, spare, spare + 2);
+        paint (r, spare, spare + 2, hasLower);
         for (int lane = 0; lane < lanes; ++lane)
         {
             upper[lane] = spare[lane];
@@ -348,20 +362,28 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
             // A layer moved down by dy covers row r as the shape covers
             // r - dy; each run of partly covered rows starts its tops there.
             pixelquad::RowTops rows ((float) r0 - pass.dy);
-            const auto partly = [&] (int r, std::uint32_t* upper, std::uint32_t* lower)
+            const auto partly = [&] (int r, std::uint32_t* upper, std::uint32_t* lower, bool both)
             {
-                const auto cover = pixelquad::coverRows (pair.spans, rows);
+                auto cover = pixelquad::coverRows (pair.spans, rows);
                 rows.next();
+                if (! both)
+                    cover = pixelquad::upperRowOf (cover);
                 if (! pixelquad::isEmpty (cover))
                     pixelquad::blend (upper, lower, colour (pass, r), colour (pass, r + 1), cover);
             };
-            paintRowPairs (column, stride, lanes, r0, middle.first, partly);
+            paintRowPairs (column, stride, lanes, r0, middle.first, layerHeight, partly);
             if (under == nullptr && outline <= 0.0f)
-                paintRowPairs (column, stride, lanes, middle.first, middle.second,
-                               [&] (int r, std::uint32_t* upper, std::uint32_t* lower)
-                               { pixelquad::fillWhole (upper, lower, colour (pass, r), colour (pass, r + 1)); });
+                paintRowPairs (column, stride, lanes, middle.first, middle.second, layerHeight,
+                               [&] (int r, std::uint32_t* upper, std::uint32_t* lower, bool both)
+                               {
+                                   if (both)
+                                       pixelquad::fillWhole (upper, lower, colour (pass, r), colour (pass, r + 1));
+                                   else
+                                       pixelquad::blend (upper, lower, colour (pass, r), colour (pass, r + 1),
+                                                         pixelquad::upperRowOf (pixelquad::wholeCover()));
+                               });
             rows = pixelquad::RowTops ((float) middle.second - pass.dy);
-            paintRowPairs (column, stride, lanes, middle.second, r1, partly);
+            paintRowPairs (column, stride, lanes, middle.second, r1, layerHeight, partly);
             touchedTop = std::min (touchedTop, r0);
             touchedBottom = std::max (touchedBottom, r1);
         }

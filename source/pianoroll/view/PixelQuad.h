@@ -115,6 +115,16 @@ inline Cover wholeCover() noexcept
 #endif
 }
 
+// The cover of the upper row only: the lower lanes left as they are.
+inline Cover upperRowOf (const Cover& cover) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_and_si128 (cover, _mm_set_epi32 (0, 0, -1, -1));
+#else
+    return Cover { { cover.lane[0], cover.lane[1], 0, 0 } };
+#endif
+}
+
 inline bool isEmpty (const Cover& cover) noexcept
 {
 #if defined(__SSE2__)
