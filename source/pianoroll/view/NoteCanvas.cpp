@@ -333,11 +333,15 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
     const auto firstSample = shape.getFirstColumn() * samples + shiftSamples;
     const auto c0 = std::max (0, floorDiv (firstSample, samples));
     const auto c1 = std::min (layerWidth - 1, floorDiv (firstSample + count - 1, samples));
-    int touchedTop = layerHeight, touchedBottom = 0;
+    // Copies: every pixel store could alias the members, and the loops
+    // below would read them again each time.
+    auto* const layerPixels = pixels;
+    const auto rowStride = stride, width = layerWidth, height = layerHeight;
+    int touchedTop = height, touchedBottom = 0;
 
     for (auto c = c0; c <= c1; c += tileColumns)
     {
-        const auto lanes = std::min (tileColumns, layerWidth - c);
+        const auto lanes = std::min (tileColumns, width - c);
         auto pair = gatherPair (shape, c, firstSample, lanes);
         if (pair.isEmpty())
             continue;
@@ -346,13 +350,13 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
             hidden = wholeRows (gatherPair (*under, c, under->getFirstColumn() * samples, lanes), 0.0f);
         if (outline > 0.0f)
             makeOutline (pair.spans, outline);
-        auto* column = pixels + c;
+        auto* column = layerPixels + c;
 
         for (int l = 0; l < numLayers; ++l)
         {
             const auto pass = layers[l];   // a copy: pixel stores could alias the colour and the loop would reload it
             const auto r0 = std::max (0, floorToInt (pair.highest - outline + pass.dy));
-            const auto r1 = std::max (r0, std::min (layerHeight, ceilToInt (pair.lowest + outline + pass.dy)));
+            const auto r1 = std::max (r0, std::min (height, ceilToInt (pair.lowest + outline + pass.dy)));
             auto middle = under != nullptr  ? hidden
                         : outline > 0.0f    ? wholeRows (pair, pass.dy, outline)
                                             : wholeRows (pair, pass.dy);
@@ -371,9 +375,9 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
                 if (! pixelquad::isEmpty (cover))
                     pixelquad::blend (upper, lower, colour (pass, r), colour (pass, r + 1), cover);
             };
-            paintRowPairs (column, stride, lanes, r0, middle.first, layerHeight, partly);
+            paintRowPairs (column, rowStride, lanes, r0, middle.first, height, partly);
             if (under == nullptr && outline <= 0.0f)
-                paintRowPairs (column, stride, lanes, middle.first, middle.second, layerHeight,
+                paintRowPairs (column, rowStride, lanes, middle.first, middle.second, height,
                                [&] (int r, std::uint32_t* upper, std::uint32_t* lower, bool both)
                                {
                                    if (both)
@@ -383,7 +387,7 @@ void NoteCanvas::fillColumns (const CoverageProfile& shape, float outline, const
                                                          pixelquad::upperRowOf (pixelquad::wholeCover()));
                                });
             rows = pixelquad::RowTops ((float) middle.second - pass.dy);
-            paintRowPairs (column, stride, lanes, middle.second, r1, layerHeight, partly);
+            paintRowPairs (column, rowStride, lanes, middle.second, r1, height, partly);
             touchedTop = std::min (touchedTop, r0);
             touchedBottom = std::max (touchedBottom, r1);
         }
@@ -424,7 +428,8 @@ void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour top, float y0,
     gradientRows.first = std::min (gradientRows.first, r0);
     gradientRows.end = std::max (gradientRows.end, r1);
     const Layer pass { 0u, 0.0f };
-    fillColumns (shape, 0.0f, nullptr, 0, &pass, 1, [this] (const Layer&, int r) { return rowColours[(size_t) r]; });
+    const auto* colours = rowColours.data();
+    fillColumns (shape, 0.0f, nullptr, 0, &pass, 1, [colours] (const Layer&, int r) { return colours[r]; });
 }
 
 void NoteCanvas::fillLines (const CoverageProfile& shape, std::initializer_list<std::pair<juce::Colour, float>> lines)
