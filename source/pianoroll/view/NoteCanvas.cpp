@@ -226,7 +226,7 @@ void spreadSamples (const float* top, const float* bottom, ColumnPair& pair) noe
 
 // Columns c and c + 1 of `shape`, whose first sample sits at layer sample
 // `firstSample`; the second is empty when `lanes` is 1.
-ColumnPair gatherPair (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
+forcedinline ColumnPair gatherPair (const CoverageProfile& shape, int c, int firstSample, int lanes) noexcept
 {
     ColumnPair pair;
     const auto first = c * samples - firstSample;
@@ -262,6 +262,15 @@ void makeOutline (pixelquad::Spans& spans, float outline) noexcept
 {
     spans.hasHole = true;
     for (int k = 0; k < samples; ++k)
+    {
+#if defined(__SSE2__)
+        const auto o = _mm_set1_ps (outline);
+        const auto top = _mm_load_ps (spans.top[k]), bottom = _mm_load_ps (spans.bottom[k]);
+        _mm_store_ps (spans.top[k], _mm_sub_ps (top, o));
+        _mm_store_ps (spans.bottom[k], _mm_add_ps (bottom, o));
+        _mm_store_ps (spans.holeTop[k], _mm_add_ps (top, o));
+        _mm_store_ps (spans.holeBottom[k], _mm_sub_ps (bottom, o));
+#else
         for (int lane = 0; lane < 4; ++lane)
         {
             const auto top = spans.top[k][lane], bottom = spans.bottom[k][lane];
@@ -270,6 +279,8 @@ void makeOutline (pixelquad::Spans& spans, float outline) noexcept
             spans.holeTop[k][lane] = top + outline;
             spans.holeBottom[k][lane] = bottom - outline;
         }
+#endif
+    }
 }
 
 // Rows [from, to) of the two columns starting at `column`, two rows at a
