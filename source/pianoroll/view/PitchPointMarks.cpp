@@ -127,18 +127,25 @@ void paintPitchPointDots (NoteCanvas& canvas, const RollPaintContext& context, c
                                       || context.model.tools.currentTool == pointTool
                                   ? 1.0f
                                   : 0.6f;
+        // Every point of a note looks the same unless highlighted: its
+        // picture is looked up once.
+        const auto colour = pointColour (note, c);
+        const auto* plain = size > 0.5f ? &dotSpriteFor (canvas, size, colour, emphasis) : nullptr;
         for (size_t k = 0; k < note.pitchPoints.size(); ++k)
         {
             const auto& point = note.pitchPoints[k];
             const auto px = n.pointX (point.t);
             const auto py = n.pointY (point.v);
             const auto highlighted = isHighlighted (context, note, (int) k);
-            auto colour = pointColour (note, c);
-            if (highlighted)
-                colour = colour.brighter (0.4f);
-            if (size > 0.5f)
-                canvas.stamp (dotSpriteFor (canvas, size, colour, emphasis),
-                              { (float) juce::roundToInt (px - r) - dotPad, (float) juce::roundToInt (py - r) - dotPad });
+            const juce::Point<float> at { (float) juce::roundToInt (px - r) - dotPad, (float) juce::roundToInt (py - r) - dotPad };
+            if (plain != nullptr && ! highlighted)
+                canvas.stamp (*plain, at);
+            if (plain != nullptr && highlighted)
+            {
+                canvas.stamp (dotSpriteFor (canvas, size, colour.brighter (0.4f), emphasis), at);
+                // Drawing a new picture may have made room by forgetting the others.
+                plain = &dotSpriteFor (canvas, size, colour, emphasis);
+            }
             if (highlighted)
                 paintPointLabel (canvas, note, point, px, py, r);
         }
