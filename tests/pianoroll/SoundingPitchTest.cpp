@@ -19,14 +19,15 @@ NoteData note (int id, double start, double length, double offset, bool curved, 
     return n;
 }
 
-// Both ways of asking: over the whole list, and over candidates sorted by lead.
+// Both ways of asking: over the whole list at one beat, and for many beats at once.
 void expectSounding (const std::vector<NoteData>& notes, double beat, double expected, const char* what)
 {
     EXPECT_DOUBLE_EQ (soundingPitchOffsetAt (notes, beat), expected) << what;
-    std::vector<int> byLead ((size_t) notes.size());
-    std::iota (byLead.begin(), byLead.end(), 0);
-    sortByWheelLead (notes, byLead);
-    EXPECT_DOUBLE_EQ (soundingPitchOffsetAt (notes, byLead, beat), expected) << what;
+    std::vector<int> all ((size_t) notes.size());
+    std::iota (all.begin(), all.end(), 0);
+    std::vector<double> offsets;
+    soundingPitchOffsetsAt (notes, all, { beat }, offsets);
+    EXPECT_DOUBLE_EQ (offsets.at (0), expected) << what;
 }
 } // namespace
 
@@ -64,4 +65,37 @@ TEST (SoundingPitch, AnLfoWithRenderedPointsShapesTheSoundingNote)
     n.pitchLfos.push_back (lfo);
     expectSounding ({ n }, 1.0, 1.0, "before the LFO");
     expectSounding ({ n }, 3.0, -3.0, "inside the LFO");
+}
+
+// The one-pass answer for many beats, asked in no particular order, is the
+// whole-list answer at each: over notes that start together, end where
+// others start, overlap in long stretches, are ghosted, plain or too short.
+TEST (SoundingPitch, ManyBeatsAtOnceAgreeWithTheWholeList)
+{
+    std::vector<NoteData> notes;
+    for (int i = 0; i < 40; ++i)
+    {
+        const auto start = (double) ((i * 7) % 23) * 0.5;
+        const auto length = i % 9 == 0 ? 9.0 : i % 13 == 0 ? 0.00005 : 0.5 + (double) (i % 4) * 0.5;
+        notes.push_back (note (100 - (i * 37) % 41, start, length, (double) (i % 5) - 2.0, i % 3 != 0, i % 11 == 0));
+    }
+    notes.push_back (note (500, 2.0, 1.0, 1.5, true));
+    notes.push_back (note (500, 2.0, 1.0, -1.5, true)); // the same lead: the first in the list wins
+
+    std::vector<double> beats;
+    for (int k = 0; k < 200; ++k)
+        beats.push_back ((double) ((k * 53) % 200) * 0.07);
+    beats.push_back (2.0);
+    std::vector<int> all ((size_t) notes.size());
+    std::iota (all.begin(), all.end(), 0);
+    std::vector<double> offsets;
+    soundingPitchOffsetsAt (notes, all, beats, offsets);
+    ASSERT_EQ (offsets.size(), beats.size());
+    int bent = 0;
+    for (size_t k = 0; k < beats.size(); ++k)
+    {
+        EXPECT_DOUBLE_EQ (offsets[k], soundingPitchOffsetAt (notes, beats[k])) << "beat " << beats[k];
+        bent += offsets[k] != 0.0 ? 1 : 0;
+    }
+    EXPECT_GT (bent, 50);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/model/NoteGeometry.h"
@@ -23,36 +24,29 @@ bool anyCurveSounds (const std::vector<NoteData>& notes)
 struct BendSamples
 {
     std::vector<double> beats, sounding;
-    std::vector<int> byLead;
 };
 
-// The note's own offset and the sounding one at n + 1 beats along it, from
-// the notes the index finds over its span: each sample looks only at the
-// notes that overlap this one, best lead first. False when they never differ.
-bool sampleBend (const RollPaintContext& context, const NoteData& note, int steps, BendSamples& out)
+// The beat of sample j of n along a note. The last is taken just inside
+// the note's end: at the end itself the note no longer sounds, and a note
+// starting there would band every note of a legato line.
+double sampleBeat (const NoteData& note, int j, int steps)
 {
-    const auto& near = context.noteIndex.notesNear (note.startBeat, note.startBeat + note.lengthBeats,
-                                                    RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
-    out.byLead.assign (near.begin(), near.end());
-    sortByWheelLead (context.notes, out.byLead);
-    out.beats.resize ((size_t) steps + 1);
-    out.sounding.resize ((size_t) steps + 1);
-    auto differs = false;
+    const auto end = note.startBeat + note.lengthBeats;
+    if (j == steps)
+        return std::max (note.startBeat, std::nextafter (end, note.startBeat));
+    return note.startBeat + note.lengthBeats * ((double) j / (double) steps);
+}
+
+// Whether the sounding offset at any sample differs audibly from the note's own.
+bool differsFromOwn (const NoteData& note, int steps, const BendSamples& s)
+{
     for (int j = 0; j <= steps; ++j)
     {
-        const auto t = (double) j / (double) steps;
-        // The last sample is taken just inside the note's end: at the end
-        // itself the note no longer sounds, and a note starting there would
-        // band every note of a legato line.
-        const auto end = note.startBeat + note.lengthBeats;
-        const auto beat = j == steps ? std::max (note.startBeat, std::nextafter (end, note.startBeat)) : note.startBeat + note.lengthBeats * t;
-        const auto own = note.lengthBeats < 0.0001 ? 0.0 : note.pitchOffsetAt (t);
-        const auto sounding = soundingPitchOffsetAt (context.notes, out.byLead, beat);
-        out.beats[(size_t) j] = beat;
-        out.sounding[(size_t) j] = sounding;
-        differs = differs || std::abs (sounding - own) > audibleDifference;
+        const auto own = note.lengthBeats < 0.0001 ? 0.0 : note.pitchOffsetAt ((double) j / (double) steps);
+        if (std::abs (s.sounding[(size_t) j] - own) > audibleDifference)
+            return true;
     }
-    return differs;
+    return false;
 }
 
 // A dashed line (4 px on, 3 px off) along a polyline in layer pixels, each
@@ -136,21 +130,48 @@ void paintBendOverlayLayer (NoteCanvas& canvas, const RollPaintContext& context,
 {
     if (! context.live.bound || ! context.live.pitchWheelOutput || ! anyCurveSounds (context.notes))
         return;
-    const RollColours colours (context.theme);
     const auto width = (float) context.geometry.getWidth();
-    BendSamples samples;
-    // The index's answers live until its next query, and each note asks it.
-    const std::vector<int> inView (visible);
-    for (const auto position : inView)
+
+    // The notes that may show a band, and the beats of all their samples.
+    struct Sampled
+    {
+        int position, first, steps;
+    };
+    std::vector<Sampled> sampled;
+    std::vector<double> beats;
+    auto from = std::numeric_limits<double>::max(), to = std::numeric_limits<double>::lowest();
+    for (const auto position : visible)
     {
         const auto& note = context.notes[(size_t) position];
-        if (note.ghosted)
-            continue;
         const NoteGeometry n (note, context.geometry);
-        if (n.x1() < RollView::keyStripWidth || n.x0 > width)
+        if (note.ghosted || n.x1() < RollView::keyStripWidth || n.x0 > width)
             continue;
         const auto steps = std::max (12, (int) (n.width / 3.0f));
-        if (sampleBend (context, note, steps, samples))
+        sampled.push_back ({ position, (int) beats.size(), steps });
+        for (int j = 0; j <= steps; ++j)
+            beats.push_back (sampleBeat (note, j, steps));
+        from = std::min (from, note.startBeat);
+        to = std::max (to, note.startBeat + note.lengthBeats);
+    }
+    if (sampled.empty())
+        return;
+
+    // What the wheel carries at every sample, in one pass over the notes
+    // that overlap the sampled stretch.
+    std::vector<double> sounding;
+    soundingPitchOffsetsAt (context.notes,
+                            context.noteIndex.notesNear (from, to, RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh),
+                            beats, sounding);
+
+    const RollColours colours (context.theme);
+    BendSamples samples;
+    for (const auto& s : sampled)
+    {
+        const auto& note = context.notes[(size_t) s.position];
+        const auto first = beats.begin() + s.first, last = first + s.steps + 1;
+        samples.beats.assign (first, last);
+        samples.sounding.assign (sounding.begin() + s.first, sounding.begin() + s.first + s.steps + 1);
+        if (differsFromOwn (note, s.steps, samples))
             paintBand (canvas, context, note, samples, note.hasColour ? juce::Colour (note.colA) : colours.accent);
     }
 }

@@ -1,6 +1,7 @@
 #include "pianoroll/view/SoundingPitch.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/OutputMode.h"
 
@@ -39,36 +40,59 @@ double soundingPitchOffsetAt (const std::vector<NoteData>& notes, double beat)
     return offsetOf (winner, beat);
 }
 
-void sortByWheelLead (const std::vector<NoteData>& notes, std::vector<int>& positions)
+void soundingPitchOffsetsAt (const std::vector<NoteData>& notes, const std::vector<int>& candidates,
+                             const std::vector<double>& beats, std::vector<double>& offsets)
 {
-    // Every note in view sorts the notes around it, so the sort runs on
-    // compact keys instead of reaching into the notes at each comparison;
-    // equal leads keep list order. The keys' storage is reused.
-    struct Key
+    struct Candidate
     {
+        double start, end;
         WheelLeadCandidate lead;
         int position;
     };
-    thread_local std::vector<Key> keys;
-    keys.clear();
-    for (const auto p : positions)
-        if (! notes[(size_t) p].ghosted)
-            keys.push_back ({ asCandidate (notes[(size_t) p]), p });
-    std::sort (keys.begin(), keys.end(), [] (const Key& a, const Key& b)
+    std::vector<Candidate> byStart;
+    byStart.reserve (candidates.size());
+    for (const auto p : candidates)
     {
-        if (leadsWheelOver (a.lead, b.lead))
-            return true;
-        return ! leadsWheelOver (b.lead, a.lead) && a.position < b.position;
-    });
-    positions.clear();
-    for (const auto& key : keys)
-        positions.push_back (key.position);
-}
+        const auto& note = notes[(size_t) p];
+        if (! note.ghosted)
+            byStart.push_back ({ note.startBeat, note.startBeat + note.lengthBeats, asCandidate (note), p });
+    }
+    std::sort (byStart.begin(), byStart.end(), [] (const Candidate& a, const Candidate& b) { return a.start < b.start; });
 
-double soundingPitchOffsetAt (const std::vector<NoteData>& notes, const std::vector<int>& byLead, double beat)
-{
-    for (const auto position : byLead)
-        if (sounds (notes[(size_t) position], beat))
-            return offsetOf (&notes[(size_t) position], beat);
-    return 0.0;
+    std::vector<int> order (beats.size());
+    std::iota (order.begin(), order.end(), 0);
+    std::sort (order.begin(), order.end(), [&beats] (int a, int b) { return beats[(size_t) a] < beats[(size_t) b]; });
+
+    // A heap of the candidates started so far, the wheel's lead on top
+    // (equal leads: the first in the list). One that has ended is dropped
+    // when it reaches the top: the beats only move on, so it never sounds
+    // again.
+    const auto leadsLess = [&byStart] (int a, int b)
+    {
+        const auto& x = byStart[(size_t) a];
+        const auto& y = byStart[(size_t) b];
+        if (leadsWheelOver (y.lead, x.lead))
+            return true;
+        return ! leadsWheelOver (x.lead, y.lead) && y.position < x.position;
+    };
+    std::vector<int> started;
+    started.reserve (byStart.size());
+    std::size_t next = 0;
+    offsets.assign (beats.size(), 0.0);
+    for (const auto i : order)
+    {
+        const auto beat = beats[(size_t) i];
+        for (; next < byStart.size() && byStart[next].start <= beat; ++next)
+        {
+            started.push_back ((int) next);
+            std::push_heap (started.begin(), started.end(), leadsLess);
+        }
+        while (! started.empty() && byStart[(size_t) started.front()].end <= beat)
+        {
+            std::pop_heap (started.begin(), started.end(), leadsLess);
+            started.pop_back();
+        }
+        if (! started.empty())
+            offsets[(size_t) i] = offsetOf (&notes[(size_t) byStart[(size_t) started.front()].position], beat);
+    }
 }

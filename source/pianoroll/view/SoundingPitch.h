@@ -12,9 +12,9 @@
 // Looking at every note of the list.
 double soundingPitchOffsetAt (const std::vector<NoteData>& notes, double beat);
 
-// For many beats over the same stretch: `positions` (list positions of the
-// notes that may sound there) sorted so that the note the wheel follows
-// comes first, ghosted notes dropped; then the offset at a beat is that of
-// the first of them that covers it.
-void sortByWheelLead (const std::vector<NoteData>& notes, std::vector<int>& positions);
-double soundingPitchOffsetAt (const std::vector<NoteData>& notes, const std::vector<int>& byLead, double beat);
+// For many beats at once, in any order: the offset at each, looking only at
+// `candidates` (list positions), which must hold every note that may sound
+// at any of them. One pass over the beats in time order, keeping the
+// candidates that have started by their lead, instead of a search per beat.
+void soundingPitchOffsetsAt (const std::vector<NoteData>& notes, const std::vector<int>& candidates,
+                             const std::vector<double>& beats, std::vector<double>& offsets);
