@@ -21,9 +21,13 @@ bool anyCurveSounds (const std::vector<NoteData>& notes)
     return std::any_of (notes.begin(), notes.end(), [] (const NoteData& n) { return ! n.ghosted && ! n.pitchPoints.empty(); });
 }
 
+// One note's samples: their beats and what the wheel carries there, read
+// in place from the frame's arrays of all samples.
 struct BendSamples
 {
-    std::vector<double> beats, sounding;
+    const double* beats;
+    const double* sounding;
+    int count;
 };
 
 // The beat of sample j of n along a note. The last is taken just inside
@@ -38,12 +42,13 @@ double sampleBeat (const NoteData& note, int j, int steps)
 }
 
 // Whether the sounding offset at any sample differs audibly from the note's own.
-bool differsFromOwn (const NoteData& note, int steps, const BendSamples& s)
+bool differsFromOwn (const NoteData& note, const BendSamples& s)
 {
+    const auto steps = s.count - 1;
     for (int j = 0; j <= steps; ++j)
     {
         const auto own = note.lengthBeats < 0.0001 ? 0.0 : note.pitchOffsetAt ((double) j / (double) steps);
-        if (std::abs (s.sounding[(size_t) j] - own) > audibleDifference)
+        if (std::abs (s.sounding[j] - own) > audibleDifference)
             return true;
     }
     return false;
@@ -110,7 +115,7 @@ void paintBand (NoteCanvas& canvas, const RollPaintContext& context, const NoteD
     const NoteGeometry n (note, context.geometry);
     auto& points = canvas.points;
     points.clear();
-    for (size_t j = 0; j < s.beats.size(); ++j)
+    for (int j = 0; j < s.count; ++j)
         points.push_back (canvas.toLayer ({ context.geometry.beatToX (s.beats[j]), n.pointY (s.sounding[j]) }));
     const auto half = n.rowHeight / 2.0f * canvas.getScale();
 
@@ -164,14 +169,11 @@ void paintBendOverlayLayer (NoteCanvas& canvas, const RollPaintContext& context,
                             beats, sounding);
 
     const RollColours colours (context.theme);
-    BendSamples samples;
     for (const auto& s : sampled)
     {
         const auto& note = context.notes[(size_t) s.position];
-        const auto first = beats.begin() + s.first, last = first + s.steps + 1;
-        samples.beats.assign (first, last);
-        samples.sounding.assign (sounding.begin() + s.first, sounding.begin() + s.first + s.steps + 1);
-        if (differsFromOwn (note, s.steps, samples))
+        const BendSamples samples { beats.data() + s.first, sounding.data() + s.first, s.steps + 1 };
+        if (differsFromOwn (note, samples))
             paintBand (canvas, context, note, samples, note.hasColour ? juce::Colour (note.colA) : colours.accent);
     }
 }

@@ -87,7 +87,6 @@ void NoteCanvas::begin (juce::Graphics& target, juce::Rectangle<int> area)
         tilesX = (w + tileSize - 1) / tileSize;
         tilesY = (h + tileSize - 1) / tileSize;
         dirty.assign ((size_t) (tilesX * tilesY), 0);
-        coverage.assign ((size_t) h + 2, 0.0f);
         rowColours.assign ((size_t) h + 2, 0u);
     }
     layerWidth = w;

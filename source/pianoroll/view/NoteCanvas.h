@@ -117,7 +117,6 @@ private:
     int layerWidth = 0, layerHeight = 0;
     int tilesX = 0, tilesY = 0;
     std::vector<std::uint8_t> dirty;
-    std::vector<float> coverage;
     std::vector<std::uint32_t> rowColours;
     // The gradient whose colours rowColours holds, for rows first .. end.
     struct GradientRows
