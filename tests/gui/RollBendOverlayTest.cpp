@@ -134,3 +134,23 @@ TEST (RollBendOverlay, OnOneStartTheOtherCurveIsBanded)
     EXPECT_TRUE (changedAt (mpe, wheel, r.at (60, 2.0, -1.0))) << "note 60 carried a semitone down";
     EXPECT_FALSE (changedAt (mpe, wheel, r.at (55, 2.0, 1.0))) << "the sounding note has no band";
 }
+
+// Notes that start and end together share their samples and their bands'
+// shapes: each band still lies on its own note's row, and one note of the
+// chord that the wheel follows shows none.
+TEST (RollBendOverlay, EveryNoteOfAChordIsBandedOnItsOwnRow)
+{
+    BendRoll r;
+    r.add (67, 0.0, 4.0, 0.0);
+    r.add (60, 0.0, 4.0, 0.0);
+    r.add (53, 0.0, 4.0, 0.0);
+    r.add (48, 1.0, 2.0, 2.0); // sounds over the chord from beat 1 to 3
+    const auto mpe = r.paint (mpeOutput);
+    const auto wheel = r.paint (pitchWheelOutput);
+    for (const auto row : { 67, 60, 53 })
+    {
+        EXPECT_TRUE (changedAt (mpe, wheel, r.at (row, 2.0, 2.0))) << row << ": banded two rows up";
+        EXPECT_FALSE (changedAt (mpe, wheel, r.at (row, 3.5, 2.0))) << row << ": back at its own pitch after the curve";
+        EXPECT_FALSE (changedAt (mpe, wheel, r.at (row, 2.0, -1.5))) << row << ": nothing below its row";
+    }
+}

@@ -57,11 +57,10 @@ bool differsFromOwn (const NoteData& note, const BendSamples& s)
 // A dashed line (4 px on, 3 px off) along a polyline in layer pixels, each
 // dash a 1 px stroke along the part of the polyline it covers. The dashes'
 // round ends are taken off their length, so each dash covers its 4 px.
-const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points)
+void buildDashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, CoverageProfile& shape)
 {
     const auto s = canvas.getScale();
     const auto radius = 0.5f * s, period = 7.0f * s, on0 = radius, on1 = 4.0f * s - radius;
-    auto& shape = canvas.shapes[0];
     shape.reset (points.front().x - 2.0f * s, points.back().x + 2.0f * s);
 
     // The dash being collected; a long one is stroked in pieces.
@@ -107,27 +106,114 @@ const CoverageProfile& dashedLine (NoteCanvas& canvas, const std::vector<juce::P
         travelled += length;
     }
     strokeDash();
-    return shape;
 }
 
-void paintBand (NoteCanvas& canvas, const RollPaintContext& context, const NoteData& note, const BendSamples& s, juce::Colour c)
+// Notes that start and end together are sampled at the same beats, so the
+// wheel carries the same offsets there and their overlays are one shape at
+// each note's own row. Such a group is sampled once and its shapes built
+// once, by the first note that shows them.
+struct SampleGroup
 {
-    const NoteGeometry n (note, context.geometry);
+    int first = 0, steps = 0;
+    CoverageProfile* band = nullptr;
+    CoverageProfile* dashes = nullptr;
+    float rowCentre = 0.0f; // of the note the shapes were built for
+};
+
+void buildShapes (NoteCanvas& canvas, const RollPaintContext& context, const NoteGeometry& n, const BendSamples& s,
+                  SampleGroup& group, size_t& keptShapesUsed)
+{
+    const auto take = [&]() -> CoverageProfile&
+    {
+        if (keptShapesUsed == canvas.keptShapes.size())
+            canvas.keptShapes.emplace_back();
+        return canvas.keptShapes[keptShapesUsed++];
+    };
     auto& points = canvas.points;
     points.clear();
     for (int j = 0; j < s.count; ++j)
         points.push_back (canvas.toLayer ({ context.geometry.beatToX (s.beats[j]), n.pointY (s.sounding[j]) }));
     const auto half = n.rowHeight / 2.0f * canvas.getScale();
 
-    auto& band = canvas.shapes[1];
-    band.reset (points.front().x - 1.0f, points.back().x + 1.0f);
-    band.addVerticalBand (points.data(), (int) points.size(), half, half);
-    canvas.fill (band, c.withAlpha ((juce::uint8) 0x1f));
+    group.band = &take();
+    group.band->reset (points.front().x - 1.0f, points.back().x + 1.0f);
+    group.band->addVerticalBand (points.data(), (int) points.size(), half, half);
+    group.dashes = &take();
+    buildDashedLine (canvas, points, *group.dashes);
+    group.rowCentre = n.rowCentre();
+}
+
+void paintBand (NoteCanvas& canvas, const NoteGeometry& n, const SampleGroup& group, juce::Colour c)
+{
+    const auto dy = n.rowCentre() - group.rowCentre;
+    canvas.fill (*group.band, c.withAlpha ((juce::uint8) 0x1f), { 0.0f, dy });
     // The edges are the centre line moved up and down, dashes and all.
     const auto edge = n.rowHeight / 2.0f;
-    canvas.fillLines (dashedLine (canvas, points), { { c.withAlpha ((juce::uint8) 0x59), 0.0f },
-                                                     { c.withAlpha ((juce::uint8) 0x33), -edge },
-                                                     { c.withAlpha ((juce::uint8) 0x33), edge } });
+    canvas.fillLines (*group.dashes, { { c.withAlpha ((juce::uint8) 0x59), dy },
+                                       { c.withAlpha ((juce::uint8) 0x33), dy - edge },
+                                       { c.withAlpha ((juce::uint8) 0x33), dy + edge } });
+}
+
+bool startsBefore (const NoteData& a, const NoteData& b) noexcept
+{
+    return a.startBeat != b.startBeat ? a.startBeat < b.startBeat : a.lengthBeats < b.lengthBeats;
+}
+
+// The notes that may show a band, in list order.
+std::vector<int> notesInView (const RollPaintContext& context, const std::vector<int>& visible)
+{
+    const auto width = (float) context.geometry.getWidth();
+    std::vector<int> positions;
+    for (const auto position : visible)
+    {
+        const auto& note = context.notes[(size_t) position];
+        const NoteGeometry n (note, context.geometry);
+        if (! note.ghosted && n.x1() >= RollView::keyStripWidth && n.x0 <= width)
+            positions.push_back (position);
+    }
+    return positions;
+}
+
+// The sample groups of `positions`, the beats of every group's samples and
+// the stretch of beats the notes span.
+struct Sampling
+{
+    std::vector<SampleGroup> groups;
+    std::vector<int> groupOf; // per entry of positions
+    std::vector<double> beats;
+    double from = 0.0, to = 0.0;
+};
+
+Sampling groupBySamples (const RollPaintContext& context, const std::vector<int>& positions)
+{
+    const auto noteAt = [&] (int i) -> const NoteData& { return context.notes[(size_t) positions[(size_t) i]]; };
+    std::vector<int> byTime (positions.size());
+    for (size_t i = 0; i < byTime.size(); ++i)
+        byTime[i] = (int) i;
+    std::sort (byTime.begin(), byTime.end(), [&] (int a, int b) { return startsBefore (noteAt (a), noteAt (b)); });
+
+    Sampling sampling;
+    sampling.groupOf.resize (positions.size());
+    sampling.from = noteAt (byTime.front()).startBeat;
+    sampling.to = std::numeric_limits<double>::lowest();
+    const NoteData* previous = nullptr;
+    for (const auto i : byTime)
+    {
+        const auto& note = noteAt (i);
+        if (previous == nullptr || startsBefore (*previous, note))
+        {
+            SampleGroup group;
+            group.first = (int) sampling.beats.size();
+            group.steps = std::max (12, (int) (NoteGeometry (note, context.geometry).width / 3.0f));
+            for (int j = 0; j <= group.steps; ++j)
+                sampling.beats.push_back (sampleBeat (note, j, group.steps));
+            sampling.groups.push_back (group);
+        }
+        sampling.groupOf[(size_t) i] = (int) sampling.groups.size() - 1;
+        sampling.to = std::max (sampling.to, note.startBeat + note.lengthBeats);
+        previous = &note;
+    }
+    return sampling;
 }
 } // namespace
 
@@ -135,45 +221,31 @@ void paintBendOverlayLayer (NoteCanvas& canvas, const RollPaintContext& context,
 {
     if (! context.live.bound || ! context.live.pitchWheelOutput || ! anyCurveSounds (context.notes))
         return;
-    const auto width = (float) context.geometry.getWidth();
-
-    // The notes that may show a band, and the beats of all their samples.
-    struct Sampled
-    {
-        int position, first, steps;
-    };
-    std::vector<Sampled> sampled;
-    std::vector<double> beats;
-    auto from = std::numeric_limits<double>::max(), to = std::numeric_limits<double>::lowest();
-    for (const auto position : visible)
-    {
-        const auto& note = context.notes[(size_t) position];
-        const NoteGeometry n (note, context.geometry);
-        if (note.ghosted || n.x1() < RollView::keyStripWidth || n.x0 > width)
-            continue;
-        const auto steps = std::max (12, (int) (n.width / 3.0f));
-        sampled.push_back ({ position, (int) beats.size(), steps });
-        for (int j = 0; j <= steps; ++j)
-            beats.push_back (sampleBeat (note, j, steps));
-        from = std::min (from, note.startBeat);
-        to = std::max (to, note.startBeat + note.lengthBeats);
-    }
-    if (sampled.empty())
+    const auto positions = notesInView (context, visible);
+    if (positions.empty())
         return;
+    auto sampling = groupBySamples (context, positions);
 
     // What the wheel carries at every sample, in one pass over the notes
     // that overlap the sampled stretch.
     std::vector<double> sounding;
     soundingPitchOffsetsAt (context.notes,
-                            context.noteIndex.notesNear (from, to, RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh),
-                            beats, sounding);
+                            context.noteIndex.notesNear (sampling.from, sampling.to, RollNoteIndex::anyPitchLow,
+                                                         RollNoteIndex::anyPitchHigh),
+                            sampling.beats, sounding);
 
     const RollColours colours (context.theme);
-    for (const auto& s : sampled)
+    size_t keptShapesUsed = 0;
+    for (size_t i = 0; i < positions.size(); ++i)
     {
-        const auto& note = context.notes[(size_t) s.position];
-        const BendSamples samples { beats.data() + s.first, sounding.data() + s.first, s.steps + 1 };
-        if (differsFromOwn (note, samples))
-            paintBand (canvas, context, note, samples, note.hasColour ? juce::Colour (note.colA) : colours.accent);
+        const auto& note = context.notes[(size_t) positions[i]];
+        auto& group = sampling.groups[(size_t) sampling.groupOf[i]];
+        const BendSamples samples { sampling.beats.data() + group.first, sounding.data() + group.first, group.steps + 1 };
+        if (! differsFromOwn (note, samples))
+            continue;
+        const NoteGeometry n (note, context.geometry);
+        if (group.band == nullptr)
+            buildShapes (canvas, context, n, samples, group, keptShapesUsed);
+        paintBand (canvas, n, group, note.hasColour ? juce::Colour (note.colA) : colours.accent);
     }
 }

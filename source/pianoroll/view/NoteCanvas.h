@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -97,6 +98,9 @@ public:
     // Buffers the painters borrow for one shape at a time.
     std::vector<juce::Point<float>> points;
     std::array<CoverageProfile, 2> shapes;
+    // More of them, for shapes a painter builds once and fills for several
+    // notes of a frame; grown on demand, kept for the next frames.
+    std::deque<CoverageProfile> keptShapes;
 
 private:
     static constexpr int tileSize = 32;
