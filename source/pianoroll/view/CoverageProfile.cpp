@@ -172,6 +172,11 @@ void CoverageProfile::addStroke (const juce::Point<float>* points, int count, fl
 {
     if (count <= 0 || radius <= 0.0f)
         return;
+    if (count == 2 && points[1].x - points[0].x >= flat)
+    {
+        addCapsule (points[0], points[1], radius);
+        return;
+    }
     const auto sideShift = [&] (int segment) -> float
     {
         const auto d = points[segment + 1] - points[segment];
@@ -200,6 +205,69 @@ void CoverageProfile::addStroke (const juce::Point<float>* points, int count, fl
                 addBand (v, points[k + 1], radius);
         }
         before = after;
+    }
+}
+
+// One straight piece with round ends, as a dash is: its two half discs and
+// its two sides in one sweep over its samples. Each sample takes the
+// nearest of the parts that reach it; a side lies outside its end discs, so
+// where both reach a sample the side is the nearer, as addStroke's pieces
+// give. The x of b must be larger than a's.
+void CoverageProfile::addCapsule (juce::Point<float> a, juce::Point<float> b, float radius) noexcept
+{
+    const auto dx = b.x - a.x, dy = b.y - a.y;
+    const auto length = std::sqrt (dx * dx + dy * dy);
+    const auto slope = dy / dx, half = radius * length / dx, shift = radius * dy / length;
+    // The sides reach from the ends moved across the piece by the radius.
+    const auto topFrom = a.x + shift, topTo = b.x + shift, bottomFrom = a.x - shift, bottomTo = b.x - shift;
+    const auto square = radius * radius;
+
+    auto i = firstSampleFrom (a.x - radius);
+    const auto last = lastSampleTo (b.x + radius);
+#if defined(__SSE2__)
+    const auto infinity = _mm_set1_ps (nothingAbove);
+    const auto within = [] (__m128 x, float from, float to)
+    { return _mm_and_ps (_mm_cmpge_ps (x, _mm_set1_ps (from)), _mm_cmple_ps (x, _mm_set1_ps (to))); };
+    const auto select = [] (__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps (_mm_and_ps (mask, yes), _mm_andnot_ps (mask, no)); };
+    // How far above and below its centre an end's disc reaches at x, and where it reaches at all.
+    const auto chordAt = [&] (__m128 x, juce::Point<float> c, __m128& reaches)
+    {
+        const auto d = _mm_sub_ps (x, _mm_set1_ps (c.x));
+        const auto left = _mm_sub_ps (_mm_set1_ps (square), _mm_mul_ps (d, d));
+        reaches = _mm_cmpge_ps (left, _mm_setzero_ps());
+        return _mm_sqrt_ps (_mm_max_ps (left, _mm_setzero_ps()));
+    };
+    for (; i + 3 <= last; i += 4)
+    {
+        const auto x = sampleXs (i);
+        __m128 reachesA, reachesB;
+        const auto chordA = chordAt (x, a, reachesA), chordB = chordAt (x, b, reachesB);
+        const auto centre = _mm_add_ps (_mm_set1_ps (a.y), _mm_mul_ps (_mm_set1_ps (slope), _mm_sub_ps (x, _mm_set1_ps (a.x))));
+        const auto ay = _mm_set1_ps (a.y), by = _mm_set1_ps (b.y), halfV = _mm_set1_ps (half);
+
+        auto t = select (within (x, topFrom, topTo), _mm_sub_ps (centre, halfV), infinity);
+        t = _mm_min_ps (t, select (reachesA, _mm_sub_ps (ay, chordA), infinity));
+        t = _mm_min_ps (t, select (reachesB, _mm_sub_ps (by, chordB), infinity));
+        extendTops (i, t);
+
+        const auto minusInfinity = _mm_set1_ps (nothingBelow);
+        auto u = select (within (x, bottomFrom, bottomTo), _mm_add_ps (centre, halfV), minusInfinity);
+        u = _mm_max_ps (u, select (reachesA, _mm_add_ps (ay, chordA), minusInfinity));
+        u = _mm_max_ps (u, select (reachesB, _mm_add_ps (by, chordB), minusInfinity));
+        extendBottoms (i, u);
+    }
+#endif
+    for (; i <= last; ++i)
+    {
+        const auto x = sampleX (i);
+        const auto centre = a.y + slope * (x - a.x);
+        if (x >= topFrom && x <= topTo)
+            includeTop (i, centre - half);
+        if (x >= bottomFrom && x <= bottomTo)
+            includeBottom (i, centre + half);
+        for (const auto c : { a, b })
+            if (std::abs (x - c.x) <= radius)
+                include (i, c.y - halfChord (radius, x - c.x), c.y + halfChord (radius, x - c.x));
     }
 }
 

@@ -56,6 +56,7 @@ private:
     void addDiscTop (juce::Point<float> c, float radius, float from, float to) noexcept;
     void addDiscBottom (juce::Point<float> c, float radius, float from, float to) noexcept;
     void addBand (juce::Point<float> a, juce::Point<float> b, float radius) noexcept;
+    void addCapsule (juce::Point<float> a, juce::Point<float> b, float radius) noexcept;
     // Samples first..last reach the arc of the circle around c (its upper
     // half for tops, lower for bottoms), or the line through a of the given
     // slope moved up (tops) or down (bottoms) by offset, where that reaches
