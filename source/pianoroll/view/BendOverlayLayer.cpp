@@ -56,23 +56,13 @@ bool differsFromOwn (const NoteData& note, const BendSamples& s)
 
 // A dashed line (4 px on, 3 px off) along a polyline in layer pixels, each
 // dash a 1 px stroke along the part of the polyline it covers. The dashes'
-// round ends are taken off their length, so each dash covers its 4 px.
+// round ends are taken off their length, so each dash covers its 4 px. A
+// dash over a corner is its two straight pieces, joined round where they meet.
 void buildDashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, CoverageProfile& shape)
 {
     const auto s = canvas.getScale();
     const auto radius = 0.5f * s, period = 7.0f * s, on0 = radius, on1 = 4.0f * s - radius;
     shape.reset (points.front().x - 2.0f * s, points.back().x + 2.0f * s);
-
-    // The dash being collected; a long one is stroked in pieces.
-    constexpr int capacity = 16;
-    juce::Point<float> dash[capacity];
-    int collected = 0;
-    const auto strokeDash = [&]
-    {
-        if (collected > 1)
-            shape.addStroke (dash, collected, radius);
-        collected = 0;
-    };
 
     auto travelled = 0.0f;
     for (size_t k = 0; k + 1 < points.size(); ++k)
@@ -88,24 +78,11 @@ void buildDashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>&
             const auto to = std::min (start + on1, travelled + length) - travelled;
             if (! (to > from))
                 continue;
-            if (from > 0.0f || collected == 0)
-            {
-                strokeDash();
-                dash[collected++] = a + (b - a) * (from / length);
-            }
-            if (collected == capacity)
-            {
-                const auto last = dash[capacity - 1];
-                strokeDash();
-                dash[collected++] = last;
-            }
-            dash[collected++] = a + (b - a) * (to / length);
-            if (to < length)
-                strokeDash();
+            const juce::Point<float> piece[] { a + (b - a) * (from / length), a + (b - a) * (to / length) };
+            shape.addStroke (piece, 2, radius);
         }
         travelled += length;
     }
-    strokeDash();
 }
 
 // Notes that start and end together are sampled at the same beats, so the

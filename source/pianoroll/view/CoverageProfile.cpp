@@ -312,11 +312,11 @@ void CoverageProfile::addVerticalBand (const juce::Point<float>* points, int cou
     {
         const auto a = points[k], b = points[k + 1];
         const auto dx = b.x - a.x;
-        const auto last = lastSampleTo (b.x);
-        for (auto i = firstSampleFrom (a.x); i <= last; ++i)
-        {
-            const auto y = dx < flat ? std::min (a.y, b.y) : a.y + (b.y - a.y) * (sampleX (i) - a.x) / dx;
-            include (i, y - above, y + below);
-        }
+        const auto first = firstSampleFrom (a.x), last = lastSampleTo (b.x);
+        // A vertical step keeps the higher end, as its samples would round to.
+        const auto slope = dx < flat ? 0.0f : (b.y - a.y) / dx;
+        const juce::Point<float> from { a.x, dx < flat ? std::min (a.y, b.y) : a.y };
+        extendToLine (first, last, from, slope, above, true);
+        extendToLine (first, last, from, slope, below, false);
     }
 }
