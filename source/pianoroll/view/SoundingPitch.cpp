@@ -1,7 +1,7 @@
 #include "pianoroll/view/SoundingPitch.h"
 
 #include <algorithm>
-#include <numeric>
+#include <utility>
 
 #include "engine/OutputMode.h"
 
@@ -59,9 +59,12 @@ void soundingPitchOffsetsAt (const std::vector<NoteData>& notes, const std::vect
     }
     std::sort (byStart.begin(), byStart.end(), [] (const Candidate& a, const Candidate& b) { return a.start < b.start; });
 
-    std::vector<int> order (beats.size());
-    std::iota (order.begin(), order.end(), 0);
-    std::sort (order.begin(), order.end(), [&beats] (int a, int b) { return beats[(size_t) a] < beats[(size_t) b]; });
+    // The beats in time order, each with its place; sorted by value, not
+    // through the indices, so that the sort reads its keys in sequence.
+    std::vector<std::pair<double, int>> order (beats.size());
+    for (size_t i = 0; i < beats.size(); ++i)
+        order[i] = { beats[i], (int) i };
+    std::sort (order.begin(), order.end());
 
     // A heap of the candidates started so far, the wheel's lead on top
     // (equal leads: the first in the list). One that has ended is dropped
@@ -79,9 +82,8 @@ void soundingPitchOffsetsAt (const std::vector<NoteData>& notes, const std::vect
     started.reserve (byStart.size());
     std::size_t next = 0;
     offsets.assign (beats.size(), 0.0);
-    for (const auto i : order)
+    for (const auto& [beat, i] : order)
     {
-        const auto beat = beats[(size_t) i];
         for (; next < byStart.size() && byStart[next].start <= beat; ++next)
         {
             started.push_back ((int) next);
