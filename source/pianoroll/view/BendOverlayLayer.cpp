@@ -94,30 +94,24 @@ struct SampleGroup
     int first = 0, steps = 0;
     CoverageProfile* band = nullptr;
     CoverageProfile* dashes = nullptr;
+    bool built = false;
     float rowCentre = 0.0f; // of the note the shapes were built for
 };
 
 void buildShapes (NoteCanvas& canvas, const RollPaintContext& context, const NoteGeometry& n, const BendSamples& s,
-                  SampleGroup& group, size_t& keptShapesUsed)
+                  SampleGroup& group)
 {
-    const auto take = [&]() -> CoverageProfile&
-    {
-        if (keptShapesUsed == canvas.keptShapes.size())
-            canvas.keptShapes.emplace_back();
-        return canvas.keptShapes[keptShapesUsed++];
-    };
     auto& points = canvas.points;
     points.clear();
     for (int j = 0; j < s.count; ++j)
         points.push_back (canvas.toLayer ({ context.geometry.beatToX (s.beats[j]), n.pointY (s.sounding[j]) }));
     const auto half = n.rowHeight / 2.0f * canvas.getScale();
 
-    group.band = &take();
     group.band->reset (points.front().x - 1.0f, points.back().x + 1.0f);
     group.band->addVerticalBand (points.data(), (int) points.size(), half, half);
-    group.dashes = &take();
     buildDashedLine (canvas, points, *group.dashes);
     group.rowCentre = n.rowCentre();
+    group.built = true;
 }
 
 void paintBand (NoteCanvas& canvas, const NoteGeometry& n, const SampleGroup& group, juce::Colour c)
@@ -211,18 +205,27 @@ void paintBendOverlayLayer (NoteCanvas& canvas, const RollPaintContext& context,
                                                          RollNoteIndex::anyPitchHigh),
                             sampling.beats, sounding);
 
+    // Each group's two shapes, kept by the canvas from frame to frame.
+    auto& groups = sampling.groups;
+    if (canvas.keptShapes.size() < 2 * groups.size())
+        canvas.keptShapes.resize (2 * groups.size());
+    for (size_t g = 0; g < groups.size(); ++g)
+    {
+        groups[g].band = &canvas.keptShapes[2 * g];
+        groups[g].dashes = &canvas.keptShapes[2 * g + 1];
+    }
+
     const RollColours colours (context.theme);
-    size_t keptShapesUsed = 0;
     for (size_t i = 0; i < positions.size(); ++i)
     {
         const auto& note = context.notes[(size_t) positions[i]];
-        auto& group = sampling.groups[(size_t) sampling.groupOf[i]];
+        auto& group = groups[(size_t) sampling.groupOf[i]];
         const BendSamples samples { sampling.beats.data() + group.first, sounding.data() + group.first, group.steps + 1 };
         if (! differsFromOwn (note, samples))
             continue;
         const NoteGeometry n (note, context.geometry);
-        if (group.band == nullptr)
-            buildShapes (canvas, context, n, samples, group, keptShapesUsed);
+        if (! group.built)
+            buildShapes (canvas, context, n, samples, group);
         paintBand (canvas, n, group, note.hasColour ? juce::Colour (note.colA) : colours.accent);
     }
 }

@@ -267,7 +267,10 @@ void CoverageProfile::addCapsule (juce::Point<float> a, juce::Point<float> b, fl
             includeBottom (i, centre + half);
         for (const auto c : { a, b })
             if (std::abs (x - c.x) <= radius)
-                include (i, c.y - halfChord (radius, x - c.x), c.y + halfChord (radius, x - c.x));
+            {
+                const auto chord = halfChord (radius, x - c.x);
+                include (i, c.y - chord, c.y + chord);
+            }
     }
 }
 
@@ -313,7 +316,7 @@ void CoverageProfile::addVerticalBand (const juce::Point<float>* points, int cou
         const auto a = points[k], b = points[k + 1];
         const auto dx = b.x - a.x;
         const auto first = firstSampleFrom (a.x), last = lastSampleTo (b.x);
-        // A vertical step keeps the higher end, as its samples would round to.
+        // A step with no width follows its higher end.
         const auto slope = dx < flat ? 0.0f : (b.y - a.y) / dx;
         const juce::Point<float> from { a.x, dx < flat ? std::min (a.y, b.y) : a.y };
         extendToLine (first, last, from, slope, above, true);

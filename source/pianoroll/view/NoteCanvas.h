@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -99,8 +98,8 @@ public:
     std::vector<juce::Point<float>> points;
     std::array<CoverageProfile, 2> shapes;
     // More of them, for shapes a painter builds once and fills for several
-    // notes of a frame; grown on demand, kept for the next frames.
-    std::deque<CoverageProfile> keptShapes;
+    // notes of a frame; grown by the painter, kept for the next frames.
+    std::vector<CoverageProfile> keptShapes;
 
 private:
     static constexpr int tileSize = 32;
