@@ -38,6 +38,31 @@ std::vector<NoteData> makeOverlappingSketch (int count, int stride, bool stagger
     }
     return notes;
 }
+
+// The sketch, its time index and the frame both benchmarks paint, in
+// pitch-wheel or in MPE output.
+struct OverlayBench
+{
+    OverlayBench (int count, int stride, bool staggered, bool pitchWheel)
+        : notes (makeOverlappingSketch (count, stride, staggered))
+    {
+        index.rebuild (notes);
+        live.bound = true;
+        live.pitchWheelOutput = pitchWheel;
+    }
+
+    RollPaintContext context() const
+    {
+        return { model, notes, index, getThemeManager(), images, RollGeometry (model.view, frameWidth, frameHeight), live };
+    }
+
+    RollModel model;
+    std::vector<NoteData> notes;
+    RollNoteIndex index;
+    RollImages images;
+    RollLiveState live;
+    juce::Image frame { juce::Image::ARGB, frameWidth, frameHeight, true, juce::SoftwareImageType() };
+};
 } // namespace
 
 // The overlay alone, as the notes layer paints it under the notes in
@@ -46,23 +71,15 @@ std::vector<NoteData> makeOverlappingSketch (int count, int stride, bool stagger
 // every note; 0: none), and whether the notes of a beat are staggered.
 static void BM_RollBendOverlay (benchmark::State& state)
 {
-    RollModel model;
-    const auto notes = makeOverlappingSketch ((int) state.range (0), (int) state.range (1), state.range (2) != 0);
-    RollNoteIndex index;
-    index.rebuild (notes);
-    RollImages images;
-    RollLiveState live;
-    live.bound = true;
-    live.pitchWheelOutput = true;
-
-    juce::Image frame (juce::Image::ARGB, frameWidth, frameHeight, true, juce::SoftwareImageType());
-    const RollPaintContext context { model, notes, index, getThemeManager(), images, RollGeometry (model.view, frameWidth, frameHeight), live };
-    const auto visible = index.notesNear (context.geometry.xToBeat (RollView::keyStripWidth), context.geometry.xToBeat ((float) frameWidth),
-                                          RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
+    OverlayBench bench ((int) state.range (0), (int) state.range (1), state.range (2) != 0, true);
+    const auto context = bench.context();
+    const auto visible = bench.index.notesNear (context.geometry.xToBeat (RollView::keyStripWidth),
+                                                context.geometry.xToBeat ((float) frameWidth),
+                                                RollNoteIndex::anyPitchLow, RollNoteIndex::anyPitchHigh);
     NoteCanvas canvas;
     for (auto _ : state)
     {
-        juce::Graphics g (frame);
+        juce::Graphics g (bench.frame);
         canvas.begin (g, context.getNoteArea().toNearestInt());
         paintBendOverlayLayer (canvas, context, visible);
         canvas.end (g);
@@ -85,24 +102,13 @@ BENCHMARK (BM_RollBendOverlay)
 // whether a beat's notes are staggered, pitch-wheel output.
 static void BM_RollNotesLayerOutput (benchmark::State& state)
 {
-    RollModel model;
-    const auto notes = makeOverlappingSketch (visibleNotes, (int) state.range (0), state.range (1) != 0);
-    RollNoteIndex index;
-    index.rebuild (notes);
-    RollImages images;
-    images.load (juce::Colours::black);
-    RollLiveState live;
-    live.bound = true;
-    live.pitchWheelOutput = state.range (2) != 0;
-
-    juce::Image frame (juce::Image::ARGB, frameWidth, frameHeight, true, juce::SoftwareImageType());
+    OverlayBench bench (visibleNotes, (int) state.range (0), state.range (1) != 0, state.range (2) != 0);
+    bench.images.load (juce::Colours::black);
     const juce::SharedResourcePointer<NoteCanvas> keptAsTheEditorKeepsIt;
     for (auto _ : state)
     {
-        juce::Graphics g (frame);
-        const RollPaintContext context { model, notes, index, getThemeManager(), images,
-                                         RollGeometry (model.view, frameWidth, frameHeight), live };
-        paintNotesLayer (g, context);
+        juce::Graphics g (bench.frame);
+        paintNotesLayer (g, bench.context());
         benchmark::ClobberMemory();
     }
 }

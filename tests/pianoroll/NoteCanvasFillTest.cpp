@@ -34,23 +34,15 @@ float overlap (float top, float bottom, float y)
     return std::max (0.0f, std::min (bottom, y + 1.0f) - std::max (top, y));
 }
 
-// One pass of a shape over `into`, pixel by pixel: moved by `shift` samples
-// and dy rows, or its outline `outline` to either side of its top and bottom.
 // The colour of row r of a gradient from `top` at y0 to `bottom` at y1.
 juce::Colour gradientAt (juce::Colour top, float y0, juce::Colour bottom, float y1, int r)
 {
     return top.interpolatedWith (bottom, juce::jlimit (0.0f, 1.0f, ((float) r + 0.5f - y0) / (y1 - y0)));
 }
 
-// One pass of a shape over `into`, pixel by pixel, each row in its own colour.
-template <typename RowColour>
-void referenceFillRows (Pixels& into, const CoverageProfile& shape, RowColour&& rowColour, int shift, float dy, float outline);
-
-void referenceFill (Pixels& into, const CoverageProfile& shape, juce::Colour colour, int shift, float dy, float outline)
-{
-    referenceFillRows (into, shape, [colour] (int) { return colour; }, shift, dy, outline);
-}
-
+// One pass of a shape over `into`, pixel by pixel, each row in its own
+// colour: moved by `shift` samples and dy rows, or its outline `outline` to
+// either side of its top and bottom.
 template <typename RowColour>
 void referenceFillRows (Pixels& into, const CoverageProfile& shape, RowColour&& rowColour, int shift, float dy, float outline)
 {
@@ -74,6 +66,11 @@ void referenceFillRows (Pixels& into, const CoverageProfile& shape, RowColour&& 
             if (cover != 0)
                 pixelquad::blendPixel (into[(size_t) (r * width + c)], src, cover);
         }
+}
+
+void referenceFill (Pixels& into, const CoverageProfile& shape, juce::Colour colour, int shift, float dy, float outline)
+{
+    referenceFillRows (into, shape, [colour] (int) { return colour; }, shift, dy, outline);
 }
 
 void expectSamePixels (const Pixels& actual, const Pixels& expected)

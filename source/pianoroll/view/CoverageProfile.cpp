@@ -225,7 +225,8 @@ void CoverageProfile::addCapsule (juce::Point<float> a, juce::Point<float> b, fl
     auto i = firstSampleFrom (a.x - radius);
     const auto last = lastSampleTo (b.x + radius);
 #if defined(__SSE2__)
-    const auto infinity = _mm_set1_ps (nothingAbove);
+    const auto infinity = _mm_set1_ps (nothingAbove), minusInfinity = _mm_set1_ps (nothingBelow);
+    const auto ay = _mm_set1_ps (a.y), by = _mm_set1_ps (b.y), halfV = _mm_set1_ps (half);
     const auto within = [] (__m128 x, float from, float to)
     { return _mm_and_ps (_mm_cmpge_ps (x, _mm_set1_ps (from)), _mm_cmple_ps (x, _mm_set1_ps (to))); };
     const auto select = [] (__m128 mask, __m128 yes, __m128 no) { return _mm_or_ps (_mm_and_ps (mask, yes), _mm_andnot_ps (mask, no)); };
@@ -242,15 +243,13 @@ void CoverageProfile::addCapsule (juce::Point<float> a, juce::Point<float> b, fl
         const auto x = sampleXs (i);
         __m128 reachesA, reachesB;
         const auto chordA = chordAt (x, a, reachesA), chordB = chordAt (x, b, reachesB);
-        const auto centre = _mm_add_ps (_mm_set1_ps (a.y), _mm_mul_ps (_mm_set1_ps (slope), _mm_sub_ps (x, _mm_set1_ps (a.x))));
-        const auto ay = _mm_set1_ps (a.y), by = _mm_set1_ps (b.y), halfV = _mm_set1_ps (half);
+        const auto centre = _mm_add_ps (ay, _mm_mul_ps (_mm_set1_ps (slope), _mm_sub_ps (x, _mm_set1_ps (a.x))));
 
         auto t = select (within (x, topFrom, topTo), _mm_sub_ps (centre, halfV), infinity);
         t = _mm_min_ps (t, select (reachesA, _mm_sub_ps (ay, chordA), infinity));
         t = _mm_min_ps (t, select (reachesB, _mm_sub_ps (by, chordB), infinity));
         extendTops (i, t);
 
-        const auto minusInfinity = _mm_set1_ps (nothingBelow);
         auto u = select (within (x, bottomFrom, bottomTo), _mm_add_ps (centre, halfV), minusInfinity);
         u = _mm_max_ps (u, select (reachesA, _mm_add_ps (ay, chordA), minusInfinity));
         u = _mm_max_ps (u, select (reachesB, _mm_add_ps (by, chordB), minusInfinity));
