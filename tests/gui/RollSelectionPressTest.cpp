@@ -116,6 +116,13 @@ struct EditorRoll
     int base = 60;
 };
 
+bool anyNoteOn (const std::vector<juce::MidiMessage>& messages)
+{
+    for (const auto& m : messages)
+        if (m.isNoteOn())
+            return true;
+    return false;
+}
 } // namespace
 
 TEST (RollPencilSelectionBox, AHandleScalesTheSelectionAsOneUndoStep)
@@ -183,4 +190,68 @@ TEST (RollPencilSelectionBox, APressOnASelectedNoteCarriesTheWholeSelection)
         EXPECT_EQ (e.undoSteps(), steps + 1);
         EXPECT_TRUE (e.roll().model.overlays.selectionBoxActive);
     }
+}
+
+TEST (RollStampPress, ANoteMovesAloneAndANoteOfASelectionCarriesIt)
+{
+    EditorRoll e;
+    e.roll().model.tools.currentTool = stampTool;
+    const auto p = e.base;
+    const auto a = e.add (p - 3, 1.0, 1.0);
+    const auto b = e.add (p, 3.0, 1.0);
+    const auto c = e.add (p + 3, 5.0, 1.0);
+    e.takePreviews();
+
+    // One note, taken alone, silently: no chord is stamped.
+    e.drag (e.at (1.5, p - 3), e.at (2.5, p - 1));
+    ASSERT_EQ (e.noteCount(), 3u);
+    EXPECT_EQ (e.note (a).noteNumber, p - 1);
+    EXPECT_DOUBLE_EQ (e.note (a).startBeat, 2.0);
+    EXPECT_DOUBLE_EQ (e.note (b).startBeat, 3.0);
+    EXPECT_EQ (e.undoSteps(), 1u);
+    EXPECT_FALSE (anyNoteOn (e.takePreviews()));
+    EXPECT_FALSE (e.roll().model.chords.pressOnNotes);
+
+    // Shift adds the others to the selection; dragging one of them carries all.
+    e.click (e.at (3.5, p), shiftKey);
+    e.click (e.at (5.5, p + 3), shiftKey);
+    ASSERT_EQ (e.roll().model.selection.selectedNotes, (std::set<int> { a, b, c }));
+    EXPECT_EQ (e.undoSteps(), 1u);
+
+    e.drag (e.at (3.5, p), e.at (4.5, p));
+    ASSERT_EQ (e.noteCount(), 3u);
+    EXPECT_DOUBLE_EQ (e.note (a).startBeat, 3.0);
+    EXPECT_DOUBLE_EQ (e.note (b).startBeat, 4.0);
+    EXPECT_DOUBLE_EQ (e.note (c).startBeat, 6.0);
+    EXPECT_EQ (e.note (c).noteNumber, p + 3);
+    EXPECT_EQ (e.undoSteps(), 2u);
+
+    e.processor.noteStore.undo();
+    EXPECT_DOUBLE_EQ (e.note (a).startBeat, 2.0);
+    EXPECT_DOUBLE_EQ (e.note (c).startBeat, 5.0);
+}
+
+TEST (RollStampPress, HighlightSelectOnEmptySpaceDrawsABoxThatSelects)
+{
+    EditorRoll e;
+    e.roll().model.tools.currentTool = stampTool;
+    const auto p = e.base;
+    const auto a = e.add (p - 2, 1.0, 1.0);
+    const auto b = e.add (p + 2, 2.0, 1.0);
+    e.add (p + 6, 6.0, 1.0);
+
+    const auto from = e.at (0.5, p + 4), to = e.at (3.5, p - 4);
+    e.mouse->hold (ctrlKey);
+    e.mouse->press (from.x, from.y);
+    e.mouse->dragTo (to.x, to.y);
+    EXPECT_TRUE (e.roll().model.overlays.boxSelecting);
+    EXPECT_TRUE (e.roll().model.chords.pressOnNotes);
+    e.mouse->release (to.x, to.y);
+    e.mouse->hold (0);
+
+    EXPECT_EQ (e.roll().model.selection.selectedNotes, (std::set<int> { a, b }));
+    EXPECT_FALSE (e.roll().model.overlays.boxSelecting);
+    EXPECT_FALSE (e.roll().model.chords.pressOnNotes);
+    EXPECT_EQ (e.noteCount(), 3u);
+    EXPECT_EQ (e.undoSteps(), 0u);
 }
