@@ -123,6 +123,13 @@ bool anyNoteOn (const std::vector<juce::MidiMessage>& messages)
             return true;
     return false;
 }
+
+void expectFlatLane (const std::vector<PitchPoint>& lane, double value, const char* name)
+{
+    ASSERT_EQ (lane.size(), 2u) << name;
+    EXPECT_DOUBLE_EQ (lane[0].v, value) << name;
+    EXPECT_DOUBLE_EQ (lane[1].v, value) << name;
+}
 } // namespace
 
 TEST (RollPencilSelectionBox, AHandleScalesTheSelectionAsOneUndoStep)
@@ -254,4 +261,49 @@ TEST (RollStampPress, HighlightSelectOnEmptySpaceDrawsABoxThatSelects)
     EXPECT_FALSE (e.roll().model.chords.pressOnNotes);
     EXPECT_EQ (e.noteCount(), 3u);
     EXPECT_EQ (e.undoSteps(), 0u);
+}
+
+TEST (RollNewNoteExpression, StampedNotesAndAnEndMarkerClickTakeTheExpressionDefaults)
+{
+    EditorRoll e;
+    auto& defaults = e.roll().model.expressionDefaults;
+    defaults.mode = 1;
+    defaults.manualExpression = { 0.7, 0.2, 0.9 };
+    const auto p = e.base;
+
+    // A stamped chord: every note, in the chord's one undo step.
+    e.roll().model.tools.currentTool = stampTool;
+    e.click (e.at (1.0, p));
+    const auto stamped = e.processor.noteStore.copyNotes();
+    ASSERT_EQ (stamped.size(), 3u);
+    for (const auto& n : stamped)
+    {
+        expectFlatLane (n.pressurePoints, 0.7, "pressure");
+        expectFlatLane (n.slidePoints, 0.2, "slide");
+        expectFlatLane (n.panPoints, 0.9, "pan");
+    }
+    EXPECT_EQ (e.undoSteps(), 1u);
+    e.processor.noteStore.undo();
+    e.roll().refreshFromStore();
+    ASSERT_EQ (e.noteCount(), 0u);
+
+    // A still click on a selected curved note's end marker places a note.
+    e.roll().model.tools.currentTool = pencilTool;
+    const auto curved = e.add (p, 1.0, 2.0, { { 0.0, 0.0 }, { 0.5, 0.0 } });
+    e.add (p + 4, 1.0, 8.0);
+    e.boxSelect (0.5, p + 6, 9.5, p - 2);
+    ASSERT_EQ (e.roll().model.selection.selectedNotes.count (curved), 1u);
+    const auto steps = e.undoSteps();
+    auto marker = e.at (3.0, p);
+    marker.x += 6.0f;
+    e.click (marker);
+
+    ASSERT_EQ (e.noteCount(), 3u);
+    EXPECT_EQ (e.undoSteps(), steps + 1);
+    const auto placed = e.processor.noteStore.copyNotes().back();
+    EXPECT_EQ (placed.noteNumber, p);
+    EXPECT_DOUBLE_EQ (e.note (curved).lengthBeats, 2.0);
+    expectFlatLane (placed.pressurePoints, 0.7, "pressure");
+    expectFlatLane (placed.slidePoints, 0.2, "slide");
+    expectFlatLane (placed.panPoints, 0.9, "pan");
 }

@@ -5,6 +5,7 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/commands/StampChord.h"
 #include "pianoroll/input/BoxSelectGesture.h"
+#include "pianoroll/input/DefaultExpression.h"
 #include "pianoroll/input/NoteMoveGesture.h"
 #include "pianoroll/input/SelectionMoveGesture.h"
 #include "pianoroll/input/RollChordServices.h"
@@ -128,7 +129,8 @@ void StampGesture::release (RollEditContext& context, const RollPointer& pointer
         return;
     chords.stampDragging = false;
     const auto length = stampLengthForRelease (context.model, context.geometry, pointer.position.x);
-    commitStampChord (context.model, context.store, chords.dragRoot, chords.dragStartBeat, length);
+    commitStampChord (context.model, context.store, chords.dragRoot, chords.dragStartBeat, length,
+                      [&context] (int id) { applyDefaultExpression (context, id); });
 }
 
 void StampGesture::disarm (RollModel& model) const
