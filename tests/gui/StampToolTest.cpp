@@ -313,7 +313,15 @@ TEST (StampTool, TheGhostFollowsThePointerAndHidesOverNotesPresses)
     const auto away = paintAt (xOf (12.0), centreOf (40));
     EXPECT_NE (withGhost.getPixelAt (probe.x, probe.y), away.getPixelAt (probe.x, probe.y));
 
-    s.roll.model.chords.pressOnNotes = true;
+    // While a press on a note holds, the ghost is hidden; the release
+    // brings it back.
+    s.store.createNote (52, 12.0, 1.0);
+    s.roll.refreshFromStore();
+    s.mouse->pause();
+    s.mouse->press (xOf (12.5), centreOf (52));
     const auto hidden = paintAt (xOf (2.0), centreOf (60));
     EXPECT_EQ (hidden.getPixelAt (probe.x, probe.y), away.getPixelAt (probe.x, probe.y));
+    s.mouse->release (xOf (12.5), centreOf (52));
+    const auto shownAgain = paintAt (xOf (2.0), centreOf (60));
+    EXPECT_EQ (shownAgain.getPixelAt (probe.x, probe.y), withGhost.getPixelAt (probe.x, probe.y));
 }

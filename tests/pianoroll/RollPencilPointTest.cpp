@@ -195,9 +195,9 @@ TEST (RollPencilPress, CtrlBendsTheCurveByTheFractionAndLettingGoTakesItBack)
 {
     F f;
     const auto id = f.add (makeNote (0, 60, 2.0, 1.0, { { 0.0, 0.0 }, { 1.0, 0.0 } }));
-    // A selected note under the selection box moves without a segment edit.
-    f.model.selection.selectedNotes = { id };
-    f.model.overlays.selectionBoxActive = true;
+    // One of two selected notes: the press moves notes, not a segment.
+    const auto other = f.add (makeNote (0, 50, 6.0, 1.0));
+    f.model.selection.selectedNotes = { id, other };
     const auto y = centreOf (60);
     f.press (190, y);
     f.held.ctrl = true;

@@ -12,6 +12,7 @@
 #include "pianoroll/input/HandleDragGesture.h"
 #include "pianoroll/input/NewNoteGesture.h"
 #include "pianoroll/input/NoteMoveGesture.h"
+#include "pianoroll/input/PencilSelectionBoxPress.h"
 #include "pianoroll/input/PointDragGesture.h"
 #include "pianoroll/input/ResizeGesture.h"
 #include "pianoroll/input/RollEditHelpers.h"
@@ -377,17 +378,6 @@ RollPress sharedSteps (RollEditContext& context, const RollPointer& pointer, boo
     }
     return pressOnBody (context, pointer, *note);
 }
-
-// The Pencil's selection box gives way when the press is off the selection.
-void dropSelectionBoxOffSelection (RollEditContext& context, const RollPointer& pointer)
-{
-    auto& model = context.model;
-    if (! model.overlays.selectionBoxActive)
-        return;
-    const auto n = context.hitTests().noteAt (xOf (pointer), yOf (pointer));
-    if (n < 0 || ! model.selection.isNoteSelected (n))
-        model.overlays.selectionBoxActive = false;
-}
 } // namespace
 
 RollPress PencilPointPress::press (RollEditContext& context, const RollPointer& pointer) const
@@ -400,7 +390,8 @@ RollPress PencilPointPress::press (RollEditContext& context, const RollPointer& 
     const bool pencil = tool == pencilTool;
     if (pencil)
     {
-        dropSelectionBoxOffSelection (context, pointer);
+        if (const auto result = pressPencilSelectionBox (context, pointer); result != goOn)
+            return result;
         if (isAddPitchPointsDown (pointer) && ! isHighlightSelectDown (pointer)
             && context.hitTests().noteAt (xOf (pointer), yOf (pointer)) < 0)
             if (const auto result = addCurvePoint (context, pointer); result != goOn)

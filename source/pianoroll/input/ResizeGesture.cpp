@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/NoteStore.h"
+#include "pianoroll/input/DefaultExpression.h"
 #include "pianoroll/input/PitchLfoRebuild.h"
 #include "pianoroll/input/RollEditHelpers.h"
 
@@ -82,6 +83,7 @@ void placeNoteInstead (RollEditContext& context, const RollPointer& pointer)
     const auto id = context.store.createNote (geometry.yToPitch (pointer.position.y), std::max (0.0, beat), length);
     if (id < 0)
         return;
+    applyDefaultExpression (context, id);
     refreshNotes (context);
     context.model.selection.focusNoteId = id;
     context.model.selection.selectedNotes = { id };

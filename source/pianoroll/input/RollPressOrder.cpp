@@ -25,6 +25,7 @@
 #include "pianoroll/input/CustomChordDialogGesture.h"
 #include "pianoroll/input/PerformTakeGesture.h"
 #include "pianoroll/input/StampGesture.h"
+#include "pianoroll/input/StampGhostVeil.h"
 #include "pianoroll/input/RightClickPress.h"
 #include "pianoroll/input/BrushStrokeGesture.h"
 #include "pianoroll/input/CutLineGesture.h"
@@ -113,5 +114,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<PlayStartGesture>());
     gestures.add (std::make_unique<LoopRangeGesture>());
     gestures.add (std::make_unique<LoopEndGesture>());
+    // Last: it only hides the Stamp ghost while another gesture runs.
+    gestures.add (std::make_unique<StampGhostVeil>());
     return gestures;
 }

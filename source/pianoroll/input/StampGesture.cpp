@@ -4,6 +4,10 @@
 
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/commands/StampChord.h"
+#include "pianoroll/input/BoxSelectGesture.h"
+#include "pianoroll/input/DefaultExpression.h"
+#include "pianoroll/input/NoteMoveGesture.h"
+#include "pianoroll/input/SelectionMoveGesture.h"
 #include "pianoroll/input/RollChordServices.h"
 #include "pianoroll/model/GridSnap.h"
 #include "settings/KeyBindings.h"
@@ -67,12 +71,13 @@ RollPress StampGesture::press (RollEditContext& context, const RollPointer& poin
         {
             if (! pointer.shift)
                 selection.selectedNotes.clear();
-            chords.pressOnNotes = true;
+            BoxSelectGesture::arm (context, pointer, false);
         }
         else
         {
             toggleWithFocus (selection, n, false);
         }
+        chords.pressOnNotes = true;
         return RollPress::takenAndRepaint;
     }
 
@@ -88,18 +93,28 @@ RollPress StampGesture::press (RollEditContext& context, const RollPointer& poin
         return RollPress::takenAndRepaint;
     }
 
-    if (pointer.shift)
-        toggleWithFocus (selection, n, true);
-    else if (! (selection.selectedNotes.size() > 1 && selection.selectedNotes.count (n) > 0))
-        selection.selectedNotes = { n };
-    selection.focusNoteId = selection.selectedNotes.count (n) > 0 ? n : selection.focusNoteId;
     chords.pressOnNotes = true;
+    if (pointer.shift)
+    {
+        toggleWithFocus (selection, n, true);
+        return RollPress::takenAndRepaint;
+    }
+    // A note of a wider selection carries the selection; any other note is
+    // taken alone. Neither sounds: the Stamp tool previews chords, not notes.
+    selection.focusNoteId = n;
+    if (selection.selectedNotes.size() > 1 && selection.selectedNotes.count (n) > 0)
+    {
+        SelectionMoveGesture::arm (context, pointer);
+        return RollPress::takenAndRepaint;
+    }
+    selection.selectedNotes = { n };
+    NoteMoveGesture::arm (context, pointer, n, false);
     return RollPress::takenAndRepaint;
 }
 
 bool StampGesture::isArmed (const RollModel& model) const
 {
-    return model.chords.stampDragging || model.chords.pressOnNotes;
+    return model.chords.stampDragging;
 }
 
 void StampGesture::drag (RollEditContext& context, const RollPointer& pointer) const
@@ -114,11 +129,11 @@ void StampGesture::release (RollEditContext& context, const RollPointer& pointer
         return;
     chords.stampDragging = false;
     const auto length = stampLengthForRelease (context.model, context.geometry, pointer.position.x);
-    commitStampChord (context.model, context.store, chords.dragRoot, chords.dragStartBeat, length);
+    commitStampChord (context.model, context.store, chords.dragRoot, chords.dragStartBeat, length,
+                      [&context] (int id) { applyDefaultExpression (context, id); });
 }
 
 void StampGesture::disarm (RollModel& model) const
 {
     model.chords.stampDragging = false;
-    model.chords.pressOnNotes = false;
 }
