@@ -22,15 +22,50 @@ void reverseCurve (std::vector<PitchPoint>& curve)
     std::stable_sort (curve.begin(), curve.end(), [] (const auto& a, const auto& b) { return a.t < b.t; });
 }
 
-// An LFO keeps its shape (one cycle, depth and speed are over its own span)
-// but its span and the points rendered in note time move to the mirror.
-void reverseLfo (PitchLfo& lfo)
+// The shape, depth and speed curves run over the LFO's own span, so they
+// are reversed with it: the LFO rendered again from them after a later edit
+// is the mirrored one, not the original laid over the mirrored span.
+template <typename Lfo>
+void reverseSpan (Lfo& lfo)
 {
     const auto t0 = lfo.t0;
     lfo.t0 = 1.0 - lfo.t1;
     lfo.t1 = 1.0 - t0;
+}
+
+void reverseLfo (PitchLfo& lfo)
+{
+    reverseSpan (lfo);
     std::swap (lfo.p0, lfo.p1);
-    reverseCurve (lfo.GP);
+    for (auto* curve : { &lfo.SP, &lfo.DP, &lfo.EP, &lfo.GP })
+        reverseCurve (*curve);
+}
+
+// The anchor indices name lane points, whose order the reversal turns round.
+int mirroredIndex (int index, size_t pointCount) noexcept
+{
+    return index >= 0 && (size_t) index < pointCount ? (int) pointCount - 1 - index : -1;
+}
+
+void reverseExprLfo (ExprLfo& lfo, size_t lanePointCount)
+{
+    reverseSpan (lfo);
+    std::swap (lfo.v0, lfo.v1);
+    const auto ai0 = lfo.ai0;
+    lfo.ai0 = mirroredIndex (lfo.ai1, lanePointCount);
+    lfo.ai1 = mirroredIndex (ai0, lanePointCount);
+    for (auto* curve : { &lfo.ESP, &lfo.EDP, &lfo.EEP, &lfo.EAP })
+        reverseCurve (*curve);
+}
+
+size_t lanePointCount (const NoteData& note, int type) noexcept
+{
+    switch (type)
+    {
+        case 0: return note.pressurePoints.size();
+        case 1: return note.slidePoints.size();
+        default: return note.panPoints.size();
+    }
 }
 
 void reverseChop (ChopSettings& chop)
@@ -68,6 +103,8 @@ void reverseNotes (std::vector<NoteData>& group)
             reverseCurve (*curve);
         for (auto& lfo : n.pitchLfos)
             reverseLfo (lfo);
+        for (auto& lfo : n.exprLfos)
+            reverseExprLfo (lfo, lanePointCount (n, lfo.type));
         reverseChop (n.chop);
     }
 }
@@ -91,8 +128,11 @@ void invertNotes (std::vector<NoteData>& group)
         {
             lfo.p0 = -lfo.p0;
             lfo.p1 = -lfo.p1;
-            for (auto& p : lfo.GP)
-                negate (p);
+            // The shape swings the other way; depth and speed are sizes and
+            // rates, which a flip in pitch leaves as they are.
+            for (auto* curve : { &lfo.SP, &lfo.GP })
+                for (auto& p : *curve)
+                    negate (p);
         }
     }
 }

@@ -9,11 +9,12 @@
 // slice positions stay.
 
 // In time, inside the span the group occupies: starts, every curve, the
-// pitch LFOs' spans with their rendered points, and the chop slices. A
-// point's handles swap sides so the curve keeps its shape backwards.
+// pitch and expression LFOs (spans, shape, depth and speed curves, rendered
+// points, lane anchors) and the chop slices. A point's handles swap sides so
+// the curve keeps its shape backwards.
 void reverseNotes (std::vector<NoteData>& group);
 
 // In pitch, inside the range of the group's note numbers: note numbers
-// (clamped to 0..127), pitch curves and the pitch LFOs' values. The three
-// lanes are not pitch and stay.
+// (clamped to 0..127), pitch curves and the pitch LFOs' end values, shapes
+// and rendered points. The three lanes and their LFOs are not pitch and stay.
 void invertNotes (std::vector<NoteData>& group);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/SafeMarkup.h"
+#include "platform/UserFolders.h"
 
 namespace
 {
@@ -167,5 +168,5 @@ juce::File lfoPresetFolderIn (const juce::File& documents)
 
 juce::File lfoPresetFolder()
 {
-    return lfoPresetFolderIn (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+    return lfoPresetFolderIn (getUserFolders().getDocumentsFolder());
 }

@@ -1,6 +1,7 @@
 #include "generators/RhythmList.h"
 
 #include "generators/RhythmFiles.h"
+#include "generators/UserFileListing.h"
 
 void RhythmList::loadRhythms()
 {
@@ -31,17 +32,16 @@ void RhythmList::loadUserRhythms()
         return;
     }
 
-    auto files = folder.findChildFiles (juce::File::findFiles, false, "*.mid;*.midi");
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
-
-    for (const auto& file : files)
+    for (const auto& file : findUserFiles (folder, { ".mid", ".midi" }))
     {
+        const auto name = listedFileName (file);
+        if (name.isEmpty())
+            continue;
         juce::FileInputStream input (file);
         if (! input.openedOk())
             continue;
         if (const auto pattern = readRhythm (input))
-            addRhythm (file.getFileNameWithoutExtension(), *pattern);
+            addRhythm (name, *pattern);
     }
 }
 

@@ -14,5 +14,18 @@ void DialogNoteBackup::restore (NoteStore& store) const
 {
     NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
     for (const auto& note : kept)
-        edit.replaceNote (note);
+    {
+        const auto* now = edit.findNote (note.id);
+        if (now == nullptr)
+            continue;
+        auto restored = *now;
+        restored.startBeat = note.startBeat;
+        restored.lengthBeats = note.lengthBeats;
+        restored.pitchPoints = note.pitchPoints;
+        restored.pressurePoints = note.pressurePoints;
+        restored.slidePoints = note.slidePoints;
+        restored.panPoints = note.panPoints;
+        restored.pitchLfos = note.pitchLfos;
+        edit.replaceNote (restored);
+    }
 }

@@ -73,6 +73,9 @@ TEST (NoteMirror, ReverseCarriesThePitchLfoAndTheChopSlices)
     lfo.p0 = 1.0;
     lfo.p1 = 2.0;
     lfo.GP = { { 0.1, 1 }, { 0.25, 3 }, { 0.4, 2 } };
+    lfo.SP = { { 0, 0 }, { 0.3, 1, -0.1, 0, 0.05, 0.5 }, { 1, 0 } };
+    lfo.DP = { { 0, 0.2 }, { 1, 1 } };
+    lfo.EP = { { 0, 0.5 }, { 1, 1.5 } };
     n.pitchLfos = { lfo };
     n.hasChop = true;
     n.chop.CSlice = { 0.0, 0.3, 1.0 };
@@ -90,11 +93,60 @@ TEST (NoteMirror, ReverseCarriesThePitchLfoAndTheChopSlices)
     EXPECT_DOUBLE_EQ (r.GP[0].v, 2);
     EXPECT_NEAR (r.GP[2].t, 0.9, 1e-12);
     EXPECT_DOUBLE_EQ (r.GP[2].v, 1);
+    // The curves that render it again run backwards over the span too.
+    ASSERT_EQ (r.SP.size(), 3u);
+    expectPoint (r.SP[1], { 0.7, 1, -0.05, 0.5, 0.1, 0 });
+    expectPoint (r.DP[0], { 0, 1 });
+    expectPoint (r.DP[1], { 1, 0.2 });
+    expectPoint (r.EP[0], { 0, 1.5 });
+    expectPoint (r.EP[1], { 1, 0.5 });
     const auto& slices = group[0].chop.CSlice;
     ASSERT_EQ (slices.size(), 3u);
     EXPECT_NEAR (slices[1], 0.7, 1e-12);
     EXPECT_NEAR (group[0].chop.CRG[0].s, 0.4, 1e-12);
     EXPECT_NEAR (group[0].chop.CRG[1].e, 1.0, 1e-12);
+}
+
+TEST (NoteMirror, ReverseCarriesExpressionLfosWithTheirLaneAnchors)
+{
+    auto n = note (60, 0, 2);
+    n.slidePoints = { { 0, 0.5 }, { 0.2, 0.5 }, { 0.6, 0.8 }, { 1, 0.5 } };
+    ExprLfo lfo;
+    lfo.type = 1;
+    lfo.t0 = 0.2;
+    lfo.t1 = 0.6;
+    lfo.v0 = 0.5;
+    lfo.v1 = 0.8;
+    lfo.ai0 = 1;
+    lfo.ai1 = 2;
+    lfo.ESP = { { 0, 0 }, { 0.25, 1 }, { 1, 0 } };
+    lfo.EDP = { { 0, 0 }, { 1, 1 } };
+    lfo.EEP = { { 0, 1 }, { 1, 2 } };
+    lfo.EAP = { { 0.2, 0.5 }, { 0.3, 0.9 }, { 0.6, 0.8 } };
+    ExprLfo unanchored = lfo;
+    unanchored.type = 2;
+    unanchored.ai0 = unanchored.ai1 = -1;
+    n.exprLfos = { lfo, unanchored };
+    std::vector<NoteData> group { n };
+    reverseNotes (group);
+
+    const auto& r = group[0].exprLfos[0];
+    EXPECT_NEAR (r.t0, 0.4, 1e-12);
+    EXPECT_NEAR (r.t1, 0.8, 1e-12);
+    EXPECT_DOUBLE_EQ (r.v0, 0.8);
+    EXPECT_DOUBLE_EQ (r.v1, 0.5);
+    // The anchors still name the points at the span's ends.
+    EXPECT_EQ (r.ai0, 1);
+    EXPECT_EQ (r.ai1, 2);
+    EXPECT_NEAR (group[0].slidePoints[(size_t) r.ai0].t, r.t0, 1e-12);
+    EXPECT_NEAR (group[0].slidePoints[(size_t) r.ai1].t, r.t1, 1e-12);
+    expectPoint (r.ESP[1], { 0.75, 1 });
+    expectPoint (r.EDP[0], { 0, 1 });
+    expectPoint (r.EEP[0], { 0, 2 });
+    expectPoint (r.EAP[0], { 0.4, 0.8 });
+    expectPoint (r.EAP[1], { 0.7, 0.9 });
+    EXPECT_EQ (group[0].exprLfos[1].ai0, -1) << "no anchor stays no anchor";
+    EXPECT_EQ (group[0].exprLfos[1].ai1, -1);
 }
 
 TEST (NoteMirror, InvertMirrorsNoteNumbersInsideTheirRange)
@@ -123,7 +175,13 @@ TEST (NoteMirror, InvertNegatesPitchCurvesAndLfosButNotLanes)
     PitchLfo lfo;
     lfo.p0 = 1.5;
     lfo.GP = { { 0.5, 2.5, 0, 0.5, 0, -0.5 } };
+    lfo.SP = { { 0.25, 1, -0.1, 0.3, 0.1, -0.3 } };
+    lfo.DP = { { 0, 0.4 } };
+    lfo.EP = { { 0, 1.5 } };
     n.pitchLfos = { lfo };
+    ExprLfo lane;
+    lane.ESP = { { 0.25, 1 } };
+    n.exprLfos = { lane };
     std::vector<NoteData> group { n };
     invertNotes (group);
 
@@ -132,4 +190,9 @@ TEST (NoteMirror, InvertNegatesPitchCurvesAndLfosButNotLanes)
     EXPECT_DOUBLE_EQ (group[0].pressurePoints[0].v, 0.7);
     EXPECT_DOUBLE_EQ (group[0].pitchLfos[0].p0, -1.5);
     expectPoint (group[0].pitchLfos[0].GP[0], { 0.5, -2.5, 0, -0.5, 0, 0.5 });
+    // The shape swings the other way; depth and speed stay sizes and rates.
+    expectPoint (group[0].pitchLfos[0].SP[0], { 0.25, -1, -0.1, -0.3, 0.1, 0.3 });
+    EXPECT_DOUBLE_EQ (group[0].pitchLfos[0].DP[0].v, 0.4);
+    EXPECT_DOUBLE_EQ (group[0].pitchLfos[0].EP[0].v, 1.5);
+    EXPECT_DOUBLE_EQ (group[0].exprLfos[0].ESP[0].v, 1.0);
 }

@@ -13,8 +13,10 @@
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"
+#include "platform/UserFolders.h"
 
 #include "gui/LfoRig.h"
+#include "support/TestEnvironment.h"
 
 using namespace lfotest;
 
@@ -249,10 +251,11 @@ TEST (LfoDialogWidgets, CanvasAndButtonAnswerRealMouseButtons)
 
 TEST (LfoDialogPresets, SavedPresetsListAndLoadAndHostileOnesChangeNothing)
 {
-    const auto folder = juce::File::createTempFile ("lfo-dialog-presets");
-    folder.createDirectory();
+    // The preset folder lies in the test run's own documents folder.
+    getUserFolders().getDocumentsFolder().createDirectory();
+    const auto folder = lfoPresetFolder();
+    ASSERT_TRUE (folder.isAChildOf (NoctavelleTestEnvironment::getRoot()));
     LFODialog dialog;
-    dialog.presetFolder = folder;
     int previews = 0;
     dialog.onPreview = [&previews] (std::vector<PitchPoint>) { ++previews; };
 
@@ -264,7 +267,7 @@ TEST (LfoDialogPresets, SavedPresetsListAndLoadAndHostileOnesChangeNothing)
     dialog.cyclesSlider.setValue (12.5);
     dialog.depthSlider.setValue (5.0);
     dialog.shapeCanvas.setPoints ({ point (0.0, 0.0), point (0.4, 0.9), point (1.0, 0.0) });
-    ASSERT_TRUE (dialog.savePresetAs ("Mine"));
+    ASSERT_TRUE (dialog.savePresetTo (folder.getChildFile ("Mine")));
     folder.getChildFile ("Evil.nvlfop").replaceWithText ("{\"cycles\": " + juce::String (std::string (3000, '[')) + "}");
     dialog.buildPresetMenu();
 
@@ -290,6 +293,8 @@ TEST (LfoDialogPresets, SavedPresetsListAndLoadAndHostileOnesChangeNothing)
     ASSERT_EQ (dialog.shapeCanvas.getPoints().size(), 3u);
     EXPECT_DOUBLE_EQ (dialog.shapeCanvas.getPoints()[1].v, 0.9);
     folder.deleteRecursively();
+    while (auto* box = juce::Component::getCurrentlyModalComponent())
+        box->exitModalState (0);
 }
 
 TEST (LfoDialogControls, ReadoutsTakeOnlyValuesInRangeAndDepthSetsTheSnap)
@@ -354,4 +359,6 @@ TEST (LfoDialogControls, FlipsAndWaveformFilesReshapeTheCurve)
     EXPECT_FALSE (dialog.importWaveformFrom (folder.getChildFile ("bad.nvwav")));
     EXPECT_EQ (dialog.shapeCanvas.getPoints().size(), square.size());
     folder.deleteRecursively();
+    while (auto* box = juce::Component::getCurrentlyModalComponent())
+        box->exitModalState (0);
 }

@@ -1,5 +1,6 @@
 #include "generators/dialogs/ArpDialog.h"
 
+#include "editor/Fonts.h"
 #include "generators/Arpeggiator.h"
 
 namespace
@@ -130,7 +131,7 @@ void ArpDialog::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff334155));
     g.drawRoundedRectangle (bounds.reduced (0.5f), 8.0f, 1.0f);
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (16.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (16.0f));
     g.drawText ("Arpeggiate", juce::Rectangle<int> (14, 8, getWidth() - 28, 24), juce::Justification::centredLeft);
 }
 

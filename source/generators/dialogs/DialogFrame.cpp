@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "editor/Fonts.h"
+
 juce::String formatBeatDuration (double beats, double tempo)
 {
     const double ms = 60.0 / tempo * beats * 1000.0;
@@ -28,7 +30,7 @@ void drawSelectionPill (juce::Graphics& g, juce::Rectangle<float> area, bool sel
     g.fillRoundedRectangle (area, 5.0f);
     g.setColour (juce::Colour (selected ? 0xff22c55eu : 0xff334155u));
     g.drawRoundedRectangle (area, 5.0f, selected ? 1.5f : 1.0f);
-    g.setFont (juce::Font (13.0f, selected ? juce::Font::bold : juce::Font::plain));
+    g.setFont (selected ? makeBoldFont (13.0f) : makeRegularFont (13.0f));
     g.setColour (juce::Colour (selected ? 0xff22c55eu : 0xff94a3b8u));
     g.drawText (text, area, juce::Justification::centred);
 }
@@ -39,7 +41,7 @@ void drawAccentPill (juce::Graphics& g, juce::Rectangle<float> area, bool select
     g.fillRoundedRectangle (area, 4.0f);
     g.setColour (selected ? accent : juce::Colour (0xff334155));
     g.drawRoundedRectangle (area, 4.0f, 1.0f);
-    g.setFont (juce::Font (13.0f));
+    g.setFont (makeRegularFont (13.0f));
     g.setColour (selected ? accent : juce::Colour (0xff64748b));
     g.drawText (text, area, juce::Justification::centred);
 }
@@ -54,7 +56,7 @@ void drawDialogPanel (juce::Graphics& g, int width, int height, bool large, cons
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 12.0f, large ? 1.5f : 1.0f);
     const float margin = large ? 14.0f : 12.0f;
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (20.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (20.0f));
     g.drawText (title, juce::Rectangle<float> (margin, 10.0f, w - 2 * margin, large ? 28.0f : 26.0f), juce::Justification::centredLeft);
     g.setColour (juce::Colour (0x40ffffff));
     const float dot = large ? 4.0f : 3.0f, step = large ? 10.0f : 8.0f, left = w - (large ? 44.0f : 36.0f);
@@ -62,7 +64,7 @@ void drawDialogPanel (juce::Graphics& g, int width, int height, bool large, cons
         for (float y : { 14.0f, large ? 22.0f : 20.0f })
             g.fillEllipse (left + step * (float) k, y, dot, dot);
     g.setColour (hintColour);
-    g.setFont (juce::Font (large ? 13.0f : 10.0f));
+    g.setFont (makeRegularFont (large ? 13.0f : 10.0f));
     g.drawText (hint, juce::Rectangle<float> (margin, large ? 36.0f : 34.0f, w - 2 * margin, large ? 18.0f : 14.0f), juce::Justification::centredLeft);
 }
 
@@ -103,7 +105,7 @@ void QuickValueRow::paint (juce::Graphics& g, const std::array<juce::String, 6>&
         g.fillRoundedRectangle (r, 5.0f);
         g.setColour (juce::Colour (selected ? 0xff22c55eu : 0xff334155u));
         g.drawRoundedRectangle (r, 5.0f, selected ? 1.5f : 1.0f);
-        g.setFont (juce::Font (12.0f, selected ? juce::Font::bold : juce::Font::plain));
+        g.setFont (selected ? makeBoldFont (12.0f) : makeRegularFont (12.0f));
         g.setColour (juce::Colour (selected ? 0xff22c55eu : 0xff94a3b8u));
         g.drawText (labels[(size_t) i], r, juce::Justification::centred);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editor/Fonts.h"
+
 void GlowButton::setText (const juce::String& caption)
 {
     text = caption;
@@ -47,7 +49,7 @@ void GlowButton::paint (juce::Graphics& g)
     g.fillRect (inner.getX(), face.getBottom() - 1.0f, inner.getWidth(), 1.0f);
     g.setColour (colour.brighter (0.4f).withAlpha ((juce::uint8) 0x26));
     g.drawRoundedRectangle (inner, 4.0f, 0.5f);
-    const juce::Font font (13.0f, juce::Font::bold);
+    const auto font = makeBoldFont (13.0f);
     g.setFont (font);
     g.setColour (juce::Colour (0x66000000));
     g.drawText (text, face.translated (1.0f, 1.0f), juce::Justification::centred);

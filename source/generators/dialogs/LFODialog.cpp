@@ -3,8 +3,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "editor/Fonts.h"
 #include "generators/GeneratorCurves.h"
 #include "generators/LfoPresetFiles.h"
+#include "generators/UserFileListing.h"
+#include "platform/UserFolders.h"
 
 namespace
 {
@@ -106,7 +109,7 @@ void LFODialog::styleControls()
     for (auto* label : { &cyclesReadout, &depthReadout })
     {
         label->setEditable (true, true);
-        label->setFont (juce::Font (11.0f));
+        label->setFont (makeRegularFont (11.0f));
         label->setJustificationType (juce::Justification::centredRight);
         label->setColour (juce::Label::textColourId, juce::Colour (0xff4ade80));
         label->setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xff4ade80));
@@ -114,7 +117,7 @@ void LFODialog::styleControls()
     }
     const auto style = [] (juce::Label& label, float size, juce::uint32 colour, juce::Justification justification)
     {
-        label.setFont (juce::Font (size));
+        label.setFont (makeRegularFont (size));
         label.setColour (juce::Label::textColourId, juce::Colour (colour));
         label.setJustificationType (justification);
         label.setInterceptsMouseClicks (false, false);
@@ -193,7 +196,7 @@ void LFODialog::wireControls()
     flipVButton.onClick = [this] { flipVertically(); };
     const auto choose = [this] (const char* title, int chooserFlags, std::function<void (LFODialog&, const juce::File&)> use)
     {
-        auto chooser = std::make_shared<juce::FileChooser> (title, getPresetFolder(), "*.nvwav");
+        auto chooser = std::make_shared<juce::FileChooser> (title, lfoPresetFolder(), "*.nvwav");
         chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, use] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
@@ -215,15 +218,12 @@ void LFODialog::wireControls()
     cancelButton.onClick = [this] { if (onCancel) onCancel(); };
     saveButton.onClick = [this]
     {
-        auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", getPresetFolder(), "*.nvlfop");
+        auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", lfoPresetFolder(), "*.nvlfop");
         chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
                               [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
-                                  {
-                                      writeLfoPresetFile (fc.getResult(), { dialog->getCycles(), dialog->getDepth(), dialog->shapeCanvas.getPoints() });
-                                      dialog->buildPresetMenu();
-                                  }
+                                      dialog->savePresetTo (fc.getResult());
                               });
     };
 }
@@ -251,20 +251,40 @@ void LFODialog::flipVertically()
     selectShapeButton (-1);
 }
 
+// Every file of this dialog comes from the user's own choice, so a refusal
+// is said out loud: a silent one looks like a dialog that ignored the click.
+void LFODialog::reportFileFailure (const juce::String& title, const juce::String& message)
+{
+    // Tied to the window the dialog lives in, which outlasts the dialog.
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (title)
+                                      .withMessage (message)
+                                      .withAssociatedComponent (getTopLevelComponent())
+                                      .withButton (TRANS ("OK")),
+                                  nullptr);
+}
+
 bool LFODialog::importWaveformFrom (const juce::File& file)
 {
     const auto points = readWaveformFile (file);
     if (! points)
+    {
+        reportFileFailure ("Import Waveform", "Failed to read file:\n" + file.getFullPathName());
         return false;
+    }
     shapeCanvas.setPoints (*points);
     selectShapeButton (-1);
     generateAndPreview();
     return true;
 }
 
-bool LFODialog::exportWaveformTo (const juce::File& file) const
+bool LFODialog::exportWaveformTo (const juce::File& file)
 {
-    return writeWaveformFile (file, shapeCanvas.getPoints());
+    if (writeWaveformFile (file, shapeCanvas.getPoints()))
+        return true;
+    reportFileFailure ("Export Waveform", "Failed to write file:\n" + file.withFileExtension (".nvwav").getFullPathName());
+    return false;
 }
 
 void LFODialog::onDepthChanged()
@@ -334,8 +354,8 @@ void LFODialog::traceGeneration (const PitchLfo& lfo, size_t renderedCount) cons
     static int traceCount = 0;
     if (++traceCount > 20)
         return;
-    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-    if (appData == juce::File() || ! appData.getChildFile ("Noctavelle").isDirectory())
+    const auto folder = getAppDataFolder();
+    if (! folder.isDirectory())
         return;
     const auto number = [] (double x)
     {
@@ -347,7 +367,7 @@ void LFODialog::traceGeneration (const PitchLfo& lfo, size_t renderedCount) cons
                       + " p0=" + number (lfo.p0) + " p1=" + number (lfo.p1) + " cy=" + number (lfo.cy) + " dp=" + number (lfo.dp)
                       + " shape=" + juce::String ((int) lfo.SP.size()) + " result=" + juce::String ((int) renderedCount)
                       + " hasCb=" + (onPreview ? "1" : "0") + "\r\n";
-    appData.getChildFile ("Noctavelle").getChildFile ("lfo_trace.log").appendText (line, false, false, nullptr);
+    folder.getChildFile ("lfo_trace.log").appendText (line, false, false, nullptr);
 }
 
 void LFODialog::loadFromLfo (const PitchLfo& lfo)
@@ -377,11 +397,6 @@ void LFODialog::loadFromLfo (const PitchLfo& lfo)
     repaint();
 }
 
-juce::File LFODialog::getPresetFolder() const
-{
-    return presetFolder != juce::File() ? presetFolder : lfoPresetFolder();
-}
-
 void LFODialog::buildPresetMenu()
 {
     const int remembered = presetBox.getSelectedId();
@@ -395,15 +410,17 @@ void LFODialog::buildPresetMenu()
     }
     presetBox.addItem (juce::String::fromUTF8 ("\xf0\x9f\x8e\xb2 Random"), randomPresetId);
     int nextId = 100;
-    const auto folder = getPresetFolder();
-    if (folder.isDirectory())
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.nvlfop"))
-        {
-            const int id = nextId++;
-            const auto name = file.getFileNameWithoutExtension();
-            if (name.isNotEmpty())
-                presetBox.addItem (name, id);
-        }
+    userPresetFiles.clear();
+    for (const auto& file : findUserFiles (lfoPresetFolder(), { ".nvlfop" }))
+    {
+        // A file without a name still takes its id, so later ids stay put.
+        const int id = nextId++;
+        const auto name = listedFileName (file);
+        if (name.isEmpty())
+            continue;
+        presetBox.addItem (name, id);
+        userPresetFiles[id] = file;
+    }
     if (remembered > 0)
         presetBox.setSelectedId (remembered, juce::dontSendNotification);
 }
@@ -494,22 +511,27 @@ void LFODialog::applyRandomPreset()
 
 void LFODialog::loadUserPreset (int id)
 {
-    const auto name = presetBox.getItemText (presetBox.indexOfItemId (id));
-    if (name.isEmpty())
+    const auto found = userPresetFiles.find (id);
+    if (found == userPresetFiles.end())
         return;
-    const auto preset = readLfoPresetFile (getPresetFolder().getChildFile (name + ".nvlfop"));
+    const auto preset = readLfoPresetFile (found->second);
     if (! preset)
+    {
+        reportFileFailure ("Load LFO Preset", "Failed to read file:\n" + found->second.getFullPathName());
         return;
+    }
     cyclesSlider.setValue (preset->cycles, juce::sendNotificationSync);
     depthSlider.setValue (preset->depth, juce::sendNotificationSync);
     if (! preset->shape.empty())
         shapeCanvas.setPoints (preset->shape);
 }
 
-bool LFODialog::savePresetAs (const juce::String& name)
+bool LFODialog::savePresetTo (const juce::File& target)
 {
-    const bool written = writeLfoPresetFile (getPresetFolder().getChildFile (name), { getCycles(), getDepth(), shapeCanvas.getPoints() });
+    const bool written = writeLfoPresetFile (target, { getCycles(), getDepth(), shapeCanvas.getPoints() });
     buildPresetMenu();
+    if (! written)
+        reportFileFailure ("Save LFO Preset", "Failed to write file:\n" + target.withFileExtension (".nvlfop").getFullPathName());
     return written;
 }
 
@@ -550,14 +572,14 @@ void LFODialog::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff334155));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 8.0f, 1.0f);
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (14.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (14.0f));
     g.drawText ("LFO Generator", juce::Rectangle<float> (10, 6, w - 20, 20), juce::Justification::centredLeft);
     g.setColour (juce::Colour (0x40ffffff));
     for (float x : { w - 30, w - 22, w - 14 })
         for (float y : { 8.0f, 14.0f })
             g.fillRect (x, y, 3.0f, 3.0f);
     g.setColour (juce::Colour (0xff4ade80));
-    g.setFont (juce::Font (10.0f));
+    g.setFont (makeRegularFont (10.0f));
     g.drawText ("Click: add  |  Right: del  |  Mid: bezier  |  Shift: snap", juce::Rectangle<float> (10, 24, w - 20, 14), juce::Justification::centredLeft);
     g.setColour (juce::Colour (0x3322c55e));
     for (float y : { 188.0f, 283.0f, 378.0f })

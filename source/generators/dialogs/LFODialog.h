@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,16 +38,16 @@ public:
     double getCycles() const { return cyclesSlider.getValue(); }
     double getDepth() const { return depthSlider.getValue(); }
 
-    // Where user presets are listed from; lfoPresetFolder() unless set.
-    juce::File presetFolder;
+    // User presets are listed from lfoPresetFolder().
     void buildPresetMenu();
     void applyPresetChoice (int id);
     void loadUserPreset (int id);
     // A random shape of eight kinds, tied ends, 1 to 8 cycles and depth 2.
     void applyRandomPreset();
     static constexpr int randomPresetId = 11;
-    // Writes a preset of the current settings into the preset folder.
-    bool savePresetAs (const juce::String& name);
+    // Writes a preset of the current settings (the extension becomes
+    // ".nvlfop") and lists it; a failed write is reported to the user.
+    bool savePresetTo (const juce::File& target);
 
     WaveformCanvas shapeCanvas, depthCanvas, speedCanvas;
     juce::Slider cyclesSlider, depthSlider;
@@ -64,9 +65,10 @@ public:
     void selectShapeButton (int index);
     int getShapeChoice() const noexcept { return shapeChoice; }
     void flipVertically();
-    // The waveform files' reading and writing, as the choosers' results do.
+    // The waveform files' reading and writing, as the choosers' results do;
+    // a damaged file or a failed write is reported to the user.
     bool importWaveformFrom (const juce::File& file);
-    bool exportWaveformTo (const juce::File& file) const;
+    bool exportWaveformTo (const juce::File& file);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -79,7 +81,7 @@ private:
     void styleControls();
     void traceGeneration (const PitchLfo& lfo, size_t renderedCount) const;
     void onDepthChanged();
-    juce::File getPresetFolder() const;
+    void reportFileFailure (const juce::String& title, const juce::String& message);
 
     double segT0 = 0.0, segT1 = 1.0, segP0 = 0.0, segP1 = 0.0;
     double spanBeats = 4.0, tempo = 120.0;
@@ -88,4 +90,6 @@ private:
     bool dragging = false;
     int shapeChoice = 0;
     PitchPointSliderLookAndFeel sliderLook;
+    // The file behind each user preset's menu id: the menu shows names only.
+    std::map<int, juce::File> userPresetFiles;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "editor/Fonts.h"
 #include "generators/RampPlacement.h"
 
 namespace
@@ -81,7 +82,7 @@ void setUpSlider (juce::Slider& slider, juce::LookAndFeel& look)
 
 void setUpReadout (juce::Label& label)
 {
-    label.setFont (juce::Font (15.0f));
+    label.setFont (makeRegularFont (15.0f));
     label.setJustificationType (juce::Justification::centredRight);
     label.setColour (juce::Label::textColourId, juce::Colour (0xff4ade80));
     label.setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xff4ade80));
@@ -246,7 +247,7 @@ void RampDialog::paint (juce::Graphics& g)
     for (float y : { 210.0f, 254.0f, 334.0f })
         drawSeparator (g, w, y);
 
-    g.setFont (juce::Font (15.0f));
+    g.setFont (makeRegularFont (15.0f));
     g.setColour (juce::Colours::white);
     g.drawText ("Depth (st)", juce::Rectangle<float> (12.0f, 218.0f, 95.0f, 32.0f), juce::Justification::centredLeft);
     g.drawText ("Time", juce::Rectangle<float> (12.0f, 262.0f, 55.0f, 32.0f), juce::Justification::centredLeft);
@@ -261,11 +262,11 @@ void RampDialog::paint (juce::Graphics& g)
     g.fillRoundedRectangle (freeSnapToggle, 3.0f);
     g.setColour (juce::Colour (freeTime ? 0xfffbbf24u : 0xff475569u));
     g.drawRoundedRectangle (freeSnapToggle, 3.0f, 0.8f);
-    g.setFont (juce::Font (11.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (11.0f));
     g.setColour (juce::Colour (freeTime ? 0xfffbbf24u : 0xff94a3b8u));
     g.drawText (freeTime ? "FREE" : "SNAP", freeSnapToggle, juce::Justification::centred);
 
-    g.setFont (juce::Font (15.0f));
+    g.setFont (makeRegularFont (15.0f));
     g.setColour (juce::Colour (0xff94a3b8));
     g.drawText ("Extend MIDI", juce::Rectangle<float> (12.0f, 342.0f, 130.0f, 32.0f), juce::Justification::centredLeft);
     g.drawText ("Rand. Depth", juce::Rectangle<float> (12.0f, 377.0f, 130.0f, 32.0f), juce::Justification::centredLeft);
@@ -280,7 +281,7 @@ void RampDialog::paint (juce::Graphics& g)
         g.fillRoundedRectangle (newSeedButton, 4.0f);
         g.setColour (juce::Colour (0xffa78bfa));
         g.drawRoundedRectangle (newSeedButton, 4.0f, 1.0f);
-        g.setFont (juce::Font (12.0f, juce::Font::bold));
+        g.setFont (makeBoldFont (12.0f));
         g.drawText ("New Seed", newSeedButton, juce::Justification::centred);
     }
 }

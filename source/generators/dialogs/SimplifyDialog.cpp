@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "editor/Fonts.h"
+
 namespace
 {
 void styleLabel (juce::Label& label, const juce::String& text, float height, juce::Colour colour,
                  juce::Justification justification)
 {
     label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (height));
+    label.setFont (makeRegularFont (height));
     label.setColour (juce::Label::textColourId, colour);
     label.setJustificationType (justification);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "editor/Fonts.h"
+
 namespace
 {
 constexpr int dragLimit = 40;
@@ -66,7 +68,7 @@ StrumDialog::StrumDialog()
         updateAmountLabel();
         preview();
     };
-    amountReadout.setFont (juce::Font (15.0f));
+    amountReadout.setFont (makeRegularFont (15.0f));
     amountReadout.setJustificationType (juce::Justification::centredRight);
     amountReadout.setColour (juce::Label::textColourId, juce::Colour (0xff4ade80));
 
@@ -139,7 +141,7 @@ void StrumDialog::paint (juce::Graphics& g)
     for (float y : { 210.0f, 254.0f, 298.0f })
         drawSeparator (g, w, y);
 
-    g.setFont (juce::Font (15.0f));
+    g.setFont (makeRegularFont (15.0f));
     g.setColour (juce::Colours::white);
     g.drawText ("Direction", juce::Rectangle<float> (12.0f, 58.0f, 80.0f, 32.0f), juce::Justification::centredLeft);
     g.drawText ("Amount", juce::Rectangle<float> (12.0f, 218.0f, 95.0f, 32.0f), juce::Justification::centredLeft);
@@ -156,7 +158,7 @@ void StrumDialog::paint (juce::Graphics& g)
                 selectedCell = i;
     quickAmountRow.paint (g, quickAmountLabels, selectedCell);
 
-    g.setFont (juce::Font (15.0f));
+    g.setFont (makeRegularFont (15.0f));
     g.setColour (juce::Colour (0xff94a3b8));
     g.drawText ("End Mode", juce::Rectangle<float> (12.0f, 306.0f, 130.0f, 32.0f), juce::Justification::centredLeft);
     drawAccentPill (g, maintainPill, endMode == 0, "Maintain", juce::Colour (0xff22c55e));

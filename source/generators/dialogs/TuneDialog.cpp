@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/Fonts.h"
 #include "generators/JustIntonation.h"
 
 namespace
@@ -22,13 +23,13 @@ void TuneDialog::buildLabels()
 {
     for (auto* label : { &rootLabel, &scaleLabel })
     {
-        label->setFont (juce::Font (11.0f));
+        label->setFont (makeRegularFont (11.0f));
         label->setColour (juce::Label::textColourId, juce::Colours::white);
         addAndMakeVisible (*label);
     }
     rootLabel.setText ("Root", juce::dontSendNotification);
     scaleLabel.setText ("Scale", juce::dontSendNotification);
-    detectedLabel.setFont (juce::Font (10.0f));
+    detectedLabel.setFont (makeRegularFont (10.0f));
     detectedLabel.setColour (juce::Label::textColourId, juce::Colour (0xff94a3b8));
     detectedLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (detectedLabel);
@@ -59,7 +60,7 @@ void TuneDialog::buildPreview()
     preview.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff1e293b));
     preview.setColour (juce::TextEditor::textColourId, juce::Colours::white);
     preview.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff334155));
-    preview.setFont (juce::Font (10.0f));
+    preview.setFont (makeRegularFont (10.0f));
     addAndMakeVisible (preview);
 }
 
@@ -129,7 +130,7 @@ void TuneDialog::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xff334155));
     g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 8.0f, 1.0f);
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (14.0f, juce::Font::bold));
+    g.setFont (makeBoldFont (14.0f));
     g.drawText ("Just Intonation Tuning", 10, 6, getWidth() - 20, 20, juce::Justification::centredLeft, true);
 }
 

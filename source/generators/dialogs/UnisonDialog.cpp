@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/Fonts.h"
 #include "generators/GeneratorCurves.h"
 #include "generators/UnisonVoices.h"
 #include "generators/dialogs/DialogFrame.h"
@@ -14,7 +15,7 @@ const juce::Colour amber (0xfff59e0b), inactiveUnit (0xff334155);
 
 void styleLabel (juce::Label& label, float size, juce::Colour colour, juce::Justification justification)
 {
-    label.setFont (juce::Font (size));
+    label.setFont (makeRegularFont (size));
     label.setColour (juce::Label::textColourId, colour);
     label.setJustificationType (justification);
 }
@@ -207,7 +208,7 @@ void UnisonDialog::paintVoiceSpread (juce::Graphics& g)
         const auto text = centsUnit ? sign + juce::String (juce::roundToInt (e * 100.0)) + "c"
                                     : sign + juce::String (e, 2) + "st";
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0xd9));
-        g.setFont (juce::Font (11.0f, juce::Font::bold));
+        g.setFont (makeBoldFont (11.0f));
         g.drawText (text, juce::Rectangle<int> ((int) (x - 28.0f), (int) (mid + 7.0f), 56, 14), juce::Justification::centred);
     }
 }
