@@ -39,7 +39,11 @@ ChordPreviewPlayer playerOf (PianoRollEditor& roll)
 
 int pointerRow (const PianoRollEditor& roll)
 {
-    auto y = (float) roll.getMouseXYRelative().y;
+    // The ghost's row first: the chord sounds where it is drawn, also when
+    // the pointer has left the roll since.
+    auto y = roll.model.chords.mousePosition.y;
+    if (y < RollView::headerHeight)
+        y = (float) roll.getMouseXYRelative().y;
     if (y < RollView::headerHeight || y > (float) roll.getHeight())
         y = ((float) roll.getHeight() + RollView::headerHeight) / 2.0f;
     return roll.yToPitch (y);
