@@ -73,6 +73,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
 
     wireHeaderWidgets();
     bindRoll();
+    wireProgramHooks();
     addAndMakeVisible (pianoRoll);
     bindSoundPages();
     synthTabButton.setLabel (processor.pluginHost.isPluginLoaded() ? processor.pluginHost.getPluginName()

@@ -66,6 +66,8 @@ public:
     static constexpr int headerHeight = 48;
     static constexpr int contentMargin = 6;
     static constexpr int timerIntervalMs = 33;
+    // How often the roll repaints a running audio scan's progress.
+    static constexpr int scanPollIntervalMs = 100;
 
     explicit NoctavelleAudioProcessorEditor (NoctavelleAudioProcessor&);
     ~NoctavelleAudioProcessorEditor() override;
@@ -113,6 +115,10 @@ public:
     // The chosen image becomes the roll's reference image at the current view.
     void loadImageOverlay (const juce::File& file);
     void clearImageOverlay();
+
+    // The synth tab's right-click menu: unloads the hosted plug-in.
+    void showUnloadSynthMenu();
+    void handleUnloadSynthMenuResult (int result);
 
     //==== View state shared with the processor ====================================
     void copyViewStateIntoRoll();
@@ -199,6 +205,7 @@ private:
 
     void wireHeaderWidgets();
     void bindRoll();
+    void wireProgramHooks();
     void installHoverHint (juce::Component& widget, const juce::String& hint);
     void postStoredSize();
     void openSynthOnboarding();

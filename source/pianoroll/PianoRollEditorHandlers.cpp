@@ -149,7 +149,8 @@ void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     // and inversions (Shift); small deltas gather until they count.
     if (model.tools.currentTool == stampTool && ! e.mods.isAltDown() && std::abs (wheel.deltaY) > 0.001f)
     {
-        model.chords.wheel (wheel.deltaY, e.mods.isCtrlDown(), e.mods.isShiftDown());
+        if (model.chords.wheel (wheel.deltaY, e.mods.isCtrlDown(), e.mods.isShiftDown()))
+            revoiceChordPreviewAfterWheel (*this);
         repaint();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"
+#include "files/AudioScanner.h"
 #include "generators/Arpeggiator.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/PerformTake.h"
@@ -38,7 +39,11 @@ ChordPreviewPlayer playerOf (PianoRollEditor& roll)
 
 int pointerRow (const PianoRollEditor& roll)
 {
-    auto y = (float) roll.getMouseXYRelative().y;
+    // The ghost's row first: the chord sounds where it is drawn, also when
+    // the pointer has left the roll since.
+    auto y = roll.model.chords.mousePosition.y;
+    if (y < RollView::headerHeight)
+        y = (float) roll.getMouseXYRelative().y;
     if (y < RollView::headerHeight || y > (float) roll.getHeight())
         y = ((float) roll.getHeight() + RollView::headerHeight) / 2.0f;
     return roll.yToPitch (y);
@@ -74,8 +79,13 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
         return;
 
     const bool keysHeld = followBuiltInKeys (roll);
+    // A running analysis has no events of its own: its progress and, at the
+    // end, its picture show only through these repaints.
+    const bool scanning = roll.audioScanner != nullptr && roll.audioScanner->isBusy();
+    if (scanning)
+        roll.repaint();
     const auto& preview = roll.model.chordPreview;
-    const bool armed = panels.quickStartOpen || keysHeld || roll.model.perform.recording || preview.playbackPreview
+    const bool armed = scanning || panels.quickStartOpen || keysHeld || roll.model.perform.recording || preview.playbackPreview
                     || preview.playing || preview.playbackSounding || preview.spaceHoldPending
                     || roll.model.countIn.active;
     if (! armed)

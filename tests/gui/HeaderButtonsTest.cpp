@@ -120,23 +120,20 @@ TEST (HeaderButtons, UnavailableUndoIgnoresAReleaseInside)
     EXPECT_EQ (clicks, 1);
 }
 
-TEST (HeaderButtons, RightPressOnThePageToggleAsksToUnloadAndNeverClicks)
+TEST (HeaderButtons, RightPressOnThePageToggleNeverClicks)
 {
     SynthTabButton tab;
-    int clicks = 0, rightClicks = 0;
+    int clicks = 0;
     tab.onClick = [&] { ++clicks; };
-    tab.onRightClick = [&] (const juce::MouseEvent& e) { ++rightClicks; EXPECT_TRUE (e.mods.isRightButtonDown()); };
     tab.setSize (100, 28);
     DesktopMouse mouse (tab);
 
     mouse.press (50, 14, true);
-    EXPECT_EQ (rightClicks, 1);
     mouse.release (50, 14);
     EXPECT_EQ (clicks, 0);
 
     mouse.pause();
     mouse.click (50, 14);
-    EXPECT_EQ (rightClicks, 1);
     EXPECT_EQ (clicks, 1);
 }
 

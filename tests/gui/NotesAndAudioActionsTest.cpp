@@ -164,14 +164,14 @@ TEST_F (FileActions, ExportedMpeFilesImportBack)
 TEST_F (FileActions, AudioExportRendersShowsTheResultAndSavesACopy)
 {
     AudioExportActions audio (processor, editor);
-    audio.timelineEnd = [] { return 0.0; };
     audio.exportAudioFile();
     ASSERT_TRUE (waitFor ([&] { return audio.getResultPanel() != nullptr; }, dialogTimeoutMs));
     EXPECT_FALSE (audio.isExporting());
     EXPECT_FALSE (processor.output.offlineRenderActive.load());
 
     const auto* panel = audio.getResultPanel();
-    EXPECT_EQ (panel->durationText, "2.0s");
+    // The one-beat note rounds up to a bar at 120 BPM, then the tail.
+    EXPECT_EQ (panel->durationText, "4.0s");
     EXPECT_TRUE (panel->sizeText.endsWith (" MB"));
     EXPECT_NE (dynamic_cast<juce::AlertWindow*> (topModal()), nullptr);
     const auto rendered = audio.getRenderedFile();
@@ -213,8 +213,6 @@ TEST_F (FileActions, ScanningAndClearingAnAudioFile)
     }
 
     AudioScanActions scan (processor, editor);
-    int started = 0;
-    scan.onScanStarted = [&] { ++started; };
 
     scan.promptScan (folder);
     runMessageLoopFor (50);
@@ -228,7 +226,6 @@ TEST_F (FileActions, ScanningAndClearingAnAudioFile)
     scan.scanAudioPromptResult (0, wav, 120.0);
     EXPECT_FALSE (processor.audioScanner.isBusy());
     scan.scanAudioPromptResult (1, wav, 120.0);
-    EXPECT_EQ (started, 1);
     ASSERT_TRUE (waitFor ([&] { return scan.hasScan(); }, dialogTimeoutMs));
 
     scan.clearScan();

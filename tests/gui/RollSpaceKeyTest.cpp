@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/NoteStore.h"
+#include "gui/CreatedEditorRig.h"
 #include "gui/RollTestRig.h"
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/AppSettings.h"
@@ -26,6 +27,17 @@ struct ScopedFollowOffset
     ~ScopedFollowOffset() { getAppSettings().setFollowOffset (previous); }
     double previous;
 };
+
+bool space (CreatedEditorRig& rig, int modifiers = 0)
+{
+    return rig.key (juce::KeyPress::spaceKey, modifiers, ' ');
+}
+
+// The editor's roll in the Stamp tool, as the user picks it.
+void useStamp (CreatedEditorRig& rig)
+{
+    ASSERT_TRUE (rig.key ('s', 0, 's'));
+}
 
 int countWhere (const std::vector<juce::MidiMessage>& messages, const std::function<bool (const juce::MidiMessage&)>& test)
 {
@@ -156,96 +168,83 @@ TEST (RollSpaceKey, StampTapsWithinTwoHundredMillisecondsActOnce)
 
 TEST (RollSpaceKey, HeldSpaceSoundsTheChordAfterThreeHundredMillisecondsAndReleasesIt)
 {
-    RollTestRig rig;
-    rig.roll.chordPreviewSettings = []
-    {
-        ChordPreviewSettings settings;
-        settings.intervals = { 0, 4, 7 };
-        settings.bassOn = true;
-        return settings;
-    };
-    rig.roll.model.tools.currentTool = stampTool;
+    CreatedEditorRig rig;
+    useStamp (rig);
+    rig.roll().model.chords.settings.bass = true; // the default chord: a major triad
     rig.keyboard->spaceDown = true;
     rig.processor.transport.playing.store (true); // as if the tap had started it
 
     EXPECT_TRUE (space (rig));
     rig.clock.advance (300);
-    rig.roll.timerCallback();
+    rig.roll().timerCallback();
     EXPECT_TRUE (rig.takePreviews().empty());
     EXPECT_TRUE (space (rig)); // key repeat while the hold is timed
     rig.clock.advance (1);
-    rig.roll.timerCallback();
+    rig.roll().timerCallback();
 
     const auto sounded = rig.takePreviews();
-    EXPECT_EQ (RollTestRig::noteOns (sounded).size(), 4u);
-    EXPECT_EQ (RollTestRig::noteOns (sounded).back().first, 11); // the bass
-    EXPECT_TRUE (rig.roll.model.chordPreview.playing);
+    EXPECT_EQ (CreatedEditorRig::noteOns (sounded).size(), 4u);
+    EXPECT_EQ (CreatedEditorRig::noteOns (sounded).back().first, 11); // the bass
+    EXPECT_TRUE (rig.roll().model.chordPreview.playing);
     EXPECT_FALSE (rig.processor.transport.playing.load());
 
     rig.keyboard->spaceDown = false;
-    rig.roll.timerCallback();
+    rig.roll().timerCallback();
     const auto released = rig.takePreviews();
     EXPECT_EQ (countWhere (released, [] (auto& m) { return m.isNoteOff(); }), 4);
     EXPECT_EQ (countWhere (released, [] (auto& m) { return m.isControllerOfType (123); }), 14);
-    EXPECT_TRUE (rig.roll.model.chordPreview.notes.empty());
-    EXPECT_FALSE (rig.roll.model.chordPreview.playing);
+    EXPECT_TRUE (rig.roll().model.chordPreview.notes.empty());
+    EXPECT_FALSE (rig.roll().model.chordPreview.playing);
 }
 
 TEST (RollSpaceKey, ShiftSpaceInStampSoundsAtOnceOnDescendingChannels)
 {
-    RollTestRig rig;
-    rig.roll.chordPreviewSettings = []
-    {
-        ChordPreviewSettings settings;
-        settings.intervals = { 0, 4, 7, 11 };
-        settings.bassOn = true;
-        return settings;
-    };
-    rig.roll.model.tools.currentTool = stampTool;
+    CreatedEditorRig rig;
+    useStamp (rig);
+    auto& chords = rig.roll().model.chords;
+    chords.selectFamily (3);
+    chords.selectChord (1); // Maj7
+    chords.settings.bass = true;
     rig.keyboard->spaceDown = true;
     EXPECT_TRUE (space (rig, shift));
 
-    const auto ons = RollTestRig::noteOns (rig.takePreviews());
+    const auto ons = CreatedEditorRig::noteOns (rig.takePreviews());
     ASSERT_EQ (ons.size(), 5u);
     std::vector<int> channels;
     for (const auto& on : ons)
         channels.push_back (on.first);
     EXPECT_EQ (channels, (std::vector<int> { 15, 14, 13, 12, 10 }));
     EXPECT_EQ (ons[0].second - ons[4].second, 12);
-    EXPECT_TRUE (rig.playedFrom.empty());
+    EXPECT_FALSE (rig.processor.transport.playing.load());
 
     // Held, a second Shift+Space does nothing.
     EXPECT_TRUE (space (rig, shift));
     EXPECT_TRUE (rig.takePreviews().empty());
 
     // Changing the tool releases it on the next tick.
-    rig.roll.model.tools.currentTool = pencilTool;
-    rig.roll.timerCallback();
-    EXPECT_TRUE (rig.roll.model.chordPreview.notes.empty());
+    rig.roll().model.tools.currentTool = pencilTool;
+    rig.roll().timerCallback();
+    EXPECT_TRUE (rig.roll().model.chordPreview.notes.empty());
     EXPECT_FALSE (rig.takePreviews().empty());
 }
 
 TEST (RollSpaceKey, ReleaseBurstFitsThePreviewRing)
 {
-    RollTestRig rig;
-    rig.roll.chordPreviewSettings = []
-    {
-        ChordPreviewSettings settings;
-        for (int i = 0; i < 14; ++i)
-            settings.intervals.push_back (i + 1);
-        settings.bassOn = true;
-        return settings;
-    };
-    rig.roll.model.tools.currentTool = stampTool;
+    CreatedEditorRig rig;
+    useStamp (rig);
+    auto& chords = rig.roll().model.chords;
+    chords.selectFamily (4);
+    chords.selectChord (6); // Maj11: six notes
+    chords.settings.bass = true;
     rig.keyboard->spaceDown = true;
     EXPECT_TRUE (space (rig, shift));
     rig.keyboard->spaceDown = false;
-    rig.roll.timerCallback();
+    rig.roll().timerCallback();
 
     // Every note-on got its note-off, then the safety net on every channel.
     const auto sent = rig.takePreviews();
     const auto ons = countWhere (sent, [] (auto& m) { return m.isNoteOn(); });
-    EXPECT_EQ (ons, 16);
+    EXPECT_EQ (ons, 7);
     EXPECT_EQ (countWhere (sent, [] (auto& m) { return m.isNoteOff(); }), ons);
     EXPECT_EQ (countWhere (sent, [] (auto& m) { return m.isControllerOfType (123); }), 14);
 }
@@ -312,21 +311,16 @@ TEST (RollSpaceKey, HeldArpeggioStepsAtTheRateOfItsRhythm)
     for (const auto& c : { Case { 0, 250 }, Case { 1, 375 }, Case { 2, 166 } })
     {
         SCOPED_TRACE (c.rateMode);
-        RollTestRig rig;
+        CreatedEditorRig rig;
         rig.processor.transport.hostBpm.store (0.0); // below 20: 120
-        rig.roll.chordPreviewSettings = [&c]
-        {
-            ChordPreviewSettings settings;
-            settings.intervals = { 0, 4, 7 };
-            settings.arpOn = true;
-            settings.arpRateIndex = 3; // an eighth
-            settings.arpRateMode = c.rateMode;
-            return settings;
-        };
-        rig.roll.model.tools.currentTool = stampTool;
+        useStamp (rig);
+        auto& settings = rig.roll().model.chords.settings; // a major triad
+        settings.arp = true;
+        settings.rateIndex = 3; // an eighth
+        settings.rhythm = c.rateMode;
         rig.keyboard->spaceDown = true;
         EXPECT_TRUE (space (rig, shift));
-        const auto first = RollTestRig::noteOns (rig.takePreviews());
+        const auto first = CreatedEditorRig::noteOns (rig.takePreviews());
         ASSERT_EQ (first.size(), 1u);
 
         std::vector<int> stepTimes, notes { first[0].second };
@@ -334,8 +328,8 @@ TEST (RollSpaceKey, HeldArpeggioStepsAtTheRateOfItsRhythm)
         for (int ms = 1; ms <= 3 * c.stepMs + 10; ++ms)
         {
             rig.clock.set (start + ms);
-            rig.roll.timerCallback();
-            for (const auto& on : RollTestRig::noteOns (rig.takePreviews()))
+            rig.roll().timerCallback();
+            for (const auto& on : CreatedEditorRig::noteOns (rig.takePreviews()))
             {
                 stepTimes.push_back (ms);
                 notes.push_back (on.second);

@@ -152,6 +152,22 @@ void ChordPreviewPlayer::soundBlock (const PointerChord& chord)
     }
 }
 
+void ChordPreviewPlayer::soundRevoiced (const PointerChord& chord)
+{
+    int channel = lowestMemberChannel;
+    for (const int note : chord.notes)
+    {
+        sound (note, channel);
+        channel = std::min (channel + 1, topChannel);
+    }
+    if (chord.bass >= 0)
+    {
+        sound (chord.bass, channel);
+        preview.bassNote = chord.bass;
+        preview.bassChannel = channel;
+    }
+}
+
 int ChordPreviewPlayer::startHeld (const PointerChord& chord, const ChordPreviewSettings& settings, double nowMs)
 {
     preview.root = chord.root;

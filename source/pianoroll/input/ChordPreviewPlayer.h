@@ -52,6 +52,9 @@ public:
     // Returns the timer interval the preview needs.
     int startHeld (const PointerChord& chord, const ChordPreviewSettings& settings, double nowMs);
     void soundBlock (const PointerChord& chord);
+    // A chord moved while it sounds (pointer or wheel): channels count up
+    // from 2, away from the held preview's, the bass on the next one.
+    void soundRevoiced (const PointerChord& chord);
 
     void sendNoteOff (int note, int channel);
     void sendBendCentre (int channel);

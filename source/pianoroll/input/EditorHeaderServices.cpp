@@ -3,6 +3,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/menus/RollPrompts.h"
 #include "pianoroll/menus/ToolsMenuActions.h"
+#include "files/AudioScanner.h"
 #include "plugin/OutputSettings.h"
 
 const RollPaintedControls& EditorHeaderServices::getPaintedControls() const
@@ -40,4 +41,12 @@ void EditorHeaderServices::startRollTimer()
 {
     if (! roll.isTimerRunning())
         roll.startTimer (PianoRollEditor::timerIntervalMs);
+}
+
+bool EditorHeaderServices::cancelAudioScan()
+{
+    if (roll.audioScanner == nullptr || ! roll.audioScanner->isBusy())
+        return false;
+    roll.audioScanner->requestCancel();
+    return true;
 }

@@ -18,6 +18,7 @@ public:
     void showToolsMenu() override;
     bool togglePlaybackOutput() override;
     void startRollTimer() override;
+    bool cancelAudioScan() override;
 
 private:
     PianoRollEditor& roll;

@@ -27,6 +27,7 @@
 #include "pianoroll/input/StampGesture.h"
 #include "pianoroll/input/StampGhostVeil.h"
 #include "pianoroll/input/RightClickPress.h"
+#include "pianoroll/input/ScanCancelPress.h"
 #include "pianoroll/input/BrushStrokeGesture.h"
 #include "pianoroll/input/CutLineGesture.h"
 #include "pianoroll/input/KeyStripGesture.h"
@@ -53,6 +54,9 @@ RollGestures makeRollPressOrder()
     // The Create Custom Chord dialog veils the whole roll: while it is open
     // (Stamp tool) it takes every left press before any other region.
     gestures.add (std::make_unique<CustomChordDialogGesture>());
+
+    // A running audio analysis's cancel X floats over the note area.
+    gestures.add (std::make_unique<ScanCancelPress>());
 
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and

@@ -11,11 +11,15 @@
 
 namespace
 {
-// The row under the pointer, or the middle of the note area when the pointer
-// is elsewhere.
+// The row of the Stamp ghost, else the one under the pointer, else the
+// middle of the note area.
 int pointerRow (const PianoRollEditor& roll)
 {
-    auto y = (float) roll.getMouseXYRelative().y;
+    // The ghost's row first: the chord sounds where it is drawn, also when
+    // the pointer has left the roll since.
+    auto y = roll.model.chords.mousePosition.y;
+    if (y < RollView::headerHeight)
+        y = (float) roll.getMouseXYRelative().y;
     if (y < RollView::headerHeight || y > (float) roll.getHeight())
         y = ((float) roll.getHeight() + RollView::headerHeight) / 2.0f;
     return roll.yToPitch (y);

@@ -4,13 +4,18 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
 
-bool revoiceChordPreviewAtPointer (PianoRollEditor& roll, int row)
+namespace
+{
+bool previewSounds (const PianoRollEditor& roll)
+{
+    const auto& preview = roll.model.chordPreview;
+    return roll.model.tools.currentTool == stampTool && roll.processor != nullptr && preview.playing
+        && ! preview.notes.empty() && preview.root >= 0;
+}
+
+void soundAgainAt (PianoRollEditor& roll, int row)
 {
     auto& preview = roll.model.chordPreview;
-    if (roll.model.tools.currentTool != stampTool || roll.processor == nullptr || ! preview.playing
-        || preview.notes.empty() || preview.root < 0 || row < 0 || row > 127 || row == preview.root)
-        return false;
-
     ChordPreviewPlayer player (roll.processor, preview);
     // The bass sounds from the lists too, so this silences it as well.
     player.releaseAll();
@@ -18,6 +23,22 @@ bool revoiceChordPreviewAtPointer (PianoRollEditor& roll, int row)
     const auto chord = ChordPreviewPlayer::chordAt (row, roll.getChordPreviewSettings(),
                                                     [&roll] (int p) { return roll.snapPitchToScale (p); });
     preview.root = row;
-    player.soundBlock (chord);
+    player.soundRevoiced (chord);
+}
+} // namespace
+
+bool revoiceChordPreviewAtPointer (PianoRollEditor& roll, int row)
+{
+    if (! previewSounds (roll) || row < 0 || row > 127 || row == roll.model.chordPreview.root)
+        return false;
+    soundAgainAt (roll, row);
+    return true;
+}
+
+bool revoiceChordPreviewAfterWheel (PianoRollEditor& roll)
+{
+    if (! previewSounds (roll))
+        return false;
+    soundAgainAt (roll, roll.yToPitch (roll.model.chords.mousePosition.y));
     return true;
 }

@@ -35,31 +35,13 @@ void selectOnly (PianoRollEditor& roll, int id)
     }
 }
 
-// The LFO's own points: those at its span's ends, the last match winning.
-std::pair<int, int> lfoAnchors (const NoteData& n, int lfoIndex)
-{
-    const auto& lfo = n.pitchLfos[(size_t) lfoIndex];
-    int a = 0, b = (int) n.pitchPoints.size() - 1;
-    for (int i = 0; i < (int) n.pitchPoints.size(); ++i)
-    {
-        if (std::abs (n.pitchPoints[(size_t) i].t - lfo.t0) < 0.005)
-            a = i;
-        if (std::abs (n.pitchPoints[(size_t) i].t - lfo.t1) < 0.005)
-            b = i;
-    }
-    return { a, b };
-}
-
+// The same opening as the item's own menu: it finds the anchors within the
+// item's span and loads the stored settings into the dialog, so that Apply
+// replaces the item with what the user saw rather than with defaults.
 void editLfo (PianoRollEditor& roll, const NoteMenuContext& c)
 {
-    if (c.lfoIndex < 0)
-        return;
-    roll.refreshFromStore();
-    const auto it = std::find_if (roll.notes.begin(), roll.notes.end(), [&] (const auto& n) { return n.id == c.noteId; });
-    if (it == roll.notes.end() || (int) it->pitchLfos.size() <= c.lfoIndex)
-        return;
-    const auto [a, b] = lfoAnchors (*it, c.lfoIndex);
-    RollDialogHooks::call (roll.dialogs.showPitchLfoDialog, c.noteId, a, b);
+    if (c.lfoIndex >= 0)
+        roll.lfoDialogs.handlePitchLfoMenuResult (1, c.noteId, c.lfoIndex);
 }
 
 void openLfo (PianoRollEditor& roll, const NoteMenuContext& c)
