@@ -26,6 +26,9 @@
 #include "pianoroll/input/PerformTakeGesture.h"
 #include "pianoroll/input/StampGesture.h"
 #include "pianoroll/input/RightClickPress.h"
+#include "pianoroll/input/GhostPaintGesture.h"
+#include "pianoroll/input/HelpIconPress.h"
+#include "pianoroll/input/ImagePanelPress.h"
 #include "pianoroll/input/BrushStrokeGesture.h"
 #include "pianoroll/input/CutLineGesture.h"
 #include "pianoroll/input/KeyStripGesture.h"
@@ -53,6 +56,10 @@ RollGestures makeRollPressOrder()
     // (Stamp tool) it takes every left press before any other region.
     gestures.add (std::make_unique<CustomChordDialogGesture>());
 
+    // The help icon and the reference image's panel lie over the notes.
+    gestures.add (std::make_unique<HelpIconPress>());
+    gestures.add (std::make_unique<ImagePanelPress>());
+
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and
     // last the rest of its block, so that no press there reaches the note
@@ -75,6 +82,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<HeaderPress>());
 
     // A right press in the note area: after the panels and header controls.
+    gestures.add (std::make_unique<GhostPaintGesture>());
     gestures.add (std::make_unique<RightClickPress>());
 
     // After the overlays, the header and the expression lane:
