@@ -1,10 +1,13 @@
 #include "pianoroll/input/HelpIconPress.h"
 
-juce::Rectangle<float> HelpIconPress::iconBounds (const RollEditContext& context)
+namespace
+{
+juce::Rectangle<float> iconBounds (const RollEditContext& context)
 {
     const auto area = context.geometry.getNoteAreaBounds (context.model.lane.getLaneTotalHeight());
     return { area.getX() + 6.0f, area.getBottom() - 25.0f, 18.0f, 20.0f };
 }
+} // namespace
 
 RollPress HelpIconPress::press (RollEditContext& context, const RollPointer& pointer) const
 {

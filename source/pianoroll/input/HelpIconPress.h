@@ -9,6 +9,4 @@ class HelpIconPress : public RollGesture
 {
 public:
     RollPress press (RollEditContext& context, const RollPointer& pointer) const override;
-
-    static juce::Rectangle<float> iconBounds (const RollEditContext& context);
 };
