@@ -179,6 +179,26 @@ TEST (RightClickPress, QuickDeleteDeletesOnAShortClickAndAHeldPressOpensTheMenu)
     }
 }
 
+TEST (RightClickPress, AHeldQuickDeletePressOnAPitchPointAsksForThePointMenu)
+{
+    ScopedRightClickMode quickDelete (1);
+    RightClickFixture f;
+    const auto id = f.store.addNote (makeNote (0, 70, 1.0, 4.0, { { 0.0, 0.0 }, { 0.5, 0.0 }, { 1.0, 0.0 } }));
+    f.notes = f.store.copyNotes();
+    f.press (xOf (3.0), centreOf (70));
+    ASSERT_TRUE (f.model.menus.pendingQuickDeletePoint.active);
+    f.clock.advance (RightClickPress::holdMs - 1.0);
+    EXPECT_FALSE (f.checkHold());
+    f.clock.advance (1.0);
+    EXPECT_TRUE (f.checkHold());
+    EXPECT_FALSE (f.model.menus.pendingQuickDeletePoint.active);
+    EXPECT_TRUE (f.model.menus.pointMenuPending);
+    EXPECT_EQ (f.model.menus.pointMenuTarget, (PointRef { id, 1 }));
+    // The release after the menu opened deletes nothing.
+    f.release (xOf (3.0), centreOf (70));
+    EXPECT_EQ (f.store.findNote (id)->pitchPoints.size(), 3u);
+}
+
 TEST (RightClickPress, StampToolInQuickDeleteDeletesAtOnce)
 {
     ScopedRightClickMode quickDelete (1);
