@@ -138,6 +138,7 @@ void NoctavelleAudioProcessorEditor::stepRoll()
 {
     pianoRoll.stepToast();
     pianoRoll.checkSegmentEditTimeout();
+    pianoRoll.checkRightClickHold();
 
     const int slots = processor.output.midiOutputMode.load() == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                                                  : MidiOutputRenderer::numMemberChannels;

@@ -12,6 +12,8 @@
 #include "pianoroll/input/RollPressOrder.h"
 #include "pianoroll/menus/JoinSettingsOf.h"
 #include "pianoroll/input/SegmentMoveGesture.h"
+#include "pianoroll/input/RightClickPress.h"
+#include "pianoroll/menus/RightClickMenus.h"
 #include "pianoroll/input/EditorChordServices.h"
 #include "pianoroll/input/EditorHeaderServices.h"
 #include "pianoroll/model/RollFollowCamera.h"
@@ -268,6 +270,13 @@ void PianoRollEditor::checkSegmentEditTimeout()
         setMouseCursor (images.moveCursor);
         repaint();
     }
+}
+
+void PianoRollEditor::checkRightClickHold()
+{
+    auto context = makeEditContext();
+    if (RightClickPress::checkHold (context))
+        openMenusRequestedByRelease (*this);
 }
 
 void PianoRollEditor::loadCustomChords()

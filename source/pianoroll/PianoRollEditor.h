@@ -254,6 +254,9 @@ public:
     // The editor's tick: a pending segment edit held still long enough
     // gives way to the selection box.
     void checkSegmentEditTimeout();
+    // The editor's tick: a Quick Delete right press held 250 ms opens its
+    // note's or point's menu while the button is still down.
+    void checkRightClickHold();
 
     // The LFO dialogs on pitch and lane segments and the quick LFO; the
     // pitch drags reach an open pitch dialog through the input services.

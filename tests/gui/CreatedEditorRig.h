@@ -16,13 +16,15 @@
 
 // The editor exactly as a host gets it, from the processor's createEditor,
 // in a window of its own: mouse and keys go through the window's peer. Only
-// the roll's clock and the platform keyboard are the test's, so timed steps
-// run when the test says and "Space held" is the test's answer.
+// the roll's clock (the one the program installs by default) and the
+// platform keyboard are the test's, so timed steps run when the test says
+// and "Space held" is the test's answer; the editor's own timer ticks for real.
 struct CreatedEditorRig
 {
     CreatedEditorRig()
     {
         getAppSettings().showModeOnboarding = false;
+        previousMode = getAppSettings().getRightClickMode();
         editor.reset (dynamic_cast<NoctavelleAudioProcessorEditor*> (processor.createEditor()));
         editor->setSize (1200, 800);
         // Whatever the settings say, the quick-start overlay stays shut: it
@@ -45,6 +47,7 @@ struct CreatedEditorRig
         juce::PopupMenu::dismissAllActiveMenus();
         mouse.reset();
         editor.reset();
+        getAppSettings().setRightClickMode (previousMode);
         runMessageLoopFor (20);
     }
 
@@ -56,13 +59,32 @@ struct CreatedEditorRig
         return peer != nullptr && peer->handleKeyPress (juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), typed));
     }
 
-    // A point of the roll, in the editor's coordinates.
-    juce::Point<float> inRoll (float x, float y) { return roll().getPosition().toFloat() + juce::Point<float> (x, y); }
+    int addNote (int pitch, double start, double length)
+    {
+        const auto id = processor.noteStore.createNote (pitch, start, length);
+        roll().refreshFromStore();
+        return id;
+    }
+
+    // A point of the roll in the editor's (the window's) coordinates.
+    juce::Point<float> fromRoll (float x, float y) { return editor->getLocalPoint (&roll(), juce::Point<float> (x, y)); }
     // The middle of a pitch row at a beat, in the editor's coordinates.
     juce::Point<float> at (int pitch, double beat)
     {
         auto& r = roll();
-        return inRoll (r.beatToX (beat), r.pitchToY (pitch) + r.getRowHeight() / 2.0f);
+        return fromRoll (r.beatToX (beat), r.pitchToY (pitch) + r.getRowHeight() / 2.0f);
+    }
+
+    // A press at `from`, a drag through `to` in four steps, a release there.
+    void drag (juce::Point<float> from, juce::Point<float> to, bool rightButton)
+    {
+        mouse->press (from.x, from.y, rightButton);
+        for (int step = 1; step <= 4; ++step)
+        {
+            const auto p = from + (to - from) * ((float) step / 4.0f);
+            mouse->move (p.x, p.y);
+        }
+        mouse->release (to.x, to.y);
     }
 
     // What the roll sent to the audio thread since the last call.
@@ -88,4 +110,16 @@ struct CreatedEditorRig
     ScopedFakeHostKeyboard keyboard;
     std::unique_ptr<NoctavelleAudioProcessorEditor> editor;
     std::unique_ptr<DesktopMouse> mouse;
+    int previousMode = 0;
 };
+
+// The framework's popup menus on the desktop (their windows are named "menu").
+inline int openPopupMenus()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    int count = 0;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+            ++count;
+    return count;
+}

@@ -292,7 +292,7 @@ TEST (ProgramHooks, TheScanCancelXCancelsTheRunningScan)
     ASSERT_TRUE (waitFor ([&] { return ! rig.roll().paintedControls.scanCancelBounds.isEmpty(); }, 20000));
 
     const auto x = rig.roll().paintedControls.scanCancelBounds.getCentre();
-    const auto at = rig.inRoll (x.x, x.y);
+    const auto at = rig.fromRoll (x.x, x.y);
     rig.mouse->click (at.x, at.y);
     EXPECT_TRUE (waitFor ([&] { return ! rig.processor.audioScanner.isBusy(); }, 5000));
     EXPECT_LT (rig.processor.audioScanner.getProgress(), 1.0f);

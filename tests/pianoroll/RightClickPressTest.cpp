@@ -5,6 +5,7 @@
 #include "pianoroll/input/RightClickPress.h"
 #include "settings/AppSettings.h"
 #include "RollTestSketch.h"
+#include "support/ManualRollClock.h"
 
 using namespace rollTestSketch;
 
@@ -42,7 +43,7 @@ struct RightClickFixture
         p.position = { x, y };
         p.rightButton = true;
         p.clickCount = clicks;
-        RollEditContext context { model, store, notes, RollGeometry { model.view, 1000, 650 }, nullptr };
+        auto context = makeContext();
         const auto result = gesture.press (context, p);
         notes = store.copyNotes();
         return result;
@@ -52,15 +53,28 @@ struct RightClickFixture
     {
         RollPointer p;
         p.position = { x, y };
-        RollEditContext context { model, store, notes, RollGeometry { model.view, 1000, 650 }, nullptr };
+        auto context = makeContext();
         gesture.release (context, p);
         gesture.disarm (model);
         notes = store.copyNotes();
     }
 
+    // The editor's tick.
+    bool checkHold()
+    {
+        auto context = makeContext();
+        return RightClickPress::checkHold (context);
+    }
+
+    RollEditContext makeContext()
+    {
+        return { model, store, notes, RollGeometry { model.view, 1000, 650 }, nullptr, nullptr, &clock };
+    }
+
     NoteStore store;
     std::vector<NoteData> notes;
     RollModel model;
+    ManualRollClock clock;
     RightClickPress gesture;
 };
 } // namespace
@@ -88,7 +102,7 @@ TEST (RightClickPress, ContextMenuModeArmsTheMenuOfWhatIsUnderThePress)
     EXPECT_EQ (f.press (xOf (20.0), centreOf (55)), RollPress::takenAndRepaint);
     EXPECT_TRUE (f.model.selection.selectedNotes.empty());
     EXPECT_FALSE (menus.noteMenuPending);
-    EXPECT_TRUE (menus.erasing);
+    EXPECT_TRUE (f.model.drags.erasing);
 }
 
 TEST (RightClickPress, InsideAMultiNoteSelectionOpensTheSelectionMenu)
@@ -127,24 +141,62 @@ TEST (RightClickPress, ADragOfMoreThanFourPixelsCancelsTheMenu)
     EXPECT_FALSE (f.model.menus.noteMenuPending);
 }
 
-TEST (RightClickPress, QuickDeleteDeletesOnAShortClickAndOpensTheMenuOnAHold)
+TEST (RightClickPress, QuickDeleteDeletesOnAShortClickAndAHeldPressOpensTheMenu)
+{
+    ScopedRightClickMode quickDelete (1);
+    struct Case
+    {
+        const char* name;
+        double heldMs;
+        bool ticked;        // an editor tick came while the button was down
+        bool deleted;
+        bool menuAskedByTick;
+    };
+    const Case cases[] = {
+        { "released after 249 ms", 249.0, true, true, false },
+        { "held 250 ms: the tick opens the menu", 250.0, true, false, true },
+        // No tick came in time (a busy message thread): the release asks.
+        { "held 300 ms without a tick", 300.0, false, false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RightClickFixture f;
+        const auto before = f.store.getUndoStepCount();
+        f.press (xOf (2.0), centreOf (60));
+        EXPECT_TRUE (f.model.menus.pendingQuickDeleteNote.active);
+        f.clock.advance (c.heldMs);
+        if (c.ticked)
+        {
+            EXPECT_EQ (f.checkHold(), c.menuAskedByTick);
+            EXPECT_EQ (f.model.menus.pendingQuickDeleteNote.active, ! c.menuAskedByTick);
+        }
+        f.release (xOf (2.0), centreOf (60));
+        EXPECT_EQ (f.store.findNote (1) == nullptr, c.deleted);
+        EXPECT_EQ (f.store.getUndoStepCount(), before + (c.deleted ? 1u : 0u));
+        EXPECT_EQ (f.model.menus.noteMenuPending, ! c.deleted);
+        EXPECT_EQ (f.model.menus.menuTargetNoteId, c.deleted ? -1 : 1);
+    }
+}
+
+TEST (RightClickPress, AHeldQuickDeletePressOnAPitchPointAsksForThePointMenu)
 {
     ScopedRightClickMode quickDelete (1);
     RightClickFixture f;
-    const auto before = f.store.getUndoStepCount();
-    f.press (xOf (2.0), centreOf (60));
-    EXPECT_TRUE (f.model.menus.pendingQuickDeleteNote.active);
-    EXPECT_FALSE (f.model.menus.noteMenuPending);
-    f.release (xOf (2.0), centreOf (60));
-    EXPECT_EQ (f.store.findNote (1), nullptr);
-    EXPECT_EQ (f.store.getUndoStepCount(), before + 1);
-
-    f.press (xOf (5.0), centreOf (60));
-    f.model.menus.pendingQuickDeleteNote.timeMs -= RightClickPress::holdMs;
-    f.release (xOf (5.0), centreOf (60));
-    EXPECT_NE (f.store.findNote (2), nullptr);
-    EXPECT_TRUE (f.model.menus.noteMenuPending);
-    EXPECT_EQ (f.model.menus.menuTargetNoteId, 2);
+    const auto id = f.store.addNote (makeNote (0, 70, 1.0, 4.0, { { 0.0, 0.0 }, { 0.5, 0.0 }, { 1.0, 0.0 } }));
+    f.notes = f.store.copyNotes();
+    f.press (xOf (3.0), centreOf (70));
+    ASSERT_TRUE (f.model.menus.pendingQuickDeletePoint.active);
+    f.clock.advance (RightClickPress::holdMs - 1.0);
+    EXPECT_FALSE (f.checkHold());
+    f.clock.advance (1.0);
+    EXPECT_TRUE (f.checkHold());
+    EXPECT_FALSE (f.model.menus.pendingQuickDeletePoint.active);
+    EXPECT_TRUE (f.model.menus.pointMenuPending);
+    EXPECT_EQ (f.model.menus.pointMenuTarget, (PointRef { id, 1 }));
+    // The release after the menu opened deletes nothing.
+    f.release (xOf (3.0), centreOf (70));
+    EXPECT_EQ (f.store.findNote (id)->pitchPoints.size(), 3u);
 }
 
 TEST (RightClickPress, StampToolInQuickDeleteDeletesAtOnce)
@@ -154,7 +206,7 @@ TEST (RightClickPress, StampToolInQuickDeleteDeletesAtOnce)
     f.model.tools.currentTool = stampTool;
     f.press (xOf (2.0), centreOf (60));
     EXPECT_EQ (f.store.findNote (1), nullptr);
-    EXPECT_TRUE (f.model.menus.erasing);
+    EXPECT_TRUE (f.model.drags.erasing);
 }
 
 TEST (RightClickPress, CameraPathPointsWithin14PixelsAreErased)
@@ -170,14 +222,6 @@ TEST (RightClickPress, CameraPathPointsWithin14PixelsAreErased)
         f.model.overlays.cameraPath = { { 20.0, 0.0 } };
         f.press (geometry.beatToX (20.0) + c.dx, centreY);
         EXPECT_EQ (f.model.overlays.cameraPath.size(), c.pointsLeft) << c.dx;
-        EXPECT_EQ (f.model.menus.erasing, c.erasing) << c.dx;
+        EXPECT_EQ (f.model.drags.erasing, c.erasing) << c.dx;
     }
-}
-
-TEST (RightClickPress, DoublePressTogglesTheGhostOfTheNoteUnderIt)
-{
-    RightClickFixture f;
-    f.press (xOf (2.0), centreOf (66), 2);
-    EXPECT_FALSE (f.store.findNote (4)->ghosted);
-    EXPECT_TRUE (f.model.menus.ghostBrushing);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "RollMainRoadFixture.h"
-#include "pianoroll/input/EraseGesture.h"
 #include "pianoroll/input/LfoDialogAnchors.h"
 #include "pianoroll/input/PitchLfoRebuild.h"
 #include "pianoroll/input/PitchPointStretch.h"
@@ -298,7 +297,10 @@ TEST (RollEraseDrag, AStrokeOverManyNotesIsOneUndoStep)
         f.add (makeNote (0, 60, i * 0.25, 0.25));
     const auto steps = f.store.getUndoStepCount();
 
-    EraseGesture::arm (f.model);
+    // A right press on empty space, above the row of notes, arms the stroke.
+    RollPointer right;
+    right.rightButton = true;
+    f.press (F::xOf (0.1), centreOf (62), right);
     for (int i = 0; i < 150; ++i)
     {
         f.model.view.scrollX = (float) (i * 0.25);

@@ -3,10 +3,10 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/input/RollEditHelpers.h"
 
-void EraseGesture::arm (RollModel& model)
+void EraseGesture::arm (RollModel& model, bool undoPushed)
 {
     model.drags.erasing = true;
-    model.drags.eraseUndoPushed = false;
+    model.drags.eraseUndoPushed = undoPushed;
 }
 
 bool EraseGesture::isArmed (const RollModel& model) const

@@ -8,7 +8,9 @@
 class EraseGesture : public RollGesture
 {
 public:
-    static void arm (RollModel& model);
+    // `undoPushed`: the press already took the stroke's undo step (it
+    // deleted the note under it).
+    static void arm (RollModel& model, bool undoPushed = false);
 
     RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
     bool isArmed (const RollModel& model) const override;

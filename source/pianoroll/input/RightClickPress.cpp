@@ -5,6 +5,8 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/commands/DeletePitchPoints.h"
+#include "pianoroll/input/EraseGesture.h"
+#include "pianoroll/input/RollEditHelpers.h"
 #include "settings/AppSettings.h"
 
 namespace
@@ -60,20 +62,7 @@ void removeNote (RollEditContext& c, int id)
     if (c.model.selection.focusNoteId == id)
         c.model.selection.focusNoteId = -1;
     c.model.selection.selectedNotes.erase (id);
-}
-
-RollPress ghostPaintPress (RollEditContext& c, float x, float y)
-{
-    auto& menus = c.model.menus;
-    menus.ghostBrushing = true;
-    menus.noteMenuPending = false;
-    menus.menuTargetNoteId = -1;
-    const auto n = c.hitTests().noteAt (x, y, false, true);
-    NoteStore::Transaction edit (c.store);
-    if (n >= 0)
-        if (const auto* note = edit.findNote (n))
-            edit.setGhosted (n, ! note->ghosted);
-    return RollPress::takenAndRepaint;
+    refreshNotes (c);
 }
 
 // A press on a note of a multi-note selection, or inside its box, opens the
@@ -148,16 +137,17 @@ RollPress RightClickPress::press (RollEditContext& c, const RollPointer& pointer
     auto& menus = c.model.menus;
     menus.rightPressX = x;
     menus.rightPressY = y;
-    if (pointer.clickCount > 1)
-        return ghostPaintPress (c, x, y);
 
     const auto hits = c.hitTests();
     const auto tool = c.model.tools.currentTool;
+    // The Stamp tool has no use for a held right press: it deletes at once,
+    // and the drag that may follow goes on deleting, all in one undo step.
     if (tool == stampTool && quickDeleteMode())
     {
-        if (const auto n = hits.noteAt (x, y); n >= 0)
+        const auto n = hits.noteAt (x, y);
+        if (n >= 0)
             removeNote (c, n);
-        menus.erasing = true;
+        EraseGesture::arm (c.model, n >= 0);
         return RollPress::takenAndRepaint;
     }
 
@@ -187,7 +177,7 @@ RollPress RightClickPress::press (RollEditContext& c, const RollPointer& pointer
         menus.noteMenuPending = false;
         menus.menuTargetNoteId = -1;
         if (! eraseCameraPointNear (c, x, y))
-            menus.erasing = true;
+            EraseGesture::arm (c.model);
     }
     else if (point.isNone())
         armNote (c, n, x, y);
@@ -200,7 +190,7 @@ bool RightClickPress::isArmed (const RollModel& model) const
 {
     const auto& m = model.menus;
     return m.noteMenuPending || m.pointMenuPending || m.pendingQuickDeleteNote.active
-           || m.pendingQuickDeletePoint.active || m.erasing || m.ghostBrushing;
+           || m.pendingQuickDeletePoint.active;
 }
 
 void RightClickPress::drag (RollEditContext& c, const RollPointer& pointer) const
@@ -253,6 +243,29 @@ void RightClickPress::disarm (RollModel& model) const
     auto& m = model.menus;
     m.pendingQuickDeleteNote = {};
     m.pendingQuickDeletePoint = {};
-    m.erasing = false;
-    m.ghostBrushing = false;
+}
+
+bool RightClickPress::checkHold (RollEditContext& c)
+{
+    auto& m = c.model.menus;
+    const auto now = c.nowMs();
+    bool opened = false;
+    if (const auto note = m.pendingQuickDeleteNote; note.active && note.noteId >= 0 && now - note.timeMs >= holdMs)
+    {
+        m.pendingQuickDeleteNote = {};
+        m.noteMenuPending = true;
+        m.menuTargetNoteId = note.noteId;
+        m.menuTargetX = note.x;
+        opened = true;
+    }
+    if (const auto point = m.pendingQuickDeletePoint; point.active && point.noteId >= 0 && now - point.timeMs >= holdMs)
+    {
+        m.pendingQuickDeletePoint = {};
+        m.pointMenuPending = true;
+        m.pointMenuTarget = { point.noteId, point.index };
+        m.pointMenuX = point.x;
+        m.pointMenuY = point.y;
+        opened = true;
+    }
+    return opened;
 }

@@ -28,6 +28,9 @@
 #include "pianoroll/input/StampGhostVeil.h"
 #include "pianoroll/input/RightClickPress.h"
 #include "pianoroll/input/ScanCancelPress.h"
+#include "pianoroll/input/GhostPaintGesture.h"
+#include "pianoroll/input/HelpIconPress.h"
+#include "pianoroll/input/ImagePanelPress.h"
 #include "pianoroll/input/BrushStrokeGesture.h"
 #include "pianoroll/input/CutLineGesture.h"
 #include "pianoroll/input/KeyStripGesture.h"
@@ -57,6 +60,9 @@ RollGestures makeRollPressOrder()
 
     // A running audio analysis's cancel X floats over the note area.
     gestures.add (std::make_unique<ScanCancelPress>());
+    // The help icon and the reference image's panel lie over the notes.
+    gestures.add (std::make_unique<HelpIconPress>());
+    gestures.add (std::make_unique<ImagePanelPress>());
 
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and
@@ -80,6 +86,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<HeaderPress>());
 
     // A right press in the note area: after the panels and header controls.
+    gestures.add (std::make_unique<GhostPaintGesture>());
     gestures.add (std::make_unique<RightClickPress>());
 
     // After the overlays, the header and the expression lane:

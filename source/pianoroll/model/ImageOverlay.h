@@ -17,4 +17,7 @@ struct ImageOverlay
     bool locked = true;
     float refZoomX = 2.0f;
     float refZoomY = 5.12f;
+    // The panel's slider being dragged: 0 Opacity, 1 Position X, 2 Position Y,
+    // 3 Scale W, 4 Scale H; -1 none.
+    int sliderIndex = -1;
 };

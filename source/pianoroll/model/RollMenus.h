@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/NoteData.h"
+#include "pianoroll/model/GhostBrush.h"
 #include "pianoroll/model/LaneMenuRequest.h"
 #include "pianoroll/model/RollSelection.h"
 
@@ -38,10 +39,8 @@ struct RollMenus
     // cancels a pending menu.
     float rightPressX = 0.0f, rightPressY = 0.0f;
 
-    // A right drag over notes erases them.
-    bool erasing = false;
     // A right double press paints notes ghosted or not.
-    bool ghostBrushing = false;
+    GhostBrush ghostBrush;
 
     // Menus the press decided to open at once; the roll opens them after it.
     int ghostMenuNoteId = -1;
