@@ -31,6 +31,7 @@
 #include "instruments/panels/BuiltInSamplerPanel.h"
 #include "instruments/panels/BuiltInSynthPanel.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/model/RollStatusTexts.h"
 
 class NoctavelleAudioProcessor;
 
@@ -193,6 +194,8 @@ private:
     void stepRoll();
     void stepBuiltInKeys();
     void stepStatusLine();
+    juce::String playingChordText();
+    ToolHintState currentToolHintState() const;
     void placeStatusLine();
     bool isStatusLineCovered() const;
     void stepHostedPlugin();

@@ -9,6 +9,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "editor/PersistedRollValues.h"
 #include "editor/ThemeManager.h"
+#include "generators/ChordShapes.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "platform/UserFolders.h"
@@ -178,15 +179,13 @@ void NoctavelleAudioProcessorEditor::stepStatusLine()
     {
         statusBar.clear();
     }
+    else if (const auto chord = playingChordText(); chord.isNotEmpty())
+    {
+        statusBar.show (juce::String::charToString ((juce::juce_wchar) 0x266B), chord, {});
+    }
     else
     {
-        const auto& model = pianoRoll.model;
-        ToolHintState state;
-        state.tool = model.tools.currentTool;
-        state.rightClickMode = getAppSettings().getRightClickMode();
-        state.key = toolShortcutKey (state.tool, getKeyBindings());
-        const auto hint = makeStatusHint (model.status, state);
-
+        const auto hint = makeStatusHint (pianoRoll.model.status, currentToolHintState());
         juce::Image icon;
         const auto& faces = pianoRoll.images.toolActive;
         if (hint.iconTool >= 0 && hint.iconTool < (int) faces.size())
@@ -197,6 +196,32 @@ void NoctavelleAudioProcessorEditor::stepStatusLine()
     statusBar.stepFade();
     placeStatusLine();
     statusBar.setVisible (! isStatusLineCovered());
+}
+
+// While the host or the processor plays, the chord and keys at the playhead.
+juce::String NoctavelleAudioProcessorEditor::playingChordText()
+{
+    const auto& transport = processor.transport;
+    if (! transport.hostPlaying.load() && ! transport.playing.load())
+        return {};
+    return pianoRoll.getChordStatusText();
+}
+
+// What the current tool's own hint says: its key, the right-click mode, the
+// Stamp's chord and the Perform take's lane.
+ToolHintState NoctavelleAudioProcessorEditor::currentToolHintState() const
+{
+    const auto& model = pianoRoll.model;
+    ToolHintState state;
+    state.tool = model.tools.currentTool;
+    state.rightClickMode = getAppSettings().getRightClickMode();
+    state.key = toolShortcutKey (state.tool, getKeyBindings());
+    state.chordFamily = chordFamilyName (model.chords.settings.familyIndex);
+    state.chordName = model.chords.currentShape().name;
+    state.performRecording = model.perform.recording;
+    state.performLaneMode = model.perform.lane;
+    state.performLaneValue = model.perform.laneValue;
+    return state;
 }
 
 // Beside the expression lane's tabs, just above the roll's bottom edge.
@@ -242,8 +267,8 @@ void NoctavelleAudioProcessorEditor::stepTransport()
     // current view.
     mirrorPersistedValuesIntoProcessor (pianoRoll.model, processor);
     const auto& loop = pianoRoll.model.overlays.loopRange;
-    transport.sketchLengthBeats.store (getTimelineEndBeat (pianoRoll.model.playback, pianoRoll.notes,
-                                                           pianoRoll.isPlaying && processor.recordArmed.load(),
+    transport.sketchLengthBeats.store (getTimelineEndBeat (pianoRoll.model.playback, pianoRoll.notes.size(),
+                                                           pianoRoll.noteIndex.lastNoteEnd(), pianoRoll.isPlaying && processor.recordArmed.load(),
                                                            pianoRoll.recordEndBeat));
     transport.loopRegionActive.store (loop.active);
     transport.loopRegionStart.store (loop.startBeat);

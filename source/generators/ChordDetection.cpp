@@ -174,13 +174,18 @@ std::array<int, 12> pitchClassHistogram (const std::vector<NoteData>& notes, dou
 
 juce::String describeChordAndKey (const std::vector<NoteData>& notes, double x)
 {
+    return describeChordAndKey (soundingPitchClasses (notes, x), pitchClassHistogram (notes, x));
+}
+
+juce::String describeChordAndKey (const std::set<int>& soundingClasses, const std::array<int, 12>& histogram)
+{
     juce::String text;
-    const auto chord = detectChordName (soundingPitchClasses (notes, x));
+    const auto chord = detectChordName (soundingClasses);
     if (chord.isNotEmpty())
         text = "Chord: " + chord;
 
     bool first = true;
-    for (const auto& key : scoreKeys (pitchClassHistogram (notes, x)))
+    for (const auto& key : scoreKeys (histogram))
     {
         if (key.score < 20.0f)
             continue;

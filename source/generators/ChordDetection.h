@@ -48,3 +48,5 @@ std::array<int, 12> pitchClassHistogram (const std::vector<NoteData>& notes, dou
 // "Chord: Cmaj  |  Key: C maj 100%  G maj 100%": either part may be missing,
 // keys only from 20 %; empty when there is nothing to say.
 juce::String describeChordAndKey (const std::vector<NoteData>& notes, double x);
+// The same from the sounding classes and the histogram, already gathered.
+juce::String describeChordAndKey (const std::set<int>& soundingClasses, const std::array<int, 12>& histogram);

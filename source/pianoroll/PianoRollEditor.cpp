@@ -94,6 +94,8 @@ void PianoRollEditor::paint (juce::Graphics& g)
     if (noteStore->getVersion() != copiedVersion)
         refreshFromStore();
 
+    updateContentBeats();
+
     const auto live = readLiveState();
     FollowCameraInput follow;
     follow.playheadBeat = live.playheadBeat;
@@ -121,6 +123,7 @@ RollLiveState PianoRollEditor::readLiveState() const
     live.hideGhostsDuringPlayback = getAppSettings().getHideGhostsDuringPlayback();
     live.bound = processor != nullptr;
     live.pointer = getMouseXYRelative();
+    live.nowMs = clock->nowMs();
     if (transport != nullptr)
         live.tempo = transport->hostBpm.load();
     if (output != nullptr)
@@ -178,6 +181,9 @@ void PianoRollEditor::refreshFromStore()
     }
     sharedNotes = std::move (shared);
     noteIndex.rebuild (notes);
+    // Zoom to fit, the follow camera and the scroll limits read the length
+    // before the next frame does.
+    updateContentBeats();
 
     if (deferPublishing)
         publishPending = true;
@@ -206,7 +212,29 @@ void PianoRollEditor::postCall (std::function<void (PianoRollEditor&)> call)
 
 int PianoRollEditor::computeContentBeats()
 {
-    return ::computeContentBeats (notes, model.view, getAppSettings().getAutoExpandTimeline());
+    // The index measures the notes' end once per refresh, so this costs
+    // nothing in proportion to the sketch on each frame.
+    const auto lastEnd = noteIndex.holds (notes) ? noteIndex.lastNoteEnd() : -1.0;
+    const auto autoExpand = getAppSettings().getAutoExpandTimeline();
+    if (lastEnd < 0.0)
+        return ::computeContentBeats (notes, model.view, autoExpand);
+    return ::computeContentBeats (lastEnd, model.view, autoExpand);
+}
+
+juce::String PianoRollEditor::getChordStatusText()
+{
+    if (! isPlaying)
+        return {};
+    // The tick may come before the frame that takes a new edit in.
+    if (noteStore->getVersion() != copiedVersion)
+        refreshFromStore();
+    return chordStatus.describe (notes, noteIndex, copiedVersion, playheadBeat);
+}
+
+void PianoRollEditor::updateContentBeats()
+{
+    if (! model.drags.noteMove.active && ! model.overlays.resizing)
+        model.view.contentBeats = computeContentBeats();
 }
 
 void PianoRollEditor::autoScrollAtEdges (float x, float y)
@@ -269,7 +297,13 @@ void PianoRollEditor::checkSegmentEditTimeout()
     {
         setMouseCursor (images.moveCursor);
         repaint();
+        return;
     }
+    // The ring beside the pointer fills while the press is held.
+    const auto& edit = model.drags.segmentEdit;
+    if (edit.pending && edit.noteId >= 0)
+        repaint (juce::Rectangle<float> (28.0f, 28.0f).withCentre (edit.pressPos + juce::Point<float> (16.0f, -16.0f))
+                     .getSmallestIntegerContainer());
 }
 
 void PianoRollEditor::checkRightClickHold()

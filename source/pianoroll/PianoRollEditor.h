@@ -23,6 +23,7 @@
 #include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/RollImages.h"
 #include "pianoroll/model/RollNoteIndex.h"
+#include "pianoroll/model/ChordStatusTracker.h"
 #include "pianoroll/view/RollPaintContext.h"
 #include "pianoroll/view/RollPaintedControls.h"
 #include "pianoroll/input/RollKeyActions.h"
@@ -149,6 +150,9 @@ public:
     // The timeline's length for the current notes and view (keeps the
     // longest so far unless the settings let it shrink).
     int computeContentBeats();
+    // Stores the timeline's length in the view, except while notes are
+    // moved or resized: the end would run away under the dragged note.
+    void updateContentBeats();
     void autoScrollAtEdges (float x, float y);
 
     //==== Snapping ================================================================
@@ -210,6 +214,11 @@ public:
     // What the keys open of the generators, dialogs and the host.
     RollKeyActions keyActions;
     void applyToolCursor();
+
+    // While the roll plays: the chord at the playhead and the keys so far,
+    // for the status line; empty otherwise.
+    juce::String getChordStatusText();
+    ChordStatusTracker chordStatus;
 
     void showToast (const juce::String& title, const juce::String& subtitle);
     void showPolyphonyToast();

@@ -46,8 +46,21 @@ void showHoverCursor (PianoRollEditor& roll, RollHoverResult::Cursor cursor)
         case Cursor::normal: roll.setMouseCursor (juce::MouseCursor::NormalCursor); break;
         case Cursor::move: roll.setMouseCursor (roll.images.moveCursor); break;
         case Cursor::resize: roll.setMouseCursor (roll.images.resizeCursor); break;
+        case Cursor::crosshair: roll.setMouseCursor (juce::MouseCursor::CrosshairCursor); break;
+        case Cursor::upDown: roll.setMouseCursor (juce::MouseCursor::UpDownResizeCursor); break;
         case Cursor::tool: roll.applyToolCursor(); break;
     }
+}
+
+// What the painters show of the hover; true when that changed.
+bool takeHoverMarks (RollToolOverlays& overlays, const RollHoverResult& result)
+{
+    const bool changed = overlays.hoverEndMarkerNoteId != result.endMarkerNoteId
+                         || overlays.endArrowHovered != result.endArrowHovered || overlays.snapGuide != result.snapGuide;
+    overlays.hoverEndMarkerNoteId = result.endMarkerNoteId;
+    overlays.endArrowHovered = result.endArrowHovered;
+    overlays.snapGuide = result.snapGuide;
+    return changed;
 }
 } // namespace
 
@@ -69,6 +82,7 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
     if (getTooltip() != result.tooltip)
         setTooltip (result.tooltip);
     showHoverCursor (*this, result.cursor);
+    const bool marksChanged = takeHoverMarks (model.overlays, result);
 
     // The Stamp tool's ghost follows the pointer; the Perform tool's pitch
     // readout is drawn at it.
@@ -77,7 +91,7 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
         model.chords.mousePosition = e.getPosition().toFloat();
         revoiceChordPreviewAtPointer (*this, yToPitch ((float) e.y));
     }
-    if (model.tools.currentTool == stampTool || model.tools.currentTool == performTool)
+    if (marksChanged || model.tools.currentTool == stampTool || model.tools.currentTool == performTool)
         repaint();
 }
 
@@ -176,6 +190,13 @@ bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHan
 bool PianoRollEditor::keyStateChanged (bool) { return false; }
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 {
+    // The Point tool's guide shows only while Ctrl or Alt is held.
+    auto& guide = model.overlays.snapGuide;
+    if (model.tools.currentTool == pointTool && guide.visible && ! mods.isCtrlDown() && ! mods.isAltDown())
+    {
+        guide.visible = false;
+        repaint();
+    }
     // The highlight-select modifier (Ctrl unless rebound) turns the Pencil
     // into selecting while it is held.
     if (model.tools.currentTool == pencilTool)

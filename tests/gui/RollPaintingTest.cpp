@@ -205,8 +205,15 @@ TEST (RollPainting, SubBeatLinesFadeInWithTheZoom)
     {
         PaintedRoll r;
         auto& view = r.roll.model.view;
-        view.zoomX = pixelsPerBeat * (float) view.contentBeats / (rollWidth - 40.0f);
         view.scrollX = 0.0f;
+        // The timeline's length follows the zoom (a wide view ends later), and
+        // the zoom that gives these pixels follows the length: settle both.
+        for (int settle = 0; settle < 4; ++settle)
+        {
+            view.zoomX = pixelsPerBeat * (float) view.contentBeats / (rollWidth - 40.0f);
+            r.roll.updateContentBeats();
+        }
+        view.zoomX = pixelsPerBeat * (float) view.contentBeats / (rollWidth - 40.0f);
         r.roll.model.design.gridOpacity = 1.0f;
         const auto image = r.paint();
         const auto geometry = r.roll.getGeometry();

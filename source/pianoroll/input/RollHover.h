@@ -2,15 +2,18 @@
 
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/input/RollPointer.h"
+#include "pianoroll/model/RollSnapGuide.h"
 #include "pianoroll/model/ToolButtonHints.h"
 #include "pianoroll/view/RollPaintedControls.h"
 
 class KeyBindings;
 
 // What the pointer rests on while no button is held: the cursor to show,
-// the status line's texts (a control's hint, or the note area's context)
-// and the roll's tooltip. It changes nothing but those, so a move over
-// thousands of notes costs only the hit tests near the pointer.
+// the status line's texts (a control's hint, or the note area's context),
+// the roll's tooltip and what the painters show of the hover (the Point
+// tool's end marker, the Pencil's end arrow, the snap guide). It changes
+// nothing itself, so a move over thousands of notes costs only the hit
+// tests near the pointer.
 struct RollHoverResult
 {
     enum class Cursor
@@ -19,12 +22,17 @@ struct RollHoverResult
         pointingHand,
         normal,
         move,
-        resize
+        resize,
+        crosshair,
+        upDown                                // the expression lane's height grip
     };
     Cursor cursor = Cursor::tool;
     juce::String hint;                        // header controls and tool buttons
     juce::String status;                      // the note area's context
     juce::String tooltip;
+    int endMarkerNoteId = -1;                 // Point tool: the note whose end marker is under the pointer
+    bool endArrowHovered = false;             // Pencil: the focus note's end arrow
+    RollSnapGuide snapGuide;                  // hidden unless the Point or Cut tool shows it
 };
 
 class RollHover
@@ -37,8 +45,11 @@ public:
 private:
     bool overHeader (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
     juce::String headerHintAt (const RollModel& model, juce::Point<float> at) const;
-    void inNoteArea (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
+    void inNoteArea (const RollEditContext& context, const RollPointer& pointer, RollHoverResult& result) const;
     void overPencil (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
+    void overPoint (const RollEditContext& context, const RollPointer& pointer, RollHoverResult& result) const;
+    void overCut (const RollEditContext& context, const RollPointer& pointer, RollHoverResult& result) const;
+    bool overLane (const RollEditContext& context, juce::Point<float> at, RollHoverResult& result) const;
 
     const RollPaintedControls& controls;
     const KeyBindings& bindings;

@@ -22,6 +22,8 @@
 #include "pianoroll/commands/UndoEdit.h"
 #include "pianoroll/commands/ZoomToFit.h"
 #include "pianoroll/input/RollSpaceKey.h"
+#include "pianoroll/model/ToolButtonHints.h"
+#include "generators/ChordShapes.h"
 #include "platform/UserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
@@ -74,10 +76,22 @@ void edited (PianoRollEditor& roll)
     roll.repaint();
 }
 
+// The status line names the tool a key switched to, with what it does,
+// until the pointer moves; the pointer's old context no longer applies.
+juce::String toolSwitchText (const PianoRollEditor& roll, int tool)
+{
+    ToolButtonHintState state;
+    state.rightClickMode = getAppSettings().getRightClickMode();
+    state.chordFamily = chordFamilyName (roll.model.chords.settings.familyIndex);
+    state.chordName = roll.model.chords.currentShape().name;
+    return toolButtonHint (tool, getKeyBindings(), state);
+}
+
 void setTool (PianoRollEditor& roll, int tool)
 {
     roll.model.tools.currentTool = tool;
-    roll.model.status.toolSwitchText = {};
+    roll.model.status.statusMessage = {};
+    roll.model.status.toolSwitchText = toolSwitchText (roll, tool);
     roll.applyToolCursor();
     roll.repaint();
 }

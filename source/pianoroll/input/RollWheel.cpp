@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pianoroll/RollTypes.h"
 #include "pianoroll/model/AnchoredZoom.h"
 
 namespace
@@ -33,6 +34,13 @@ bool RollWheel::wheel (RollModel& model, const RollWheelEvent& event) const
     if (model.panels.helpOpen && counts (event.deltaY))
     {
         model.helpKeys.scroll = std::max (0.0f, model.helpKeys.scroll - event.deltaY * 80.0f);
+        return true;
+    }
+    // While a Perform take records an extra lane, the wheel plays that lane.
+    auto& perform = model.perform;
+    if (perform.recording && model.tools.currentTool == performTool && perform.lane != 0 && counts (event.deltaY))
+    {
+        perform.laneValue = std::clamp (perform.laneValue + (double) event.deltaY * 0.15, 0.0, 1.0);
         return true;
     }
     if (event.ctrl)

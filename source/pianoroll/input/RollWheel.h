@@ -8,7 +8,8 @@
 // Alt+wheel zooms pitch about the pointer, a plain wheel scrolls (a
 // trackpad's smooth deltas shaped so small swipes stay fine and fast ones
 // travel), and a pinch zooms both ways about the pointer. Over the open help
-// overlay the wheel scrolls the overlay instead.
+// overlay the wheel scrolls the overlay instead, and during a Perform take
+// that records an extra lane it sets that lane's value.
 struct RollWheelEvent
 {
     juce::Point<float> position;

@@ -83,6 +83,19 @@ void RollNoteIndex::rebuild (const std::vector<NoteData>& notes, bool bucketed)
     listSize = notes.size();
     indexed = bucketed;
     built = false;
+    endMeasured = false;
+}
+
+double RollNoteIndex::lastNoteEnd() const noexcept
+{
+    if (! endMeasured && list != nullptr)
+    {
+        lastEnd = 0.0;
+        for (const auto& note : *list)
+            lastEnd = std::max (lastEnd, note.startBeat + note.lengthBeats);
+        endMeasured = true;
+    }
+    return lastEnd;
 }
 
 void RollNoteIndex::build() const

@@ -43,6 +43,10 @@ public:
     // The list position of the first note with this id, or -1.
     int find (int id) const;
 
+    // The latest end (start + length) of any note, 0 when there is none:
+    // what the timeline's length follows. Measured once per rebuild.
+    double lastNoteEnd() const noexcept;
+
 private:
     struct Reach
     {
@@ -73,6 +77,9 @@ private:
     mutable std::vector<int> bucketOffsets;               // numBuckets + 1 offsets into bucketItems
     mutable std::vector<int> bucketItems;
     mutable std::vector<int> longNotes;                   // spans too long to file in every stretch
+
+    mutable bool endMeasured = false;
+    mutable double lastEnd = 0.0;
 
     mutable std::vector<int> found;
     mutable std::vector<std::uint32_t> seenMark;

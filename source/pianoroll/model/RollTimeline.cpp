@@ -32,8 +32,13 @@ float edgeSpeed (float depth) noexcept
 
 int computeContentBeats (const std::vector<NoteData>& notes, RollView& view, bool autoExpand) noexcept
 {
+    return computeContentBeats (lastNoteEnd (notes), view, autoExpand);
+}
+
+int computeContentBeats (double notesEnd, RollView& view, bool autoExpand) noexcept
+{
     // Whole bars (4 beats) by integer division, as the view's own bars are.
-    const int bars = ((int) std::ceil (std::min (lastNoteEnd (notes), furthestBeat)) + roomAfterNotes) / 4;
+    const int bars = ((int) std::ceil (std::min (notesEnd, furthestBeat)) + roomAfterNotes) / 4;
     const int asIfLong = std::max (4 * bars, minimumBeats);
     const auto viewEnd = std::clamp ((double) std::ceil ((float) asIfLong / view.zoomX + view.scrollX), 0.0, furthestBeat);
     const int viewBars = ((int) viewEnd + roomAfterView) / 4;

@@ -13,6 +13,8 @@
 // deleting notes never pulls the end of the timeline in under the user.
 // The caller stores the result in view.contentBeats.
 int computeContentBeats (const std::vector<NoteData>& notes, RollView& view, bool autoExpand) noexcept;
+// The same from the latest note end, already measured.
+int computeContentBeats (double lastNoteEnd, RollView& view, bool autoExpand) noexcept;
 
 // Scrolls the view while a drag nears an edge of the note area: the deeper
 // into the 60-pixel margin, the faster (by the square of the depth, at most

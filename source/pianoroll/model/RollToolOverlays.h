@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "engine/PitchPoint.h"
+#include "pianoroll/model/RollSnapGuide.h"
 
 // What the pointer handlers arm and the painters show of a gesture in
 // progress: the camera path, the rubber band, the selection box, the Cut
@@ -29,6 +30,7 @@ struct RollToolOverlays
     int dragPointIndex = -1;                  // of the focus note
     int hoverEndMarkerNoteId = -1;
     bool endArrowHovered = false;
+    RollSnapGuide snapGuide;
     bool resizing = false;
     bool trimmingStart = false;
     int resizeAnchorId = -1;

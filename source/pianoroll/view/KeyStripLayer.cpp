@@ -31,6 +31,8 @@ void paintKeyStripLayer (juce::Graphics& g, const RollPaintContext& context)
     const RollColours c (context.theme);
     const auto& overlays = context.model.overlays;
     const auto& scale = context.model.scaleHighlight;
+    // The keys of the Stamp chord being auditioned.
+    const auto& chordKeys = context.model.chordPreview.notes;
 
     // The notes under the playhead, found once through the index.
     std::vector<int> sounding;
@@ -61,6 +63,8 @@ void paintKeyStripLayer (juce::Graphics& g, const RollPaintContext& context)
             light (g, top, s.rh, c.accent.withAlpha ((juce::uint8) 0x73), c.accent.withAlpha ((juce::uint8) 0xb2));
         if (context.live.playing && soundsAtPlayhead (context, p, sounding))
             light (g, top, s.rh, c.accent.withAlpha ((juce::uint8) 0x59), c.accent.withAlpha ((juce::uint8) 0x99));
+        if (std::find (chordKeys.begin(), chordKeys.end(), p) != chordKeys.end())
+            light (g, top, s.rh, c.accent.withAlpha ((juce::uint8) 0x66), c.accent.withAlpha ((juce::uint8) 0xa6));
         if (context.live.builtInHeldKeys[(size_t) p])
             light (g, top, s.rh, juce::Colour (0x8022d3eeu), juce::Colour (0xcc22d3eeu));
 

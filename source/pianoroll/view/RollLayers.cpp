@@ -18,6 +18,7 @@
 #include "pianoroll/view/ChordPanelLayer.h"
 #include "pianoroll/view/ToastLayer.h"
 #include "pianoroll/view/BrushStrokeLayer.h"
+#include "pianoroll/view/EditGuideLayers.h"
 
 void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
 {
@@ -45,6 +46,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     // nothing of it is drawn or hit.
     controls.scanPanelBounds = {};
     paintScanProgressLayer (g, context, controls);
+    paintSnapGuideLayer (g, context);
 
     paintKeyStripLayer (g, context);
     paintExpressionLaneLayer (g, context);
@@ -59,4 +61,5 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintStampGhostLayer (g, context);
     paintChordPanelLayer (g, context, controls);
     paintToastLayer (g, context);
+    paintSegmentEditLayer (g, context);
 }

@@ -43,6 +43,7 @@ struct RollLiveState
     double tempo = 120.0;                     // beats per minute; 120 while unbound
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
     juce::Point<int> pointer { -1, -1 };      // the mouse over the roll, in whole pixels
+    double nowMs = 0.0;                       // the roll's clock when the frame was read
     RollScanView scan;                        // empty without a scanner
 };
 

@@ -155,8 +155,8 @@ void paintLoopEndLayer (juce::Graphics& g, const RollPaintContext& context)
 {
     const auto width = (double) context.geometry.getWidth();
     const auto noteHeight = context.getNoteArea().getHeight();
-    const auto end = getTimelineEndBeat (context.model.playback, context.notes, context.live.recordingPlays,
-                                         context.live.recordEndBeat);
+    const auto end = getTimelineEndBeat (context.model.playback, context.notes.size(), context.noteIndex.lastNoteEnd(),
+                                         context.live.recordingPlays, context.live.recordEndBeat);
     const auto ex = (end - (double) context.model.view.scrollX) * (double) context.geometry.getPixelsPerBeat() + 40.0;
     const RollColours c (context.theme);
     const auto active = context.model.overlays.loopFlagActive;
