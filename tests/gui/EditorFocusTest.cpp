@@ -5,6 +5,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "gui/DesktopMouse.h"
 #include "gui/OpenMenus.h"
+#include "gui/RepaintCounter.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
@@ -25,6 +26,8 @@ struct FocusFixture
     {
         getAppSettings().showModeOnboarding = false;
         getAppSettings().showSynthQuickStart = false;
+        // As a first start has it.
+        getAppSettings().showQuickStartOnOpen = true;
         built.reset (processor.createEditor());
         editor = dynamic_cast<NoctavelleAudioProcessorEditor*> (built.get());
         editor->setSize (1200, 750);
@@ -122,4 +125,35 @@ TEST (EditorFocus, ToolKeysActAfterAFileChooserIsCancelled)
     runMessageLoopFor (50);
     ASSERT_TRUE (f.key ('t', 't'));
     EXPECT_EQ (f.tool(), (int) performTool);
+}
+
+// The help and quick-start overlays have no painter in this build: opened,
+// they would swallow keys and repaint the roll for nothing.
+TEST (UnpaintedOverlays, HelpFromTheFileMenuOrItsKeysLeavesTheToolKeysWorking)
+{
+    FocusFixture f;
+    f.clickOn (f.editor->fileButton);
+    ASSERT_TRUE (waitFor ([] { return openmenus::choose ("Help..."); }));
+    ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().isEmpty(); }));
+    runMessageLoopFor (20);
+    ASSERT_TRUE (f.key ('t', 't'));
+    EXPECT_EQ (f.tool(), (int) performTool);
+
+    f.key ('/', '/');
+    ASSERT_TRUE (f.key ('s', 's'));
+    EXPECT_EQ (f.tool(), (int) stampTool);
+    EXPECT_FALSE (f.editor->pianoRoll.model.panels.helpOpen);
+}
+
+TEST (UnpaintedOverlays, AnIdleEditorNeitherTicksNorRepaintsTheRoll)
+{
+    FocusFixture f;
+    auto& roll = f.editor->pianoRoll;
+    runMessageLoopFor (100);
+    EXPECT_FALSE (roll.model.panels.quickStartOpen);
+    EXPECT_FALSE (roll.isTimerRunning());
+
+    RepaintCounter repaints (roll);
+    runMessageLoopFor (500);
+    EXPECT_EQ (repaints.count(), 0);
 }
