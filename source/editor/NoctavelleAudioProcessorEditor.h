@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/AudioDeviceWatch.h"
 #include "editor/BpmDisplay.h"
 #include "editor/FileButton.h"
 #include "editor/FileMenu.h"
@@ -177,6 +178,7 @@ public:
 
     // What the timer compares against to act only on a change.
     PolyphonyWatch polyphonyWatch;
+    AudioDeviceWatch audioDeviceWatch;
     int lastThemeIndex = -1;
     bool lastHeaderPlaying = false;
     std::array<std::uint64_t, 2> builtInKeyMask {};

@@ -157,3 +157,33 @@ TEST (UnpaintedOverlays, AnIdleEditorNeitherTicksNorRepaintsTheRoll)
     runMessageLoopFor (500);
     EXPECT_EQ (repaints.count(), 0);
 }
+
+// The standalone program without an open audio device: the transport says
+// playing, but no block ever runs.
+TEST (NoAudioDevice, PlayingWithoutBlocksSaysSoInTheStatusLineUntilBlocksArrive)
+{
+    FocusFixture f;
+    auto& status = f.editor->statusBar;
+    const auto saysNoDevice = [&status] { return status.requestedMessage.startsWith ("No audio device is open"); };
+
+    runMessageLoopFor (800);
+    EXPECT_FALSE (saysNoDevice()) << "stopped, nothing is missing";
+
+    f.clickOn (f.editor->playButton);
+    ASSERT_TRUE (f.processor.transport.playing.load());
+    EXPECT_TRUE (waitFor (saysNoDevice, 3000));
+
+    // A device opens: blocks arrive and the notice goes.
+    f.processor.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    EXPECT_TRUE (waitFor ([&]
+                          {
+                              audio.clear();
+                              midi.clear();
+                              f.processor.processBlock (audio, midi);
+                              return ! saysNoDevice();
+                          },
+                          3000));
+    f.processor.releaseResources();
+}
