@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "pianoroll/RollTestSketch.h"
@@ -49,4 +51,34 @@ TEST (StampHover, TheSoundingChordPreviewFollowsThePointerFromRowToRow)
     rig.takePreviews();
     mouse.move (320.0f, centreOf (64));
     EXPECT_TRUE (rig.takePreviews().empty());
+}
+
+// With the pointer just left of the Chords panel, the chord's tooltip
+// reaches over the panel and is drawn on top of it: its text shows there.
+TEST (StampHover, TheChordTooltipIsDrawnAboveTheChordsPanel)
+{
+    RollTestRig rig;
+    rig.roll.model.tools.currentTool = stampTool;
+    rig.roll.createComponentSnapshot (rig.roll.getLocalBounds());
+    const auto panel = rig.roll.paintedControls.chordPanel.panelBounds;
+    ASSERT_FALSE (panel.isEmpty());
+
+    RollMouse mouse (rig.roll);
+    const juce::Point<float> pointer (panel.getX() - 30.0f, panel.getY() + 80.0f);
+    mouse.move (100.0f, 300.0f);
+    const auto away = rig.roll.createComponentSnapshot (rig.roll.getLocalBounds());
+    mouse.move (pointer.x, pointer.y);
+    const auto near = rig.roll.createComponentSnapshot (rig.roll.getLocalBounds());
+
+    // The part of the tooltip's box (18 px right of the pointer, 46 .. 4 px
+    // above it) that lies inside the panel.
+    int changed = 0;
+    for (int y = (int) pointer.y - 44; y < (int) pointer.y - 6; ++y)
+        for (int x = (int) panel.getX() + 2; x < (int) panel.getX() + 60; ++x)
+        {
+            const auto a = away.getPixelAt (x, y), b = near.getPixelAt (x, y);
+            changed += std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                               + std::abs (a.getBlue() - b.getBlue()) > 90 ? 1 : 0;
+        }
+    EXPECT_GT (changed, 20);
 }
