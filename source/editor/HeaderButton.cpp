@@ -5,11 +5,11 @@ HeaderButton::HeaderButton (const juce::String& tooltip, ActsOn when)
 {
     setTooltip (tooltip);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    if (actsOn == ActsOn::release)
-    {
-        setWantsKeyboardFocus (false);
-        setMouseClickGrabsKeyboardFocus (false);
-    }
+    // No header button handles a key, and a click that moved the focus here
+    // (or on to the editor above) would leave the roll's tool and edit keys
+    // dead until the next click in the roll.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void HeaderButton::mouseDown (const juce::MouseEvent&)

@@ -6,9 +6,9 @@
 
 // What the header's small buttons share: a tooltip, the pointing-hand cursor,
 // a repaint on hover and onClick. Transport buttons act on a release inside
-// (so a press can still be dragged off) and never take the keyboard focus,
-// which stays with the roll; menu and segment buttons act on the press, so
-// what they open appears at once. Subclasses paint.
+// (so a press can still be dragged off); menu and segment buttons act on the
+// press, so what they open appears at once. None takes the keyboard focus,
+// which stays with the roll. Subclasses paint.
 class HeaderButton : public juce::Component,
                      public juce::SettableTooltipClient
 {

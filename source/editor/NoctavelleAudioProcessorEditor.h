@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/AudioDeviceWatch.h"
 #include "editor/BpmDisplay.h"
 #include "editor/FileButton.h"
 #include "editor/FileMenu.h"
@@ -78,9 +79,12 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     void mouseDown (const juce::MouseEvent&) override;
-    // Space alone: the host's transport or local playback; other keys are
-    // left to the parents.
+    // Space: the host's transport or local playback; other keys go on to the
+    // roll while its page shows, else to the parents.
     bool keyPressed (const juce::KeyPress&) override;
+    // While the roll's page shows, the focus the editor gets goes on to the
+    // roll (the window regaining the focus, a closed menu or chooser).
+    void focusGained (FocusChangeType) override;
 
     //==== Views and onboarding ====================================================
     void setActiveTab (Tab tab);
@@ -181,6 +185,7 @@ public:
 
     // What the timer compares against to act only on a change.
     PolyphonyWatch polyphonyWatch;
+    AudioDeviceWatch audioDeviceWatch;
     int lastThemeIndex = -1;
     bool lastHeaderPlaying = false;
     std::array<std::uint64_t, 2> builtInKeyMask {};

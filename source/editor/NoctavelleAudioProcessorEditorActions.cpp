@@ -87,8 +87,11 @@ void NoctavelleAudioProcessorEditor::playFromBeat (double beat)
 
 bool NoctavelleAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Keys reach the editor itself when no component of it holds the focus
+    // (the window came back without the window system handing the focus on);
+    // on the roll's page they are the roll's keys.
     if (key.getKeyCode() != juce::KeyPress::spaceKey)
-        return false;
+        return activeTab == pianoRollTab && pianoRoll.isShowing() && pianoRoll.keyPressed (key);
 
     if (pianoRoll.model.playback.spaceBarToHost)
     {
@@ -111,6 +114,16 @@ bool NoctavelleAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
         processor.togglePlayback (fromLoop ? loop.startBeat : pianoRoll.model.playback.playStartBeat);
     }
     return true;
+}
+
+void NoctavelleAudioProcessorEditor::focusGained (FocusChangeType)
+{
+    // The window system gives the focus back to the window, and the framework
+    // to the editor, whenever the window is activated again: after a chooser,
+    // a message box or another program. Without this the roll's tool and edit
+    // keys would stay dead until the next click in the roll.
+    if (activeTab == pianoRollTab && pianoRoll.isShowing())
+        pianoRoll.grabKeyboardFocus();
 }
 
 void NoctavelleAudioProcessorEditor::toggleMute()

@@ -3,6 +3,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
 #include "files/actions/FileChoosers.h"
+#include "pianoroll/model/OverlayPainters.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 juce::PopupMenu NoctavelleAudioProcessorEditor::createFileMenu() const
@@ -45,7 +46,7 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
         case importImageItem:   launchImportImageChooser(); break;
         case clearImageItem:    clearImageOverlay(); break;
         case helpItem:
-            pianoRoll.model.panels.helpOpen = true;
+            pianoRoll.model.panels.helpOpen = overlayPainters::help;
             pianoRoll.repaint();
             break;
         default:

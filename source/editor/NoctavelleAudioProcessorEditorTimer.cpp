@@ -24,6 +24,7 @@ constexpr int playingIntervalMs = 1000 / 60;
 constexpr int headerStatusHeight = 40;
 constexpr int keyStripWidth = 44;
 constexpr float onboardingFadeStep = 0.08f;
+constexpr const char* noAudioDeviceText = "No audio device is open: playback waits for one (Options > Audio/MIDI Settings)";
 
 template <typename Widget, typename Value>
 void setAndRepaint (Widget& widget, Value& member, Value value)
@@ -170,10 +171,17 @@ void NoctavelleAudioProcessorEditor::stepBuiltInKeys()
 //==============================================================================
 void NoctavelleAudioProcessorEditor::stepStatusLine()
 {
+    const bool silent = audioDeviceWatch.step (processor.transport.playing.load(),
+                                               processor.transport.blocksProcessed.load());
+
     // A header widget's help line wins; the sound-source view has no status.
     if (hoverHint.isNotEmpty())
     {
         statusBar.show ({}, hoverHint, {});
+    }
+    else if (silent)
+    {
+        statusBar.show ({}, noAudioDeviceText, {});
     }
     else if (activeTab != pianoRollTab)
     {

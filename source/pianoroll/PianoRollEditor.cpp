@@ -23,6 +23,7 @@
 #include "pianoroll/view/RollLayers.h"
 #include "pianoroll/view/SpectrogramLayer.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "pianoroll/model/OverlayPainters.h"
 
 PianoRollEditor::PianoRollEditor (NoteStore& store)
     : noteStore (&store),
@@ -71,7 +72,7 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
 
     // The quick-start overlay animates, so only an open one needs ticks; the
     // other users start the timer when they arm something.
-    model.panels.quickStartOpen = getAppSettings().getShowQuickStartOnOpen();
+    model.panels.quickStartOpen = overlayPainters::quickStart && getAppSettings().getShowQuickStartOnOpen();
     if (model.panels.quickStartOpen)
         startTimer (timerIntervalMs);
 }

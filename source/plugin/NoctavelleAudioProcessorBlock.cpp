@@ -144,6 +144,7 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     // range, which is slow on the CPU and not silence to the host.
     const juce::ScopedNoDenormals noDenormals;
     const BlockInProgress running (blockInProgress);
+    transport.blocksProcessed.fetch_add (1, std::memory_order_relaxed);
     screenIncomingMidi (midi, filteredHostMidi);
     if (skipSuspendedBlock (buffer, midi))
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 // Value of playbackMode.
 enum PlaybackMode : int
@@ -36,6 +37,9 @@ struct TransportState
     std::atomic<double> hostPpq { 0.0 };
     std::atomic<double> hostBpm { 120.0 };
     std::atomic<bool> hostPlaying { false };
+    // Every block counts, so the editor can tell that no audio device runs
+    // the processor while its transport says playing.
+    std::atomic<std::uint32_t> blocksProcessed { 0 };
 
     std::atomic<int> playbackMode { normalPlayback };
     std::atomic<int> triggerNote { -1 }; // -1: any note triggers

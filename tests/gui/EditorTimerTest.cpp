@@ -396,10 +396,14 @@ TEST (EditorKeys, SpaceGoesToTheHostTheToastsOrPlayback)
     setHostKeyboardOverride (nullptr);
 }
 
-TEST (EditorKeys, OnlySpaceIsTaken)
+TEST (EditorKeys, OffTheRollsPageOnlySpaceIsTaken)
 {
     OpenEditor open;
-    EXPECT_FALSE (open.editor->keyPressed (juce::KeyPress ('a')));
+    open.editor->addToDesktop (0);
+    open.editor->setVisible (true);
+    open.editor->setActiveTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+    EXPECT_FALSE (open.editor->keyPressed (juce::KeyPress ('t', {}, 't')));
+    EXPECT_NE (open.roll().tools.currentTool, (int) performTool);
     EXPECT_FALSE (open.editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_FALSE (open.processor.transport.playing.load());
 }
@@ -410,6 +414,9 @@ TEST (EditorKeys, ASpaceKeyEventOnTheFocusedEditorStartsAndStopsPlayback)
     auto& e = *open.editor;
     e.addToDesktop (0);
     e.setVisible (true);
+    // On the roll's page the focus goes on to the roll; on the sound page
+    // the editor keeps it.
+    e.setActiveTab (NoctavelleAudioProcessorEditor::soundSourceTab);
     e.grabKeyboardFocus();
     ASSERT_TRUE (waitFor ([&] { return e.hasKeyboardFocus (false); }));
 

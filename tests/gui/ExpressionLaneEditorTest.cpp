@@ -208,3 +208,20 @@ TEST (ExpressionLaneEditor, LaneEditsReachTheBuiltInSynthesizer)
     EXPECT_GT (heard.peak, 0.0f);
     EXPECT_LT (heard.peak, reference.peak * 0.4f) << "softer by velocity and pressure";
 }
+
+// Leaving the Velocity tab adds the time strip and lifts the header by its
+// height; the next click goes where the tabs are drawn now and finds them.
+TEST (ExpressionLaneEditor, TwoTabClicksInARowEachSelectTheTabWhereItIsDrawn)
+{
+    LaneOnScreen s;
+    s.openOnTab (0);
+    ASSERT_EQ (s.roll.model.lane.expressionLane, (int) laneVelocity);
+
+    for (const int tab : { 1, 2, 3, 0 })
+    {
+        const auto box = s.lane().getTabBounds (tab);
+        s.mouse->click (box.getCentreX(), box.getCentreY());
+        s.mouse->pause();
+        EXPECT_EQ (s.roll.model.lane.expressionLane, LaneGeometry::laneOfTab (tab)) << LaneGeometry::labelOfTab (tab);
+    }
+}

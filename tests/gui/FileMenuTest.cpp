@@ -209,7 +209,7 @@ TEST (FileMenu, UndoRedoHelpAndDismissActOnTheStoreAndTheRoll)
     EXPECT_EQ (store.copyNotes().size(), 2u);
 
     e.handleFileMenuResult (helpItem);
-    EXPECT_TRUE (e.pianoRoll.model.panels.helpOpen);
+    EXPECT_FALSE (e.pianoRoll.model.panels.helpOpen) << "an overlay nothing paints stays shut";
 }
 
 // Items whose features are not part of this build, unknown ids and a

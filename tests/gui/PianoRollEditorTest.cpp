@@ -66,7 +66,7 @@ TEST (PianoRollEditor, StartsBoundToItsStoreAlone)
     EXPECT_EQ (roll.getNumChildComponents(), 0);
 }
 
-TEST (PianoRollEditor, OnlyAnOpenQuickStartStartsTheTimer)
+TEST (PianoRollEditor, TheUnpaintedQuickStartStaysShutAndStartsNoTimer)
 {
     NoctavelleAudioProcessor processor;
 
@@ -75,12 +75,8 @@ TEST (PianoRollEditor, OnlyAnOpenQuickStartStartsTheTimer)
         ScopedQuickStartSetting setting (show);
         PianoRollEditor roll (processor.noteStore);
 
-        EXPECT_EQ (roll.model.panels.quickStartOpen, show);
-        EXPECT_EQ (roll.isTimerRunning(), show);
-        if (show)
-        {
-            EXPECT_EQ (roll.getTimerInterval(), 33);
-        }
+        EXPECT_FALSE (roll.model.panels.quickStartOpen) << show;
+        EXPECT_FALSE (roll.isTimerRunning()) << show;
     }
 }
 

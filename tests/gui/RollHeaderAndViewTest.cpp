@@ -161,7 +161,7 @@ TEST (RollHeader, TheSwitchesFlipTheSpaceModeAndTheOutputAndTheToolsButtonOpensI
     EXPECT_EQ (r.roll.model.playback.playStartBeat, 0.0);
 }
 
-TEST (RollHeader, TheCornerButtonsToggleTheQuickStartAndTheLinkPanel)
+TEST (RollHeader, TheLinkCornerButtonTogglesItsPanelAndTheUnpaintedQuickStartStaysShut)
 {
     HeaderRoll r;
     const auto& c = r.roll.paintedControls;
@@ -170,11 +170,8 @@ TEST (RollHeader, TheCornerButtonsToggleTheQuickStartAndTheLinkPanel)
     r.click (c.linkButtonBounds);
     EXPECT_FALSE (r.roll.model.panels.linkPanelOpen);
     r.click (c.helpButtonBounds);
-    EXPECT_TRUE (r.roll.model.panels.quickStartOpen);
-    EXPECT_TRUE (r.roll.isTimerRunning()) << "the overlay animates";
-    r.click (c.helpButtonBounds);
-    EXPECT_FALSE (r.roll.model.panels.quickStartOpen);
-    r.roll.stopTimer();
+    EXPECT_FALSE (r.roll.model.panels.quickStartOpen) << "nothing would show it";
+    EXPECT_FALSE (r.roll.isTimerRunning());
     EXPECT_TRUE (r.processor.noteStore.copyNotes().empty());
 }
 

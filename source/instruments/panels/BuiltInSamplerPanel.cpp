@@ -68,7 +68,16 @@ BuiltInSamplerPanel::BuiltInSamplerPanel()
         chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                               [done] (const juce::FileChooser& fc) { done (fc.getResult()); });
     };
-    startTimer (50);
+}
+
+void BuiltInSamplerPanel::visibilityChanged()
+{
+    // A hidden page's ticks would only wake the program to find nothing to
+    // draw.
+    if (isVisible())
+        startTimer (50);
+    else
+        stopTimer();
 }
 
 BuiltInSamplerPanel::~BuiltInSamplerPanel()

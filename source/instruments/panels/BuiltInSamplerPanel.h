@@ -60,6 +60,10 @@ public:
 
     static bool isSampleFileName (const juce::String& path);
 
+public:
+    // The page follows its engine only while it is shown.
+    void visibilityChanged() override;
+
 private:
     void timerCallback() override;
     void paintHeader (juce::Graphics&, float w);

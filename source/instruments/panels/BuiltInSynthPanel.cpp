@@ -21,7 +21,16 @@ const char* const filterTypeNames[] = { "LP 12", "LP 24", "HP 12", "BP 12", "Not
 BuiltInSynthPanel::BuiltInSynthPanel()
 {
     setWantsKeyboardFocus (true);
-    startTimer (33);
+}
+
+void BuiltInSynthPanel::visibilityChanged()
+{
+    // A hidden page's ticks would only wake the program to find nothing to
+    // draw.
+    if (isVisible())
+        startTimer (33);
+    else
+        stopTimer();
 }
 
 BuiltInSynthPanel::~BuiltInSynthPanel()

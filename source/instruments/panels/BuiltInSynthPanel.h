@@ -44,6 +44,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     bool keyPressed (const juce::KeyPress&) override;
+    // The page follows its engine only while it is shown.
+    void visibilityChanged() override;
 
 private:
     void timerCallback() override;

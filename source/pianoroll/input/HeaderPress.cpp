@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pianoroll/input/RollHeaderServices.h"
+#include "pianoroll/model/OverlayPainters.h"
 #include "pianoroll/view/RollPaintedControls.h"
 
 namespace
@@ -71,7 +72,7 @@ RollPress HeaderPress::press (RollEditContext& context, const RollPointer& point
     // The corner buttons float over the note area, wherever they are drawn.
     if (c.helpButtonBounds.contains (at))
     {
-        panels.quickStartOpen = ! panels.quickStartOpen;
+        panels.quickStartOpen = overlayPainters::quickStart && ! panels.quickStartOpen;
         if (panels.quickStartOpen)
             services.startRollTimer();
         return RollPress::takenAndRepaint;

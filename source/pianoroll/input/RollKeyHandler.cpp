@@ -28,6 +28,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
+#include "pianoroll/model/OverlayPainters.h"
 
 namespace
 {
@@ -385,7 +386,7 @@ bool RollKeyHandler::viewKey (PianoRollEditor& roll, const juce::KeyPress& key)
 {
     if (action (key, KeyBindingAction::toggleHelp))
     {
-        roll.model.panels.helpOpen = ! roll.model.panels.helpOpen;
+        roll.model.panels.helpOpen = overlayPainters::help && ! roll.model.panels.helpOpen;
         roll.model.helpKeys.searchText = {};
         roll.model.helpKeys.tab = 0;
         roll.model.helpKeys.scroll = 0.0f;

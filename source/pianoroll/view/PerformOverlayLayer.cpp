@@ -79,7 +79,9 @@ void paintStatusPill (juce::Graphics& g, const RollPaintContext& c)
                             : c.live.playing ? "Click+drag to paint pitch at the playhead"
                                              : "Press Space, then click+drag to paint pitch live";
     const juce::Font font (11.0f);
-    const auto w = font.getStringWidthFloat (text) + 20.0f;
+    // The text box leaves room for the red dot while recording; the pill
+    // grows by it so the text is never cut.
+    const auto w = font.getStringWidthFloat (text) + (recording ? 30.0f : 20.0f);
     const auto W = (float) c.geometry.getWidth();
     const auto px = (W - 40.0f) / 2.0f + 40.0f - w / 2.0f;
     const juce::Rectangle<float> pill (px, 76.0f, w, 22.0f);

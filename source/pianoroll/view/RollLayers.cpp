@@ -60,6 +60,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
 
     paintStampGhostLayer (g, context);
     paintChordPanelLayer (g, context, controls);
+    paintStampTooltipLayer (g, context);
     paintToastLayer (g, context);
     paintSegmentEditLayer (g, context);
 }

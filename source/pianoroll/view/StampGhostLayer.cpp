@@ -87,12 +87,21 @@ juce::String stampChordText (const RollChords& chords, int root, double length)
     return text;
 }
 
+namespace
+{
+bool showsGhost (const RollModel& model)
+{
+    const auto& chords = model.chords;
+    return model.tools.currentTool == stampTool && ! chords.pressOnNotes && chords.mousePosition.x >= 40.0f
+        && chords.mousePosition.y >= 70.0f;
+}
+} // namespace
+
 void paintStampGhostLayer (juce::Graphics& g, const RollPaintContext& context)
 {
     const auto& model = context.model;
     const auto& chords = model.chords;
-    if (model.tools.currentTool != stampTool || chords.pressOnNotes || chords.mousePosition.x < 40.0f
-        || chords.mousePosition.y < 70.0f)
+    if (! showsGhost (model))
         return;
 
     const juce::Graphics::ScopedSaveState saved (g);
@@ -115,5 +124,13 @@ void paintStampGhostLayer (juce::Graphics& g, const RollPaintContext& context)
         g.setColour (colour.withAlpha ((juce::uint8) 0x80));
         g.drawRoundedRectangle (r, 2.0f, 1.0f);
     }
-    paintTooltip (g, context, ghost, accent);
+}
+
+void paintStampTooltipLayer (juce::Graphics& g, const RollPaintContext& context)
+{
+    if (! showsGhost (context.model))
+        return;
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (context.getNoteArea().toNearestInt());
+    paintTooltip (g, context, ghostAtPointer (context), RollColours (context.theme).accent);
 }

@@ -4,10 +4,14 @@
 
 #include "pianoroll/view/RollPaintContext.h"
 
-// The Stamp tool's chord under the pointer, translucent, with a tooltip
-// naming the chord and its length; while a stamp is dragged it shows the
-// stretched chord that the release will place.
+// The Stamp tool's chord under the pointer, translucent; while a stamp is
+// dragged it shows the stretched chord that the release will place.
 void paintStampGhostLayer (juce::Graphics& g, const RollPaintContext& context);
+
+// The tooltip naming that chord and its length. A layer of its own, painted
+// above the Chords panel: the pointer often rests near the panel, and the
+// tooltip must not slip under it.
+void paintStampTooltipLayer (juce::Graphics& g, const RollPaintContext& context);
 
 // The tooltip's chord line, "C4 Maj7 (1st Inv) | 4.00b": unlike the roll's
 // other pitch names it reads note 60 as C4.
