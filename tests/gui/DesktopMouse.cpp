@@ -3,6 +3,10 @@
 DesktopMouse::DesktopMouse (juce::Component& target)
     : component (target), time (juce::Time::currentTimeMillis())
 {
+    // The display's real pointer stays off the window: were the window to
+    // appear under it, the windowing system's enter and move events would
+    // land among the test's own, at a place the test never chose.
+    juce::Desktop::setMousePosition ({ 0, 0 });
     // Away from the screen's corner, where the pointer of the display may rest.
     component.setTopLeftPosition (200, 200);
     component.addToDesktop (0);

@@ -2,6 +2,10 @@
 
 RollMouse::RollMouse (juce::Component& target) : component (target), time (juce::Time::currentTimeMillis())
 {
+    // The display's real pointer stays off the window: were the window to
+    // appear under it, the windowing system's enter and move events would
+    // land among the test's own, at a place the test never chose.
+    juce::Desktop::setMousePosition ({ 0, 0 });
     component.setTopLeftPosition (200, 200);
     component.addToDesktop (0);
     component.setVisible (true);

@@ -206,6 +206,10 @@ TEST (RollViewStatus, TheWheelPlaysThePerformLaneIntoTheTake)
     ASSERT_TRUE (waitFor ([&] { return e.roll->isPlaying; }));
 
     const auto y = e.roll->pitchToY (60) + e.roll->getRowHeight() * 0.5f;
+    // The take samples the pointer where the display has it: put it there
+    // first, and let the window see that move before the press.
+    juce::Desktop::setMousePosition (e.roll->localPointToGlobal (juce::Point<int> (300, (int) y)));
+    runMessageLoopFor (50);
     e.press (300.0f, y);
     ASSERT_TRUE (e.roll->model.perform.recording);
     e.wheel (300.0f, y, 1.0f);
@@ -327,6 +331,8 @@ TEST (RollViewStatus, ThePencilHoversTheEndArrowAndTheLaneShowsItsCursorsAndHint
     auto& lane = e.roll->model.lane;
     lane.expanded = true;
     lane.expressionLane = 0;
+    // Hover reads the places the last paint left, as after a person's click.
+    e.snapshot();
     const auto bottom = e.roll->getNoteAreaBounds().getBottom();
     e.move (500.0f, bottom + 2.0f);
     EXPECT_TRUE (e.cursorIs (juce::MouseCursor::UpDownResizeCursor));
@@ -334,6 +340,7 @@ TEST (RollViewStatus, ThePencilHoversTheEndArrowAndTheLaneShowsItsCursorsAndHint
     ASSERT_TRUE (e.statusShows ("Velocity  |  Click/Drag: Set velocity  |  Ctrl+A: Select all"));
 
     lane.expressionLane = 1;
+    e.snapshot();
     e.move (502.0f, (float) e.roll->getHeight() - 10.0f);
     ASSERT_TRUE (e.statusShows ("Pressure (Z)  |  Click: Add point"));
 }
