@@ -217,6 +217,38 @@ def main():
     write(midifile, "tempo-change", b"MThd" + struct.pack(">IHHH", 6, 1, 2, 480) + chunk(tempo_track)
           + chunk(notes_track))
     write(midifile, "smpte", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 0xe728) + chunk(notes_track))
+    # SMPTE timing with many tempo events, the later track's lying before the earlier's.
+    late = b"".join(bytes([0x81, 0x00 if i == 0 else 0x01, 0xff, 0x51, 3, 0x07, 0xa1, 0x20]) for i in range(300))
+    early = b"".join(bytes([0 if i == 0 else 1, 0xff, 0x51, 3, 0x0f, 0x42, 0x40]) for i in range(300))
+    write(midifile, "smpte-tempo-storm", b"MThd" + struct.pack(">IHHH", 6, 1, 3, 0xe728)
+          + chunk(late + bytes([0, 0xff, 0x2f, 0])) + chunk(early + bytes([0, 0xff, 0x2f, 0])) + chunk(notes_track))
+    # One tick a quarter note and the longest step a file can say: a note 2^28 - 1 beats long.
+    longest = bytes([0xff, 0xff, 0xff, 0x7f])
+    write(midifile, "long-note", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1)
+          + chunk(bytes([0, 0x90, 60, 100]) + longest + bytes([0x80, 60, 0, 0, 0xff, 0x2f, 0])))
+    long_clip = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1) + chunk(
+        bytes([0, 0x90, 60, 100]) + longest + bytes([0x80, 60, 0, 0, 0xff, 0x2f, 0]))
+    write(audition, "long-note", b"\0" + json.dumps(
+        {"type": "AUDITION_UPDATE", "payload": {"data": base64.b64encode(long_clip).decode("ascii"),
+                                                "name": "Loop \\uD83C\\uDFB5"}}).replace("\\\\u", "\\u").encode("utf-8"))
+
+    # Huge, tiny and non-finite numbers in every note field.
+    write(os.path.join(root, "mpefile"), "extreme-numbers",
+          '{"notes": [{"noteNumber": 1e300, "startBeat": 1.7e308, "lengthBeats": 1.7e308, "velocity": -1e38,'
+          ' "pitchPoints": [{"time": -1e308, "pitchOffset": 1e38, "handleInY": -1e300, "handleOutY": 5e-324}]},'
+          ' {"startBeat": 1e300, "lengthBeats": 4.9e-324, "pressurePoints": [{"t": 1e308, "v": -1e308}]},'
+          ' {"startBeat": -1e300, "lengthBeats": 268435455}]}')
+    write(os.path.join(root, "state"), "extreme-numbers", wrap_state(
+        '<Noctavelle><Notes><Note nn="1e300" start="1.7e308" len="1.7e308"><PP t="-1e308" p="1e38" hiy="-1e300"/>'
+        '</Note><Note start="1e300" len="4.9e-324"/><Note start="-1e300" len="268435455"/></Notes></Noctavelle>'))
+    write(os.path.join(root, "notexml"), "extreme-numbers",
+          '<Notes><Note nn="60" start="1.7e308" len="1.7e308"><PP t="0" p="1e38" hoy="5e307"/></Note>'
+          '<Note start="1e300" len="4.9e-324"/></Notes>')
+
+    # Strings in single quotes, which the framework's parser takes too.
+    write(os.path.join(root, "settings"), "single-quotes", '{"rightClickMode": 1, "x": \'"\', "y": [[[1]]]}')
+    write(os.path.join(root, "customchords"), "single-quotes", "['\"', [[[0]]], {\"name\": 'x'}]")
+    write(os.path.join(root, "keybindings"), "single-quotes", '{"shortcuts": {"toolCut": {"key": \'"\'}}, "m": [[[]]]}')
 
 
 if __name__ == "__main__":

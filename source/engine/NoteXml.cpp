@@ -318,6 +318,24 @@ void writeNotesText (NoteSpan notes, BlockTextWriter& out)
     writeNotesTo (notes, out);
 }
 
+namespace
+{
+// Takes the writer's text and keeps only its length.
+struct ByteCounter
+{
+    std::size_t bytes = 0;
+    void append (const char*, std::size_t length) noexcept { bytes += length; }
+    void push_back (char) noexcept { ++bytes; }
+};
+} // namespace
+
+std::size_t notesTextBytes (NoteSpan notes)
+{
+    ByteCounter counter;
+    writeNotesTo (notes, counter);
+    return counter.bytes;
+}
+
 std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& notes)
 {
     // The framework appends a child by walking the whole list; prepending

@@ -29,6 +29,8 @@ std::unique_ptr<juce::XmlElement> createNotesXml (const std::vector<NoteData>& n
 // element, byte for byte, in a fraction of the time and memory.
 void writeNotesText (NoteSpan notes, std::string& out);
 void writeNotesText (NoteSpan notes, BlockTextWriter& out);
+// The length of that text, without keeping it.
+std::size_t notesTextBytes (NoteSpan notes);
 
 // One note per child element of "Notes", whatever the child's tag, as the
 // framework's reader found them; nothing when the sketch goes beyond the

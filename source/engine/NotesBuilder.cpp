@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/NoteBounds.h"
 #include "engine/NoteEdits.h"
 
 namespace
 {
 using Attributes = NotesBuilder::Attributes;
 
-constexpr double largest = std::numeric_limits<double>::max();
 constexpr double maxChopGap = 0.9;
 
 // Curves mostly hold a handful of points: room for them at once rather than
@@ -118,6 +118,14 @@ PitchPoint readGeneratedLanePoint (const Attributes& e)
     return p;
 }
 
+// A point of a note's pitch curve, or of the curve an LFO item made for it.
+PitchPoint readPitchPoint (const Attributes& e)
+{
+    auto p = readBezierPoint (e);
+    noteBounds::clampPitchPoint (p);
+    return p;
+}
+
 PitchPoint readCurvePoint (const Attributes& e)
 {
     return readUnitPoint (e, "p", 1.0, true);
@@ -178,8 +186,8 @@ void readChop (const Attributes& e, ChopSettings& chop)
 void readNote (const Attributes& e, NoteData& note)
 {
     note.noteNumber = readInt (e, "nn", 60, 0, 127);
-    note.startBeat = readDouble (e, "start", 0.0, 0.0, largest);
-    note.lengthBeats = readDouble (e, "len", 1.0, minNoteLengthBeats, largest);
+    note.startBeat = noteBounds::clampStart (readFinite (e, "start", 0.0));
+    note.lengthBeats = noteBounds::clampLength (readFinite (e, "len", 1.0), minNoteLengthBeats);
     note.velocity = readInt (e, "vel", 100, 1, 127);
     note.releaseVelocity = readInt (e, "relVel", 64, 0, 127);
 
@@ -306,7 +314,7 @@ void NotesBuilder::openNoteChild (std::string_view tag, const Attributes& e)
     auto& note = *notes.back();
     parent = Parent::other;
 
-    if (tag == "PP") pitch.push_back (readBezierPoint (e));
+    if (tag == "PP") pitch.push_back (readPitchPoint (e));
     else if (tag == "PressP") pressure.push_back (readLanePoint (e));
     else if (tag == "SlideP") slide.push_back (readLanePoint (e));
     else if (tag == "PanP") pan.push_back (readLanePoint (e));
@@ -339,7 +347,7 @@ void NotesBuilder::openGrandchild (std::string_view tag, const Attributes& e)
             if (tag == "SP") add (lfo.SP, readBezierPoint (e));
             else if (tag == "DP") add (lfo.DP, readBezierPoint (e));
             else if (tag == "EP") add (lfo.EP, readBezierPoint (e));
-            else if (tag == "GP") add (lfo.GP, readBezierPoint (e));
+            else if (tag == "GP") add (lfo.GP, readPitchPoint (e));
             break;
         }
         case Parent::exprLfo:

@@ -396,20 +396,23 @@ bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noe
     if (text == nullptr || size > maxBytes || hasNul (text, size) || ! isValidUtf8 (text, size))
         return false;
 
+    // The framework's parser takes strings in single quotes as well as
+    // double ones: a bracket inside either kind is no nesting, and one
+    // outside both is, whatever quote hides it from a reader of strict JSON.
     int depth = 0;
-    bool inString = false;
+    char quote = 0;
     for (size_t i = 0; i < size; ++i)
     {
         const char c = text[i];
-        if (inString)
+        if (quote != 0)
         {
             if (c == '\\')
                 ++i;
-            else if (c == '"')
-                inString = false;
+            else if (c == quote)
+                quote = 0;
         }
-        else if (c == '"')
-            inString = true;
+        else if (c == '"' || c == '\'')
+            quote = c;
         else if ((c == '[' || c == '{') && ++depth > maxDepth)
             return false;
         else if (c == ']' || c == '}')

@@ -19,6 +19,10 @@ class BlockTextWriter;
 
 // The longest document text read, far above any sketch within the note limit.
 constexpr size_t maxStateTextBytes = 128u * 1024 * 1024;
+// The most note text a sketch may take in from a file: half the longest
+// document, so that the notes and everything else a state holds (the hosted
+// instrument's own state above all) are still read back when saved.
+constexpr size_t maxStateNotesBytes = maxStateTextBytes / 2;
 
 // Root tag of the documents we write.
 extern const char* const stateRootTag;

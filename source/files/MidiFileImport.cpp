@@ -7,6 +7,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/NoteBounds.h"
 #include "engine/NoteXml.h"
 
 namespace
@@ -16,7 +17,11 @@ namespace
 class BeatClock
 {
 public:
-    explicit BeatClock (juce::MidiFile& file)
+    // An SMPTE tick lasts a fixed time, whatever the tempo events say. The
+    // framework's own conversion first gathers every tempo and time
+    // signature event of every track into one sorted list, one insertion
+    // at a time, which is quadratic in a file made of tempo events.
+    explicit BeatClock (const juce::MidiFile& file)
     {
         const auto format = file.getTimeFormat();
         if (format > 0)
@@ -25,7 +30,7 @@ public:
             return;
         }
         tempo = firstTempo (file);
-        file.convertTimestampTicksToSeconds();
+        ticksPerSecond = -(format >> 8) * (format & 0xff);
     }
 
     // False for an SMPTE division whose frames or subframes count zero,
@@ -41,7 +46,7 @@ public:
 
     double beatOf (const juce::MidiMessage& m) const
     {
-        return ticksPerQuarter > 0 ? m.getTimeStamp() / ticksPerQuarter : m.getTimeStamp() * tempo / 60.0;
+        return ticksPerQuarter > 0 ? m.getTimeStamp() / ticksPerQuarter : m.getTimeStamp() / ticksPerSecond * tempo / 60.0;
     }
 
 private:
@@ -64,6 +69,7 @@ private:
 
     int ticksPerQuarter = 0;
     double tempo = MidiFileImport::defaultTempo;
+    int ticksPerSecond = 0;
 };
 
 // Open note starts per channel and key, latest on top, kept for the whole
@@ -84,10 +90,11 @@ public:
 
         NoteData note;
         note.noteNumber = key;
-        note.startBeat = starts.back();
-        note.lengthBeats = beat - note.startBeat;
+        note.startBeat = noteBounds::clampStart (starts.back());
+        note.lengthBeats = beat - starts.back();
         if (! (note.lengthBeats >= MidiFileImport::shortestLength))
             note.lengthBeats = MidiFileImport::fallbackLength;
+        note.lengthBeats = noteBounds::clampLength (note.lengthBeats, MidiFileImport::shortestLength);
         starts.pop_back();
         notes.push_back (std::move (note));
         return notes.size() <= (size_t) maxSketchNotes;

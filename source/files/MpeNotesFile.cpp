@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/NoteBounds.h"
 #include "engine/NoteXml.h"
 #include "files/MpeJsonReader.h"
 #include "engine/SafeMarkup.h"
@@ -146,6 +147,8 @@ void tidyCurve (std::vector<PitchPoint>& points, bool isLane)
             p.hix = p.hiy = p.hox = p.hoy = 0.0;
             p.broken = false;
         }
+        else
+            noteBounds::clampPitchPoint (p);
     }
     std::stable_sort (points.begin(), points.end(), [] (const PitchPoint& a, const PitchPoint& b) { return a.t < b.t; });
 }
@@ -153,10 +156,8 @@ void tidyCurve (std::vector<PitchPoint>& points, bool isLane)
 // False for a note at a time that is no number.
 bool mendNote (NoteData& note)
 {
-    if (! std::isfinite (note.startBeat) || ! std::isfinite (note.lengthBeats))
+    if (! noteBounds::clampTimes (note, 0.0))
         return false;
-    note.startBeat = std::max (0.0, note.startBeat);
-    note.lengthBeats = std::max (0.0, note.lengthBeats);
     tidyCurve (note.pitchPoints, false);
     tidyCurve (note.pressurePoints, true);
     tidyCurve (note.slidePoints, true);

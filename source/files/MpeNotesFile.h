@@ -16,10 +16,10 @@
 //
 // Reading takes outside text: it is screened before the framework's parser
 // sees it, and what a hand-edited or hostile file could put out of range is
-// mended or dropped (note number 0..127, velocities 1..127, times not
-// negative, curve points sorted with t in 0..1, lane values 0..1, nothing
-// non-finite). A file with more notes, or a curve with more points, than a
-// sketch may hold is refused whole.
+// mended or dropped (note number 0..127, velocities 1..127, times and pitch
+// offsets within noteBounds, curve points sorted with t in 0..1, lane values
+// 0..1, nothing non-finite). A file with more notes, or a curve with more
+// points, than a sketch may hold is refused whole.
 class MpeNotesFile
 {
 public:

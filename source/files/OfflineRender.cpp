@@ -100,8 +100,12 @@ bool renderBlocks (juce::AudioFormatWriter& writer, const RenderBlockCallback& c
 
 juce::int64 offlineRenderLength (const OfflineRenderSettings& s)
 {
+    // Far-off notes or a crawling tempo must not overflow the count (nor
+    // start a render of years): the length stops at longestSeconds.
     const double seconds = s.tailSeconds + (s.endBeat - s.startBeat) * 60.0 / usableTempo (s.tempo);
-    return std::isfinite (seconds) && seconds > 0.0 ? (juce::int64) (seconds * s.sampleRate) : 0;
+    if (! (seconds > 0.0) || ! (s.sampleRate > 0.0) || ! std::isfinite (s.sampleRate))
+        return 0;
+    return (juce::int64) (std::min (seconds, offlineRenderLongestSeconds) * s.sampleRate);
 }
 
 bool renderOfflineToWav (const juce::File& target, RenderBlockCallback callback, const std::vector<NoteData>& notes,

@@ -33,7 +33,11 @@ using RenderBlockCallback = std::function<void (juce::AudioBuffer<float>&, juce:
 // render, which then fails.
 using RenderProgress = std::function<bool (double)>;
 
-// The length in samples: the notes from startBeat to endBeat plus the tail.
+// The longest render, a day of sound.
+constexpr double offlineRenderLongestSeconds = 24.0 * 60.0 * 60.0;
+
+// The length in samples: the notes from startBeat to endBeat plus the tail,
+// at most offlineRenderLongestSeconds; 0 for a length that is no number.
 juce::int64 offlineRenderLength (const OfflineRenderSettings& settings);
 
 // Renders the notes from startBeat to endBeat plus the tail into a stereo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
@@ -12,11 +14,37 @@ namespace
 // Far beyond any list of chords a person makes.
 constexpr size_t maxFileBytes = 1024 * 1024;
 
-bool holds (const std::vector<CustomChordDef>& chords, const CustomChordDef& chord)
+// The chords of a list by what makes them the same chord (name and
+// intervals), so that a merge of long lists looks each chord up at once
+// instead of walking the lists.
+class ChordSet
 {
-    return std::any_of (chords.begin(), chords.end(),
-                        [&chord] (const CustomChordDef& c) { return c.sameChord (chord); });
-}
+public:
+    ChordSet() = default;
+    explicit ChordSet (const std::vector<CustomChordDef>& chords)
+    {
+        keys.reserve (chords.size());
+        for (const auto& chord : chords)
+            add (chord);
+    }
+
+    bool holds (const CustomChordDef& chord) const { return keys.count (keyOf (chord)) != 0; }
+    void add (const CustomChordDef& chord) { keys.insert (keyOf (chord)); }
+
+private:
+    // A name holds no zero byte once read from JSON, so the name, a zero
+    // byte and the intervals as text name one chord.
+    static std::string keyOf (const CustomChordDef& chord)
+    {
+        std::string key = chord.name.toStdString();
+        key.push_back ('\0');
+        for (const auto interval : chord.intervals)
+            key.append (std::to_string (interval)).push_back (',');
+        return key;
+    }
+
+    std::unordered_set<std::string> keys;
+};
 
 int toInterval (const juce::var& value)
 {
@@ -116,13 +144,24 @@ std::vector<CustomChordDef> CustomChordFile::merge (const std::vector<CustomChor
                                                     const std::vector<CustomChordDef>& known,
                                                     const std::vector<CustomChordDef>& theirs)
 {
+    const ChordSet inMine (mine), inKnown (known), inTheirs (theirs);
+    ChordSet inResult;
     std::vector<CustomChordDef> result;
+    const auto keep = [&] (const CustomChordDef& chord)
+    {
+        if (! inResult.holds (chord))
+        {
+            inResult.add (chord);
+            result.push_back (chord);
+        }
+    };
+
     for (const auto& chord : mine)
-        if (! (holds (known, chord) && ! holds (theirs, chord)) && ! holds (result, chord))
-            result.push_back (chord);
+        if (! (inKnown.holds (chord) && ! inTheirs.holds (chord)))
+            keep (chord);
     for (const auto& chord : theirs)
-        if (! holds (mine, chord) && ! holds (known, chord) && ! holds (result, chord))
-            result.push_back (chord);
+        if (! inMine.holds (chord) && ! inKnown.holds (chord))
+            keep (chord);
     return result;
 }
 

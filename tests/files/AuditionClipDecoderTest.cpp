@@ -197,3 +197,29 @@ TEST (AuditionClipDecoder, DecodesTheLargestClipQuicklyAndRefusesALargerOne)
     const auto tooMany = message (base64 (manyNotes ((int) AuditionClipDecoder::maxNotes + 1)));
     EXPECT_FALSE (AuditionClipDecoder::decodeMessage (tooMany).has_value());
 }
+
+TEST (AuditionClipDecoder, EscapedNamesDecodeToTheirCharacters)
+{
+    struct Case
+    {
+        std::string escaped;
+        juce::String name;
+    };
+    const juce::String note = juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb5"); // U+1F3B5
+    const juce::String replacement = juce::CharPointer_UTF8 ("\xef\xbf\xbd");
+    const std::vector<Case> cases {
+        { R"(Lead \uD83C\uDFB5)", "Lead " + note },
+        { R"(\ud83c\udfb5\uD83C\uDFB5)", note + note },
+        { R"(K\u00e4se)", juce::CharPointer_UTF8 ("K\xc3\xa4se") },
+        { R"(\uD83C alone)", replacement + " alone" },
+        { R"(\uDFB5\uD83C)", replacement + replacement },
+        { R"(\\uD83C\\uDFB5)", R"(\uD83C\uDFB5)" }, // escaped backslashes, no escape
+    };
+    for (const auto& c : cases)
+    {
+        const auto clip = AuditionClipDecoder::decodeMessage (oneNoteMessage (c.escaped));
+        ASSERT_TRUE (clip.has_value()) << c.escaped;
+        EXPECT_EQ (clip->name, c.name) << c.escaped;
+        EXPECT_TRUE (clip->name.toUTF8().isValidString (clip->name.toRawUTF8(), -1));
+    }
+}

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/NoteBounds.h"
 #include "files/AuditionServer.h"
 #include "files/AuditionTestMessages.h"
 #include "support/WebSocketTestClient.h"
@@ -251,4 +252,20 @@ TEST (AuditionServer, MoreClosesThanOpensLeaveTheCountAtZero)
     EXPECT_EQ (server.clientCount.load(), 0);
     server.connectionOpened();
     EXPECT_EQ (server.clientCount.load(), 1);
+}
+
+TEST_F (AuditionServerFixture, AClipNamedWithAnEmojiAndHoldingAnEndlessNoteArrivesMended)
+{
+    // One quarter note a tick and the longest step a file can say: a note
+    // 268 million beats long, in a message of under 200 bytes.
+    const auto file = midiFile (1, { { { 0, true }, { (1 << 28) - 1, false } } });
+    WebSocketTestClient client;
+    ASSERT_TRUE (client.connect (port));
+    ASSERT_TRUE (client.send (message (base64 (file), R"(Loop \uD83C\uDFB5)")));
+    ASSERT_TRUE (waitForClips (1));
+
+    std::lock_guard<std::mutex> lock (mutex);
+    EXPECT_EQ (clips[0].name, juce::String (juce::CharPointer_UTF8 ("Loop \xf0\x9f\x8e\xb5")));
+    ASSERT_EQ (clips[0].notes.size(), 1u);
+    EXPECT_EQ (clips[0].notes[0].lengthBeats, noteBounds::longestLength);
 }

@@ -160,3 +160,23 @@ TEST (MidiFileImport, RefusesMoreNotesThanASketchHolds)
     many.resize (many.size() - 2);
     EXPECT_EQ (NotesFileReader::readNotesFile (writeFile ("enough.mid", { many })).size(), (size_t) maxSketchNotes);
 }
+
+TEST (MidiFileImport, ASmpteFileOfManyTempoEventsReadsInLinearTime)
+{
+    // 100,000 tempo events over two tracks, the second's all lying before
+    // the first's: gathering them into one sorted list took 21 seconds.
+    Track first { on (0, 60), off (1000, 60) }, second;
+    for (int i = 0; i < 50000; ++i)
+    {
+        first.push_back (tempo (50000 + i, 100.0 + i % 50));
+        second.push_back (tempo (i, 90.0));
+    }
+    const auto file = writeFile ("tempo-storm.mid", { first, second }, 0);
+
+    const auto began = juce::Time::getMillisecondCounterHiRes();
+    const auto notes = NotesFileReader::readNotesFile (file);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0);
+
+    // A thousand ticks a second at the first tempo, 100 beats per minute.
+    expectNotes (notes, { { 60, 0.0, 100.0 / 60.0 } });
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "files/AudioExportFiles.h"
@@ -248,5 +249,28 @@ TEST (OfflineAudioExport, TheRenderSpeaksTheProcessorsOutputMode)
         {
             EXPECT_GE (noteOnChannels[0], 2);
         }
+    }
+}
+
+TEST (OfflineAudioExport, TheRenderLengthStaysCountableForAnyEnd)
+{
+    struct Case
+    {
+        double endBeat, tempo;
+        juce::int64 samples;
+    };
+    constexpr auto longest = (juce::int64) (offlineRenderLongestSeconds * 1000.0);
+    for (const auto& c : { Case { 4.0, 120.0, 4000 },      // two seconds of notes and the tail
+                           Case { 1.0e300, 120.0, longest }, // a note far out once overflowed the count
+                           Case { 1.0e6, 1.0e-300, longest },
+                           Case { std::numeric_limits<double>::infinity(), 120.0, longest },
+                           Case { std::numeric_limits<double>::quiet_NaN(), 120.0, 0 },
+                           Case { -1.0e300, 120.0, 0 } })
+    {
+        OfflineRenderSettings s;
+        s.sampleRate = 1000.0;
+        s.tempo = c.tempo;
+        s.endBeat = c.endBeat;
+        EXPECT_EQ (offlineRenderLength (s), c.samples) << c.endBeat << " at " << c.tempo;
     }
 }

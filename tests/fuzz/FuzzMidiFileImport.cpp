@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FuzzSupport.h"
+#include "engine/NoteBounds.h"
 #include "engine/NoteXml.h"
 #include "files/MidiFileImport.h"
 
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             fuzzFailure ("a negative or non-finite start");
         if (! (n.lengthBeats >= MidiFileImport::shortestLength) || ! std::isfinite (n.lengthBeats))
             fuzzFailure ("a length shorter than the shortest");
+        if (n.startBeat > noteBounds::latestStart || n.lengthBeats > noteBounds::longestLength)
+            fuzzFailure ("a note beyond the bounds every reader keeps");
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FuzzSupport.h"
+#include "engine/NoteBounds.h"
 #include "engine/NoteXml.h"
 #include "files/MpeNotesFile.h"
 
@@ -19,6 +20,9 @@ void checkCurve (const std::vector<PitchPoint>& points, bool lane)
             fuzzFailure ("curve points out of order, out of 0..1 or not finite");
         if (lane && (p.v < 0.0 || p.v > 1.0 || p.hasHandles()))
             fuzzFailure ("a lane point out of 0..1 or with handles");
+        if (std::abs (p.v) > noteBounds::widestPitchOffset || std::abs (p.hiy) > noteBounds::widestPitchOffset
+            || std::abs (p.hoy) > noteBounds::widestPitchOffset)
+            fuzzFailure ("a pitch offset beyond the widest bend");
         last = p.t;
     }
 }
@@ -38,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             fuzzFailure ("a note number or velocity out of range");
         if (! (n.startBeat >= 0.0 && n.lengthBeats >= 0.0) || ! std::isfinite (n.startBeat + n.lengthBeats))
             fuzzFailure ("a negative or non-finite time");
+        if (n.startBeat > noteBounds::latestStart || n.lengthBeats > noteBounds::longestLength)
+            fuzzFailure ("a note beyond the bounds every reader keeps");
         checkCurve (n.pitchPoints, false);
         checkCurve (n.pressurePoints, true);
         checkCurve (n.slidePoints, true);

@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "engine/NotesBuilder.h"
 #include "files/MpeNotesFile.h"
 #include "files/actions/AudioExportActions.h"
 #include "files/actions/AudioExportResultComp.h"
@@ -142,6 +143,47 @@ TEST_F (FileActions, AFileWithoutNotesIsReportedAndChangesNothing)
         notes.importNotesFile (f);
     runMessageLoopFor (50);
     EXPECT_TRUE (look.boxes.empty());
+}
+
+TEST_F (FileActions, AFileTooLargeToSaveWithTheSketchIsRefused)
+{
+    // Points written as "{}" in the file take ten times the room in a saved
+    // state: 200 notes of four full curves pass every limit of the file yet
+    // would make a sketch whose state could not be read back.
+    std::string curve ("[{}");
+    for (int i = 1; i < maxCurvePoints; ++i)
+        curve += ",{}";
+    curve += "]";
+    const std::string note = "{\"lengthBeats\": 1, \"pitchPoints\": " + curve + ", \"pressurePoints\": " + curve
+                             + ", \"slidePoints\": " + curve + ", \"panPoints\": " + curve + "}";
+    std::string text = "{\"notes\": [" + note;
+    for (int i = 1; i < 200; ++i)
+        text += "," + note;
+    text += "]}";
+    const auto file = folder.getChildFile ("dense.mpe");
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    ASSERT_EQ (MpeNotesFile::readFile (file).size(), 200u);
+
+    notes.importNotesFile (file);
+    expectBox ("Import", "Too much to import from: dense.mpe\nThe sketch could not be saved and opened again.");
+    EXPECT_EQ (keysInSketch(), (std::vector<int> { 40 }));
+    EXPECT_FALSE (processor.noteStore.canUndo());
+
+    // A sketch just within the limit saves into a state that reads back.
+    text = "{\"notes\": [" + note;
+    for (int i = 1; i < 150; ++i)
+        text += "," + note;
+    text += "]}";
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    look.boxes.clear();
+    notes.mergeNotesFile (file);
+    runMessageLoopFor (50);
+    EXPECT_TRUE (look.boxes.empty());
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    NoctavelleAudioProcessor reopened;
+    reopened.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (reopened.noteStore.copyNotes().size(), 151u);
 }
 
 TEST_F (FileActions, ExportedMpeFilesImportBack)

@@ -175,3 +175,26 @@ TEST_F (CustomChordFiles, NumbersTheReaderCannotHoldAreRefused)
     ASSERT_TRUE (loaded.has_value());
     EXPECT_EQ ((*loaded)[0].intervals, (std::vector<int> { 127 }));
 }
+
+TEST_F (CustomChordFiles, AddingAChordToAVeryLongListSavesQuickly)
+{
+    // Forty thousand chords, kept short so the file stays within what is read.
+    std::string text ("[");
+    for (int i = 0; i < 40000; ++i)
+        text += (i > 0 ? ",{\"name\":\"c" : "{\"name\":\"c") + std::to_string (i) + "\"}";
+    text += "]";
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+
+    CustomChordFile instance (file);
+    auto chords = *instance.load();
+    ASSERT_EQ (chords.size(), 40000u);
+    chords.push_back (chord ("Added", { 0, 3, 7 }));
+
+    // The merge before the write took 56 seconds.
+    const auto began = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (instance.save (chords));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0);
+    ASSERT_EQ (chords.size(), 40001u);
+    EXPECT_EQ (chords.back().name, "Added");
+    EXPECT_EQ (chords[39999].name, "c39999");
+}

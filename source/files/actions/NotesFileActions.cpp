@@ -1,6 +1,8 @@
 #include "files/actions/NotesFileActions.h"
 
+#include "engine/NoteEdits.h"
 #include "engine/NoteXml.h"
+#include "engine/StateBinary.h"
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -82,6 +84,14 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace)
         return;
     }
 
+    if (! fitsSavedState (notes, replace))
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, title,
+                 "Too much to " + juce::String (replace ? "import" : "merge") + " from: " + chosen.getFileName()
+                     + "\nThe sketch could not be saved and opened again.");
+        return;
+    }
+
     {
         NoteStore::Transaction edit (processor.noteStore);
         if (replace)
@@ -92,6 +102,25 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace)
 
     if (parent != nullptr)
         parent->repaint();
+}
+
+bool NotesFileActions::fitsSavedState (std::vector<NoteData>& notes, bool replace)
+{
+    // Counted as the store will hold them: with their empty lanes filled.
+    for (auto& note : notes)
+        giveEmptyLanesDefaults (note);
+
+    std::size_t bytes = notesTextBytes (notes);
+    if (! replace)
+    {
+        const auto kept = processor.noteStore.shareNotes();
+        std::vector<const NoteData*> refs;
+        refs.reserve (kept.size());
+        for (const auto& note : kept)
+            refs.push_back (note.get());
+        bytes += notesTextBytes (refs);
+    }
+    return bytes <= maxStateNotesBytes;
 }
 
 void NotesFileActions::exportMpeFile (const juce::File& chosen)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/NoteData.h"
 
 class NoctavelleAudioProcessor;
 
@@ -46,6 +49,9 @@ public:
 
 private:
     void takeNotesFrom (const juce::File& chosen, bool replace);
+    // True when the sketch after taking in `notes` saves into a state the
+    // state reader takes back. Fills the notes' empty lanes, as the store would.
+    bool fitsSavedState (std::vector<NoteData>& notes, bool replace);
     void showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
     template <typename Action>
     auto guarded (Action action);
