@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer in their own folder (build-fuzz) and runs one.
 #   tools/fuzz.sh TARGET [SECONDS]
 # Targets: state notexml settings keybindings desccache sample midi audition
-# customchords mpefile midifile.
+# customchords mpefile midifile paint.
 # Seeds come from tools/make_fuzz_seeds.py (build-fuzz/seeds/TARGET); what the
 # run adds is kept in build-fuzz/corpus/TARGET, crashes in build-fuzz/crashes.
 # Extra libFuzzer options may be given in FUZZ_ARGS.
@@ -17,6 +17,13 @@ target=$1
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
+
+# The fuzzers need Debian's clang-19 and its runtimes; install them once.
+if ! command -v clang++-19 >/dev/null 2>&1; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get install -y clang-19 libclang-rt-19-dev
+fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

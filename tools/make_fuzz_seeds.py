@@ -216,6 +216,24 @@ def main():
     midifile = os.path.join(root, "midifile")
     write(midifile, "tempo-change", b"MThd" + struct.pack(">IHHH", 6, 1, 2, 480) + chunk(tempo_track)
           + chunk(notes_track))
+    # Paint: byte 0 picks .mpe text (even) or raw notes (odd), then zoom, rows, scroll (2), row scroll, clean.
+    view = bytes([0, 1, 4, 0, 0, 55, 0])
+    write(os.path.join(root, "paint"), "sketch", view + json.dumps(mpe).encode("utf-8"))
+    hostile = {"format": "Noctavelle-MPE", "version": 2, "notes": [
+        {"noteNumber": 60, "startBeat": 0.0, "lengthBeats": 268435455.0, "velocity": 100,
+         "pitchPoints": [{"time": 0.0, "pitchOffset": 1e38}, {"time": 1.0, "pitchOffset": -1e38}]},
+        {"noteNumber": 62, "startBeat": 1.0, "lengthBeats": 0.01, "velocity": 100,
+         "pitchPoints": [{"time": 0.5, "pitchOffset": 3.0}]},
+        {"noteNumber": 64, "startBeat": 1e300, "lengthBeats": 1e300, "velocity": 100}]}
+    write(os.path.join(root, "paint"), "hostile", view + json.dumps(hostile).encode("utf-8"))
+    def raw_note(number, start, length, points):
+        out = struct.pack("<Bdd", number, start, length) + bytes([len(points) << 1])
+        for t, v in points:
+            out += struct.pack("<dd", t, v) + b"\0"
+        return out
+    raw = bytes([1]) + view[1:] + raw_note(60, 0.0, 2.0 ** 28, [(0.0, 1e38), (1.0, 0.0)]) \
+        + raw_note(61, 2.0, 0.001, [(0.5, 2.0)]) + raw_note(62, float("inf"), float("nan"), [(0.0, float("nan"))])
+    write(os.path.join(root, "paint"), "raw", raw)
     write(midifile, "smpte", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 0xe728) + chunk(notes_track))
     # SMPTE timing with many tempo events, the later track's lying before the earlier's.
     late = b"".join(bytes([0x81, 0x00 if i == 0 else 0x01, 0xff, 0x51, 3, 0x07, 0xa1, 0x20]) for i in range(300))

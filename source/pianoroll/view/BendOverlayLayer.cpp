@@ -10,6 +10,8 @@
 #include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/RollColours.h"
 #include "pianoroll/view/SoundingPitch.h"
+#include "pianoroll/view/PixelRounding.h"
+#include "pianoroll/view/VisibleSamples.h"
 
 namespace
 {
@@ -22,18 +24,20 @@ bool anyCurveSounds (const std::vector<NoteData>& notes)
 }
 
 // One note's samples: their beats and what the wheel carries there, read
-// in place from the frame's arrays of all samples.
+// in place from the frame's arrays of all samples. They are samples
+// firstStep .. firstStep + count - 1 of the note's `steps`: those that show.
 struct BendSamples
 {
     const double* beats;
     const double* sounding;
     int count;
+    double firstStep, steps;
 };
 
 // The beat of sample j of n along a note. The last is taken just inside
 // the note's end: at the end itself the note no longer sounds, and a note
 // starting there would band every note of a legato line.
-double sampleBeat (const NoteData& note, int j, int steps)
+double sampleBeat (const NoteData& note, double j, double steps)
 {
     const auto end = note.startBeat + note.lengthBeats;
     if (j == steps)
@@ -44,10 +48,9 @@ double sampleBeat (const NoteData& note, int j, int steps)
 // Whether the sounding offset at any sample differs audibly from the note's own.
 bool differsFromOwn (const NoteData& note, const BendSamples& s)
 {
-    const auto steps = s.count - 1;
-    for (int j = 0; j <= steps; ++j)
+    for (int j = 0; j < s.count; ++j)
     {
-        const auto own = note.lengthBeats < 0.0001 ? 0.0 : note.pitchOffsetAt ((double) j / (double) steps);
+        const auto own = note.lengthBeats < 0.0001 ? 0.0 : note.pitchOffsetAt ((s.firstStep + j) / s.steps);
         if (std::abs (s.sounding[j] - own) > audibleDifference)
             return true;
     }
@@ -58,13 +61,14 @@ bool differsFromOwn (const NoteData& note, const BendSamples& s)
 // dash a 1 px stroke along the part of the polyline it covers. The dashes'
 // round ends are taken off their length, so each dash covers its 4 px. A
 // dash over a corner is its two straight pieces, joined round where they meet.
-void buildDashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, CoverageProfile& shape)
+// `phase` is how far along the dashes the first point lies.
+void buildDashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>& points, CoverageProfile& shape, float phase)
 {
     const auto s = canvas.getScale();
     const auto radius = 0.5f * s, period = 7.0f * s, on0 = radius, on1 = 4.0f * s - radius;
     shape.reset (points.front().x - 2.0f * s, points.back().x + 2.0f * s);
 
-    auto travelled = 0.0f;
+    auto travelled = phase;
     for (size_t k = 0; k + 1 < points.size(); ++k)
     {
         const auto a = points[k], b = points[k + 1];
@@ -91,7 +95,8 @@ void buildDashedLine (NoteCanvas& canvas, const std::vector<juce::Point<float>>&
 // once, by the first note that shows them.
 struct SampleGroup
 {
-    int first = 0, steps = 0;
+    int first = 0, count = 0;        // into the frame's samples
+    double firstStep = 0.0, steps = 0.0;
     CoverageProfile* band = nullptr;
     CoverageProfile* dashes = nullptr;
     bool built = false;
@@ -104,12 +109,15 @@ void buildShapes (NoteCanvas& canvas, const RollPaintContext& context, const Not
     auto& points = canvas.points;
     points.clear();
     for (int j = 0; j < s.count; ++j)
-        points.push_back (canvas.toLayer ({ context.geometry.beatToX (s.beats[j]), n.pointY (s.sounding[j]) }));
+        points.push_back (clampPixel (canvas.toLayer ({ context.geometry.beatToX (s.beats[j]), n.pointY (s.sounding[j]) })));
     const auto half = n.rowHeight / 2.0f * canvas.getScale();
 
     group.band->reset (points.front().x - 1.0f, points.back().x + 1.0f);
     group.band->addVerticalBand (points.data(), (int) points.size(), half, half);
-    buildDashedLine (canvas, points, *group.dashes);
+    // Samples left of the roll are not taken; their length is counted as
+    // their width, so the dashes keep their place as the view scrolls.
+    const auto skipped = s.firstStep > 0.0 ? (double) n.width * s.firstStep / s.steps * canvas.getScale() : 0.0;
+    buildDashedLine (canvas, points, *group.dashes, (float) std::fmod (skipped, 7.0 * canvas.getScale()));
     group.rowCentre = n.rowCentre();
     group.built = true;
 }
@@ -139,7 +147,7 @@ std::vector<int> notesInView (const RollPaintContext& context, const std::vector
     {
         const auto& note = context.notes[(size_t) position];
         const NoteGeometry n (note, context.geometry);
-        if (! note.ghosted && n.x1() >= RollView::keyStripWidth && n.x0 <= width)
+        if (! note.ghosted && isPaintableGeometry (n.x0, n.width, n.rowTop) && n.x1() >= RollView::keyStripWidth && n.x0 <= width)
             positions.push_back (position);
     }
     return positions;
@@ -154,6 +162,21 @@ struct Sampling
     std::vector<double> beats;
     double from = 0.0, to = 0.0;
 };
+
+// A note every 3 px, at least 12 samples, of which only those near the
+// roll's width are taken.
+void sampleGroup (const RollPaintContext& context, const NoteData& note, SampleGroup& group, std::vector<double>& beats)
+{
+    const NoteGeometry n (note, context.geometry);
+    group.first = (int) beats.size();
+    group.steps = std::max (12.0, std::floor ((double) n.width / 3.0));
+    const auto window = visibleSamples (n.x0, (double) n.width / group.steps, group.steps, RollView::keyStripWidth,
+                                        (double) context.geometry.getWidth(), 8.0);
+    group.firstStep = window.first;
+    group.count = (int) (window.last - window.first) + 1;
+    for (auto j = window.first; j <= window.last; j += 1.0)
+        beats.push_back (sampleBeat (note, j, group.steps));
+}
 
 Sampling groupBySamples (const RollPaintContext& context, const std::vector<int>& positions)
 {
@@ -174,10 +197,7 @@ Sampling groupBySamples (const RollPaintContext& context, const std::vector<int>
         if (previous == nullptr || startsBefore (*previous, note))
         {
             SampleGroup group;
-            group.first = (int) sampling.beats.size();
-            group.steps = std::max (12, (int) (NoteGeometry (note, context.geometry).width / 3.0f));
-            for (int j = 0; j <= group.steps; ++j)
-                sampling.beats.push_back (sampleBeat (note, j, group.steps));
+            sampleGroup (context, note, group, sampling.beats);
             sampling.groups.push_back (group);
         }
         sampling.groupOf[(size_t) i] = (int) sampling.groups.size() - 1;
@@ -220,7 +240,8 @@ void paintBendOverlayLayer (NoteCanvas& canvas, const RollPaintContext& context,
     {
         const auto& note = context.notes[(size_t) positions[i]];
         auto& group = groups[(size_t) sampling.groupOf[i]];
-        const BendSamples samples { sampling.beats.data() + group.first, sounding.data() + group.first, group.steps + 1 };
+        const BendSamples samples { sampling.beats.data() + group.first, sounding.data() + group.first, group.count,
+                                    group.firstStep, group.steps };
         if (! differsFromOwn (note, samples))
             continue;
         const NoteGeometry n (note, context.geometry);

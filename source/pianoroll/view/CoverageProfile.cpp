@@ -10,6 +10,10 @@ namespace
 constexpr float nothingAbove = std::numeric_limits<float>::max();
 constexpr float nothingBelow = std::numeric_limits<float>::lowest();
 constexpr float flat = 1.0e-4f;
+// Columns a shape may span, either side of the layer's left edge: more than
+// any layer is wide, so a note longer than the screen costs what the screen
+// shows, not what the note is long.
+constexpr float columnReach = 16384.0f;
 
 float halfChord (float radius, float dx) noexcept
 {
@@ -19,6 +23,8 @@ float halfChord (float radius, float dx) noexcept
 
 void CoverageProfile::reset (float left, float right)
 {
+    left = std::clamp (clampPixel (left), -columnReach, columnReach);
+    right = std::clamp (clampPixel (right), left, columnReach);
     firstColumn = (int) std::floor (left) - 1;
     const auto lastColumn = (int) std::ceil (right) + 1;
     const auto samples = (size_t) std::max (0, lastColumn - firstColumn) * (size_t) samplesPerPixel;
@@ -35,13 +41,13 @@ float CoverageProfile::sampleX (int i) const noexcept
 
 int CoverageProfile::firstSampleFrom (float x) const noexcept
 {
-    const auto i = ceilToInt ((x - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
+    const auto i = ceilToInt ((clampPixel (x) - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
     return std::max (0, i);
 }
 
 int CoverageProfile::lastSampleTo (float x) const noexcept
 {
-    const auto i = floorToInt ((x - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
+    const auto i = floorToInt ((clampPixel (x) - (float) firstColumn) * (float) samplesPerPixel - 0.5f);
     return std::min ((int) top.size() - 1, i);
 }
 
@@ -275,6 +281,8 @@ void CoverageProfile::addCapsule (juce::Point<float> a, juce::Point<float> b, fl
 
 void CoverageProfile::addSegment (juce::Point<float> a, juce::Point<float> b, float radius)
 {
+    a = clampPixel (a);
+    b = clampPixel (b);
     if (b.x < a.x)
         std::swap (a, b);
     if (b.x - a.x >= flat)
@@ -295,6 +303,8 @@ void CoverageProfile::addSegment (juce::Point<float> a, juce::Point<float> b, fl
 
 void CoverageProfile::addRoundedRectangle (juce::Rectangle<float> area, float corner)
 {
+    area = juce::Rectangle<float>::leftTopRightBottom (clampPixel (area.getX()), clampPixel (area.getY()),
+                                                      clampPixel (area.getRight()), clampPixel (area.getBottom()));
     if (area.isEmpty())
         return;
     const auto c = std::max (0.0f, std::min ({ corner, area.getWidth() * 0.5f, area.getHeight() * 0.5f }));

@@ -418,8 +418,8 @@ void NoteCanvas::fill (const CoverageProfile& shape, juce::Colour top, float y0,
 {
     // The colour of each layer row the shape reaches, once. Notes of one
     // row share their gradient, so the rows the last one computed are kept.
-    const auto r0 = std::max (0, (int) std::floor (shape.getTop()));
-    const auto r1 = std::min (layerHeight, (int) std::ceil (shape.getBottom()));
+    const auto r0 = std::max (0, (int) std::floor (clampPixel (shape.getTop())));
+    const auto r1 = std::min (layerHeight, (int) std::ceil (clampPixel (shape.getBottom())));
     const auto from = toLayer ({ 0.0f, y0 }).y;
     const auto span = std::max (1.0e-3f, toLayer ({ 0.0f, y1 }).y - from);
     const GradientRows wanted { top.getARGB(), bottom.getARGB(), from, span, r0, r0 };
@@ -467,8 +467,8 @@ void NoteCanvas::fillRectangle (juce::Rectangle<float> area, juce::Colour colour
     const auto argb = premultiplied (colour);
     if (pixels == nullptr || (argb >> 24) == 0 || area.isEmpty())
         return;
-    const auto topLeft = toLayer (area.getTopLeft());
-    const auto bottomRight = toLayer (area.getBottomRight());
+    const auto topLeft = clampPixel (toLayer (area.getTopLeft()));
+    const auto bottomRight = clampPixel (toLayer (area.getBottomRight()));
     const auto c0 = std::max (0, (int) std::floor (topLeft.x));
     const auto c1 = std::min (layerWidth, (int) std::ceil (bottomRight.x));
     const auto r0 = std::max (0, (int) std::floor (topLeft.y));
@@ -491,7 +491,7 @@ void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
 {
     if (pixels == nullptr)
         return;
-    const auto at = toLayer (topLeft);
+    const auto at = clampPixel (toLayer (topLeft));
     const auto x = juce::roundToInt (at.x);
     const auto y = juce::roundToInt (at.y);
     markDirty (x, y, x + sprite.width, y + sprite.height);
@@ -525,8 +525,10 @@ void NoteCanvas::stamp (const PixelSprite& sprite, juce::Point<float> topLeft)
 
 juce::Graphics& NoteCanvas::framework (juce::Rectangle<float> bounds)
 {
-    const auto topLeft = toLayer (bounds.getTopLeft());
-    const auto bottomRight = toLayer (bounds.getBottomRight());
+    // Whatever the caller asks, nothing lands outside the layer.
+    bounds = bounds.getIntersection (getRollArea().expanded (2.0f));
+    const auto topLeft = clampPixel (toLayer (bounds.getTopLeft()));
+    const auto bottomRight = clampPixel (toLayer (bounds.getBottomRight()));
     const auto margin = (int) std::ceil (scale) + 1;
     markDirty ((int) std::floor (topLeft.x) - margin, (int) std::floor (topLeft.y) - margin,
                (int) std::ceil (bottomRight.x) + margin, (int) std::ceil (bottomRight.y) + margin);

@@ -40,6 +40,12 @@ public:
     void end (juce::Graphics& target);
 
     float getScale() const noexcept { return scale; }
+    // The part of the roll the layer covers, in roll pixels: painters
+    // sample a note only where it can show.
+    juce::Rectangle<float> getRollArea() const noexcept
+    {
+        return { (float) origin.x, (float) origin.y, (float) layerWidth / scale, (float) layerHeight / scale };
+    }
     juce::Point<float> toLayer (juce::Point<float> p) const noexcept
     {
         return { (p.x - (float) origin.x) * scale, (p.y - (float) origin.y) * scale };

@@ -10,6 +10,8 @@
 #include "pianoroll/model/NoteGeometry.h"
 #include "pianoroll/model/PitchNames.h"
 #include "pianoroll/view/NoteCanvas.h"
+#include "pianoroll/view/PixelRounding.h"
+#include "pianoroll/view/VisibleSamples.h"
 #include "pianoroll/view/RollColours.h"
 
 namespace
@@ -57,8 +59,20 @@ bool fillIsOpaque (const NoteData& note, bool selected, const RollColours& c)
     return c.note.isOpaque();
 }
 
+// A bar longer than the layer is cut a little beyond the layer's edges, so
+// its rounded ends stay out of sight and its cost follows what shows.
+juce::Rectangle<float> withinReach (const NoteCanvas& canvas, juce::Rectangle<float> area)
+{
+    constexpr float reach = 16.0f;
+    const auto visible = canvas.getRollArea();
+    const auto left = std::max (area.getX(), visible.getX() - reach);
+    const auto right = std::min (area.getRight(), visible.getRight() + reach);
+    return right > left ? area.withLeft (left).withRight (right) : area.withWidth (0.0f);
+}
+
 const CoverageProfile& roundedBar (NoteCanvas& canvas, CoverageProfile& shape, juce::Rectangle<float> area, float corner)
 {
+    area = withinReach (canvas, area);
     const auto topLeft = canvas.toLayer (area.getTopLeft());
     const auto bottomRight = canvas.toLayer (area.getBottomRight());
     shape.reset (topLeft.x, std::max (topLeft.x, bottomRight.x));
@@ -106,22 +120,26 @@ void paintBody (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n,
 // The pitch sampled from the first pitch point to the note's end, every
 // four pixels, at least 16 steps; LFO items shape it. Into the canvas's
 // point buffer, in layer pixels.
+//
+// Only the samples near the layer are taken (a note may be far longer than
+// the screen), and a curve bent far off the screen is held near it.
 void samplePitchLine (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n)
 {
     const auto t0 = note.pitchPoints.front().t;
-    const auto xs = n.x0 + n.width * (float) t0 + 1.0f;
-    const auto span = (n.x1() - 1.0f) - xs;
-    const auto n4 = (int) (span * 0.25f);
-    const auto steps = std::max (16, n4);
-    const auto step = span / (float) steps;
+    const auto xs = (double) n.x0 + (double) n.width * t0 + 1.0;
+    // A note narrower than its ends' insets samples one spot, never backwards.
+    const auto span = std::max (0.0, ((double) n.x1() - 1.0) - xs);
+    const auto steps = std::max (16.0, std::floor (span * 0.25));
+    const auto step = span / steps;
+    const auto window = visibleSamples (canvas, xs, step, steps, 8.0 + n.rowHeight);
 
     auto& points = canvas.points;
     points.clear();
-    for (int i = 0; i <= steps; ++i)
+    for (auto i = window.first; i <= window.last; i += 1.0)
     {
-        const auto t = t0 + (1.0 - t0) * (double) i / (double) steps;
+        const auto t = t0 + (1.0 - t0) * i / steps;
         const auto y = n.pointY (note.pitchOffsetAtBeat (note.startBeat + note.lengthBeats * t));
-        points.push_back (canvas.toLayer ({ xs + (float) i * step, y }));
+        points.push_back (clampPixel (canvas.toLayer ({ (float) (xs + i * step), y })));
     }
 }
 
@@ -182,8 +200,8 @@ void paintLabel (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n
         return;
     const auto left = std::max (42.0f, n.x0 + 8.0f);
     const auto curveStart = note.pitchPoints.empty() ? n.x1() : n.pointX (note.pitchPoints.front().t);
-    const auto width = std::min (n.x1() - 2.0f, curveStart - 4.0f) - left;
-    if (! (width > 18.0f))
+    const auto width = std::min ({ n.x1() - 2.0f, curveStart - 4.0f, canvas.getRollArea().getRight() }) - left;
+    if (! (width > 18.0f) || left > canvas.getRollArea().getRight())
         return;
 
     const juce::Rectangle<int> box ((int) left, (int) (n.rowTop + 1.0f), (int) width, (int) (n.rowHeight - 2.0f));
@@ -193,6 +211,9 @@ void paintLabel (NoteCanvas& canvas, const NoteData& note, const NoteGeometry& n
     g.drawText (noteNameWithOctave (note.noteNumber), box, juce::Justification::centredLeft, false);
 }
 
+// Roll pixels the framework's paths are held within, far off the screen.
+constexpr float farRollPixel = 16384.0f;
+
 void strokePolyline (NoteCanvas& canvas, juce::Colour colour, const NoteGeometry& n, const std::vector<PitchPoint>& curve,
                      double a, double b, int m)
 {
@@ -200,8 +221,8 @@ void strokePolyline (NoteCanvas& canvas, juce::Colour colour, const NoteGeometry
     for (int j = 0; j <= m; ++j)
     {
         const auto t = a + (b - a) * (double) j / (double) m;
-        const auto x = n.pointX (t);
-        const auto y = n.pointY (evaluatePitchCurve (curve, t));
+        const auto x = std::clamp (n.pointX (t), -farRollPixel, farRollPixel);
+        const auto y = std::clamp (n.pointY (evaluatePitchCurve (curve, t)), -farRollPixel, farRollPixel);
         if (j == 0)
             line.startNewSubPath (x, y);
         else
@@ -220,13 +241,16 @@ void paintLfoOverlays (NoteCanvas& canvas, const RollPaintContext& context, cons
     {
         const auto xa = n.pointX (lfo.t0);
         const auto xb = n.pointX (lfo.t1);
-        if (xb < -50.0f || xa > width + 50.0f)
+        if (xb < -50.0f || xa > width + 50.0f || ! (n.width > 0.0f))
             continue;
-        const auto m = std::max (2, (int) ((xb - xa) * 0.5f));
+        // The part of the span that can show, at most 50 px beyond the roll.
+        const auto ta = std::max (lfo.t0, (double) (-50.0f - n.x0) / (double) n.width);
+        const auto tb = std::min (lfo.t1, (double) (width + 50.0f - n.x0) / (double) n.width);
+        const auto m = std::max (2, (int) ((n.pointX (tb) - n.pointX (ta)) * 0.5f));
         strokePolyline (canvas, (note.hasColour ? juce::Colour (note.colA) : c.note).withAlpha ((juce::uint8) 0x4c), n,
-                        note.pitchPoints, lfo.t0, lfo.t1, m);
+                        note.pitchPoints, ta, tb, m);
         if (! lfo.GP.empty())
-            strokePolyline (canvas, juce::Colour (0xb2fbbf24u), n, lfo.GP, lfo.t0, lfo.t1, m);
+            strokePolyline (canvas, juce::Colour (0xb2fbbf24u), n, lfo.GP, ta, tb, m);
     }
 }
 
@@ -253,6 +277,8 @@ void paintNote (NoteCanvas& canvas, const RollPaintContext& context, const NoteD
     }
 
     const NoteGeometry n (note, context.geometry);
+    if (! isPaintableGeometry (n.x0, n.width, n.rowTop))
+        return;
     if (n.x1() < RollView::keyStripWidth || n.x0 > (float) context.geometry.getWidth())
         return;
     if (isHiddenGhost (context, note))
@@ -278,6 +304,8 @@ void paintBezierHandles (NoteCanvas& canvas, const RollPaintContext& context, co
         return;
 
     const NoteGeometry n (note, context.geometry);
+    if (! isPaintableGeometry (n.x0, n.width, n.rowTop))
+        return;
     const auto& knob = canvas.sprite ({ handleKnobSprite, 0u, 0.0f, 0.0f }, { 10.0f, 10.0f }, [] (juce::Graphics& g)
     {
         g.setColour (juce::Colour (0xfff97316u));

@@ -8,6 +8,7 @@
 #include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/NotePainter.h"
 #include "pianoroll/view/PitchPointMarks.h"
+#include "pianoroll/view/VisibleSamples.h"
 
 namespace
 {
@@ -36,13 +37,19 @@ void paintBaselines (NoteCanvas& canvas, const RollPaintContext& context, const 
         if (isHiddenGhost (context, note) || note.pitchPoints.empty())
             continue;
         const NoteGeometry n (note, context.geometry);
-        if (n.x1() < area.getX() || n.x0 > area.getRight())
+        if (! isPaintableGeometry (n.x0, n.width, n.rowTop) || n.x1() < area.getX() || n.x0 > area.getRight())
             continue;
         const auto y = (int) n.rowCentre();
         const auto xs = n.pointX (note.pitchPoints.front().t);
         const auto length = n.x1() - xs;
-        for (float s = 0.0f; s < length; s += 8.0f)
-            canvas.fillRectangle ({ xs + s, (float) y, std::min (s + 4.0f, length) - s, 1.0f }, colour);
+        // Dashes every 8 px from the curve's start, only those that show.
+        const auto window = visibleSamples (xs, 8.0, std::floor (length / 8.0f), area.getX(), area.getRight(), 0.0);
+        for (auto k = window.first; k <= window.last && k * 8.0 < (double) length; k += 1.0)
+        {
+            const auto s = k * 8.0;
+            canvas.fillRectangle ({ (float) ((double) xs + s), (float) y, (float) (std::min (s + 4.0, (double) length) - s), 1.0f },
+                                  colour);
+        }
     }
 }
 
@@ -68,14 +75,18 @@ void paintChopParents (juce::Graphics& g, const RollPaintContext& context, const
         if (! note.hasChop || note.pitchPoints.empty())
             continue;
         const NoteGeometry n (note, context.geometry);
-        const auto steps = std::max (16, (int) (n.width * 0.25f));
+        if (! isPaintableGeometry (n.x0, n.width, n.rowTop))
+            continue;
+        const auto steps = std::max (16.0, std::floor ((double) n.width * 0.25));
+        const auto window = visibleSamples (n.x0, (double) n.width / steps, steps, RollView::keyStripWidth,
+                                            (double) context.geometry.getWidth(), 8.0);
         juce::Path curve;
-        for (int i = 0; i <= steps; ++i)
+        for (auto i = window.first; i <= window.last; i += 1.0)
         {
-            const auto t = (double) i / (double) steps;
+            const auto t = i / steps;
             const auto x = n.x0 + n.width * (float) t;
-            const auto y = n.pointY (evaluatePitchCurve (note.pitchPoints, t));
-            if (i == 0)
+            const auto y = std::clamp (n.pointY (evaluatePitchCurve (note.pitchPoints, t)), -16384.0f, 16384.0f);
+            if (i == window.first)
                 curve.startNewSubPath (x, y);
             else
                 curve.lineTo (x, y);
