@@ -174,14 +174,16 @@ void NoctavelleAudioProcessorEditor::stepStatusLine()
     const bool silent = audioDeviceWatch.step (processor.transport.playing.load(),
                                                processor.transport.blocksProcessed.load());
 
-    // A header widget's help line wins; the sound-source view has no status.
-    if (hoverHint.isNotEmpty())
-    {
-        statusBar.show ({}, hoverHint, {});
-    }
-    else if (silent)
+    // Playback with no device wins: it shows right after the press on PLAY,
+    // while the pointer still rests there. Then a header widget's help
+    // line; the sound-source view has no status.
+    if (silent)
     {
         statusBar.show ({}, noAudioDeviceText, {});
+    }
+    else if (hoverHint.isNotEmpty())
+    {
+        statusBar.show ({}, hoverHint, {});
     }
     else if (activeTab != pianoRollTab)
     {

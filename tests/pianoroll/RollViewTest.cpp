@@ -119,7 +119,7 @@ TEST (RollTimeline, LengthFollowsNotesAndView)
         { { -5.0 }, 2.0f, 0.0f, 64 },                   // notes ending before 0 count as 0
         { {}, 2.0f, 60.0f, 96 },                        // the view's end + 7, whole bars
         { {}, 0.5f, 0.0f, 132 },                        // a zoom under 1 shows past 64
-        { { 1.0e300 }, 2.0f, 0.0f, 100000032 },         // absurd notes cannot overflow the count
+        { { 1.0e300 }, 2.0f, 0.0f, 1016416 },           // held to the latest, longest note a reader lets in
     };
     for (const auto& c : cases)
     {

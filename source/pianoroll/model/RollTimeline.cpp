@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/NoteBounds.h"
+
 namespace
 {
 constexpr int minimumBeats = 64;
@@ -11,8 +13,9 @@ constexpr int roomAfterView = 7;
 constexpr float edgeMargin = 60.0f;
 constexpr float maxBeatsPerCall = 0.35f;
 constexpr float maxRowsPerCall = 0.3f;
-// Far beyond any sketch, and small enough that whole beats stay ints.
-constexpr double furthestBeat = 1.0e8;
+// The end of the latest, longest note a reader lets in: no timeline needs
+// more, whatever a store was handed.
+constexpr double furthestBeat = noteBounds::latestStart + noteBounds::longestLength;
 
 double lastNoteEnd (const std::vector<NoteData>& notes) noexcept
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "pianoroll/model/ScaleTable.h"
 #include "pianoroll/view/RollColours.h"
@@ -30,6 +31,16 @@ constexpr std::array<SubBeatLevel, 3> tripletLevels { { { 14.0f, 66.0f, 0.15f, 0
                                                         { 30.0f, 70.0f, 0.25f, 0.55f, false, 6, 2, 1 },
                                                         { 60.0f, 90.0f, 0.15f, 0.4f, false, 12, 2, 1 } } };
 
+// Beats from one mark to the next when marks every `beats` would lie closer
+// than `pixels`: a long sketch zoomed out shows marks at doubled spacings,
+// so a frame costs what fits on the screen, not what the timeline holds.
+int spacedStep (int beats, float ppb, float pixels) noexcept
+{
+    while ((float) beats * ppb < pixels && beats < (1 << 26))
+        beats *= 2;
+    return beats;
+}
+
 juce::Colour bandColour (const RollColours& c, bool oddBlock, bool blackRow)
 {
     if (oddBlock)
@@ -44,19 +55,20 @@ juce::Colour bandColour (const RollColours& c, bool oddBlock, bool blackRow)
 template <typename Use>
 void forEachRowBand (const VisibleSpan& s, Use&& use)
 {
-    const auto firstBlock = 16 * (int) std::floor ((double) s.firstBeat / 16.0);
+    const auto block = spacedStep (16, s.ppb, 4.0f);
+    const auto firstBlock = block * (int) std::floor ((double) s.firstBeat / (double) block);
     for (int row = s.firstRow; row <= s.lastRow; ++row)
     {
         if (! s.isRowVisible (row))
             continue;
         const auto top = (int) std::floor (s.rowY (row));
         const auto bottom = (int) std::floor (s.rowY (row + 1));
-        for (int k = firstBlock; k <= s.lastBeat; k += 16)
+        for (int k = firstBlock; k <= s.lastBeat; k += block)
         {
             const auto left = (int) std::floor (std::max (RollView::keyStripWidth, s.beatX (k)));
-            const auto right = (int) std::floor (std::min (s.width, s.beatX (k + 16)));
+            const auto right = (int) std::floor (std::min (s.width, s.beatX (k + block)));
             if (right > left && bottom > top)
-                use (juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom), row, ((k / 16) % 2) != 0);
+                use (juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom), row, ((k / block) % 2) != 0);
         }
     }
 }
@@ -141,14 +153,14 @@ void paintLines (juce::Graphics& g, const RollPaintContext& context, const Visib
 
     if (noteBottom <= RollView::headerHeight)
         return;
-    for (int b = s.firstBeat; b <= s.lastBeat; ++b)
+    // Every beat when beats are wide enough to tell apart, else bars only.
+    const auto step = s.ppb < 15.0f ? spacedStep (4, s.ppb, 3.0f) : 1;
+    for (int b = step * (int) std::floor ((double) s.firstBeat / (double) step); b <= s.lastBeat; b += step)
     {
         const auto x = s.beatX (b);
         if (! s.isXShown (x))
             continue;
         const auto bar = b % 4 == 0;
-        if (! bar && s.ppb < 15.0f)
-            continue;
         g.setColour ((bar ? c.gridLight() : c.gridShade()).withAlpha (gridAlpha));
         g.drawVerticalLine ((int) x, RollView::headerHeight, noteBottom);
     }

@@ -33,7 +33,11 @@ void paintRulerLayer (juce::Graphics& g, const RollPaintContext& context)
 
     g.setFont (makeBoldFont (10.0f));
     g.setColour (juce::Colour (0xff94a3b8u));
-    for (int b = 4 * (int) std::floor ((double) s.firstBeat / 4.0); b < s.lastBeat; b += 4)
+    // A label per bar, or per two, four... bars where they would overlap.
+    auto step = 4;
+    while ((float) step * s.ppb < 44.0f && step < (1 << 26))
+        step *= 2;
+    for (int b = step * (int) std::floor ((double) s.firstBeat / (double) step); b < s.lastBeat; b += step)
     {
         const auto x = s.beatX (b);
         if (! s.isXShown (x))
