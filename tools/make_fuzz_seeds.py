@@ -116,6 +116,40 @@ def aiff_bytes(frames=400, channels=1, rate=8000):
     return b"FORM" + struct.pack(">I", len(body)) + body
 
 
+def rf64_bytes(frames=200):
+    """A mono RF64 WAVE: its sizes in "ds64", 0xffffffff in the data chunk."""
+    pcm = tone(frames, 1)
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 8000, 16000, 2, 16)
+    smpl = b"smpl" + struct.pack("<I", 36) + bytes(36)
+    riff_size = 4 + 36 + len(fmt) + len(smpl) + 8 + len(pcm)
+    ds64 = b"ds64" + struct.pack("<IQQQI", 28, riff_size, len(pcm), frames, 0)
+    return (b"RF64" + struct.pack("<I", 0xffffffff) + b"WAVE" + ds64 + fmt + smpl
+            + b"data" + struct.pack("<I", 0xffffffff) + pcm)
+
+
+def aifc_bytes(frames=400, rate=8000):
+    """An uncompressed AIFC with a marker table and a comment table."""
+    plain = aiff_bytes(frames, 1, rate)
+    comm_at = plain.index(b"COMM")
+    comm = plain[comm_at + 8:comm_at + 26] + b"NONE" + b"\0\0"
+    ssnd = plain[plain.index(b"SSND"):]
+    marks = struct.pack(">H", 2) + struct.pack(">HI", 1, 0) + b"\x03cue" + struct.pack(">HI", 2, 100) + b"\x00\x00"
+    notes = struct.pack(">HIHH", 1, 0, 1, 4) + b"note"
+    body = (b"AIFC" + b"FVER" + struct.pack(">II", 4, 0xa2805140) + b"COMM" + struct.pack(">I", len(comm)) + comm
+            + b"MARK" + struct.pack(">I", len(marks)) + marks + b"COMT" + struct.pack(">I", len(notes)) + notes + ssnd)
+    return b"FORM" + struct.pack(">I", len(body)) + body
+
+
+def float_wav_bytes(frames=200):
+    """A mono 32-bit float WAVE with a NaN and an infinity among its samples."""
+    values = [0.5 * math.sin(i * 0.3) for i in range(frames)]
+    values[10], values[20] = float("nan"), float("inf")
+    data = struct.pack("<%df" % frames, *values)
+    fmt = b"fmt " + struct.pack("<IHHIIHH", 16, 3, 1, 8000, 32000, 4, 32)
+    body = b"WAVE" + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def encoded(tool_args, suffix, wav):
     """A file made by an installed encoder, or None."""
     if shutil.which(tool_args[0]) is None:
@@ -170,6 +204,9 @@ def main():
     write(samples, "wav-mono", b"\0" + wav_bytes(200, 1))
     write(samples, "aiff", b"\1" + aiff_bytes())
     write(samples, "readme", b"\5" + wav)
+    write(samples, "rf64", b"\0" + rf64_bytes())
+    write(samples, "aifc-tables", b"\1" + aifc_bytes())
+    write(samples, "float-nan", b"\0" + float_wav_bytes())
     for index, name, args, suffix in ((2, "flac", ["flac", "-s", "-o", "OUT", "IN"], ".flac"),
                                       (3, "ogg", ["oggenc", "-Q", "-o", "OUT", "IN"], ".ogg"),
                                       (4, "mp3", ["lame", "--quiet", "-b", "32", "IN", "OUT"], ".mp3")):

@@ -4,10 +4,13 @@
 #
 #   tools/sanitize.sh thread    # ThreadSanitizer, in build-tsan/
 #   tools/sanitize.sh address   # AddressSanitizer with LeakSanitizer, in build-asan/
+#   tools/sanitize.sh undefined # UndefinedBehaviorSanitizer, by clang-19, in build-ubsan/
 #
 # JOBS sets the build and test parallelism (default: the number of cores).
 # Any report fails the test that caused it. Suppressions, each with its
-# reason, live in tools/sanitizers/ and cover only code that is not ours.
+# reason, live in tools/sanitizers/ and cover only code that is not ours
+# (for undefined behaviour, a list of framework functions left out of the
+# build: an undefined operation cannot be suppressed once the build aborts).
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +18,8 @@ root=$(pwd)
 case "${1:-}" in
     thread)  folder=build-tsan ;;
     address) folder=build-asan ;;
-    *) echo "usage: $0 thread|address" >&2; exit 2 ;;
+    undefined) folder=build-ubsan ;;
+    *) echo "usage: $0 thread|address|undefined" >&2; exit 2 ;;
 esac
 sanitizer=$1
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -23,11 +27,17 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 
+# clang's UndefinedBehaviorSanitizer checks more than GCC's (calls through a
+# function pointer of the wrong type, among others); Debian's clang-19 is the
+# one the fuzzers use.
+compilers=""
+[ "$sanitizer" = undefined ] && compilers="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19"
+
 # The instrumentation changes what GCC's optimiser warns about inside Boost's
 # headers (array bounds, fences): the normal build holds the code to its
 # warnings, the sanitizer build to the sanitizer's reports.
 cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOCTAVELLE_SANITIZER="$sanitizer" \
-      -DNOCTAVELLE_BUILD_BENCHMARKS=OFF -DNOCTAVELLE_WARNINGS_AS_ERRORS=OFF $launcher
+      -DNOCTAVELLE_BUILD_BENCHMARKS=OFF -DNOCTAVELLE_WARNINGS_AS_ERRORS=OFF $compilers $launcher
 cmake --build "$folder" -j "$jobs"
 
 # A report makes the process exit with an error, so the test that caused it
@@ -35,7 +45,10 @@ cmake --build "$folder" -j "$jobs"
 TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4 suppressions=$root/tools/sanitizers/thread.supp"
 ASAN_OPTIONS="detect_leaks=1 exitcode=66 detect_stack_use_after_return=0 strict_init_order=1"
 LSAN_OPTIONS="suppressions=$root/tools/sanitizers/leak.supp print_suppressions=0"
-export TSAN_OPTIONS ASAN_OPTIONS LSAN_OPTIONS
+# The build stops at the first undefined operation (-fno-sanitize-recover);
+# the stack shows where it came from.
+UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 exitcode=66"
+export TSAN_OPTIONS ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 cd "$folder"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" --timeout 900

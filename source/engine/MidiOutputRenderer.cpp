@@ -349,19 +349,49 @@ void MidiOutputRenderer::sendMpeConfiguration()
         sendRpn (channelOfSlot (slot), rpnBendRange, static_cast<int> (mpeBendRange));
 }
 
-// After a jump: every note under the new position restarts, with its
-// controllers at that position rather than at its start.
+// After a jump: the notes under the new position restart, with their
+// controllers at that position rather than at their start. They are placed
+// on the channels first, the way they would be started one by one, and only
+// the ones that keep a channel are sent: a note displaced within the same
+// chase would get its note-off before its own note-on (sample 0 against
+// sample 1) and hang in the synth, and thousands of such notes would cost
+// the block far more than its budget. Every chased note counts as started.
 void MidiOutputRenderer::chaseNotesAt (double beat)
 {
     resetMemberChannels();
     startedNotes.clear();
 
-    index->forEachSpanning (beat, [this, beat] (int position) {
+    std::array<int, numMemberChannels> placedAs {};
+    std::array<int, numMemberChannels> listPosition {};
+    int placed = 0;
+    index->forEachSpanning (beat, [&] (int position) {
         const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (note.ghosted)
             return;
 
-        const int slot = allocateMemberChannel (0);
+        const int slot = takeMemberChannel();
+        auto& v = voices[static_cast<std::size_t> (slot)];
+        v.active = true;
+        v.noteId = note.id;
+        v.startBeat = note.startBeat;
+        placedAs[static_cast<std::size_t> (slot)] = placed++;
+        listPosition[static_cast<std::size_t> (slot)] = position;
+        markStarted (note.id, beat);
+    });
+
+    // In the order they were placed, as a one-by-one start would send them.
+    std::array<int, numMemberChannels> slots {};
+    int count = 0;
+    for (int slot = 0; slot < numMemberChannels; ++slot)
+        if (voices[static_cast<std::size_t> (slot)].active)
+            slots[static_cast<std::size_t> (count++)] = slot;
+    std::sort (slots.begin(), slots.begin() + count,
+               [&placedAs] (int a, int b) { return placedAs[static_cast<std::size_t> (a)] < placedAs[static_cast<std::size_t> (b)]; });
+
+    for (int k = 0; k < count; ++k)
+    {
+        const int slot = slots[static_cast<std::size_t> (k)];
+        const NoteData& note = notes[static_cast<std::size_t> (listPosition[static_cast<std::size_t> (slot)])];
         const ExpressionValues values = valuesAt (note, beat, mpeBendRange);
         auto& v = voices[static_cast<std::size_t> (slot)];
         v = { true, note.id, note.noteNumber & 0x7F, note.startBeat,
@@ -370,8 +400,7 @@ void MidiOutputRenderer::chaseNotesAt (double beat)
 
         sendVoiceValues (0, slot, values);
         sendNoteOn (chasedNoteOnSample, channelOfSlot (slot), v.pitch, noteOnVelocity (note));
-        markStarted (note.id, beat);
-    });
+    }
 
     updateMpeVoiceCount();
 }
@@ -467,8 +496,35 @@ void MidiOutputRenderer::resetMemberChannels()
 
 // New notes rotate over the channels rather than reusing the lowest free
 // one, so a release tail on one channel is not cut by the next note. With
-// all 14 busy, the earliest-started voice is stolen.
+// all 14 busy, the earliest-started voice is stolen: its channel is released
+// at the new note's offset.
 int MidiOutputRenderer::allocateMemberChannel (int sampleOffset)
+{
+    if (const int free = nextFreeMemberChannel(); free >= 0)
+        return free;
+
+    const int victim = stealMemberChannel();
+    const int channel = channelOfSlot (victim);
+    sendPitchBend (sampleOffset, channel, pitchWheelCentre);
+    sendPressure (sampleOffset, channel, 0);
+    sendNoteOff (sampleOffset, channel, voices[static_cast<std::size_t> (victim)].pitch, 0);
+    freeVoice (victim);
+    return victim;
+}
+
+// The channel allocateMemberChannel would give, for a voice that has sent
+// nothing yet: a displaced one needs no release.
+int MidiOutputRenderer::takeMemberChannel() noexcept
+{
+    if (const int free = nextFreeMemberChannel(); free >= 0)
+        return free;
+
+    const int victim = stealMemberChannel();
+    freeVoice (victim);
+    return victim;
+}
+
+int MidiOutputRenderer::nextFreeMemberChannel() noexcept
 {
     for (int i = 0; i < numMemberChannels; ++i)
     {
@@ -479,18 +535,18 @@ int MidiOutputRenderer::allocateMemberChannel (int sampleOffset)
             return slot;
         }
     }
+    return -1;
+}
 
+// The earliest start loses its channel (the lowest slot on a tie). Its id
+// stays in the started set: it does not restart.
+int MidiOutputRenderer::stealMemberChannel() noexcept
+{
     int victim = 0;
     for (int slot = 1; slot < numMemberChannels; ++slot)
         if (voices[static_cast<std::size_t> (slot)].startBeat < voices[static_cast<std::size_t> (victim)].startBeat)
             victim = slot;
 
-    // The stolen note's id stays in the started set: it does not restart.
-    const int channel = channelOfSlot (victim);
-    sendPitchBend (sampleOffset, channel, pitchWheelCentre);
-    sendPressure (sampleOffset, channel, 0);
-    sendNoteOff (sampleOffset, channel, voices[static_cast<std::size_t> (victim)].pitch, 0);
-    freeVoice (victim);
     nextVoiceIndex = (victim + 1) % numMemberChannels;
     stolenVoiceCount.fetch_add (1, std::memory_order_relaxed);
     return victim;
@@ -575,7 +631,9 @@ void MidiOutputRenderer::chaseWheelNotesAt (double beat)
         if (note.ghosted)
             return;
 
-        const int slot = allocateWheelSlot (0);
+        // A note displaced within the chase never sounded: it needs no
+        // note-off, and thousands of them would flood the block.
+        const int slot = pickWheelSlot();
         wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat, chasedNoteOnSample };
         wheelNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
         markStarted (note.id, beat);
@@ -718,6 +776,19 @@ int MidiOutputRenderer::pickLeadSlot() const noexcept
 // note shares channel 1, so there is no tail to spare.
 int MidiOutputRenderer::allocateWheelSlot (int sampleOffset)
 {
+    const int slot = pickWheelSlot();
+    auto& s = wheelSlots[static_cast<std::size_t> (slot)];
+    if (s.active)
+        sendNoteOff (sampleOffset, masterChannel, s.pitch, 0);
+    s = {};
+    wheelNotes[static_cast<std::size_t> (slot)] = nullptr;
+    return slot;
+}
+
+// The first free slot, or the one of the earliest start (the lowest on a
+// tie), counted as stolen; the caller releases it.
+int MidiOutputRenderer::pickWheelSlot() noexcept
+{
     for (int slot = 0; slot < numWheelSlots; ++slot)
         if (! wheelSlots[static_cast<std::size_t> (slot)].active)
             return slot;
@@ -727,9 +798,6 @@ int MidiOutputRenderer::allocateWheelSlot (int sampleOffset)
         if (wheelSlots[static_cast<std::size_t> (slot)].startBeat < wheelSlots[static_cast<std::size_t> (victim)].startBeat)
             victim = slot;
 
-    sendNoteOff (sampleOffset, masterChannel, wheelSlots[static_cast<std::size_t> (victim)].pitch, 0);
-    wheelSlots[static_cast<std::size_t> (victim)] = {};
-    wheelNotes[static_cast<std::size_t> (victim)] = nullptr;
     stolenVoiceCount.fetch_add (1, std::memory_order_relaxed);
     return victim;
 }

@@ -173,6 +173,9 @@ private:
     void sendMpeSubSteps (double blockStartBeat, double blockEndBeat, int numSamples);
     void resetMemberChannels();
     int allocateMemberChannel (int sampleOffset);
+    int takeMemberChannel() noexcept;
+    int nextFreeMemberChannel() noexcept;
+    int stealMemberChannel() noexcept;
     void freeVoice (int slot) noexcept;
     void sendVoiceValues (int sample, int slot, const ExpressionValues& v);
     void updateMpeVoiceCount() noexcept;
@@ -186,6 +189,7 @@ private:
     void resetWheelChannel();
     int pickLeadSlot() const noexcept;
     int allocateWheelSlot (int sampleOffset);
+    int pickWheelSlot() noexcept;
     void releaseHeldWheelNotes();
     void updateWheelVoiceCount() noexcept;
 

@@ -1,16 +1,39 @@
 #include "instruments/SampleFileLoader.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
-#include "instruments/RiffChunkScreen.h"
+#include "instruments/AudioChunkScreen.h"
 
 namespace
 {
 // Compressed formats can hold long stretches of silence in a few bytes; no
 // real file comes near this many sample values per byte.
 constexpr std::int64_t maxCompressedSamplesPerByte = 8192;
+
+// Float files can hold NaN, infinities and values far past full scale; one
+// of them reaching a voice's filter or the mix poisons everything after it.
+// Nothing musical lies beyond +36 dB over full scale.
+constexpr float maxSampleMagnitude = 64.0f;
+
+void sanitise (float* samples, std::int64_t count) noexcept
+{
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        const float x = samples[i];
+        samples[i] = std::isfinite (x) ? std::clamp (x, -maxSampleMagnitude, maxSampleMagnitude) : 0.0f;
+    }
+}
+
+void sanitise (juce::AudioBuffer<float>& buffer, int length) noexcept
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        sanitise (buffer.getWritePointer (c), length);
+}
 
 bool isMp3 (const juce::File& file)
 {
@@ -27,7 +50,7 @@ void registerFormats (juce::AudioFormatManager& formats)
 
 std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (auto stream = file.createInputStream(); stream == nullptr || ! riffChunksFitStream (*stream))
+    if (auto stream = file.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream))
         return nullptr;
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
@@ -77,6 +100,7 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file)
     sample->samples.clear();
     if (sample->length > 0)
         reader->read (&sample->samples, 0, sample->length, 0, true, true);
+    sanitise (sample->samples, sample->length);
     return sample;
 }
 
@@ -93,6 +117,7 @@ std::unique_ptr<SampleData> readMp3 (const juce::File& file)
     sample->samples.setSize (sample->numChannels, sample->length);
     for (int c = 0; c < sample->numChannels; ++c)
         sample->samples.copyFrom (c, 0, decoded.channels[(size_t) c].data(), sample->length);
+    sanitise (sample->samples, sample->length);
     return sample;
 }
 constexpr int monoChunkFrames = 1 << 16;
@@ -114,7 +139,7 @@ bool readMonoWithFramework (const juce::File& file, std::vector<float>& mono, do
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    auto reader = createReader (formats, file);
     if (reader == nullptr || ! claimsFit (*reader, file.getSize()) || reader->lengthInSamples <= 0)
         return false;
 
@@ -129,6 +154,7 @@ bool readMonoWithFramework (const juce::File& file, std::vector<float>& mono, do
         const int frames = (int) std::min<std::int64_t> (monoChunkFrames, length - start);
         chunk.clear();
         reader->read (&chunk, 0, frames, start, true, true);
+        sanitise (chunk, frames);
         addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + start);
     }
     rate = reader->sampleRate;
@@ -148,6 +174,7 @@ bool readMonoMp3 (const juce::File& file, std::vector<float>& mono, double& rate
     const int frames = (int) decoded.channels[0].size();
     mono.assign ((size_t) frames, 0.0f);
     addAveraged (channels.data(), decoded.numChannels, frames, mono.data());
+    sanitise (mono.data(), frames);
     rate = decoded.sampleRate;
     return frames > 0;
 }

@@ -126,6 +126,49 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
     EXPECT_GE (step, numBlocks / blocksPerStep);
 }
 
+// Playback restarted under thousands of sounding notes, in both output
+// modes: the chase at each start takes no lock and allocates nothing.
+TEST (ProcessorRealtime, ChasingThousandsOfSoundingNotesTakesNoLockAndAllocatesNothing)
+{
+    constexpr int blockSize = 256;
+    NoctavelleAudioProcessor processor;
+    processor.prepareToPlay (48000.0, blockSize);
+    for (int i = 0; i < 4000; ++i)
+    {
+        NoteData note;
+        note.noteNumber = 24 + i % 80;
+        note.startBeat = (i % 400) * 0.01;
+        note.lengthBeats = 8.0;
+        processor.noteStore.addNote (note);
+    }
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1 << 16);
+    auto block = [&] (bool inSection) {
+        midi.clear();
+        if (inSection)
+            __rtsan_realtime_enter();
+        processor.processBlock (audio, midi);
+        if (inSection)
+            __rtsan_realtime_exit();
+    };
+
+    // The first block sets up the renderer's view of the sketch.
+    processor.togglePlayback (4.0);
+    block (false);
+    for (int round = 0; round < 6; ++round)
+    {
+        processor.togglePlayback (0.0); // stop
+        block (true);
+        processor.output.midiOutputMode = round % 2;
+        processor.togglePlayback (4.0 + round * 0.5);
+        block (true);
+        block (true);
+    }
+    EXPECT_GT (processor.renderer.activeVoiceCount.load(), 0);
+}
+
 // The runtime is really there: an allocation inside the section is caught.
 TEST (ProcessorRealtime, TheSanitizerCatchesAnAllocationInTheSection)
 {
