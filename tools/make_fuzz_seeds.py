@@ -271,6 +271,10 @@ def main():
     raw = bytes([1]) + view[1:] + raw_note(60, 0.0, 2.0 ** 28, [(0.0, 1e38), (1.0, 0.0)]) \
         + raw_note(61, 2.0, 0.001, [(0.5, 2.0)]) + raw_note(62, float("inf"), float("nan"), [(0.0, float("nan"))])
     write(os.path.join(root, "paint"), "raw", raw)
+    # Once failed: a long note bent beyond float by two points at one time.
+    write(os.path.join(root, "paint"), "found-beyond-float", base64.b64decode(
+        "AQEEAAA3ADwAAAAAAAAAAAAAAAAAABRBBAAAAAAAAAAAsaEWKtLOANNHAAAAAAAA8D8AAAAAAADOzs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7O"
+        "zs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs4AAAA9AAIAAAAAAAAAAAAAAAAAAPh/AA=="))
     write(midifile, "smpte", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 0xe728) + chunk(notes_track))
     # SMPTE timing with many tempo events, the later track's lying before the earlier's.
     late = b"".join(bytes([0x81, 0x00 if i == 0 else 0x01, 0xff, 0x51, 3, 0x07, 0xa1, 0x20]) for i in range(300))

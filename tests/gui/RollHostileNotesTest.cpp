@@ -53,6 +53,11 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
         { "a sliver, straight", curvedNote (66, 2.5, 0.001, {}) },
         { "far beyond any timeline", curvedNote (67, 1.0e300, 1.0e300, { { 0.0, 0.0 } }) },
         { "of no finite length", curvedNote (68, 0.0, infinity, { { 0.0, 1.0 } }) },
+        // Found by fuzzing the painter: two points at the same time, bent
+        // beyond what a float holds, one of them with a handle.
+        { "long, with two points beyond float", curvedNote (60, 0.0, 327680.0, { { 0.0, -6.8e91, 0.0, 0.0, 0.0, 1.875 },
+                                                                                  { 0.0, -4.25e71 } }) },
+        { "bent by no number at all", curvedNote (69, 0.5, 1.0, { { 0.0, std::nan ("") }, { 1.0, 0.0 } }) },
     };
 
     getAppSettings().showModeOnboarding = false;
