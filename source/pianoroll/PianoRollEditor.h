@@ -32,14 +32,14 @@
 #include "pianoroll/model/SteadyRollClock.h"
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
-#include "pianoroll/RollLfoDialogs.h"
-#include "pianoroll/RollArpUnisonDialogs.h"
-#include "pianoroll/RollRampDialog.h"
-#include "pianoroll/RollStrumDialog.h"
-#include "pianoroll/RollTuneDialog.h"
-#include "pianoroll/RollSimplifyDialog.h"
-#include "pianoroll/RollChopDialog.h"
-#include "pianoroll/RollJoinSettingsDialog.h"
+#include "pianoroll/dialogs/RollLfoDialogs.h"
+#include "pianoroll/dialogs/RollArpUnisonDialogs.h"
+#include "pianoroll/dialogs/RollRampDialog.h"
+#include "pianoroll/dialogs/RollStrumDialog.h"
+#include "pianoroll/dialogs/RollTuneDialog.h"
+#include "pianoroll/dialogs/RollSimplifyDialog.h"
+#include "pianoroll/dialogs/RollChopDialog.h"
+#include "pianoroll/dialogs/RollJoinSettingsDialog.h"
 
 class AudioScanner;
 class NoctavelleAudioProcessor;

@@ -137,18 +137,38 @@ TEST (HeaderButtons, RightPressOnThePageToggleNeverClicks)
     EXPECT_EQ (clicks, 1);
 }
 
+// A button whose owner left its callbacks unset ignores left and right
+// clicks (an empty std::function would throw) and is left as it was: the
+// first click once it is wired acts exactly once.
+template <typename Button>
+void expectUnwiredClicksIgnored (const char* name)
+{
+    SCOPED_TRACE (name);
+    Button button;
+    button.setSize (60, 28);
+    DesktopMouse mouse (button);
+    EXPECT_NO_THROW (mouse.click (10, 10));
+    mouse.pause();
+    EXPECT_NO_THROW (mouse.click (10, 10, true));
+    mouse.pause();
+
+    int clicks = 0;
+    button.onClick = [&] { ++clicks; };
+    mouse.click (10, 10);
+    EXPECT_EQ (clicks, 1);
+}
+
 TEST (HeaderButtons, EmptyCallbacksAreSkipped)
 {
-    FileButton file;
-    SynthTabButton tab;
-    for (juce::Component* c : { (juce::Component*) &file, (juce::Component*) &tab })
-    {
-        c->setSize (60, 28);
-        DesktopMouse mouse (*c);
-        mouse.click (10, 10);
-        mouse.pause();
-        mouse.click (10, 10, true);
-    }
+    expectUnwiredClicksIgnored<FileButton> ("FileButton");
+    expectUnwiredClicksIgnored<FollowButton> ("FollowButton");
+    expectUnwiredClicksIgnored<RevealButton> ("RevealButton");
+    expectUnwiredClicksIgnored<UndoRedoButton> ("UndoRedoButton");
+    expectUnwiredClicksIgnored<SynthTabButton> ("SynthTabButton");
+    expectUnwiredClicksIgnored<SoundButton> ("SoundButton");
+    expectUnwiredClicksIgnored<PlayButton> ("PlayButton");
+    expectUnwiredClicksIgnored<RecordButton> ("RecordButton");
+    expectUnwiredClicksIgnored<MetronomeButton> ("MetronomeButton");
 }
 
 TEST (HeaderButtons, GroupedTransportButtonsDrawOnlyTheirIcons)

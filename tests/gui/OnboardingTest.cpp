@@ -13,6 +13,41 @@ juce::var savedSettings()
     return juce::JSON::parse (getSettingsFile().loadFileAsString());
 }
 
+// The settings record is the process's, shared by every test in it, and its
+// file outlives the run: both go back to what they were when the scope ends,
+// however the test ends (a failed ASSERT returns early).
+class ScopedSettingsRestore
+{
+public:
+    ScopedSettingsRestore()
+        : settings (getAppSettings()),
+          modeOnboarding (settings.showModeOnboarding),
+          synthQuickStart (settings.showSynthQuickStart),
+          file (getSettingsFile()),
+          fileExisted (file.existsAsFile()),
+          fileText (file.loadFileAsString())
+    {
+    }
+
+    ~ScopedSettingsRestore()
+    {
+        settings.showModeOnboarding = modeOnboarding;
+        settings.showSynthQuickStart = synthQuickStart;
+        if (fileExisted)
+            file.replaceWithText (fileText);
+        else
+            file.deleteFile();
+    }
+
+    AppSettings& settings;
+
+private:
+    const bool modeOnboarding, synthQuickStart;
+    const juce::File file;
+    const bool fileExisted;
+    const juce::String fileText;
+};
+
 struct Dialog
 {
     Dialog (int w, int h)
@@ -103,7 +138,8 @@ TEST (ModeOnboarding, HoverFollowsTheMouseBetweenCards)
 
 TEST (ModeOnboarding, FinishingTheOnboardingIsSaved)
 {
-    auto& settings = getAppSettings();
+    const ScopedSettingsRestore restore;
+    auto& settings = restore.settings;
     settings.showModeOnboarding = true;
     settings.save();
     ASSERT_TRUE ((bool) savedSettings().getProperty ("showModeOnboarding", false));
@@ -111,9 +147,6 @@ TEST (ModeOnboarding, FinishingTheOnboardingIsSaved)
     ModeOnboardingDialog::rememberOnboardingDone();
     EXPECT_FALSE (settings.showModeOnboarding);
     EXPECT_FALSE ((bool) savedSettings().getProperty ("showModeOnboarding", true));
-
-    settings.showModeOnboarding = true;
-    settings.save();
 }
 
 TEST (SynthOnboarding, HitTestFindsTheButtonTheBoxRowThePanelAndTheVeil)
@@ -144,7 +177,8 @@ TEST (SynthOnboarding, HitTestFindsTheButtonTheBoxRowThePanelAndTheVeil)
 
 TEST (SynthOnboarding, OnlyATickedBoxTurnsTheExplanationOff)
 {
-    auto& settings = getAppSettings();
+    const ScopedSettingsRestore restore;
+    auto& settings = restore.settings;
     settings.showSynthQuickStart = true;
     settings.save();
 
@@ -154,9 +188,6 @@ TEST (SynthOnboarding, OnlyATickedBoxTurnsTheExplanationOff)
     SynthOnboardingOverlay::rememberChoice (true);
     EXPECT_FALSE (settings.showSynthQuickStart);
     EXPECT_FALSE ((bool) savedSettings().getProperty ("showSynthQuickStart", true));
-
-    settings.showSynthQuickStart = true;
-    settings.save();
 }
 
 TEST (SynthOnboarding, PanelFadesInAndSlidesUp)

@@ -312,9 +312,13 @@ TEST (RollImages, EveryPictureDecodesAtItsSizeAndCursorsPointWithTheirTips)
     }
 }
 
+// A snapshot of a sketch, saved as PNG the way a report would carry it: the
+// file must read back as the very picture painted, and that picture must
+// show every note where it lies, the ghosted one fainter.
 TEST (RollPainting, SavesASnapshotOfASmallSketch)
 {
     PaintedRoll r;
+    const auto empty = r.paint();
     r.add (60, 0.0, 4.0);
     const auto curved = r.add (64, 4.0, 4.0, curve);
     r.add (67, 8.0, 2.0, [] (NoteData& n) { n.ghosted = true; });
@@ -323,14 +327,29 @@ TEST (RollPainting, SavesASnapshotOfASmallSketch)
     r.roll.model.selection.focusNoteId = curved;
     r.roll.model.selection.selectedPoints = { { curved, 1 } };
     r.roll.model.tools.currentTool = selectTool;
+    const auto painted = r.paint();
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("roll_snapshot.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (r.paint(), out));
-    out.flush();
-    EXPECT_GT (file.getSize(), 1000);
+    const juce::TemporaryFile file (".png");
+    {
+        juce::FileOutputStream out (file.getFile());
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (painted, out));
+    }
+    const auto snapshot = juce::ImageFileFormat::loadFrom (file.getFile());
+    ASSERT_EQ (snapshot.getBounds(), painted.getBounds());
+    EXPECT_TRUE (changedArea (painted, snapshot).isEmpty());
+
+    // Each note in its row at a beat before any bend moves it off the row.
+    const auto shown = [&] (int pitch, double beat)
+    {
+        const auto p = r.noteRect (pitch, beat, 0.0).getCentre();
+        return difference (at (empty, p), at (snapshot, p));
+    };
+    EXPECT_GT (shown (60, 0.3), 30);
+    EXPECT_GT (shown (64, 4.3), 30);
+    EXPECT_GT (shown (55, 3.0), 30);
+    EXPECT_GT (shown (67, 9.0), 0);
+    EXPECT_LT (shown (67, 9.0), shown (60, 0.3) / 2);
 }
 
 // The notes are painted into a picture kept between frames; what a note left

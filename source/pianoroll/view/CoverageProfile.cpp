@@ -85,7 +85,7 @@ void CoverageProfile::addDiscBottom (juce::Point<float> c, float radius, float f
 void CoverageProfile::extendToArc (int first, int last, juce::Point<float> c, float radius, bool tops) noexcept
 {
     auto i = first;
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     const auto centreX = _mm_set1_ps (c.x), centreY = _mm_set1_ps (c.y), square = _mm_set1_ps (radius * radius);
     for (; i + 3 <= last; i += 4)
     {
@@ -110,7 +110,7 @@ void CoverageProfile::extendToArc (int first, int last, juce::Point<float> c, fl
 void CoverageProfile::extendToLine (int first, int last, juce::Point<float> a, float slope, float offset, bool tops) noexcept
 {
     auto i = first;
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     const auto ax = _mm_set1_ps (a.x), ay = _mm_set1_ps (a.y), rise = _mm_set1_ps (slope), shift = _mm_set1_ps (offset);
     for (; i + 3 <= last; i += 4)
     {
@@ -131,7 +131,7 @@ void CoverageProfile::extendToLine (int first, int last, juce::Point<float> a, f
     }
 }
 
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
 __m128 CoverageProfile::sampleXs (int i) const noexcept
 {
     const auto index = _mm_cvtepi32_ps (_mm_setr_epi32 (i, i + 1, i + 2, i + 3));
@@ -226,11 +226,11 @@ void CoverageProfile::addCapsule (juce::Point<float> a, juce::Point<float> b, fl
     const auto slope = dy / dx, half = radius * length / dx, shift = radius * dy / length;
     // The sides reach from the ends moved across the piece by the radius.
     const auto topFrom = a.x + shift, topTo = b.x + shift, bottomFrom = a.x - shift, bottomTo = b.x - shift;
-    const auto square = radius * radius;
 
     auto i = firstSampleFrom (a.x - radius);
     const auto last = lastSampleTo (b.x + radius);
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
+    const auto square = radius * radius;
     const auto infinity = _mm_set1_ps (nothingAbove), minusInfinity = _mm_set1_ps (nothingBelow);
     const auto ay = _mm_set1_ps (a.y), by = _mm_set1_ps (b.y), halfV = _mm_set1_ps (half);
     const auto within = [] (__m128 x, float from, float to)

@@ -4,7 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#if defined(__SSE2__)
+#include "pianoroll/view/RasterLanes.h"
+
+#if NOCTAVELLE_RASTER_SSE2
  #include <xmmintrin.h>
 #endif
 
@@ -63,7 +65,7 @@ private:
     // further.
     void extendToArc (int first, int last, juce::Point<float> c, float radius, bool tops) noexcept;
     void extendToLine (int first, int last, juce::Point<float> a, float slope, float offset, bool tops) noexcept;
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     __m128 sampleXs (int i) const noexcept;
     void extendTops (int i, __m128 y) noexcept;
     void extendBottoms (int i, __m128 y) noexcept;

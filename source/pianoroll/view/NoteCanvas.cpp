@@ -1,12 +1,13 @@
 #include "pianoroll/view/NoteCanvas.h"
 #include "pianoroll/view/PixelQuad.h"
 #include "pianoroll/view/PixelRounding.h"
+#include "pianoroll/view/RasterLanes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
  #include <emmintrin.h>
 #endif
 
@@ -28,7 +29,7 @@ using pixelquad::blendPixel;
 void blendRow (std::uint32_t* d, const std::uint32_t* s, const std::uint16_t* keep, int n) noexcept
 {
     int i = 0;
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     const auto zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4)
     {
@@ -191,7 +192,7 @@ struct ColumnPair
 // the lanes of a tile, with the rows they reach and cover.
 void spreadSamples (const float* top, const float* bottom, ColumnPair& pair) noexcept
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     const auto t = _mm_loadu_ps (top), b = _mm_loadu_ps (bottom);
     _mm_store_ps (pair.spans.top[0], _mm_shuffle_ps (t, t, _MM_SHUFFLE (2, 0, 2, 0)));
     _mm_store_ps (pair.spans.top[1], _mm_shuffle_ps (t, t, _MM_SHUFFLE (3, 1, 3, 1)));
@@ -262,7 +263,7 @@ void makeOutline (pixelquad::Spans& spans, float outline) noexcept
     spans.hasHole = true;
     for (int k = 0; k < samples; ++k)
     {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
         const auto o = _mm_set1_ps (outline);
         const auto top = _mm_load_ps (spans.top[k]), bottom = _mm_load_ps (spans.bottom[k]);
         _mm_store_ps (spans.top[k], _mm_sub_ps (top, o));

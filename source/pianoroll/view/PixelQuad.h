@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#include "pianoroll/view/RasterLanes.h"
+
+#if NOCTAVELLE_RASTER_SSE2
  #include <emmintrin.h>
 #endif
 
@@ -46,7 +48,7 @@ inline void blendPixel (std::uint32_t& d, std::uint32_t src, std::uint32_t cover
     d = s + scalePixel (d, 256u - (s >> 24));
 }
 
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
 using Cover = __m128i;
 #else
 struct Cover
@@ -60,7 +62,7 @@ struct Cover
 // next down a column, two rows further each time.
 struct RowTops
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     __m128 y;
     explicit RowTops (float top) noexcept : y (_mm_set_ps (top + 1.0f, top + 1.0f, top, top)) {}
     void next() noexcept { y = _mm_add_ps (y, _mm_set1_ps (2.0f)); }
@@ -74,7 +76,7 @@ struct RowTops
 // The coverage (0..256) of each lane of the tile whose rows start at `rows`.
 inline Cover coverRows (const Spans& s, const RowTops& rows) noexcept
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     const auto rowTop = rows.y;
     const auto rowBottom = _mm_add_ps (rowTop, _mm_set1_ps (1.0f));
     const auto zero = _mm_setzero_ps();
@@ -108,7 +110,7 @@ inline Cover coverRows (const Spans& s, const RowTops& rows) noexcept
 
 inline Cover wholeCover() noexcept
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     return _mm_set1_epi32 (256);
 #else
     return Cover { { 256, 256, 256, 256 } };
@@ -118,7 +120,7 @@ inline Cover wholeCover() noexcept
 // The cover of the upper row only: the lower lanes left as they are.
 inline Cover upperRowOf (const Cover& cover) noexcept
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     return _mm_and_si128 (cover, _mm_set_epi32 (0, 0, -1, -1));
 #else
     return Cover { { cover.lane[0], cover.lane[1], 0, 0 } };
@@ -127,7 +129,7 @@ inline Cover upperRowOf (const Cover& cover) noexcept
 
 inline bool isEmpty (const Cover& cover) noexcept
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     return _mm_movemask_epi8 (_mm_cmpeq_epi32 (cover, _mm_setzero_si128())) == 0xffff;
 #else
     return cover.lane[0] == 0 && cover.lane[1] == 0 && cover.lane[2] == 0 && cover.lane[3] == 0;
@@ -139,7 +141,7 @@ inline bool isEmpty (const Cover& cover) noexcept
 inline void blend (std::uint32_t* upper, std::uint32_t* lower, std::uint32_t upperSrc, std::uint32_t lowerSrc,
                    const Cover& cover) noexcept
 {
-#if defined(__SSE2__)
+#if NOCTAVELLE_RASTER_SSE2
     // Channels go into the high bytes of 16-bit lanes, so that one
     // multiply-high gives channel * weight / 256.
     const auto zero = _mm_setzero_si128();

@@ -1,3 +1,4 @@
+// Two layers, one file: see StampGhostLayer.h.
 #include "pianoroll/view/StampGhostLayer.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Two layers in one file: the ghost and its tooltip show one chord, found once.
+
 #include <juce_graphics/juce_graphics.h>
 
 #include "pianoroll/view/RollPaintContext.h"

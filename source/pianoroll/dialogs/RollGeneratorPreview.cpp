@@ -1,4 +1,4 @@
-#include "pianoroll/RollGeneratorPreview.h"
+#include "pianoroll/dialogs/RollGeneratorPreview.h"
 
 #include "engine/NoteStore.h"
 #include "pianoroll/PianoRollEditor.h"

@@ -1,4 +1,4 @@
-#include "pianoroll/RollChopDialog.h"
+#include "pianoroll/dialogs/RollChopDialog.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 #include "engine/NoteStore.h"
 #include "generators/QuickChop.h"
 #include "generators/dialogs/ChopDialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/BakeChopItem.h"
 

@@ -7,7 +7,7 @@
 #include "engine/NoteData.h"
 #include "generators/dialogs/ArpDialog.h"
 #include "generators/dialogs/UnisonDialog.h"
-#include "pianoroll/RollGeneratorPreview.h"
+#include "pianoroll/dialogs/RollGeneratorPreview.h"
 
 class PianoRollEditor;
 

@@ -1,4 +1,4 @@
-#include "pianoroll/RollRampDialog.h"
+#include "pianoroll/dialogs/RollRampDialog.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/NoteStore.h"
 #include "generators/RampPlacement.h"
 #include "generators/dialogs/RampDialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickRamp.h"
 #include "plugin/TransportState.h"

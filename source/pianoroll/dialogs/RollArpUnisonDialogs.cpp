@@ -1,4 +1,4 @@
-#include "pianoroll/RollArpUnisonDialogs.h"
+#include "pianoroll/dialogs/RollArpUnisonDialogs.h"
 
 #include <algorithm>
 

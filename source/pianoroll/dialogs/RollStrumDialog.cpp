@@ -1,4 +1,4 @@
-#include "pianoroll/RollStrumDialog.h"
+#include "pianoroll/dialogs/RollStrumDialog.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 #include "engine/NoteStore.h"
 #include "generators/StrumTimings.h"
 #include "generators/dialogs/StrumDialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickStrum.h"
 #include "plugin/TransportState.h"

@@ -1,11 +1,11 @@
-#include "pianoroll/RollSimplifyDialog.h"
+#include "pianoroll/dialogs/RollSimplifyDialog.h"
 
 #include <algorithm>
 
 #include "engine/NoteStore.h"
 #include "generators/CurveSimplification.h"
 #include "generators/dialogs/SimplifyDialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 
 namespace

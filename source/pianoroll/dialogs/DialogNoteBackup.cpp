@@ -1,4 +1,4 @@
-#include "pianoroll/DialogNoteBackup.h"
+#include "pianoroll/dialogs/DialogNoteBackup.h"
 
 #include "engine/NoteStore.h"
 

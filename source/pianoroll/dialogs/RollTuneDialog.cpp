@@ -1,10 +1,10 @@
-#include "pianoroll/RollTuneDialog.h"
+#include "pianoroll/dialogs/RollTuneDialog.h"
 
 #include <cmath>
 
 #include "engine/NoteStore.h"
 #include "generators/dialogs/TuneDialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/TuneNotes.h"
 #include "pianoroll/commands/TunePoints.h"

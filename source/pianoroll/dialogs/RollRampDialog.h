@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/NoteData.h"
-#include "pianoroll/DialogNoteBackup.h"
+#include "pianoroll/dialogs/DialogNoteBackup.h"
 
 class PianoRollEditor;
 class RampDialog;

@@ -1,14 +1,12 @@
-#include "pianoroll/view/EditGuideLayers.h"
+#include "pianoroll/view/SegmentEditLayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "pianoroll/input/SegmentMoveGesture.h"
 #include "pianoroll/model/NoteGeometry.h"
 
 namespace
 {
-const juce::Colour guideColour (0xff00e5ffu);
 const juce::Colour segmentColour (0xff22d3eeu);
 
 const NoteData* findNote (const RollPaintContext& context, int id)
@@ -64,19 +62,6 @@ float segmentHoldProgress (const RollPaintContext& context) noexcept
     const auto& edit = context.model.drags.segmentEdit;
     const auto held = context.live.nowMs - (double) edit.armedMs;
     return (float) std::clamp (held / (double) SegmentMoveGesture::holdTimeoutMs, 0.0, 1.0);
-}
-
-void paintSnapGuideLayer (juce::Graphics& g, const RollPaintContext& context)
-{
-    const auto& guide = context.model.overlays.snapGuide;
-    if (! guide.visible)
-        return;
-    const auto area = context.getNoteArea();
-    g.setColour (guideColour.withAlpha (0.7f));
-    if (guide.x >= RollView::keyStripWidth && guide.x <= (float) context.geometry.getWidth())
-        g.drawVerticalLine ((int) guide.x, area.getY(), area.getBottom());
-    if (guide.y >= RollView::headerHeight && guide.y <= (float) context.geometry.getHeight())
-        g.drawHorizontalLine ((int) guide.y, area.getX(), area.getRight());
 }
 
 void paintSegmentEditLayer (juce::Graphics& g, const RollPaintContext& context)

@@ -1,9 +1,9 @@
-#include "pianoroll/RollJoinSettingsDialog.h"
+#include "pianoroll/dialogs/RollJoinSettingsDialog.h"
 
 #include <algorithm>
 
 #include "generators/dialogs/JoinSettingsDialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/MergeSelectedNotes.h"
 #include "pianoroll/menus/JoinSettingsOf.h"

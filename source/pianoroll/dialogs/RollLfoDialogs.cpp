@@ -1,4 +1,4 @@
-#include "pianoroll/RollLfoDialogs.h"
+#include "pianoroll/dialogs/RollLfoDialogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/NoteStore.h"
 #include "generators/LfoRenderer.h"
 #include "generators/dialogs/LFODialog.h"
-#include "pianoroll/DialogDisposal.h"
+#include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/LfoItemCommands.h"
 #include "pianoroll/menus/RollMenuPopup.h"
