@@ -90,7 +90,7 @@ std::vector<NoteData> sketchNotes()
     lfo.GP = { pt (0.2, 0), pt (0.5, 0.5), pt (0.8, 0) };
     curved.pitchLfos = { lfo };
     ExprLfo expr;
-    expr.type = 1; expr.t0 = 0.1; expr.t1 = 0.6; expr.ai0 = 0; expr.ai1 = 1;
+    expr.lane = Lane::slide; expr.t0 = 0.1; expr.t1 = 0.6; expr.ai0 = 0; expr.ai1 = 1;
     expr.ESP = { pt (0, 0.5) };
     expr.EAP = { pt (0.1, 0.2), pt (0.6, 0.7, 0, 0.1, 0, 0) };
     curved.exprLfos = { expr };
