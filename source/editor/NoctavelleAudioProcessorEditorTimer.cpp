@@ -229,7 +229,7 @@ ToolHintState NoctavelleAudioProcessorEditor::currentToolHintState() const
     state.chordFamily = chordFamilyName (model.chords.settings.familyIndex);
     state.chordName = model.chords.currentShape().name;
     state.performRecording = model.perform.recording;
-    state.performLaneMode = model.perform.lane;
+    state.performLane = model.perform.lane;
     state.performLaneValue = model.perform.laneValue;
     return state;
 }
@@ -239,7 +239,7 @@ void NoctavelleAudioProcessorEditor::placeStatusLine()
 {
     const auto& lane = pianoRoll.model.lane;
     const int height = (int) ((float) getAppSettings().uiScale / 100.0f * 22.0f);
-    const int left = ! lane.expanded ? 100 : (lane.expressionLane == 0 ? 572 : 452);
+    const int left = ! lane.expanded ? 100 : (lane.isCurveTab() ? 452 : 572);
     const auto roll = pianoRoll.getBounds();
     const int width = juce::jlimit (100, 700, roll.getWidth() - left - 10);
     const int y = roll.getY() + roll.getHeight() + (34 - height) / 2 - lane.getLaneTotalHeight();

@@ -2,14 +2,14 @@
 
 #include <vector>
 
+#include "engine/Lane.h"
 #include "engine/PitchPoint.h"
 
-// An LFO laid over one expression lane (0 pressure, 1 slide, 2 pan) between
-// t0 and t1. While EAP holds rendered points they replace the lane inside the
+// An LFO laid over one expression lane between t0 and t1. While EAP holds rendered points they replace the lane inside the
 // span.
 struct ExprLfo
 {
-    int type = 0;
+    Lane lane = Lane::pressure;
     double t0 = 0.0;
     double t1 = 1.0;
     double v0 = 0.5;

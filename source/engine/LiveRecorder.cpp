@@ -4,7 +4,6 @@
 
 namespace
 {
-using Lane = MpeChannelRecorder::Lane;
 
 constexpr int firstMemberChannel = 2;
 constexpr int lastMemberChannel = 15;
@@ -23,28 +22,28 @@ bool isChannelMessage (const juce::MidiMessageMetadata& metadata) noexcept
     return metadata.numBytes > 0 && metadata.numBytes <= 3;
 }
 
-// The expression lane an incoming controller message feeds, with its value
-// in the lane's units (semitones for pitch, 0..1 otherwise).
-bool laneValueOf (const juce::MidiMessage& message, int bendRange, Lane& lane, double& value)
+// Feeds an incoming expression message to the recorder: a bend (in
+// semitones) to the pitch curve, channel pressure and controllers 74 and 10
+// (0..1) to their lanes. False for any other message.
+bool recordExpression (MpeChannelRecorder& recorder, const juce::MidiMessage& message, int bendRange,
+                       double beat) noexcept
 {
     if (message.isPitchWheel())
     {
-        lane = Lane::pitch;
-        value = (message.getPitchWheelValue() - 8192) * (1.0 / 8192.0) * bendRange;
+        recorder.appendPitch (beat, (message.getPitchWheelValue() - 8192) * (1.0 / 8192.0) * bendRange);
         return true;
     }
 
     if (message.isChannelPressure())
     {
-        lane = Lane::pressure;
-        value = message.getChannelPressureValue() / 127.0;
+        recorder.append (Lane::pressure, beat, message.getChannelPressureValue() / 127.0);
         return true;
     }
 
     if (message.isControllerOfType (74) || message.isControllerOfType (10))
     {
-        lane = message.getControllerNumber() == 74 ? Lane::slide : Lane::pan;
-        value = message.getControllerValue() / 127.0;
+        const auto lane = message.getControllerNumber() == 74 ? Lane::slide : Lane::pan;
+        recorder.append (lane, beat, message.getControllerValue() / 127.0);
         return true;
     }
 
@@ -279,11 +278,8 @@ void LiveRecorder::handleMemberChannel (const juce::MidiMessage& message, int ch
         return;
     }
 
-    Lane lane;
-    double value = 0.0;
-
-    if (recorder.active && laneValueOf (message, bendRange, lane, value))
-        recorder.append (lane, beat, value);
+    if (recorder.active)
+        recordExpression (recorder, message, bendRange, beat);
 }
 
 // The zone's master channel: its expression applies to every sounding note;
@@ -313,15 +309,9 @@ void LiveRecorder::handleMasterChannel (const juce::MidiMessage& message, double
         return;
     }
 
-    Lane lane;
-    double value = 0.0;
-
-    if (! laneValueOf (message, bendRange, lane, value))
-        return;
-
     for (auto& recorder : mpeRecorders)
-        if (recorder.active)
-            recorder.append (lane, beat, value);
+        if (recorder.active && ! recordExpression (recorder, message, bendRange, beat))
+            return;
 }
 
 void LiveRecorder::handlePlain (const juce::MidiMessage& message, double beat,

@@ -20,22 +20,18 @@ constexpr double thinningStep = 0.02;
 
 // A pitch curve is worth keeping once it bends by more than 0.05 semitone, a
 // lane once it leaves its neutral value by more than 0.01.
-bool carries (MpeChannelRecorder::Lane lane, double v)
+bool pitchCarries (double semitones)
 {
-    using Lane = MpeChannelRecorder::Lane;
+    return std::abs (semitones) > 0.05;
+}
 
-    switch (lane)
-    {
-        case Lane::pitch:    return std::abs (v) > 0.05;
-        case Lane::pressure: return v > 0.01;
-        case Lane::slide:
-        case Lane::pan:      break;
-    }
+bool laneCarries (Lane lane, double v)
+{
+    if (lane == Lane::pressure)
+        return v > 0.01;
 
     return std::abs (v - 0.5) > 0.01;
 }
-
-int indexOf (MpeChannelRecorder::Lane lane) { return static_cast<int> (lane); }
 
 // Raw points in recording order become curve points at fractions of the
 // note; the first and last always stay, the others only 0.02 or more after
@@ -99,16 +95,25 @@ void MpeChannelRecorder::reset() noexcept
     slidePoints.clear();
     panPoints.clear();
 
-    for (auto& flag : carriesInformation)
+    pitchCarriesInformation = false;
+    for (auto& flag : laneCarriesInformation)
         flag = false;
+}
+
+void MpeChannelRecorder::appendPitch (double beat, double semitones) noexcept
+{
+    appendTo (pitchPoints, beat, semitones);
+
+    if (pitchCarries (semitones))
+        pitchCarriesInformation = true;
 }
 
 void MpeChannelRecorder::append (Lane lane, double beat, double value) noexcept
 {
     appendTo (listFor (lane), beat, value);
 
-    if (carries (lane, value))
-        carriesInformation[indexOf (lane)] = true;
+    if (laneCarries (lane, value))
+        laneCarriesInformation[indexOf (lane)] = true;
 }
 
 void MpeChannelRecorder::finish (double endBeat, int releaseVelocity, NoteData& out) const
@@ -121,10 +126,10 @@ void MpeChannelRecorder::finish (double endBeat, int releaseVelocity, NoteData& 
     out.velocity = velocity;
     out.releaseVelocity = releaseVelocity;
 
-    convertWhen (carriesInformation[indexOf (Lane::pitch)], pitchPoints, startBeat, length, out.pitchPoints);
-    convertWhen (carriesInformation[indexOf (Lane::pressure)], pressurePoints, startBeat, length, out.pressurePoints);
-    convertWhen (carriesInformation[indexOf (Lane::slide)], slidePoints, startBeat, length, out.slidePoints);
-    convertWhen (carriesInformation[indexOf (Lane::pan)], panPoints, startBeat, length, out.panPoints);
+    convertWhen (pitchCarriesInformation, pitchPoints, startBeat, length, out.pitchPoints);
+
+    for (auto lane : allLanes)
+        convertWhen (laneCarriesInformation[indexOf (lane)], listFor (lane), startBeat, length, laneOf (out, lane));
 }
 
 void MpeChannelRecorder::continueAt (double beat) noexcept
@@ -143,7 +148,7 @@ void MpeChannelRecorder::beginAt (double beat, double pitch, double pressure, do
     active = true;
     startBeat = beat;
 
-    append (Lane::pitch, beat, pitch);
+    appendPitch (beat, pitch);
     append (Lane::pressure, beat, pressure);
     append (Lane::slide, beat, slide);
     append (Lane::pan, beat, pan);
@@ -153,13 +158,17 @@ std::vector<MpeChannelRecorder::RawPoint>& MpeChannelRecorder::listFor (Lane lan
 {
     switch (lane)
     {
-        case Lane::pitch:    return pitchPoints;
         case Lane::pressure: return pressurePoints;
         case Lane::slide:    return slidePoints;
         case Lane::pan:      break;
     }
 
     return panPoints;
+}
+
+const std::vector<MpeChannelRecorder::RawPoint>& MpeChannelRecorder::listFor (Lane lane) const noexcept
+{
+    return const_cast<MpeChannelRecorder&> (*this).listFor (lane);
 }
 
 void MpeChannelRecorder::appendTo (std::vector<RawPoint>& list, double beat, double value) noexcept

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Lane.h"
 #include "engine/NoteData.h"
 
 // Records one MPE note from a member channel (or a master-channel note that
@@ -22,8 +23,6 @@ public:
         double value = 0.0;
     };
 
-    enum class Lane { pitch, pressure, slide, pan };
-
     static constexpr int rawPointsPerList = 2048;
     // Notes shorter than this (a sixteenth of a beat) are stored this long.
     static constexpr double minimumLength = 0.0625;
@@ -37,6 +36,8 @@ public:
     // Becomes inactive and empties the lists, keeping their capacity.
     void reset() noexcept;
 
+    // A bend in semitones for the pitch curve, or a 0..1 value for a lane.
+    void appendPitch (double beat, double semitones) noexcept;
     void append (Lane lane, double beat, double value) noexcept;
 
     // Writes the finished note (ending at endBeat) into out, which is
@@ -59,14 +60,16 @@ public:
     std::vector<RawPoint> panPoints;
 
 private:
-    // Whether some raw value of each list (by Lane) has left the neutral
-    // value far enough to be worth a curve; kept as points arrive, so that
-    // halving a long list cannot lose the decision.
-    bool carriesInformation[4] = { false, false, false, false };
+    // Whether some raw value of each list has left the neutral value far
+    // enough to be worth a curve; kept as points arrive, so that halving a
+    // long list cannot lose the decision.
+    bool pitchCarriesInformation = false;
+    bool laneCarriesInformation[allLanes.size()] = { false, false, false };
 
     // Starts the lists afresh at beat, each with one first value.
     void beginAt (double beat, double pitch, double pressure, double slide, double pan) noexcept;
     std::vector<RawPoint>& listFor (Lane lane) noexcept;
+    const std::vector<RawPoint>& listFor (Lane lane) const noexcept;
     static void appendTo (std::vector<RawPoint>& list, double beat, double value) noexcept;
     static void halve (std::vector<RawPoint>& list) noexcept;
     static double lastValueOf (const std::vector<RawPoint>& list, double neutral) noexcept;

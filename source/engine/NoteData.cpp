@@ -7,13 +7,6 @@
 namespace
 {
 constexpr double minNoteLength = 1.0e-4;
-
-enum LaneType
-{
-    pressureLane = 0,
-    slideLane = 1,
-    panLane = 2
-};
 } // namespace
 
 double NoteData::pitchOffsetAtBeat (double beat) const noexcept
@@ -38,30 +31,58 @@ double NoteData::pitchOffsetAt (double t) const noexcept
 
 double NoteData::pressureAt (double beat) const noexcept
 {
-    return laneAt (pressureLane, pressurePoints, 1.0, beat);
+    return laneValueAt (Lane::pressure, beat);
 }
 
 double NoteData::slideAt (double beat) const noexcept
 {
-    return laneAt (slideLane, slidePoints, 0.5, beat);
+    return laneValueAt (Lane::slide, beat);
 }
 
 double NoteData::panAt (double beat) const noexcept
 {
-    return laneAt (panLane, panPoints, 0.5, beat);
+    return laneValueAt (Lane::pan, beat);
 }
 
-double NoteData::laneAt (int laneType, const std::vector<PitchPoint>& lane,
-                         double emptyValue, double beat) const noexcept
+double NoteData::laneValueAt (Lane lane, double beat) const noexcept
 {
-    if (lane.empty() && exprLfos.empty())
-        return emptyValue;
+    const auto& points = laneOf (*this, lane);
+
+    if (points.empty() && exprLfos.empty())
+        return emptyLaneValue (lane);
 
     const double t = std::clamp ((beat - startBeat) / lengthBeats, 0.0, 1.0);
 
     for (const auto& lfo : exprLfos)
-        if (lfo.type == laneType && lfo.t0 <= t && t <= lfo.t1 && ! lfo.EAP.empty())
+        if (lfo.lane == lane && lfo.t0 <= t && t <= lfo.t1 && ! lfo.EAP.empty())
             return evaluateLaneCurve (lfo.EAP, t);
 
-    return evaluateLaneCurve (lane, t);
+    return evaluateLaneCurve (points, t);
+}
+
+std::vector<PitchPoint>& laneOf (NoteData& note, Lane lane) noexcept
+{
+    switch (lane)
+    {
+        case Lane::slide: return note.slidePoints;
+        case Lane::pan: return note.panPoints;
+        case Lane::pressure: break;
+    }
+    return note.pressurePoints;
+}
+
+const std::vector<PitchPoint>& laneOf (const NoteData& note, Lane lane) noexcept
+{
+    return laneOf (const_cast<NoteData&> (note), lane);
+}
+
+bool& laneEditedFlagOf (NoteData& note, Lane lane) noexcept
+{
+    switch (lane)
+    {
+        case Lane::slide: return note.slEd;
+        case Lane::pan: return note.paEd;
+        case Lane::pressure: break;
+    }
+    return note.prEd;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ChopSettings.h"
 #include "engine/ExprLfo.h"
+#include "engine/Lane.h"
 #include "engine/PitchLfo.h"
 #include "engine/PitchPoint.h"
 
@@ -48,8 +49,10 @@ struct NoteData
     double pressureAt (double beat) const noexcept;
     double slideAt (double beat) const noexcept;
     double panAt (double beat) const noexcept;
-
-private:
-    double laneAt (int laneType, const std::vector<PitchPoint>& lane,
-                   double emptyValue, double beat) const noexcept;
+    double laneValueAt (Lane lane, double beat) const noexcept;
 };
+
+// The points and the edited-by-hand flag of one lane of a note.
+std::vector<PitchPoint>& laneOf (NoteData& note, Lane lane) noexcept;
+const std::vector<PitchPoint>& laneOf (const NoteData& note, Lane lane) noexcept;
+bool& laneEditedFlagOf (NoteData& note, Lane lane) noexcept;

@@ -41,42 +41,15 @@ bool spansOverlap (const Item& a, const Item& b)
 }
 } // namespace
 
-std::vector<PitchPoint>& laneOf (NoteData& note, Lane lane)
-{
-    switch (lane)
-    {
-        case Lane::slide: return note.slidePoints;
-        case Lane::pan: return note.panPoints;
-        case Lane::pressure: break;
-    }
-    return note.pressurePoints;
-}
-
-const std::vector<PitchPoint>& laneOf (const NoteData& note, Lane lane)
-{
-    return laneOf (const_cast<NoteData&> (note), lane);
-}
-
-bool& laneEditedFlagOf (NoteData& note, Lane lane)
-{
-    switch (lane)
-    {
-        case Lane::slide: return note.slEd;
-        case Lane::pan: return note.paEd;
-        case Lane::pressure: break;
-    }
-    return note.prEd;
-}
-
 std::vector<PitchPoint> defaultLanePoints (Lane lane)
 {
-    const double v = lane == Lane::pressure ? 1.0 : 0.5;
+    const double v = emptyLaneValue (lane);
     return { { 0.0, v }, { 1.0, v } };
 }
 
 void giveEmptyLanesDefaults (NoteData& note)
 {
-    for (auto lane : { Lane::pressure, Lane::slide, Lane::pan })
+    for (auto lane : allLanes)
         if (laneOf (note, lane).empty())
             laneOf (note, lane) = defaultLanePoints (lane);
 }
@@ -111,7 +84,7 @@ void resizeKeepingBeats (NoteData& note, double lengthBeats)
         const auto map = [r] (double x) { return std::clamp (x * r, 0.0, 1.0); };
         remapTimes (note.pitchPoints, map, r);
 
-        for (auto lane : { Lane::pressure, Lane::slide, Lane::pan })
+        for (auto lane : allLanes)
         {
             if (laneEditedFlagOf (note, lane))
                 remapTimes (laneOf (note, lane), map, 1.0);
@@ -141,7 +114,7 @@ void trimKeepingBeats (NoteData& note, double startBeat, double lengthBeats)
         };
 
         remapTimes (note.pitchPoints, map, e);
-        for (auto lane : { Lane::pressure, Lane::slide, Lane::pan })
+        for (auto lane : allLanes)
             remapTimes (laneOf (note, lane), map, 1.0);
 
         remapPitchLfos (note.pitchLfos, map, e);
@@ -252,7 +225,7 @@ void putExprLfo (NoteData& note, const ExprLfo& lfo)
     auto& items = note.exprLfos;
     items.erase (std::remove_if (items.begin(), items.end(),
                                  [&] (const ExprLfo& old)
-                                 { return old.type == lfo.type && spansOverlap (old, lfo); }),
+                                 { return old.lane == lfo.lane && spansOverlap (old, lfo); }),
                  items.end());
     items.push_back (lfo);
 }

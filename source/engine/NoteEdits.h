@@ -9,20 +9,9 @@
 // the lock a second time: the store locks once, finds the note and calls one
 // of these.
 
-// Which expression lane an operation works on (the ExprLfo type numbers).
-enum class Lane
-{
-    pressure = 0,
-    slide = 1,
-    pan = 2
-};
-
 // The shortest note any edit that sets a length leaves.
 constexpr double minNoteLengthBeats = 1.0 / 64.0;
 
-std::vector<PitchPoint>& laneOf (NoteData& note, Lane lane);
-const std::vector<PitchPoint>& laneOf (const NoteData& note, Lane lane);
-bool& laneEditedFlagOf (NoteData& note, Lane lane);
 // The two flat points a lane gets when it is empty or reset.
 std::vector<PitchPoint> defaultLanePoints (Lane lane);
 // Gives each empty lane its default points (notes entering the store).

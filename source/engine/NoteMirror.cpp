@@ -58,16 +58,6 @@ void reverseExprLfo (ExprLfo& lfo, size_t lanePointCount)
         reverseCurve (*curve);
 }
 
-size_t lanePointCount (const NoteData& note, int type) noexcept
-{
-    switch (type)
-    {
-        case 0: return note.pressurePoints.size();
-        case 1: return note.slidePoints.size();
-        default: return note.panPoints.size();
-    }
-}
-
 void reverseChop (ChopSettings& chop)
 {
     for (auto& s : chop.CSlice)
@@ -104,7 +94,7 @@ void reverseNotes (std::vector<NoteData>& group)
         for (auto& lfo : n.pitchLfos)
             reverseLfo (lfo);
         for (auto& lfo : n.exprLfos)
-            reverseExprLfo (lfo, lanePointCount (n, lfo.type));
+            reverseExprLfo (lfo, laneOf (n, lfo.lane).size());
         reverseChop (n.chop);
     }
 }

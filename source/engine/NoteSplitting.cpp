@@ -109,7 +109,7 @@ bool splitNoteData (const NoteData& source, double beat, NoteData& left, NoteDat
                 left.pitchPoints, right.pitchPoints);
 
     // Lanes have no implicit start: they hold their end values.
-    for (auto lane : { Lane::pressure, Lane::slide, Lane::pan })
+    for (auto lane : allLanes)
     {
         const auto& points = laneOf (source, lane);
         shareCurve (points, c, evaluateLinearCurve (points, c),

@@ -194,7 +194,7 @@ template <typename Sink>
 void writeExprLfo (Sink& parent, const ExprLfo& lfo)
 {
     auto e = parent.child ("ExprLFO");
-    e.setInt ("type", lfo.type);
+    e.setInt ("type", savedNumberOf (lfo.lane));
     e.setDouble ("t0", lfo.t0);
     e.setDouble ("t1", lfo.t1);
     e.setDouble ("v0", lfo.v0);

@@ -156,8 +156,7 @@ PitchLfo readPitchLfo (const Attributes& e)
 ExprLfo readExprLfo (const Attributes& e)
 {
     ExprLfo lfo;
-    const int type = readInt (e, "type", 0);
-    lfo.type = (type >= 0 && type <= 2) ? type : 0; // pressure, slide or pan
+    lfo.lane = laneFromSavedNumber (readInt (e, "type", 0)).value_or (Lane::pressure);
     lfo.t0 = readFraction (e, "t0", 0.0);
     lfo.t1 = readFraction (e, "t1", 1.0);
     lfo.v0 = readFraction (e, "v0", 0.5);

@@ -42,7 +42,7 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     keyActions.applyQuickLfo = [this] { lfoDialogs.applyQuickLfo(); };
     // The menus' "Add LFO..." items open the same dialogs as the keys.
     dialogs.showPitchLfoDialog = keyActions.showPitchLfoDialog;
-    dialogs.showExpressionLfoDialog = [this] (int noteId, int lane, int first, int last)
+    dialogs.showExpressionLfoDialog = [this] (int noteId, Lane lane, int first, int last)
     {
         lfoDialogs.showExpressionLfoDialog (noteId, lane, std::min (first, last), std::max (first, last));
     };

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/Lane.h"
+
 // What the roll's menus open that other parts of the program build: the
 // generator dialogs, the colour panel and the simplifiers. Each is assigned
 // by its owner; a menu item whose hook is unset does nothing.
@@ -18,7 +20,7 @@ struct RollDialogHooks
     std::function<void()> showScaleHighlightDialog;
     std::function<void()> showKeyboardMidiDialog;
     std::function<void (int noteId, int firstPoint, int lastPoint)> showPitchLfoDialog;
-    std::function<void (int noteId, int lane, int firstPoint, int lastPoint)> showExpressionLfoDialog;
+    std::function<void (int noteId, Lane lane, int firstPoint, int lastPoint)> showExpressionLfoDialog;
     std::function<void (int noteId)> openCustomColours;
     std::function<void()> openExpressionDefaults;
     std::function<void()> simplifySelectedNotes;

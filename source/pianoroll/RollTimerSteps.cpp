@@ -343,7 +343,7 @@ void RollTimerSteps::commitPerformTake (PianoRollEditor& roll, double endBeat)
     const auto span = samples.size() >= 2 ? samples.back().beat - samples.front().beat : 0.0;
     // A loop turn ends the pass's note with its pitch curve only and leaves
     // the selection alone.
-    if (span > 0.05 && addPerformTakeNote (*roll.noteStore, samples, samples.front().beat, span, 0) >= 0)
+    if (span > 0.05 && addPerformTakeNote (*roll.noteStore, samples, samples.front().beat, span, std::nullopt) >= 0)
         roll.refreshFromStore();
     samples.clear();
 }
@@ -388,11 +388,11 @@ void RollTimerSteps::samplePerform (PianoRollEditor& roll, double ph)
     const auto offset = pitch - perform.note;
     send (roll, juce::MidiMessage::pitchWheel (16, std::clamp (8192 + (int) std::lround (offset * 8192.0 / previewBendRange), 0, 16383)));
     const auto value = std::clamp ((int) (perform.laneValue * 127.0), 0, 127);
-    if (perform.lane == 1)
+    if (perform.lane == Lane::pressure)
         send (roll, juce::MidiMessage::channelPressureChange (16, value));
-    else if (perform.lane == 2)
+    else if (perform.lane == Lane::slide)
         send (roll, juce::MidiMessage::controllerEvent (16, 74, value));
-    else if (perform.lane == 3)
+    else if (perform.lane == Lane::pan)
         send (roll, juce::MidiMessage::controllerEvent (16, 10, value));
 }
 

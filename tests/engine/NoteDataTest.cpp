@@ -58,7 +58,7 @@ TEST (NoteModel, DefaultsMatchTheModel)
     EXPECT_TRUE (p.tied); EXPECT_FALSE (p.perp);
 
     const ExprLfo e;
-    EXPECT_EQ (e.type, 0); EXPECT_EQ (e.ai0, -1); EXPECT_EQ (e.ai1, -1);
+    EXPECT_EQ (e.lane, Lane::pressure); EXPECT_EQ (e.ai0, -1); EXPECT_EQ (e.ai1, -1);
     EXPECT_EQ (e.v0, 0.5); EXPECT_EQ (e.v1, 0.5); EXPECT_TRUE (e.tied);
 
     const PitchPoint pp;
@@ -153,7 +153,7 @@ TEST (NoteLanes, ExpressionLfoOverridesOnlyItsLaneAndSpan)
     n.panPoints = { pt (0.0, 0.4), pt (1.0, 0.4) };
 
     ExprLfo slideLfo;
-    slideLfo.type = 1;
+    slideLfo.lane = Lane::slide;
     slideLfo.t0 = 0.5; slideLfo.t1 = 1.0;
     slideLfo.EAP = { pt (0.0, 0.9), pt (1.0, 0.9) };
     n.exprLfos = { slideLfo };
@@ -169,7 +169,7 @@ TEST (NoteLanes, ExpressionLfoOverridesOnlyItsLaneAndSpan)
 TEST (NoteRealTime, EvaluatorsAllocateNothing)
 {
     NoteData n = noteWithEverything();
-    n.exprLfos[0].type = 0;
+    n.exprLfos[0].lane = Lane::pressure;
     double sum = 0.0;
     ScopedAllocationCount allocations;
     for (int i = 0; i < 100; ++i)

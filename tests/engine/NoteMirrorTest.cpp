@@ -112,7 +112,7 @@ TEST (NoteMirror, ReverseCarriesExpressionLfosWithTheirLaneAnchors)
     auto n = note (60, 0, 2);
     n.slidePoints = { { 0, 0.5 }, { 0.2, 0.5 }, { 0.6, 0.8 }, { 1, 0.5 } };
     ExprLfo lfo;
-    lfo.type = 1;
+    lfo.lane = Lane::slide;
     lfo.t0 = 0.2;
     lfo.t1 = 0.6;
     lfo.v0 = 0.5;
@@ -124,7 +124,7 @@ TEST (NoteMirror, ReverseCarriesExpressionLfosWithTheirLaneAnchors)
     lfo.EEP = { { 0, 1 }, { 1, 2 } };
     lfo.EAP = { { 0.2, 0.5 }, { 0.3, 0.9 }, { 0.6, 0.8 } };
     ExprLfo unanchored = lfo;
-    unanchored.type = 2;
+    unanchored.lane = Lane::pan;
     unanchored.ai0 = unanchored.ai1 = -1;
     n.exprLfos = { lfo, unanchored };
     std::vector<NoteData> group { n };

@@ -342,14 +342,14 @@ TEST (NoteStoreEdits, LfoItemsReplaceOverlappingSpans)
     EXPECT_EQ (f.note().pitchLfos[2].t0, 0.2);
 
     ExprLfo pan;
-    pan.type = 2;
+    pan.lane = Lane::pan;
     ExprLfo pressure;
     f.store.setExprLfo (f.id, pan);
     f.store.setExprLfo (f.id, pressure); // another lane: both stay
     f.store.setExprLfo (f.id, pressure);
     ASSERT_EQ (f.note().exprLfos.size(), 2u);
     f.store.removeExprLfo (f.id, 0);
-    EXPECT_EQ (f.note().exprLfos[0].type, 0);
+    EXPECT_EQ (f.note().exprLfos[0].lane, Lane::pressure);
     f.store.removePitchLfo (f.id, 2);
     EXPECT_EQ (f.note().pitchLfos.size(), 2u);
 }

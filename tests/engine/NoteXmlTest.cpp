@@ -97,7 +97,7 @@ private:
 
     void exprLfo (const ExprLfo& a, const ExprLfo& b)
     {
-        field ("ExprLFO.type", a.type, b.type);
+        field ("ExprLFO.type", a.lane, b.lane);
         field ("ExprLFO.t0", a.t0, b.t0); field ("ExprLFO.t1", a.t1, b.t1);
         field ("ExprLFO.v0", a.v0, b.v0); field ("ExprLFO.v1", a.v1, b.v1);
         field ("ExprLFO.ai0", a.ai0, b.ai0); field ("ExprLFO.ai1", a.ai1, b.ai1);
@@ -165,7 +165,7 @@ NoteData noteWithEveryField()
     n.pitchLfos = { lfo, PitchLfo {} };
 
     ExprLfo elfo;
-    elfo.type = 2; elfo.t0 = 0.1; elfo.t1 = 0.9; elfo.v0 = 0.2; elfo.v1 = 0.8;
+    elfo.lane = Lane::pan; elfo.t0 = 0.1; elfo.t1 = 0.9; elfo.v0 = 0.2; elfo.v1 = 0.8;
     elfo.ai0 = 1; elfo.ai1 = 2; elfo.cy = 4; elfo.dp = 0.5; elfo.tied = false; elfo.perp = true;
     elfo.ESP = { pt (0, 0, 0, 0, 0.5, 0.5, true) };
     elfo.EDP = { pt (0, 1) };
@@ -422,7 +422,7 @@ TEST (NoteXml, HostileValuesAreKeptInRange)
         { "<Note><PP hox=\"nan\"/></Note>", [] (auto& n) { return n.pitchPoints[0].hox; }, 0 },
         { "<Note><LFO t0=\"-1\" t1=\"4\"/></Note>", [] (auto& n) { return n.pitchLfos[0].t1 - n.pitchLfos[0].t0; }, 1 },
         { "<Note><LFO cy=\"inf\"/></Note>", [] (auto& n) { return n.pitchLfos[0].cy; }, 2 },
-        { "<Note><ExprLFO type=\"7\"/></Note>", [] (auto& n) { return n.exprLfos[0].type; }, 0 },
+        { "<Note><ExprLFO type=\"7\"/></Note>", [] (auto& n) { return savedNumberOf (n.exprLfos[0].lane); }, 0 },
         { "<Note><ExprLFO ai0=\"-9\"/></Note>", [] (auto& n) { return n.exprLfos[0].ai0; }, -1 },
         { "<Note><ExprLFO v1=\"3\"/></Note>", [] (auto& n) { return n.exprLfos[0].v1; }, 1 },
         { "<Note><ExprLFO><EAP v=\"9\"/></ExprLFO></Note>", [] (auto& n) { return n.exprLfos[0].EAP[0].v; }, 1 },

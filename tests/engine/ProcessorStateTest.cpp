@@ -90,7 +90,7 @@ std::vector<NoteData> sketchNotes()
     lfo.GP = { pt (0.2, 0), pt (0.5, 0.5), pt (0.8, 0) };
     curved.pitchLfos = { lfo };
     ExprLfo expr;
-    expr.type = 1; expr.t0 = 0.1; expr.t1 = 0.6; expr.ai0 = 0; expr.ai1 = 1;
+    expr.lane = Lane::slide; expr.t0 = 0.1; expr.t1 = 0.6; expr.ai0 = 0; expr.ai1 = 1;
     expr.ESP = { pt (0, 0.5) };
     expr.EAP = { pt (0.1, 0.2), pt (0.6, 0.7, 0, 0.1, 0, 0) };
     curved.exprLfos = { expr };
@@ -242,6 +242,62 @@ TEST_F (ProcessorState, EveryValueSurvivesAWriteAndReadByteForByte)
     EXPECT_EQ (copy.viewState.savedDesigns, original.viewState.savedDesigns);
     EXPECT_EQ (copy.builtInSynth.getFilterType(), 3);
     EXPECT_FLOAT_EQ (copy.viewState.viewZoomX, 3.3f);
+}
+
+TEST_F (ProcessorState, EachLaneKeepsItsStoredNamesAndNumbers)
+{
+    // Written by hand, so the numbers and names are the ones sketches were
+    // saved with, not whatever the writer now produces.
+    struct Case { Lane lane; const char* type; const char* pointTag; const char* flag; };
+    const Case cases[] { { Lane::pressure, "0", "PressP", "prEd" },
+                         { Lane::slide, "1", "SlideP", "slEd" },
+                         { Lane::pan, "2", "PanP", "paEd" } };
+
+    juce::String notesText;
+    for (const auto& c : cases)
+        notesText << "<Note nn=\"60\" start=\"0\" len=\"2\" " << c.flag << "=\"1\">"
+                  << "<" << c.pointTag << " t=\"0\" v=\"0.25\"/><" << c.pointTag << " t=\"1\" v=\"0.75\"/>"
+                  << "<ExprLFO type=\"" << c.type << "\" t0=\"0.25\" t1=\"0.75\">"
+                  << "<EAP t=\"0.25\" v=\"0.1\"/><EAP t=\"0.75\" v=\"0.1\"/></ExprLFO></Note>";
+
+    NoctavelleAudioProcessor p, copy;
+    load (p, "<Noctavelle><Notes>" + notesText + "</Notes></Noctavelle>");
+    const auto notes = p.noteStore.copyNotes();
+    ASSERT_EQ (notes.size(), std::size (cases));
+
+    const auto document = documentOf (p);
+    const auto* written = document->getChildByName ("Notes");
+    ASSERT_NE (written, nullptr);
+    ASSERT_EQ (written->getNumChildElements(), (int) std::size (cases));
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.pointTag);
+        auto note = notes[i];
+        ASSERT_EQ (note.exprLfos.size(), 1u);
+        EXPECT_EQ (note.exprLfos[0].lane, c.lane);
+        EXPECT_EQ (laneOf (note, c.lane).size(), 2u);
+        EXPECT_DOUBLE_EQ (laneOf (note, c.lane).back().v, 0.75);
+        // Only this lane was edited by hand, and only it follows the LFO.
+        for (const auto other : allLanes)
+        {
+            EXPECT_EQ (laneEditedFlagOf (note, other), other == c.lane);
+            EXPECT_DOUBLE_EQ (note.laneValueAt (other, 1.0), other == c.lane ? 0.1 : emptyLaneValue (other));
+        }
+
+        const auto* saved = written->getChildElement ((int) i);
+        EXPECT_EQ (saved->getStringAttribute (c.flag), "1");
+        EXPECT_EQ (saved->getChildByName ("ExprLFO")->getStringAttribute ("type"), c.type);
+        int points = 0;
+        for (const auto* child : saved->getChildWithTagNameIterator (c.pointTag))
+            points += child != nullptr ? 1 : 0;
+        EXPECT_EQ (points, 2);
+    }
+
+    const auto bytes = stateOf (p);
+    load (copy, bytes);
+    EXPECT_EQ (bytesOf (stateOf (copy)), bytesOf (bytes));
 }
 
 TEST_F (ProcessorState, DocumentBytesNamesAndOrderAreTheStoredFormat)

@@ -134,7 +134,7 @@ TEST (ExpressionLaneEditor, APressureCurveDrawnWithTheMouseIsOneUndoStep)
     s.roll.model.selection.focusNoteId = id;
     s.openOnTab (3);
     ASSERT_TRUE (s.roll.model.lane.expanded);
-    ASSERT_EQ (s.roll.model.lane.expressionLane, lanePressure);
+    ASSERT_EQ (s.roll.model.lane.expressionLane, Lane::pressure);
     const auto steps = s.processor.noteStore.getUndoStepCount();
 
     // A new point in the middle of the note, pulled to the bottom.
@@ -155,7 +155,7 @@ TEST (ExpressionLaneEditor, PaintingVelocitiesAcrossStemsFromBetweenThemIsOneUnd
     LaneOnScreen s;
     const int ids[] { s.addNote (2.0, 1.0), s.addNote (3.0, 1.0), s.addNote (4.0, 1.0) };
     s.openOnTab (0);
-    ASSERT_EQ (s.roll.model.lane.expressionLane, laneVelocity);
+    ASSERT_EQ (s.roll.model.lane.expressionLane, ExpressionTab::velocity());
     const auto steps = s.processor.noteStore.getUndoStepCount();
 
     // From between the first two stems, back over the first and on across all three.
@@ -215,7 +215,7 @@ TEST (ExpressionLaneEditor, TwoTabClicksInARowEachSelectTheTabWhereItIsDrawn)
 {
     LaneOnScreen s;
     s.openOnTab (0);
-    ASSERT_EQ (s.roll.model.lane.expressionLane, (int) laneVelocity);
+    ASSERT_EQ (s.roll.model.lane.expressionLane, ExpressionTab::velocity());
 
     for (const int tab : { 1, 2, 3, 0 })
     {

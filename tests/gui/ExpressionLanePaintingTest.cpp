@@ -19,7 +19,7 @@ struct PaintedLane
     NoctavelleAudioProcessor processor;
     PianoRollEditor roll { processor.noteStore };
 
-    explicit PaintedLane (int tab)
+    explicit PaintedLane (ExpressionTab tab)
     {
         roll.setSize (rollWidth, rollHeight);
         roll.model.panels.quickStartOpen = false;
@@ -73,7 +73,7 @@ float xOf (double beat) { return 40.0f + 30.0f * (float) beat; }
 
 TEST (ExpressionLanePainting, OnlyTheFocusNotesCurveIsDrawnAndOnlyInsideItsSpan)
 {
-    PaintedLane p (lanePressure);
+    PaintedLane p (Lane::pressure);
     const std::vector<PitchPoint> ramp { { 0.0, 0.2 }, { 1.0, 0.9 } };
     const auto focus = p.add (4.0, 4.0, 100, ramp);
     p.add (12.0, 4.0, 100, ramp);
@@ -95,7 +95,7 @@ TEST (ExpressionLanePainting, OnlyTheFocusNotesCurveIsDrawnAndOnlyInsideItsSpan)
 
 TEST (ExpressionLanePainting, TheHintShowsOnlyWithoutSelectionOrFocus)
 {
-    PaintedLane p (lanePressure);
+    PaintedLane p (Lane::pressure);
     const auto id = p.add (4.0, 4.0);
     p.processor.noteStore.setPressurePoints (id, {});
     const auto hint = p.paint();
@@ -109,7 +109,7 @@ TEST (ExpressionLanePainting, TheHintShowsOnlyWithoutSelectionOrFocus)
 
 TEST (ExpressionLanePainting, NotesOnOneBeatShowOneStemUntilTheHiddenOneIsSelected)
 {
-    PaintedLane p (laneVelocity);
+    PaintedLane p (ExpressionTab::velocity());
     p.add (4.0, 1.0, 100);
     const auto hidden = p.add (4.0, 1.0, 20);
     const auto head = juce::Point<float> (xOf (4.0), LaneGeometry::velocityToY (20, p.content()));
@@ -122,16 +122,16 @@ TEST (ExpressionLanePainting, NotesOnOneBeatShowOneStemUntilTheHiddenOneIsSelect
 
 TEST (ExpressionLanePainting, AClosedLaneShowsNoTabs)
 {
-    PaintedLane p (lanePressure);
+    PaintedLane p (Lane::pressure);
     p.add (4.0, 4.0);
     const auto openPressure = p.paint();
-    p.roll.model.lane.expressionLane = laneVelocity;
+    p.roll.model.lane.expressionLane = ExpressionTab::velocity();
     const auto openVelocity = p.paint();
     EXPECT_FALSE (changedColumns (openPressure, openVelocity, { 0, 0, rollWidth, rollHeight }).isEmpty());
 
     p.roll.model.lane.expanded = false;
     const auto closedVelocity = p.paint();
-    p.roll.model.lane.expressionLane = lanePressure;
+    p.roll.model.lane.expressionLane = Lane::pressure;
     const auto closedPressure = p.paint();
     EXPECT_TRUE (changedColumns (closedVelocity, closedPressure, { 0, 0, rollWidth, rollHeight }).isEmpty());
     EXPECT_FALSE (changedColumns (openPressure, closedPressure, { 0, rollHeight - 34, rollWidth, 34 }).isEmpty())

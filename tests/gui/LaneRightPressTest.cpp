@@ -19,12 +19,12 @@ struct LaneMenuRig : LfoRig
     {
         processor.noteStore.setPressurePoints (noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
         roll.refreshFromStore();
-        roll.lfoDialogs.showExpressionLfoDialog (noteId, lanePressure, 1, 2);
+        roll.lfoDialogs.showExpressionLfoDialog (noteId, Lane::pressure, 1, 2);
         clickOn (dialog().applyButton);
         runMessageLoopFor (30);
         roll.model.selection.focusNoteId = noteId;
         roll.model.lane.expanded = true;
-        roll.model.lane.expressionLane = lanePressure;
+        roll.model.lane.expressionLane = Lane::pressure;
         roll.repaint();
     }
 
@@ -67,12 +67,12 @@ TEST (LaneRightPress, OpensTheItemMenuOverAStoredLfoAndAddLfoBetweenPointsElsewh
     LaneMenuRig rig;
     ASSERT_EQ (rig.note().exprLfos.size(), 1u);
 
-    struct Case { const char* where; int tab; double t; juce::StringArray items; };
+    struct Case { const char* where; Lane tab; double t; juce::StringArray items; };
     const Case cases[] = {
-        { "over the item", lanePressure, 0.75, lfoItemMenu },
-        { "at the item's end", lanePressure, 1.0 - 0.01, lfoItemMenu },
-        { "before the item", lanePressure, 0.25, { "Add LFO..." } },
-        { "on a lane without the item", laneSlide, 0.75, { "Add LFO..." } },
+        { "over the item", Lane::pressure, 0.75, lfoItemMenu },
+        { "at the item's end", Lane::pressure, 1.0 - 0.01, lfoItemMenu },
+        { "before the item", Lane::pressure, 0.25, { "Add LFO..." } },
+        { "on a lane without the item", Lane::slide, 0.75, { "Add LFO..." } },
     };
     for (const auto& c : cases)
     {

@@ -130,7 +130,7 @@ TEST (ExpressionLfoDialog, ApplyCancelAndUndoOnALaneSegment)
     const auto lane = rig.note().pressurePoints;
     const auto undoSteps = rig.processor.noteStore.getUndoStepCount();
 
-    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, 1, 0, 2);
+    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, Lane::pressure, 0, 2);
     const auto preview = rig.note().pressurePoints;
     EXPECT_GT (preview.size(), 10u);
     for (const auto& p : preview)
@@ -139,12 +139,12 @@ TEST (ExpressionLfoDialog, ApplyCancelAndUndoOnALaneSegment)
     EXPECT_TRUE (sameCurve (rig.note().pressurePoints, lane));
     EXPECT_EQ (rig.processor.noteStore.getUndoStepCount(), undoSteps);
 
-    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, 1, 0, 2);
+    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, Lane::pressure, 0, 2);
     rig.clickOn (rig.dialog().applyButton);
     const auto after = rig.note();
     EXPECT_TRUE (sameCurve (after.pressurePoints, lane));
     ASSERT_EQ (after.exprLfos.size(), 1u);
-    EXPECT_EQ (after.exprLfos.front().type, 0);
+    EXPECT_EQ (after.exprLfos.front().lane, Lane::pressure);
     EXPECT_GT (after.exprLfos.front().EAP.size(), 10u);
     // Depth 2 around 0.5 on a -6..6 scale: the lane swings by 2/12.
     double highest = 0.0;

@@ -134,7 +134,7 @@ TEST (LfoItemMenu, EditOnALaneItemTakesItOutWhileOpenAndApplyOrCancelKeepsUndoWh
     LfoRig rig;
     rig.processor.noteStore.setPressurePoints (rig.noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
     rig.roll.refreshFromStore();
-    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, 1, 0, 2);
+    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, Lane::pressure, 0, 2);
     rig.clickOn (rig.dialog().applyButton);
     runMessageLoopFor (30);
     const auto stored = rig.note().exprLfos.at (0);

@@ -194,7 +194,7 @@ TEST (LfoDialogNotices, ANoticeArrivingAfterCancelDoesNotWriteTheLane)
     const auto lane = rig.note().pressurePoints;
 
     // Cancel before the message loop has delivered the sliders' notices.
-    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, 1, 0, 1);
+    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, Lane::pressure, 0, 1);
     rig.roll.lfoDialogs.cancelOpenDialog();
     runMessageLoopFor (60);
     EXPECT_TRUE (sameCurve (rig.note().pressurePoints, lane));

@@ -115,7 +115,7 @@ std::vector<KeyRow> keyTable()
         { "W steps the Perform lane", 'w', 0, 'w', performTool, Selection::none, true,
           [] (RollTestRig& rig, const std::string& name)
           {
-              EXPECT_EQ (rig.roll.model.perform.lane, 1) << name;
+              EXPECT_EQ (rig.roll.model.perform.lane, Lane::pressure) << name;
               EXPECT_FALSE (rig.roll.model.design.revealMode) << name;
           } },
         { "W elsewhere toggles reveal", 'w', 0, 'w', pencilTool, Selection::none, true,

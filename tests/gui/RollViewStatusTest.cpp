@@ -200,7 +200,7 @@ TEST (RollViewStatus, TheWheelPlaysThePerformLaneIntoTheTake)
     CreatedEditor e;
     ASSERT_TRUE (e.key ('t', 't'));
     ASSERT_TRUE (e.key ('w', 'w'));
-    ASSERT_EQ (e.roll->model.perform.lane, 1);
+    ASSERT_EQ (e.roll->model.perform.lane, Lane::pressure);
     e.processor.transport.playPosition.store (1.0);
     e.processor.transport.playing.store (true);
     ASSERT_TRUE (waitFor ([&] { return e.roll->isPlaying; }));
@@ -330,7 +330,7 @@ TEST (RollViewStatus, ThePencilHoversTheEndArrowAndTheLaneShowsItsCursorsAndHint
     // The open lane: its grip resizes, its content tells what a press does.
     auto& lane = e.roll->model.lane;
     lane.expanded = true;
-    lane.expressionLane = 0;
+    lane.expressionLane = ExpressionTab::velocity();
     // Hover reads the places the last paint left, as after a person's click.
     e.snapshot();
     const auto bottom = e.roll->getNoteAreaBounds().getBottom();
@@ -339,7 +339,7 @@ TEST (RollViewStatus, ThePencilHoversTheEndArrowAndTheLaneShowsItsCursorsAndHint
     e.move (500.0f, (float) e.roll->getHeight() - 10.0f);
     ASSERT_TRUE (e.statusShows ("Velocity  |  Click/Drag: Set velocity  |  Ctrl+A: Select all"));
 
-    lane.expressionLane = 1;
+    lane.expressionLane = Lane::pressure;
     e.snapshot();
     e.move (502.0f, (float) e.roll->getHeight() - 10.0f);
     ASSERT_TRUE (e.statusShows ("Pressure (Z)  |  Click: Add point"));

@@ -141,7 +141,7 @@ TEST (SimplifyDialog, OpensOnlyOnSelectedCurvesWithMoreThanTwoPoints)
     r.roll.dialogs.simplifySelectedNotes();
     EXPECT_EQ (r.dialog(), nullptr);
     // The lane launcher does nothing on the Velocity tab.
-    r.roll.model.lane.expressionLane = 0;
+    r.roll.model.lane.expressionLane = ExpressionTab::velocity();
     r.roll.dialogs.simplifyExpressionLane();
     EXPECT_EQ (r.dialog(), nullptr);
     EXPECT_EQ (r.undoSteps(), steps);
@@ -157,7 +157,7 @@ TEST (SimplifyDialog, ALaneIsCutToStraightSegmentsOfItsOwnPointsForTheFocusNote)
     r.roll.refreshFromStore();
     r.roll.model.selection.selectedNotes.clear();
     r.roll.model.selection.focusNoteId = r.dense;
-    r.roll.model.lane.expressionLane = 1;
+    r.roll.model.lane.expressionLane = Lane::pressure;
 
     r.roll.dialogs.simplifyExpressionLane();
     runMessageLoopFor (30);
@@ -234,13 +234,13 @@ TEST (SimplifyDialog, CtrlQOpensItOnTheVelocityTabForPitchAndOnACurveTabForThatL
     r.roll.refreshFromStore();
     const juce::KeyPress ctrlQ ('q', juce::ModifierKeys::ctrlModifier, 0);
 
-    r.roll.model.lane.expressionLane = 0;
+    r.roll.model.lane.expressionLane = ExpressionTab::velocity();
     ASSERT_TRUE (r.roll.keyPressed (ctrlQ));
     ASSERT_NE (r.dialog(), nullptr);
     EXPECT_EQ (r.dialog()->getSummary(), "14 points across 2 notes");
     r.click (r.dialog()->getCancelButton());
 
-    r.roll.model.lane.expressionLane = 2;
+    r.roll.model.lane.expressionLane = Lane::slide;
     ASSERT_TRUE (r.roll.keyPressed (ctrlQ));
     ASSERT_NE (r.dialog(), nullptr);
     EXPECT_EQ (r.dialog()->getSummary(), "6 points on 1 note");

@@ -11,25 +11,25 @@ TEST (LaneGeometry, BlockRectanglesFollowTheTabAndTheHeight)
     struct Case
     {
         bool open;
-        int tab;
+        ExpressionTab tab;
         float top, rulerY, contentY, statusOffset;
     };
     // A 1000 x 650 roll with a 200 px lane.
     const Case cases[] {
-        { false, lanePressure, 616.0f, 650.0f, 668.0f, 100.0f },
-        { true, laneVelocity, 416.0f, 450.0f, 450.0f, 572.0f },
-        { true, lanePressure, 398.0f, 432.0f, 450.0f, 452.0f },
-        { true, lanePan, 398.0f, 432.0f, 450.0f, 452.0f },
+        { false, Lane::pressure, 616.0f, 650.0f, 668.0f, 100.0f },
+        { true, ExpressionTab::velocity(), 416.0f, 450.0f, 450.0f, 572.0f },
+        { true, Lane::pressure, 398.0f, 432.0f, 450.0f, 452.0f },
+        { true, Lane::pan, 398.0f, 432.0f, 450.0f, 452.0f },
     };
     for (const auto& c : cases)
     {
         LaneTestRoll roll (c.tab, 200);
         roll.model.lane.expanded = c.open;
         const auto lane = roll.lane();
-        EXPECT_EQ (lane.getTop(), c.top) << c.tab;
-        EXPECT_EQ (lane.getRulerBounds(), juce::Rectangle<float> (40.0f, c.rulerY, 960.0f, 18.0f)) << c.tab;
-        EXPECT_EQ (lane.getContentBounds(), juce::Rectangle<float> (40.0f, c.contentY, 960.0f, 200.0f)) << c.tab;
-        EXPECT_EQ (roll.model.lane.statusLineOffset(), c.statusOffset) << c.tab;
+        EXPECT_EQ (lane.getTop(), c.top) << "case " << (&c - cases);
+        EXPECT_EQ (lane.getRulerBounds(), juce::Rectangle<float> (40.0f, c.rulerY, 960.0f, 18.0f)) << "case " << (&c - cases);
+        EXPECT_EQ (lane.getContentBounds(), juce::Rectangle<float> (40.0f, c.contentY, 960.0f, 200.0f)) << "case " << (&c - cases);
+        EXPECT_EQ (roll.model.lane.statusLineOffset(), c.statusOffset) << "case " << (&c - cases);
     }
 }
 
@@ -61,7 +61,7 @@ TEST (LaneGeometry, TheGridStepFollowsTheContentHeight)
 
 TEST (VelocityStems, NotesOnOneBeatShowOneStemUntilTheOthersAreSelected)
 {
-    LaneTestRoll roll (laneVelocity);
+    LaneTestRoll roll (ExpressionTab::velocity());
     const auto first = roll.addNote (2.0, 1.0, 60);
     const auto second = roll.addNote (2.0, 1.0, 64);
     roll.store.setVelocity (second, 40);
@@ -90,7 +90,7 @@ TEST (VelocityStems, NotesOnOneBeatShowOneStemUntilTheOthersAreSelected)
 
 TEST (VelocityStems, AChoppedNoteShowsOneSmallStemPerSliceFollowingItsVelocityCurve)
 {
-    LaneTestRoll roll (laneVelocity);
+    LaneTestRoll roll (ExpressionTab::velocity());
     NoteData chopped = rollTestSketch::makeNote (0, 60, 4.0, 4.0);
     chopped.velocity = 100;
     chopped.releaseVelocity = 30;
@@ -131,7 +131,7 @@ TEST (LaneHitTests, VelocityTolerancesAreWiderForSelectedNotes)
     };
     for (const auto& c : cases)
     {
-        LaneTestRoll roll (laneVelocity);
+        LaneTestRoll roll (ExpressionTab::velocity());
         const auto id = roll.addNote (4.0, 1.0);
         roll.model.selection.focusNoteId = c.selected ? id : -1;
         const auto lane = roll.lane();
@@ -148,7 +148,7 @@ TEST (LaneHitTests, VelocityTolerancesAreWiderForSelectedNotes)
 
 TEST (LaneHitTests, ClosedLanesAndGhostedNotesAreNeverHit)
 {
-    LaneTestRoll roll (laneVelocity);
+    LaneTestRoll roll (ExpressionTab::velocity());
     const auto ghost = roll.addNote (4.0, 1.0);
     roll.store.setGhosted (ghost, true);
     const auto solid = roll.addNote (8.0, 1.0);

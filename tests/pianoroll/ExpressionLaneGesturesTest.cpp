@@ -20,8 +20,8 @@ std::vector<double> valuesOf (const std::vector<PitchPoint>& points)
 //==== Header ==================================================================
 TEST (ExpressionLanePresses, TabsOnScreenReadVelocityPanSlidePressure)
 {
-    LaneTestRoll roll (laneVelocity);
-    const int expected[] { laneVelocity, lanePan, laneSlide, lanePressure };
+    LaneTestRoll roll (ExpressionTab::velocity());
+    const ExpressionTab expected[] { ExpressionTab::velocity(), Lane::pan, Lane::slide, Lane::pressure };
     for (int i = 3; i >= 0; --i)
     {
         // The header rises by the time strip's 18 px on the curve tabs.
@@ -35,13 +35,13 @@ TEST (ExpressionLanePresses, TabsOnScreenReadVelocityPanSlidePressure)
     roll.press (186.0f, tabY);
     roll.press (150.0f, roll.top() + 6.5f);
     roll.press (150.0f, roll.top() + 27.0f);
-    EXPECT_EQ (roll.model.lane.expressionLane, laneVelocity);
+    EXPECT_EQ (roll.model.lane.expressionLane, ExpressionTab::velocity());
     EXPECT_TRUE (roll.model.lane.expanded);
 }
 
 TEST (ExpressionLanePresses, TheTitleOpensAndClosesTheLaneAndTheButtonsToggle)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     roll.model.lane.expanded = false;
     const auto closedTop = roll.top();
 
@@ -55,7 +55,7 @@ TEST (ExpressionLanePresses, TheTitleOpensAndClosesTheLaneAndTheButtonsToggle)
     roll.press ((float) LaneTestRoll::width - 30.0f, top + 17.0f);
     EXPECT_FALSE (roll.model.lane.snap);
 
-    roll.model.lane.expressionLane = laneVelocity;
+    roll.model.lane.expressionLane = ExpressionTab::velocity();
     const auto velocityTop = roll.top();
     roll.press (448.0f + 56.0f + 10.0f, velocityTop + 17.0f);
     EXPECT_EQ (roll.model.lane.velocitySubTab, 1);
@@ -80,7 +80,7 @@ TEST (ExpressionLanePresses, TheGripReachesFourPixelsAboveTheLaneAndKeepsItsLimi
     };
     for (const auto& c : cases)
     {
-        LaneTestRoll roll (lanePressure, 120);
+        LaneTestRoll roll (Lane::pressure, 120);
         const auto y = roll.top() - c.above;
         roll.press (500.0f, y);
         roll.drag (500.0f, y - c.moveUp);
@@ -105,7 +105,7 @@ TEST (ExpressionLanePresses, ANewPointSnapsToTheLanesStepAndTheGridUnlessAltIsHe
     };
     for (const auto& c : cases)
     {
-        LaneTestRoll roll (lanePressure, c.laneHeight);
+        LaneTestRoll roll (Lane::pressure, c.laneHeight);
         roll.model.lane.snap = c.snap;
         const auto id = roll.addNote (4.0, 8.0);
         roll.model.selection.focusNoteId = id;
@@ -126,7 +126,7 @@ TEST (ExpressionLanePresses, ANewPointSnapsToTheLanesStepAndTheGridUnlessAltIsHe
 
 TEST (ExpressionLanePresses, ANoteGoneFromTheStoreSinceThePaintGetsNoPointAndNoUndoStep)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
     roll.model.selection.focusNoteId = id;
     roll.store.removeNote (id); // the roll's copy still shows it
@@ -152,7 +152,7 @@ TEST (ExpressionLaneDrags, ADraggedPointSnapsByTheLanesHeight)
     };
     for (const auto& c : cases)
     {
-        LaneTestRoll roll (laneSlide, c.laneHeight);
+        LaneTestRoll roll (Lane::slide, c.laneHeight);
         const auto id = roll.addNote (4.0, 8.0);
         roll.model.selection.focusNoteId = id;
 
@@ -173,7 +173,7 @@ TEST (ExpressionLaneDrags, ADraggedPointSnapsByTheLanesHeight)
 
 TEST (ExpressionLaneDrags, APointDraggedPastItsNeighbourSwapsWithItAndStaysUnderThePointer)
 {
-    LaneTestRoll roll (lanePan);
+    LaneTestRoll roll (Lane::pan);
     roll.model.lane.snap = false;
     const auto id = roll.addNote (4.0, 8.0);
     roll.store.setPanPoints (id, { { 0.0, 0.5 }, { 0.25, 0.2 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
@@ -194,7 +194,7 @@ TEST (ExpressionLaneDrags, APointDraggedPastItsNeighbourSwapsWithItAndStaysUnder
 
 TEST (ExpressionLaneDrags, AGroupMovesTogetherAndClampsEachPointAlone)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
     roll.store.setPressurePoints (id, { { 0.0, 0.1 }, { 0.25, 0.5 }, { 0.5, 0.9 }, { 1.0, 1.0 } });
     roll.model.selection.focusNoteId = id;
@@ -216,7 +216,7 @@ TEST (ExpressionLaneDrags, AGroupMovesTogetherAndClampsEachPointAlone)
 
 TEST (ExpressionLaneDrags, ShiftKeepsAPulledHandleAtMultiplesOfFortyFiveDegrees)
 {
-    LaneTestRoll roll (lanePressure, 240);
+    LaneTestRoll roll (Lane::pressure, 240);
     const auto id = roll.addNote (4.0, 8.0);
     roll.store.setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
@@ -254,12 +254,12 @@ TEST (ExpressionLaneDrags, ShiftKeepsAPulledHandleAtMultiplesOfFortyFiveDegrees)
 
 TEST (ExpressionLaneDrags, LaneLfosFollowTheirAnchorsAtMostEverySixteenMillisecondsWhileDragging)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     roll.model.lane.snap = false;
     const auto id = roll.addNote (4.0, 8.0);
     roll.store.setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
     ExprLfo lfo;
-    lfo.type = 0;
+    lfo.lane = Lane::pressure;
     lfo.t0 = 0.0;
     lfo.t1 = 0.5;
     lfo.ai0 = 0;
@@ -299,7 +299,7 @@ TEST (ExpressionLaneDrags, LaneLfosFollowTheirAnchorsAtMostEverySixteenMilliseco
 
 TEST (ExpressionLanePresses, WithoutAFocusNoteOnlyBoxSelectionAndTabsActAndNothingReachesTheNoteArea)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
     const auto y = roll.yOfValue (0.5);
 
@@ -317,7 +317,7 @@ TEST (ExpressionLanePresses, WithoutAFocusNoteOnlyBoxSelectionAndTabsActAndNothi
 
 TEST (ExpressionLaneDrags, ABoxSelectsTheFocusNotesPointsInsideItEdgesIncluded)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
     roll.store.setPressurePoints (id, { { 0.0, 0.2 }, { 0.25, 0.5 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
@@ -335,7 +335,7 @@ TEST (ExpressionLaneDrags, ABoxSelectsTheFocusNotesPointsInsideItEdgesIncluded)
 //==== Time strip ===============================================================
 TEST (ExpressionLaneDrags, ATimeRangeSelectsThePointsInsideItAndAShortOneIsDropped)
 {
-    LaneTestRoll roll (lanePressure);
+    LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
     roll.store.setPressurePoints (id, { { 0.0, 0.2 }, { 0.25, 0.5 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
@@ -371,7 +371,7 @@ TEST (VelocityPainting, ADragAcrossFiveStemsSetsEachAsOneUndoStep)
 {
     for (const auto subTab : { 0, 1 })
     {
-        LaneTestRoll roll (laneVelocity);
+        LaneTestRoll roll (ExpressionTab::velocity());
         roll.model.lane.velocitySubTab = subTab;
         std::vector<int> ids;
         for (int i = 0; i < 5; ++i)
@@ -398,7 +398,7 @@ TEST (VelocityPainting, ADragAcrossFiveStemsSetsEachAsOneUndoStep)
 
 TEST (VelocityPainting, APressBetweenStemsTakesTheStrokesOneUndoStepAtItsFirstChange)
 {
-    LaneTestRoll roll (laneVelocity);
+    LaneTestRoll roll (ExpressionTab::velocity());
     const auto before = roll.addNote (2.0, 1.0);
     roll.store.pushUndo();
     roll.store.setVelocity (before, 90);   // an earlier edit with its own step

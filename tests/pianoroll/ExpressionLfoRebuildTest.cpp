@@ -7,10 +7,10 @@
 
 namespace
 {
-ExprLfo sineOn (int type, double t0, double t1, int ai0 = -1, int ai1 = -1)
+ExprLfo sineOn (Lane lane, double t0, double t1, int ai0 = -1, int ai1 = -1)
 {
     ExprLfo lfo;
-    lfo.type = type;
+    lfo.lane = lane;
     lfo.t0 = t0;
     lfo.t1 = t1;
     lfo.ai0 = ai0;
@@ -39,10 +39,10 @@ TEST (ExpressionLfoRebuild, AnchorsFollowIndexedPointsOrPointsNearTheirEnds)
     };
     for (const auto& c : cases)
     {
-        LaneTestRoll roll (laneSlide);
+        LaneTestRoll roll (Lane::slide);
         const auto id = roll.addNote (0.0, 4.0);
         roll.store.setSlidePoints (id, { { 0.0, 0.5 }, { 0.3, 0.2 }, { 0.62, 0.9 }, { 1.0, 0.5 } });
-        roll.store.setExprLfo (id, sineOn (1, c.t0, c.t1, c.ai0, c.ai1));
+        roll.store.setExprLfo (id, sineOn (Lane::slide, c.t0, c.t1, c.ai0, c.ai1));
 
         auto context = roll.context();
         rebuildExpressionLfoPoints (context, id);
@@ -55,9 +55,9 @@ TEST (ExpressionLfoRebuild, AnchorsFollowIndexedPointsOrPointsNearTheirEnds)
 
 TEST (ExpressionLfoRebuild, AFlatSpanSwingsAroundItsValueWithinTheLane)
 {
-    LaneTestRoll roll (lanePan);
+    LaneTestRoll roll (Lane::pan);
     const auto id = roll.addNote (0.0, 4.0);
-    roll.store.setExprLfo (id, sineOn (2, 0.0, 1.0));
+    roll.store.setExprLfo (id, sineOn (Lane::pan, 0.0, 1.0));
     const auto steps = roll.store.getUndoStepCount();
 
     auto context = roll.context();

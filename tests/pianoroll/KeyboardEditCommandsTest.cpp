@@ -205,7 +205,7 @@ TEST (KeyboardEditCommands, DeleteTakesLanePointsThenPitchPointsThenNotes)
 
     // All three lane points selected: the lane keeps two.
     f.model.lane.expanded = true;
-    f.model.lane.expressionLane = 1;
+    f.model.lane.expressionLane = Lane::pressure;
     f.model.laneSelection.points = { 0, 1, 2 };
     f.model.laneSelection.pointsNoteId = a;
     auto steps = f.undoSteps();
@@ -243,7 +243,7 @@ TEST (KeyboardEditCommands, LanePasteLandsAtTheMarkerInAnotherLaneOfAnotherNote)
     f.refresh();
 
     f.model.lane.expanded = true;
-    f.model.lane.expressionLane = 1;
+    f.model.lane.expressionLane = Lane::pressure;
     f.model.laneSelection.range = { true, 0.25, 0.75, source };
     ASSERT_TRUE (copyLaneRange (f.context));
     const auto& clip = f.model.clipboards.lane;
@@ -256,7 +256,7 @@ TEST (KeyboardEditCommands, LanePasteLandsAtTheMarkerInAnotherLaneOfAnotherNote)
 
     // Into the slide lane of the other note: from the marker at beat 9,
     // a quarter into it, over half the note.
-    f.model.lane.expressionLane = 2;
+    f.model.lane.expressionLane = Lane::slide;
     f.model.laneSelection.range = {};
     f.model.selection.focusNoteId = target;
     f.model.playback.playStartBeat = 9.0;

@@ -28,7 +28,7 @@ struct LaneTestRoll
     static constexpr int width = 1000;
     static constexpr int height = 650;
 
-    explicit LaneTestRoll (int tab = lanePressure, int laneHeight = 200)
+    explicit LaneTestRoll (ExpressionTab tab = Lane::pressure, int laneHeight = 200)
     {
         model.lane.expanded = true;
         model.lane.laneHeight = laneHeight;

@@ -28,7 +28,7 @@ TEST (LfoItemCommands, BakingALaneItemKeepsThePointsOutsideItsSpanInOneUndoStep)
     const auto id = store.createNote (60, 0.0, 4.0);
     store.setPressurePoints (id, { point (0.0, 0.2), point (0.2, 0.5), point (0.5, 0.9), point (0.8, 0.5), point (1.0, 0.1) });
     ExprLfo item;
-    item.type = 0;
+    item.lane = Lane::pressure;
     item.t0 = 0.2;
     item.t1 = 0.8;
     item.EAP = { point (0.2, 0.5), point (0.4, 0.7), point (0.6, 0.3), point (0.8, 0.5) };

@@ -28,11 +28,11 @@ struct Fixture
 TEST (PerformTake, PointCountsFollowTheSampleCount)
 {
     using namespace rollTestSketch;
-    struct Case { int samples; size_t pitchPoints; int lane; size_t lanePoints; };
+    struct Case { int samples; size_t pitchPoints; Lane lane; size_t lanePoints; };
     // With the release's own sample, 200 samples give every third (67)
     // plus the end; 100 give every one plus the end. The lane keeps every
     // n / 32nd sample plus its end point.
-    for (const auto& c : { Case { 199, 68, 1, 35 }, Case { 99, 101, 2, 35 }, Case { 3, 5, 3, 5 } })
+    for (const auto& c : { Case { 199, 68, Lane::pressure, 35 }, Case { 99, 101, Lane::slide, 35 }, Case { 3, 5, Lane::pan, 5 } })
     {
         Fixture f;
         f.model.perform.lane = c.lane;
@@ -50,8 +50,8 @@ TEST (PerformTake, PointCountsFollowTheSampleCount)
         NoteStore fresh;
         fresh.createNote (60, 0.0, 1.0);
         const auto plain = fresh.copyNotes().front();
-        const auto& lane = c.lane == 1 ? note.pressurePoints : c.lane == 2 ? note.slidePoints : note.panPoints;
-        const auto& start = c.lane == 1 ? plain.pressurePoints : c.lane == 2 ? plain.slidePoints : plain.panPoints;
+        const auto& lane = laneOf (note, c.lane);
+        const auto& start = laneOf (plain, c.lane);
         EXPECT_EQ (lane.size() - start.size(), c.lanePoints) << c.samples;
         EXPECT_DOUBLE_EQ (lane.back().v, 0.3);
         EXPECT_DOUBLE_EQ (note.startBeat, 1.0);

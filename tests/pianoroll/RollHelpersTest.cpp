@@ -180,12 +180,12 @@ TEST (RollStatusTexts, PerformHints)
     ToolHintState s;
     s.tool = performTool;
     EXPECT_EQ (toolStatusText (s), "Perform  |  Press Play, then click+drag to record sliding pitch");
-    s.performLaneMode = 2;
+    s.performLane = Lane::slide;
     EXPECT_EQ (toolStatusText (s), "Perform  |  Press Play, then click+drag to record sliding pitch  |  Scroll: Slide");
     s.performRecording = true;
     s.performLaneValue = 0.737;
     EXPECT_EQ (toolStatusText (s), "REC  |  Release to place note  |  +RClick: Lock to note  |  Esc: Cancel  |  Wheel: 73%");
-    s.performLaneMode = 0;
+    s.performLane.reset();
     EXPECT_EQ (toolStatusText (s), "REC  |  Release to place note  |  +RClick: Lock to note  |  Esc: Cancel");
 }
 

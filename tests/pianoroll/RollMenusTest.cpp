@@ -153,9 +153,10 @@ TEST (RollMenus, SelectionNoteMenu)
     };
     EXPECT_EQ (linesOf (buildSelectionNoteMenu (model, notes)), expected);
 
-    struct Case { int lane; const char* text; };
-    const Case lanes[] = { { 1, "Simplify Pressure Points  (Ctrl+Q)" }, { 2, "Simplify Slide Points  (Ctrl+Q)" },
-                           { 3, "Simplify Pan Points  (Ctrl+Q)" } };
+    struct Case { Lane lane; const char* text; };
+    const Case lanes[] = { { Lane::pressure, "Simplify Pressure Points  (Ctrl+Q)" },
+                           { Lane::slide, "Simplify Slide Points  (Ctrl+Q)" },
+                           { Lane::pan, "Simplify Pan Points  (Ctrl+Q)" } };
     notes[1].pitchPoints = { { 0, 1 } };
     notes[2].ghosted = true;
     for (const auto& c : lanes)

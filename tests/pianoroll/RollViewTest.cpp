@@ -105,7 +105,7 @@ TEST (RollView, NoteAreaAndPlaybackPanel)
     EXPECT_EQ (model.lane.getLaneTotalHeight(), 34);
     model.lane.expanded = true;
     EXPECT_EQ (model.lane.getLaneTotalHeight(), 154);
-    model.lane.expressionLane = 2;
+    model.lane.expressionLane = Lane::slide;
     EXPECT_EQ (model.lane.getLaneTotalHeight(), 172);
 }
 

@@ -28,19 +28,20 @@ bool copyLaneRange (RollEditContext& context)
 {
     const auto& range = context.model.laneSelection.range;
     const auto& lane = context.model.lane;
-    if (! range.active || range.noteId < 0 || lane.expressionLane == 0 || ! lane.expanded)
+    const auto kind = lane.expressionLane.lane;
+    if (! range.active || range.noteId < 0 || ! kind.has_value() || ! lane.expanded)
         return false;
 
     const auto* note = findIn (context.notes, range.noteId);
     const auto a = std::min (range.t0, range.t1);
     const auto b = std::max (range.t0, range.t1);
-    const auto* points = note != nullptr ? laneOfNote (*note, lane.expressionLane) : nullptr;
+    const auto* points = note != nullptr ? &laneOf (*note, *kind) : nullptr;
     if (points == nullptr || ! (a < b) || points->empty())
         return true;
 
     auto& clipboard = context.model.clipboards;
     clipboard.lane.clear();
-    clipboard.laneKind = lane.expressionLane;
+    clipboard.laneKind = *kind;
     clipboard.laneSpan = b - a;
     clipboard.lane.push_back (flatPoint (0.0, laneValueAt (*points, a)));
     for (auto p : *points)

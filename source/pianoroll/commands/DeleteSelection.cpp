@@ -22,11 +22,11 @@ bool deleteLanePoints (RollEditContext& context)
 {
     auto& model = context.model;
     auto& chosen = model.laneSelection;
-    const int kind = model.lane.expressionLane;
-    if (! model.lane.expanded || kind == 0 || chosen.points.empty())
+    const auto kind = model.lane.expressionLane.lane;
+    if (! model.lane.expanded || ! kind.has_value() || chosen.points.empty())
         return false;
     const auto* note = findIn (context.notes, chosen.pointsNoteId);
-    const auto* points = note != nullptr ? laneOfNote (*note, kind) : nullptr;
+    const auto* points = note != nullptr ? &laneOf (*note, *kind) : nullptr;
     if (points == nullptr || points->size() <= 2)
         return false;
 
@@ -38,7 +38,7 @@ bool deleteLanePoints (RollEditContext& context)
 
     {
         NoteStore::Transaction edit (context.store);
-        edit.setLanePoints (kind == 1 ? Lane::pressure : kind == 2 ? Lane::slide : Lane::pan, note->id, lane);
+        edit.setLanePoints (*kind, note->id, lane);
     }
     chosen.points.clear();
     chosen.pointsNoteId = -1;

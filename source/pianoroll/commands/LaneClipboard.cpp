@@ -2,17 +2,6 @@
 
 #include <cstddef>
 
-const std::vector<PitchPoint>* laneOfNote (const NoteData& note, int expressionLane)
-{
-    switch (expressionLane)
-    {
-        case 1: return &note.pressurePoints;
-        case 2: return &note.slidePoints;
-        case 3: return &note.panPoints;
-        default: return nullptr;
-    }
-}
-
 double laneValueAt (const std::vector<PitchPoint>& points, double t)
 {
     if (points.empty())

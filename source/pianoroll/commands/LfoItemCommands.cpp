@@ -49,7 +49,7 @@ void bakeExpressionLfoItem (NoteStore& store, int noteId, int index)
         return;
     }
     store.pushUndo();
-    const auto& lane = item.type == 0 ? note->pressurePoints : item.type == 1 ? note->slidePoints : note->panPoints;
+    const auto& lane = laneOf (*note, item.lane);
     std::vector<PitchPoint> baked;
     for (const auto& p : lane)
         if (p.t < item.t0 - 0.0001)
@@ -58,12 +58,12 @@ void bakeExpressionLfoItem (NoteStore& store, int noteId, int index)
     for (const auto& p : lane)
         if (p.t > item.t1 + 0.0001)
             baked.push_back (p);
-    if (item.type == 0)
-        store.setPressurePoints (noteId, baked);
-    else if (item.type == 1)
-        store.setSlidePoints (noteId, baked);
-    else
-        store.setPanPoints (noteId, baked);
+    switch (item.lane)
+    {
+        case Lane::pressure: store.setPressurePoints (noteId, baked); break;
+        case Lane::slide: store.setSlidePoints (noteId, baked); break;
+        case Lane::pan: store.setPanPoints (noteId, baked); break;
+    }
     store.removeExprLfo (noteId, index);
 }
 

@@ -60,8 +60,8 @@ std::vector<PitchPoint> pastedLane (const std::vector<PitchPoint>& existing, con
 bool pasteLaneRange (RollEditContext& context)
 {
     const auto& model = context.model;
-    const int kind = model.lane.expressionLane;
-    if (model.clipboards.lane.empty() || kind == 0 || ! model.lane.expanded || model.selection.focusNoteId < 0)
+    const auto kind = model.lane.expressionLane.lane;
+    if (model.clipboards.lane.empty() || ! kind.has_value() || ! model.lane.expanded || model.selection.focusNoteId < 0)
         return false;
 
     const NoteData* note = nullptr;
@@ -72,14 +72,9 @@ bool pasteLaneRange (RollEditContext& context)
         return false;
 
     const auto [f, g] = targetWindow (model, *note);
-    const auto lane = pastedLane (*laneOfNote (*note, kind), model.clipboards.lane, f, g);
+    const auto lane = pastedLane (laneOf (*note, *kind), model.clipboards.lane, f, g);
 
     NoteStore::Transaction edit (context.store);
-    if (kind == 1)
-        edit.setPressurePoints (note->id, lane);
-    else if (kind == 2)
-        edit.setSlidePoints (note->id, lane);
-    else
-        edit.setPanPoints (note->id, lane);
+    edit.setLanePoints (*kind, note->id, lane);
     return true;
 }

@@ -17,19 +17,10 @@ double pitchAtPointer (const RollGeometry& geometry, float y)
     return row + (centre - y) / h;
 }
 
-void addLanePoint (NoteStore::Transaction& edit, int lane, int id, double t, double v)
-{
-    if (lane == 1)
-        edit.addPressurePoint (id, t, v);
-    else if (lane == 2)
-        edit.addSlidePoint (id, t, v);
-    else if (lane == 3)
-        edit.addPanPoint (id, t, v);
-}
 } // namespace
 
 int addPerformTakeNote (NoteStore& store, const std::vector<PerformSample>& samples, double start, double span,
-                        int lane)
+                        std::optional<Lane> lane)
 {
     const auto n = (int) samples.size();
     double sum = 0.0;
@@ -50,12 +41,12 @@ int addPerformTakeNote (NoteStore& store, const std::vector<PerformSample>& samp
         edit.addPitchPoint (id, timeOf (samples[(size_t) i]), samples[(size_t) i].pitch - mean);
     edit.addPitchPoint (id, 1.0, samples.back().pitch - mean);
 
-    if (lane >= 1 && lane <= 3)
+    if (lane.has_value())
     {
         const int laneStep = std::max (1, n / std::min (n, 32));
         for (int i = 0; i < n; i += laneStep)
-            addLanePoint (edit, lane, id, timeOf (samples[(size_t) i]), std::clamp (samples[(size_t) i].value, 0.0, 1.0));
-        addLanePoint (edit, lane, id, 1.0, std::clamp (samples.back().value, 0.0, 1.0));
+            edit.addLanePoint (*lane, id, timeOf (samples[(size_t) i]), std::clamp (samples[(size_t) i].value, 0.0, 1.0));
+        edit.addLanePoint (*lane, id, 1.0, std::clamp (samples.back().value, 0.0, 1.0));
     }
     return id;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "pianoroll/model/RollPerform.h"
@@ -10,10 +11,10 @@ struct RollModel;
 
 // Adds one recorded take as a note from start over span beats, in one undo
 // step: its pitch the samples' rounded mean, a curve of at most 64 of them
-// plus the end point, and at most 32 points of the recorded lane (1..3;
-// others record no lane). Needs two samples or more. The new id or -1.
+// plus the end point, and at most 32 points of the recorded lane, if any.
+// Needs two samples or more. The new id or -1.
 int addPerformTakeNote (NoteStore& store, const std::vector<PerformSample>& samples, double start, double span,
-                        int lane);
+                        std::optional<Lane> lane);
 
 // Ends the Perform tool's recording at the pointer's row position y: a last
 // sample is taken at the playhead, and two or more samples spanning more

@@ -23,19 +23,14 @@ const NoteData* findNote (const std::vector<NoteData>& notes, int id)
     return nullptr;
 }
 
-std::vector<PitchPoint>& laneOf (NoteData& note, int lane)
+void setLane (NoteStore& store, int id, Lane lane, const std::vector<PitchPoint>& points)
 {
-    return lane == 1 ? note.pressurePoints : lane == 2 ? note.slidePoints : note.panPoints;
-}
-
-void setLane (NoteStore& store, int id, int lane, const std::vector<PitchPoint>& points)
-{
-    if (lane == 1)
-        store.setPressurePoints (id, points);
-    else if (lane == 2)
-        store.setSlidePoints (id, points);
-    else
-        store.setPanPoints (id, points);
+    switch (lane)
+    {
+        case Lane::pressure: store.setPressurePoints (id, points); break;
+        case Lane::slide: store.setSlidePoints (id, points); break;
+        case Lane::pan: store.setPanPoints (id, points); break;
+    }
 }
 
 // The dialog works in -6..6 on a lane, so that its depth reads in the same
@@ -266,19 +261,19 @@ void RollLfoDialogs::cancelPitch()
 }
 
 //==============================================================================
-void RollLfoDialogs::showExpressionLfoDialog (int id, int lane, int start, int end)
+void RollLfoDialogs::showExpressionLfoDialog (int id, Lane lane, int start, int end)
 {
     openExpressionLfo (id, lane, start, end, std::nullopt);
 }
 
-void RollLfoDialogs::openExpressionLfo (int id, int lane, int start, int end, const std::optional<ExprLfo>& edited)
+void RollLfoDialogs::openExpressionLfo (int id, Lane lane, int start, int end, const std::optional<ExprLfo>& edited)
 {
     roll.model.panels.quickStartOpen = false;
     {
         const auto* note = findNote (roll.notes, id);
         if (note == nullptr)
             return;
-        const auto count = (int) laneOf (const_cast<NoteData&> (*note), lane).size();
+        const auto count = (int) laneOf (*note, lane).size();
         if (start < 0 || end >= count || start >= end)
             return;
     }
@@ -337,7 +332,7 @@ void RollLfoDialogs::openExpressionLfo (int id, int lane, int start, int end, co
         }
         const auto lfo = dialog->buildLfo();
         ExprLfo item;
-        item.type = lane == 1 ? 0 : lane == 2 ? 1 : 2;
+        item.lane = lane;
         item.t0 = t0; item.t1 = t1; item.v0 = s; item.v1 = e;
         item.ai0 = start; item.ai1 = end;
         item.cy = lfo.cy; item.dp = lfo.dp; item.tied = lfo.tied; item.perp = lfo.perp;
@@ -495,7 +490,7 @@ void RollLfoDialogs::editExpressionLfo (int id, int index)
         return;
     auto note = *found;
     const auto item = note.exprLfos[(size_t) index];
-    const int lane = item.type == 0 ? 1 : item.type == 1 ? 2 : 3;
+    const auto lane = item.lane;
     const auto& points = laneOf (note, lane);
     const int count = (int) points.size();
     if (count == 0)

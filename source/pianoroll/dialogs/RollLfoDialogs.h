@@ -27,8 +27,7 @@ public:
     ~RollLfoDialogs() override;
 
     void showPitchLfoDialog (int noteId, int startIndex, int endIndex);
-    // lane: 1 pressure, 2 slide, anything else pan.
-    void showExpressionLfoDialog (int noteId, int lane, int startIndex, int endIndex);
+    void showExpressionLfoDialog (int noteId, Lane lane, int startIndex, int endIndex);
     // The last applied pitch LFO over every selected note, one undo step.
     void applyQuickLfo();
     // Runs the open dialog's Cancel; nothing when none is open.
@@ -58,7 +57,7 @@ private:
     void setSegment (double startT, double startV, double endT, double endV) override;
 
     // edited: the item Edit LFO took out of the note, put back on Cancel.
-    void openExpressionLfo (int noteId, int lane, int startIndex, int endIndex, const std::optional<ExprLfo>& edited);
+    void openExpressionLfo (int noteId, Lane lane, int startIndex, int endIndex, const std::optional<ExprLfo>& edited);
     void editExpressionLfo (int noteId, int itemIndex);
     std::unique_ptr<LFODialog> makeDialog();
     void placeDialog();

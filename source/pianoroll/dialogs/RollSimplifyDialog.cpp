@@ -19,14 +19,19 @@ bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>
     });
 }
 
-void writeCurve (NoteStore& store, int curve, int id, const std::vector<PitchPoint>& points)
+void writeCurve (NoteStore& store, std::optional<Lane> curve, int id, const std::vector<PitchPoint>& points)
 {
-    switch (curve)
+    if (! curve.has_value())
     {
-        case 0: store.setPitchPoints (id, points); break;
-        case 1: store.setPressurePoints (id, points); break;
-        case 2: store.setSlidePoints (id, points); break;
-        default: store.setPanPoints (id, points); break;
+        store.setPitchPoints (id, points);
+        return;
+    }
+
+    switch (*curve)
+    {
+        case Lane::pressure: store.setPressurePoints (id, points); break;
+        case Lane::slide: store.setSlidePoints (id, points); break;
+        case Lane::pan: store.setPanPoints (id, points); break;
     }
 }
 } // namespace
@@ -35,15 +40,9 @@ RollSimplifyDialog::RollSimplifyDialog (PianoRollEditor& owner) : roll (owner) {
 
 RollSimplifyDialog::~RollSimplifyDialog() = default;
 
-const std::vector<PitchPoint>& RollSimplifyDialog::curveOf (const NoteData& note, int which) noexcept
+const std::vector<PitchPoint>& RollSimplifyDialog::curveOf (const NoteData& note, std::optional<Lane> which) noexcept
 {
-    switch (which)
-    {
-        case 0: return note.pitchPoints;
-        case 1: return note.pressurePoints;
-        case 2: return note.slidePoints;
-        default: return note.panPoints;
-    }
+    return which.has_value() ? laneOf (note, *which) : note.pitchPoints;
 }
 
 void RollSimplifyDialog::simplifySelectedNotes()
@@ -63,15 +62,15 @@ void RollSimplifyDialog::simplifySelectedNotes()
     if (noteCount == 0 || maxPoints <= 2)
         return;
     roll.noteStore->pushUndo();
-    curve = 0;
+    curve.reset();
     kept = std::move (curves);
     open (noteCount, maxPoints, totalPoints);
 }
 
 void RollSimplifyDialog::simplifyExpressionLane()
 {
-    const auto lane = roll.model.lane.expressionLane;
-    if (lane < 1 || lane > 3)
+    const auto lane = roll.model.lane.expressionLane.lane;
+    if (! lane.has_value())
         return;
     const auto& selection = roll.model.selection;
     int noteCount = 0, maxPoints = 0, totalPoints = 0;
@@ -130,7 +129,7 @@ void RollSimplifyDialog::preview (int points)
         const auto found = std::find_if (roll.notes.begin(), roll.notes.end(), [id = id] (const NoteData& n) { return n.id == id; });
         if (found == roll.notes.end())
             continue;
-        if (curve == 0)
+        if (! curve.has_value())
         {
             auto copy = *found;
             copy.pitchPoints = saved;

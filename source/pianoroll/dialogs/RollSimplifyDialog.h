@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/NoteData.h"
@@ -35,9 +36,8 @@ public:
 
     SimplifyDialog* getDialog() const noexcept { return dialog.get(); }
 
-    // Which curve of a note a dialog works on: 0 the pitch curve, 1 pressure,
-    // 2 slide, 3 pan.
-    static const std::vector<PitchPoint>& curveOf (const NoteData& note, int curve) noexcept;
+    // Which curve of a note a dialog works on: the pitch curve, or a lane.
+    static const std::vector<PitchPoint>& curveOf (const NoteData& note, std::optional<Lane> curve) noexcept;
 
 private:
     void open (int noteCount, int maxPoints, int totalPoints);
@@ -55,7 +55,7 @@ private:
 
     PianoRollEditor& roll;
     std::unique_ptr<SimplifyDialog> dialog;
-    int curve = 0;
+    std::optional<Lane> curve;                        // empty: the pitch curve
     std::map<int, std::vector<PitchPoint>> kept;      // the curves at opening
     std::map<int, std::vector<PitchPoint>> written;   // as the store held them after the last write
     bool writing = false;

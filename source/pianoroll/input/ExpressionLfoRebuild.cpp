@@ -31,11 +31,6 @@ double anchorTimeNear (const std::vector<PitchPoint>& points, double storedT) no
     return storedT;
 }
 
-Lane laneOfType (int type) noexcept
-{
-    return type == 0 ? Lane::pressure : type == 1 ? Lane::slide : Lane::pan;
-}
-
 // The item re-anchored on its lane with freshly rendered points.
 ExprLfo rebuilt (ExprLfo lfo, const std::vector<PitchPoint>& lane)
 {
@@ -100,7 +95,7 @@ void rebuildExpressionLfoPoints (RollEditContext& context, int noteId)
     const auto note = *found;
     for (size_t i = 0; i < note.exprLfos.size(); ++i)
     {
-        const auto& lane = laneOf (note, laneOfType (note.exprLfos[i].type));
+        const auto& lane = laneOf (note, note.exprLfos[i].lane);
         if (! lane.empty())
             edit.replaceExprLfo (noteId, (int) i, rebuilt (note.exprLfos[i], lane));
     }

@@ -45,7 +45,7 @@ void LaneBoxSelectGesture::drag (RollEditContext& context, const RollPointer& po
         std::min (state.drags.boxX0, state.drags.boxX1), std::min (state.drags.boxY0, state.drags.boxY1),
         std::max (state.drags.boxX0, state.drags.boxX1), std::max (state.drags.boxY0, state.drags.boxY1));
     const auto span = lane.spanOf (*note);
-    const auto& points = laneOf (*note, laneEditing::storeLaneOf (state.expressionLane));
+    const auto& points = laneOf (*note, state.curveLane());
 
     state.selectedPoints.clear();
     state.selectedPointsNoteId = focus;

@@ -19,15 +19,6 @@ bool isInCurveContent (const RollEditContext& context, const LaneGeometry& lane,
     return state.expanded && state.isCurveTab() && y >= lane.getTop() + LaneGeometry::headerHeight;
 }
 
-Lane storeLaneOf (int expressionLane) noexcept
-{
-    if (expressionLane == lanePressure)
-        return Lane::pressure;
-    if (expressionLane == laneSlide)
-        return Lane::slide;
-    return Lane::pan;
-}
-
 double timeInNote (const LaneGeometry& lane, const NoteData& note, float x) noexcept
 {
     const auto span = lane.spanOf (note);

@@ -27,9 +27,6 @@ inline LaneHitTests hitTestsOf (const RollEditContext& context, const LaneGeomet
 // The press lies in the open lane below its header, on a curve tab.
 bool isInCurveContent (const RollEditContext& context, const LaneGeometry& lane, float y);
 
-// The store's lane for the current tab: Pressure, Slide, else Pan.
-Lane storeLaneOf (int expressionLane) noexcept;
-
 // Where x lies inside the note's span, 0..1 (0 for a note without width).
 double timeInNote (const LaneGeometry& lane, const NoteData& note, float x) noexcept;
 // The time moved to the roll's grid (unless `free`), kept inside the note.

@@ -21,7 +21,7 @@ void arm (RollModel& model, int noteId, int index, bool inHandle, bool pending, 
 
 void straighten (RollEditContext& context, const NoteData& note, int index)
 {
-    const auto lane = laneEditing::storeLaneOf (context.model.lane.expressionLane);
+    const auto lane = context.model.lane.curveLane();
     auto points = laneOf (note, lane);
     auto& p = points[(size_t) index];
     p.hix = p.hiy = p.hox = p.hoy = 0.0;
@@ -78,7 +78,7 @@ RollPress LaneHandleGesture::press (RollEditContext& context, const RollPointer&
     const auto index = hits.lanePointAt (*note, x, y);
     if (index < 0)
         return RollPress::passedOn;
-    const auto hasHandles = laneCurveOf (*note, context.model.lane.expressionLane)[(size_t) index].hasHandles();
+    const auto hasHandles = laneOf (*note, context.model.lane.curveLane())[(size_t) index].hasHandles();
 
     if (pointer.alt && hasHandles)
     {
@@ -120,7 +120,7 @@ void LaneHandleGesture::drag (RollEditContext& context, const RollPointer& point
 
     {
         const auto lane = laneEditing::geometryOf (context);
-        const auto storeLane = laneEditing::storeLaneOf (state.expressionLane);
+        const auto storeLane = state.curveLane();
         const auto* note = context.store.findNote (drags.handleNoteId);
         if (note != nullptr && isValidIndex (laneOf (*note, storeLane), drags.handleIndex))
         {

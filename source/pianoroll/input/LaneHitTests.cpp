@@ -87,7 +87,7 @@ int LaneHitTests::velocityHandleAt (float x, float y) const
 int LaneHitTests::lanePointAt (const NoteData& note, float x, float y) const
 {
     const auto span = lane.spanOf (note);
-    const auto& points = laneCurveOf (note, lane.getLane().expressionLane);
+    const auto& points = laneOf (note, lane.getLane().curveLane());
     int nearest = -1;
     auto best = pointReach;
     for (size_t i = 0; i < points.size(); ++i)
@@ -105,7 +105,7 @@ int LaneHitTests::lanePointAt (const NoteData& note, float x, float y) const
 int LaneHitTests::laneHandleAt (const NoteData& note, float x, float y, bool& inHandle) const
 {
     const auto span = lane.spanOf (note);
-    const auto& points = laneCurveOf (note, lane.getLane().expressionLane);
+    const auto& points = laneOf (note, lane.getLane().curveLane());
     for (size_t i = 0; i < points.size(); ++i)
     {
         const auto& p = points[i];

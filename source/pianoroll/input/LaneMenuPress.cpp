@@ -8,16 +8,15 @@ using Kind = LaneMenuRequest::Kind;
 
 void request (RollEditContext& context, Kind kind, int noteId, int index, const RollPointer& pointer)
 {
-    context.model.menus.laneMenu = { kind, noteId, context.model.lane.expressionLane, index, pointer.position.x,
+    context.model.menus.laneMenu = { kind, noteId, context.model.lane.curveLane(), index, pointer.position.x,
                                      pointer.position.y };
 }
 
 // The first of the note's LFO items on the shown lane whose span holds t.
-int lfoItemAt (const NoteData& note, int expressionLane, double t)
+int lfoItemAt (const NoteData& note, Lane lane, double t)
 {
-    const auto type = (int) laneEditing::storeLaneOf (expressionLane);
     for (size_t i = 0; i < note.exprLfos.size(); ++i)
-        if (const auto& item = note.exprLfos[i]; item.type == type && item.t0 <= t && t <= item.t1)
+        if (const auto& item = note.exprLfos[i]; item.lane == lane && item.t0 <= t && t <= item.t1)
             return (int) i;
     return -1;
 }
@@ -50,14 +49,14 @@ RollPress pressBetweenPoints (RollEditContext& context, const LaneGeometry& lane
     const auto span = lane.spanOf (note);
     if (span.width > 1.0f && span.x0 <= x && x <= span.x1())
     {
-        const auto expressionLane = context.model.lane.expressionLane;
+        const auto shown = context.model.lane.curveLane();
         const auto t = laneEditing::timeInNote (lane, note, x);
-        if (const auto item = lfoItemAt (note, expressionLane, t); item >= 0)
+        if (const auto item = lfoItemAt (note, shown, t); item >= 0)
         {
             request (context, Kind::lfoItem, note.id, item, pointer);
             return RollPress::taken;
         }
-        if (const auto q = segmentAt (laneCurveOf (note, expressionLane), t); q >= 0)
+        if (const auto q = segmentAt (laneOf (note, shown), t); q >= 0)
         {
             request (context, Kind::segment, note.id, q, pointer);
             return RollPress::taken;

@@ -12,10 +12,9 @@ constexpr double addedPointTolerance = 0.001;
 constexpr double draggedPointTolerance = 0.0001;
 
 // New notes start from the value last dragged on each lane.
-void remember (ExpressionDefaults& defaults, int expressionLane, double v) noexcept
+void remember (ExpressionDefaults& defaults, Lane lane, double v) noexcept
 {
-    const auto index = expressionLane == lanePressure ? 0 : expressionLane == laneSlide ? 1 : 2;
-    defaults.lastEditedExpression[(size_t) index] = v;
+    defaults.lastEditedExpression[(size_t) indexOf (lane)] = v;
 }
 
 RollPress addPoint (RollEditContext& context, const LaneGeometry& lane, const NoteData& note, const RollPointer& pointer)
@@ -31,7 +30,7 @@ RollPress addPoint (RollEditContext& context, const LaneGeometry& lane, const No
     }
 
     // The note as the store holds it now: a note gone since the last paint gets nothing.
-    const auto storeLane = laneEditing::storeLaneOf (state.expressionLane);
+    const auto storeLane = state.curveLane();
     const auto* current = context.store.findNote (note.id);
     if (current == nullptr)
         return RollPress::takenAndRepaint;
@@ -51,7 +50,7 @@ RollPress addPoint (RollEditContext& context, const LaneGeometry& lane, const No
 void armPointDrag (RollModel& model, const NoteData& note, int index)
 {
     auto& state = model.lane;
-    const auto& points = laneCurveOf (note, state.expressionLane);
+    const auto& points = laneOf (note, state.curveLane());
     const auto inSelection = state.selectedPointsNoteId == note.id && state.selectedPoints.count (index) > 0
                           && state.selectedPoints.size() > 1;
     state.drags.groupMoving = inSelection;
@@ -81,7 +80,7 @@ void moveGroup (RollEditContext& context, std::vector<PitchPoint> points, double
         points[(size_t) i].v = std::clamp (origins[(size_t) i].v + dv, 0.0, 1.0);
     }
     laneEditing::openEdit (context, state.drags.pointUndoPushed)
-        .setLanePoints (laneEditing::storeLaneOf (state.expressionLane), state.drags.dragNoteId, points);
+        .setLanePoints (state.curveLane(), state.drags.dragNoteId, points);
 }
 
 void moveOne (RollEditContext& context, const NoteData& note, std::vector<PitchPoint> points, double t, double v,
@@ -102,8 +101,8 @@ void moveOne (RollEditContext& context, const NoteData& note, std::vector<PitchP
     sortByTime (points);
     state.drags.dragIndex = laneEditing::indexOfPoint (points, t, v, draggedPointTolerance);
     laneEditing::openEdit (context, state.drags.pointUndoPushed)
-        .setLanePoints (laneEditing::storeLaneOf (state.expressionLane), state.drags.dragNoteId, points);
-    remember (context.model.expressionDefaults, state.expressionLane, v);
+        .setLanePoints (state.curveLane(), state.drags.dragNoteId, points);
+    remember (context.model.expressionDefaults, state.curveLane(), v);
 }
 } // namespace
 
@@ -150,7 +149,7 @@ void LanePointGesture::drag (RollEditContext& context, const RollPointer& pointe
         const auto v = LaneGeometry::laneValueFromY (y, content);
         const auto span = lane.spanOf (copy);
         const auto t = span.width > 1.0f ? laneEditing::timeInNote (lane, copy, pointer.position.x) : 0.0;
-        const auto& points = laneOf (copy, laneEditing::storeLaneOf (state.expressionLane));
+        const auto& points = laneOf (copy, state.curveLane());
 
         if (state.drags.groupMoving)
         {

@@ -85,7 +85,7 @@ void LaneTimeStripGesture::release (RollEditContext& context, const RollPointer&
     state.selectedPointsNoteId = state.range.noteId;
     if (const auto* note = context.store.findNote (state.range.noteId))
     {
-        const auto& points = laneOf (*note, laneEditing::storeLaneOf (state.expressionLane));
+        const auto& points = laneOf (*note, state.curveLane());
         for (size_t i = 0; i < points.size(); ++i)
             if (lo <= points[i].t && points[i].t <= hi)
                 state.selectedPoints.insert ((int) i);

@@ -112,9 +112,8 @@ juce::String laneContentHint (const RollModel& model)
 {
     if (! model.lane.isCurveTab())
         return "Velocity  |  Click/Drag: Set velocity  |  Ctrl+A: Select all";
-    const juce::String name = model.lane.expressionLane == 1   ? "Pressure (Z)"
-                              : model.lane.expressionLane == 2 ? "Slide (Y)"
-                                                               : "Pan (X)";
+    const auto lane = model.lane.curveLane();
+    const juce::String name = lane == Lane::pressure ? "Pressure (Z)" : lane == Lane::slide ? "Slide (Y)" : "Pan (X)";
     if (model.selection.focusNoteId < 0)
         return name + "  |  Select a note to edit expression";
     const auto selected = (int) model.laneSelection.points.size();

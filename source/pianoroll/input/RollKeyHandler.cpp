@@ -277,8 +277,7 @@ bool RollKeyHandler::generatorKey (PianoRollEditor& roll, const juce::KeyPress& 
     }
     if (is (key, 'q', ctrl) && (selected || selection.focusNoteId >= 0))
     {
-        const auto lane = roll.model.lane.expressionLane;
-        run (lane >= 1 && lane <= 3 ? actions.simplifyExpressionLane : actions.simplifySelectedNotes);
+        run (roll.model.lane.isCurveTab() ? actions.simplifyExpressionLane : actions.simplifySelectedNotes);
         edited (roll);
         return true;
     }
@@ -374,7 +373,7 @@ bool RollKeyHandler::toolKey (PianoRollEditor& roll, const juce::KeyPress& key)
     if ((typed == 'w' || typed == 'W') && roll.model.tools.currentTool == performTool && ! key.getModifiers().isCtrlDown())
     {
         auto& perform = roll.model.perform;
-        perform.lane = (perform.lane + 1) % 4;
+        perform.lane = nextPerformLane (perform.lane);
         perform.laneValue = 0.0;
         roll.repaint();
         return true;

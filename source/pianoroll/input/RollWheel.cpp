@@ -38,7 +38,7 @@ bool RollWheel::wheel (RollModel& model, const RollWheelEvent& event) const
     }
     // While a Perform take records an extra lane, the wheel plays that lane.
     auto& perform = model.perform;
-    if (perform.recording && model.tools.currentTool == performTool && perform.lane != 0 && counts (event.deltaY))
+    if (perform.recording && model.tools.currentTool == performTool && perform.lane.has_value() && counts (event.deltaY))
     {
         perform.laneValue = std::clamp (perform.laneValue + (double) event.deltaY * 0.15, 0.0, 1.0);
         return true;

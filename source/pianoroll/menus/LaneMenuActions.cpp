@@ -5,18 +5,7 @@
 #include "pianoroll/commands/LanePointEdits.h"
 #include "pianoroll/menus/RollMenuPopup.h"
 
-namespace
-{
-bool toLane (int tab, Lane& lane)
-{
-    if (tab < 1 || tab > 3)
-        return false;
-    lane = (Lane) (tab - 1);
-    return true;
-}
-} // namespace
-
-void showLanePointsMenu (PianoRollEditor& roll, int noteId, int lane, std::set<int> indices,
+void showLanePointsMenu (PianoRollEditor& roll, int noteId, Lane lane, std::set<int> indices,
                          const LanePointsMenuFacts& facts)
 {
     showRollMenu (roll, buildLanePointsMenu (facts),
@@ -24,12 +13,11 @@ void showLanePointsMenu (PianoRollEditor& roll, int noteId, int lane, std::set<i
                   { handleLanePointsMenuResult (r, noteId, lane, indices, result); });
 }
 
-void handleLanePointsMenuResult (PianoRollEditor& roll, int noteId, int tab, const std::set<int>& indices, int result)
+void handleLanePointsMenuResult (PianoRollEditor& roll, int noteId, Lane lane, const std::set<int>& indices, int result)
 {
     using Id = LanePointsMenuId;
-    Lane lane;
     const auto* note = roll.noteStore->findNote (noteId);
-    if (note == nullptr || ! toLane (tab, lane) || indices.empty())
+    if (note == nullptr || indices.empty())
         return;
     auto& clipboard = roll.model.menus.laneValueClipboard;
     const auto& points = laneOf (*note, lane);
@@ -52,7 +40,7 @@ void handleLanePointsMenuResult (PianoRollEditor& roll, int noteId, int tab, con
             break;
         case Id::addLfo:
             if (indices.size() >= 2)
-                RollDialogHooks::call (roll.dialogs.showExpressionLfoDialog, noteId, tab, *indices.begin(),
+                RollDialogHooks::call (roll.dialogs.showExpressionLfoDialog, noteId, lane, *indices.begin(),
                                        *indices.rbegin());
             break;
         case Id::simplify: RollDialogHooks::call (roll.dialogs.simplifyExpressionLane); break;
@@ -60,7 +48,7 @@ void handleLanePointsMenuResult (PianoRollEditor& roll, int noteId, int tab, con
     }
 }
 
-void showLaneSegmentMenu (PianoRollEditor& roll, int noteId, int lane, int firstPoint)
+void showLaneSegmentMenu (PianoRollEditor& roll, int noteId, Lane lane, int firstPoint)
 {
     showRollMenu (roll, buildLaneSegmentMenu(), [noteId, lane, firstPoint] (PianoRollEditor& r, int result)
     {

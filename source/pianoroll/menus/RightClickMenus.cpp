@@ -14,9 +14,9 @@ namespace
 void showLanePointsMenuFor (PianoRollEditor& roll, const LaneMenuRequest& request)
 {
     const auto* note = roll.noteStore->findNote (request.noteId);
-    if (note == nullptr || request.lane < 1 || request.lane > 3)
+    if (note == nullptr)
         return;
-    const auto& points = laneOf (*note, (Lane) (request.lane - 1));
+    const auto& points = laneOf (*note, request.lane);
     const auto& selected = roll.model.lane.selectedPoints;
     LanePointsMenuFacts facts;
     facts.selectedCount = (int) selected.size();

@@ -7,9 +7,9 @@
 
 namespace
 {
-juce::String laneName (int lane)
+juce::String laneName (Lane lane)
 {
-    return lane == 1 ? "Pressure" : lane == 2 ? "Slide" : "Pan";
+    return lane == Lane::pressure ? "Pressure" : lane == Lane::slide ? "Slide" : "Pan";
 }
 } // namespace
 
@@ -23,7 +23,7 @@ RollMenuItems buildSelectionNoteMenu (const RollModel& model, const std::vector<
     const auto key = [&] (int action) { return keys.getKeyLabel (action).toUpperCase(); };
     const bool bends = std::any_of (notes.begin(), notes.end(), [&] (const auto& note)
                                     { return selected.count (note.id) > 0 && ! note.pitchPoints.empty(); });
-    const auto lane = model.lane.expressionLane;
+    const auto lane = model.lane.expressionLane.lane;
 
     RollMenuItems m {
         I::item ("Delete " + n + " notes", Id::deleteNotes),
@@ -40,8 +40,8 @@ RollMenuItems buildSelectionNoteMenu (const RollModel& model, const std::vector<
         I::line(),
         I::item ("Simplify Pitch Points  (Ctrl+Q)", Id::simplify),
     };
-    if (lane >= 1 && lane <= 3)
-        m.push_back (I::item ("Simplify " + laneName (lane) + " Points  (Ctrl+Q)", Id::simplifyLane));
+    if (lane.has_value())
+        m.push_back (I::item ("Simplify " + laneName (*lane) + " Points  (Ctrl+Q)", Id::simplifyLane));
     m.insert (m.end(), {
         I::item ("Set Pitch...", Id::setPitch),
         I::line(),

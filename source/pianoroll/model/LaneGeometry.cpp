@@ -25,9 +25,9 @@ bool LaneGeometry::isOnGrip (float y) const noexcept
     return lane.expanded && std::abs (y - top) < gripReach;
 }
 
-int LaneGeometry::laneOfTab (int i) noexcept
+ExpressionTab LaneGeometry::laneOfTab (int i) noexcept
 {
-    static constexpr int lanes[numTabs] { laneVelocity, lanePan, laneSlide, lanePressure };
+    static constexpr ExpressionTab lanes[numTabs] { ExpressionTab::velocity(), Lane::pan, Lane::slide, Lane::pressure };
     return lanes[std::clamp (i, 0, numTabs - 1)];
 }
 
@@ -144,21 +144,7 @@ juce::Point<float> LaneGeometry::outHandleEnd (const NoteSpan& span, const Pitch
     return { at.x + (float) p.hox * span.width, at.y - (float) p.hoy * (float) lane.laneHeight };
 }
 
-const std::vector<PitchPoint>& laneCurveOf (const NoteData& note, int expressionLane) noexcept
+double laneValueAt (const NoteData& note, Lane lane, double t) noexcept
 {
-    if (expressionLane == lanePressure)
-        return note.pressurePoints;
-    if (expressionLane == laneSlide)
-        return note.slidePoints;
-    return note.panPoints;
-}
-
-double laneValueAt (const NoteData& note, int expressionLane, double t) noexcept
-{
-    const auto beat = note.startBeat + t * note.lengthBeats;
-    if (expressionLane == lanePressure)
-        return note.pressureAt (beat);
-    if (expressionLane == laneSlide)
-        return note.slideAt (beat);
-    return note.panAt (beat);
+    return note.laneValueAt (lane, note.startBeat + t * note.lengthBeats);
 }

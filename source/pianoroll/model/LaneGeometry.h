@@ -47,7 +47,7 @@ public:
 
     // Tab i (0 .. 3) on screen: Velocity, Pan, Slide, Pressure.
     static constexpr int numTabs = 4;
-    static int laneOfTab (int i) noexcept;
+    static ExpressionTab laneOfTab (int i) noexcept;
     static const char* labelOfTab (int i) noexcept;
     juce::Rectangle<float> getTabBounds (int i) const noexcept;
     // The tab a press selects: a little shorter than the drawn box.
@@ -87,8 +87,5 @@ private:
     float top;
 };
 
-// The curve of the note that a curve tab shows and edits (Pan for any tab
-// but Pressure and Slide).
-const std::vector<PitchPoint>& laneCurveOf (const NoteData& note, int expressionLane) noexcept;
-// The note's value on that tab at t (0..1 of the note), expression LFOs included.
-double laneValueAt (const NoteData& note, int expressionLane, double t) noexcept;
+// The note's value on a lane at t (0..1 of the note), expression LFOs included.
+double laneValueAt (const NoteData& note, Lane lane, double t) noexcept;

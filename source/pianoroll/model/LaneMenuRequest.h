@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/Lane.h"
+
 // A menu that a right press on the expression lane's content asked for; the
-// roll opens it once the press has been handled. `lane` is the tab (1
-// Pressure, 2 Slide, 3 Pan); `index` is the LFO item's index, the first
+// roll opens it once the press has been handled. `lane` is the shown curve
+// tab's lane; `index` is the LFO item's index, the first
 // point of the segment under the press or the pressed point.
 struct LaneMenuRequest
 {
@@ -16,7 +18,7 @@ struct LaneMenuRequest
 
     Kind kind = Kind::none;
     int noteId = -1;
-    int lane = 0;
+    Lane lane = Lane::pressure;
     int index = -1;
     // The press in the roll's coordinates.
     float x = 0.0f, y = 0.0f;

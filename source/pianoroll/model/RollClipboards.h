@@ -12,6 +12,6 @@ struct RollClipboards
     std::vector<NoteData> notes;
     // Lane points with t 0..1 over the copied span.
     std::vector<PitchPoint> lane;
-    int laneKind = 0;                         // ExpressionLane copied from
+    Lane laneKind = Lane::pressure;           // the lane copied from
     double laneSpan = 0.0;                    // the span as a fraction of its note
 };

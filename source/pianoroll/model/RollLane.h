@@ -1,17 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "engine/Lane.h"
 #include "engine/PitchPoint.h"
 
-// The lane's tab.
-enum ExpressionLane : int
+// The lane's tab: the notes' velocities, or the curve of one of their lanes.
+struct ExpressionTab
 {
-    laneVelocity = 0,
-    lanePressure = 1,
-    laneSlide = 2,
-    lanePan = 3
+    std::optional<Lane> lane;                 // empty on the Velocity tab
+
+    constexpr ExpressionTab() noexcept = default;
+    constexpr ExpressionTab (Lane curve) noexcept : lane (curve) {}
+
+    static constexpr ExpressionTab velocity() noexcept { return {}; }
+    constexpr bool isVelocity() const noexcept { return ! lane.has_value(); }
+
+    friend constexpr bool operator== (ExpressionTab a, ExpressionTab b) noexcept { return a.lane == b.lane; }
+    friend constexpr bool operator!= (ExpressionTab a, ExpressionTab b) noexcept { return ! (a == b); }
 };
 
 // A time inside one note, 0..1 of its length: the lane cursor.
@@ -72,7 +80,7 @@ struct RollLane
 {
     int laneHeight {};                        // [uiExprH] px of content, 60 .. 400, persisted
     bool expanded = false;
-    int expressionLane = 0;                   // ExpressionLane tab: 0 Velocity, 1 Pressure, 2 Slide, 3 Pan
+    ExpressionTab expressionLane;             // the tab shown, Velocity at first
     int velocitySubTab = 0;                   // 0 Strike (velocity), 1 Release (release velocity)
     bool snap = true;                         // the curve tabs' Snap toggle
 
@@ -93,10 +101,14 @@ struct RollLane
     {
         if (! expanded)
             return 34;
-        return laneHeight + (expressionLane == 0 ? 34 : 52);
+        return laneHeight + (expressionLane.isVelocity() ? 34 : 52);
     }
 
-    bool isCurveTab() const noexcept { return expressionLane != laneVelocity; }
+    bool isCurveTab() const noexcept { return ! expressionLane.isVelocity(); }
+
+    // The lane a curve tab shows and edits. Callers check isCurveTab first;
+    // the Velocity tab reads as Pan so a stray call still finds a curve.
+    Lane curveLane() const noexcept { return expressionLane.lane.value_or (Lane::pan); }
 
     // Where the status line starts in the lane's header row: right of
     // whatever the header shows.

@@ -32,18 +32,20 @@ juce::String performText (const ToolHintState& state)
     if (state.performRecording)
     {
         juce::String text ("REC  |  Release to place note  |  +RClick: Lock to note  |  Esc: Cancel");
-        if (state.performLaneMode != 0)
+        if (state.performLane.has_value())
             text << bar << "Wheel: " << (int) (state.performLaneValue * 100.0) << "%";
         return text;
     }
 
     juce::String text ("Perform  |  Press Play, then click+drag to record sliding pitch");
-    switch (state.performLaneMode)
+    if (state.performLane.has_value())
     {
-        case 1: text << bar << "Scroll: Pressure"; break;
-        case 2: text << bar << "Scroll: Slide"; break;
-        case 3: text << bar << "Scroll: Pan"; break;
-        default: break;
+        switch (*state.performLane)
+        {
+            case Lane::pressure: text << bar << "Scroll: Pressure"; break;
+            case Lane::slide: text << bar << "Scroll: Slide"; break;
+            case Lane::pan: text << bar << "Scroll: Pan"; break;
+        }
     }
     return text;
 }

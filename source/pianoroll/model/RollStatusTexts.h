@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_core/juce_core.h>
 
+#include "engine/Lane.h"
 #include "pianoroll/model/RollStatus.h"
 
 class KeyBindings;
@@ -18,7 +21,7 @@ struct ToolHintState
     juce::String chordFamily;                 // Stamp: the family's name
     juce::String chordName;                   // Stamp: the current chord's name
     bool performRecording = false;
-    int performLaneMode = 0;                  // 0 none, 1 pressure, 2 slide, 3 pan
+    std::optional<Lane> performLane;          // the lane the wheel drives while performing
     double performLaneValue = 0.0;            // 0 .. 1
 };
 

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "editor/ThemeManager.h"
+#include "engine/Lane.h"
 
 // The colours the expression lane paints with: the theme's, and the curve
 // tabs' own.
@@ -16,12 +17,14 @@ struct LaneColours
     {
     }
 
-    static juce::Colour ofTab (int expressionLane)
+    static juce::Colour ofLane (Lane lane)
     {
-        if (expressionLane == 1)
-            return juce::Colour (0xfff97316u);
-        if (expressionLane == 2)
-            return juce::Colour (0xff8b5cf6u);
+        switch (lane)
+        {
+            case Lane::pressure: return juce::Colour (0xfff97316u);
+            case Lane::slide: return juce::Colour (0xff8b5cf6u);
+            case Lane::pan: break;
+        }
         return juce::Colour (0xff22d3eeu);
     }
 

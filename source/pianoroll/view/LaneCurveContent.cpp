@@ -71,7 +71,7 @@ void paintPoint (juce::Graphics& g, const RollPaintContext& context, const LaneC
                  const LaneGeometry::NoteSpan& span, const NoteData& note, int k, juce::Colour tab)
 {
     const auto& state = context.model.lane;
-    const auto& p = laneCurveOf (note, state.expressionLane)[(size_t) k];
+    const auto& p = laneOf (note, state.curveLane())[(size_t) k];
     const auto at = lane.pointPosition (span, p);
 
     if (p.hasHandles())
@@ -116,13 +116,13 @@ void paintCurve (juce::Graphics& g, const RollPaintContext& context, const LaneC
 {
     const auto& state = context.model.lane;
     const auto span = lane.spanOf (note);
-    if (laneCurveOf (note, state.expressionLane).empty() || ! (span.width >= 1.0f))
+    if (laneOf (note, state.curveLane()).empty() || ! (span.width >= 1.0f))
         return;
 
     const auto r = lane.getContentBounds();
     const auto bottom = r.getBottom();
     const auto strength = focus ? 1.0f : 0.4f;
-    const auto tab = LaneColours::ofTab (state.expressionLane);
+    const auto tab = LaneColours::ofLane (state.curveLane());
 
     auto n = (int) (span.width * 0.5f);
     if (n < 3)
@@ -132,7 +132,7 @@ void paintCurve (juce::Graphics& g, const RollPaintContext& context, const LaneC
     {
         const auto t = (double) i / (double) n;
         const auto x = span.x0 + span.width * (float) i / (float) n;
-        const auto value = laneValueAt (note, state.expressionLane, t);
+        const auto value = laneValueAt (note, state.curveLane(), t);
         const auto y = bottom - (float) std::clamp ((value + 0.1) / 1.1, 0.0, 1.0) * r.getHeight();
         if (i == 0)
             curve.startNewSubPath (x, y);
@@ -149,7 +149,7 @@ void paintCurve (juce::Graphics& g, const RollPaintContext& context, const LaneC
     g.strokePath (curve, juce::PathStrokeType (1.5f));
 
     if (focus)
-        for (int k = 0; k < (int) laneCurveOf (note, state.expressionLane).size(); ++k)
+        for (int k = 0; k < (int) laneOf (note, state.curveLane()).size(); ++k)
             paintPoint (g, context, c, lane, span, note, k, tab);
 
     g.setColour (tab.withAlpha (0.3f * strength));
