@@ -5,7 +5,7 @@ and our own drawing code.
 The outputs are committed, so a normal build never runs this. Run it after
 changing the artwork:
 
-    apt-get install fonts-inter fonts-dejavu-core python3-fonttools python3-pil
+    apt-get install fonts-inter fonts-dejavu-core fonts-symbola python3-fonttools python3-pil
     python3 tools/make_resources.py [--npm-fonts DIR]
 
 --npm-fonts names a folder holding the unpacked npm packages
@@ -64,6 +64,27 @@ def make_symbol_fallback():
     font.save(os.path.join(FONTS, "DejaVuSans-Symbols.ttf"))
     shutil.copyfile("/usr/share/doc/fonts-dejavu-core/copyright",
                     os.path.join(FONTS, "DejaVuSans-LICENSE.txt"))
+
+
+# The characters our texts use that neither Inter nor the symbol face above
+# has: reload, replacement character, camera, die, folder, link.
+PICTOGRAPHS = [0x27F3, 0xFFFD, 0x1F3A5, 0x1F3B2, 0x1F4C2, 0x1F517]
+
+
+def make_pictograph_fallback():
+    """Symbola (fonts-symbola), monochrome outlines, cut down to PICTOGRAPHS:
+    the second fallback face, behind the symbol face."""
+    options = subset.Options()
+    options.layout_features = []
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    options.hinting = False
+    font = TTFont("/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", recalcTimestamp=False)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=PICTOGRAPHS)
+    subsetter.subset(font)
+    font.save(os.path.join(FONTS, "Symbola-Pictographs.ttf"))
+    shutil.copyfile("/usr/share/doc/fonts-symbola/copyright", os.path.join(FONTS, "Symbola-LICENSE.txt"))
 
 
 def woff_to_ttf(src, dst):
@@ -545,6 +566,7 @@ def main():
         return
     copy_inter()
     make_symbol_fallback()
+    make_pictograph_fallback()
     if args.npm_fonts:
         convert_display_faces(args.npm_fonts)
     make_metronome_images()

@@ -64,3 +64,20 @@ bool CharacterCoverage::contains (juce::juce_wchar character) const noexcept
                                          [] (juce::juce_wchar c, const auto& range) { return c < range.first; });
     return after != ranges.begin() && character <= std::prev (after)->second;
 }
+
+CharacterCoverage CharacterCoverage::unionOf (const CharacterCoverage& a, const CharacterCoverage& b)
+{
+    auto all = a.ranges;
+    all.insert (all.end(), b.ranges.begin(), b.ranges.end());
+    std::sort (all.begin(), all.end());
+
+    CharacterCoverage result;
+    for (const auto& range : all)
+    {
+        if (! result.ranges.empty() && range.first <= result.ranges.back().second + 1)
+            result.ranges.back().second = std::max (result.ranges.back().second, range.second);
+        else
+            result.ranges.push_back (range);
+    }
+    return result;
+}

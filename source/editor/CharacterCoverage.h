@@ -17,6 +17,8 @@ public:
 
     bool contains (juce::juce_wchar character) const noexcept;
     bool isEmpty() const noexcept { return ranges.empty(); }
+    // The characters either covers.
+    static CharacterCoverage unionOf (const CharacterCoverage& a, const CharacterCoverage& b);
 
 private:
     // Inclusive ranges of consecutive characters, sorted and disjoint.

@@ -2,10 +2,18 @@
 
 FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr primaryFace, CharacterCoverage primaryChars,
                                     juce::Typeface::Ptr fallbackFace, CharacterCoverage fallbackChars)
+    : FallbackTypeface (std::move (primaryFace),
+                        [chars = std::move (primaryChars)] (juce::juce_wchar c) { return chars.contains (c); },
+                        std::move (fallbackFace), std::move (fallbackChars))
+{
+}
+
+FallbackTypeface::FallbackTypeface (juce::Typeface::Ptr primaryFace, Covers covers,
+                                    juce::Typeface::Ptr fallbackFace, CharacterCoverage fallbackChars)
     : Typeface (primaryFace->getName(), primaryFace->getStyle()),
       primary (std::move (primaryFace)),
       fallback (std::move (fallbackFace)),
-      primaryCoverage (std::move (primaryChars)),
+      primaryCovers (std::move (covers)),
       fallbackCoverage (std::move (fallbackChars))
 {
 }
@@ -17,7 +25,7 @@ bool FallbackTypeface::isHinted() const { return primary->isHinted(); }
 
 bool FallbackTypeface::drawsFromFallback (juce::juce_wchar character) const noexcept
 {
-    return fallback != nullptr && ! primaryCoverage.contains (character) && fallbackCoverage.contains (character);
+    return fallback != nullptr && fallbackCoverage.contains (character) && ! primaryCovers (character);
 }
 
 // Calls callback (run, fromFallback) for each stretch of text drawn from one

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 #include "editor/CharacterCoverage.h"
 
 // A typeface that draws each character from its primary face when that face
@@ -15,7 +17,13 @@
 class FallbackTypeface : public juce::Typeface
 {
 public:
+    using Covers = std::function<bool (juce::juce_wchar)>;
+
     FallbackTypeface (juce::Typeface::Ptr primaryFace, CharacterCoverage primaryCoverage,
+                      juce::Typeface::Ptr fallbackFace, CharacterCoverage fallbackCoverage);
+    // For a primary face whose file we do not hold: `primaryCovers` answers
+    // for it.
+    FallbackTypeface (juce::Typeface::Ptr primaryFace, Covers primaryCovers,
                       juce::Typeface::Ptr fallbackFace, CharacterCoverage fallbackCoverage);
 
     float getAscent() const override;
@@ -36,7 +44,8 @@ private:
     static constexpr int fallbackGlyphBase = 0x110000;
 
     juce::Typeface::Ptr primary, fallback;
-    CharacterCoverage primaryCoverage, fallbackCoverage;
+    Covers primaryCovers;
+    CharacterCoverage fallbackCoverage;
 
     bool drawsFromFallback (juce::juce_wchar character) const noexcept;
 

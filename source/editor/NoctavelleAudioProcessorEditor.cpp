@@ -96,6 +96,8 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     // Game-controller polling belongs here for the standalone program; the
     // controller support is not part of this build yet.
     startTimer (timerIntervalMs);
+    tickPace.watch (*this, pianoRoll);
+    tickPace.onWake = [this] (int intervalMs) { startTimer (intervalMs); };
 
     if (getAppSettings().showModeOnboarding)
         juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]

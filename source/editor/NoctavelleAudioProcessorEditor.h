@@ -24,6 +24,7 @@
 #include "editor/StatusBar.h"
 #include "editor/SymbolFallback.h"
 #include "editor/SynthTabButton.h"
+#include "editor/TickPace.h"
 #include "editor/UndoRedoButton.h"
 #include "files/actions/AudioExportActions.h"
 #include "files/actions/AudioScanActions.h"
@@ -190,6 +191,8 @@ public:
     bool lastHeaderPlaying = false;
     std::array<std::uint64_t, 2> builtInKeyMask {};
     bool dumpMarkerSeen = false;
+    // The tick's interval: slow while nothing happens.
+    TickPace tickPace;
 
 private:
     void timerCallback() override;
@@ -207,6 +210,7 @@ private:
     void stepTransport();
     void placePlayhead (double position);
     void stepTimerRate (bool playingNow);
+    bool isAnimating() const;
     void takeAuditionClip();
     void takeRecordedNotes();
     void launchImportImageChooser();

@@ -19,8 +19,6 @@
 
 namespace
 {
-constexpr int stoppedIntervalMs = 1000 / 30;
-constexpr int playingIntervalMs = 1000 / 60;
 constexpr int headerStatusHeight = 40;
 constexpr int keyStripWidth = 44;
 constexpr float onboardingFadeStep = 0.08f;
@@ -315,9 +313,18 @@ void NoctavelleAudioProcessorEditor::placePlayhead (double position)
 
 void NoctavelleAudioProcessorEditor::stepTimerRate (bool playingNow)
 {
-    const int target = playingNow ? playingIntervalMs : stoppedIntervalMs;
-    if (std::abs (getTimerInterval() - target) > 5)
+    const int target = tickPace.nextInterval (playingNow, isAnimating());
+    if (getTimerInterval() != target)
         startTimer (target);
+}
+
+// Whatever fades, runs or sounds keeps the tick at its working pace: a held
+// note may steal voices, an armed take may start with the host.
+bool NoctavelleAudioProcessorEditor::isAnimating() const
+{
+    return processor.recordArmed.load() || processor.renderer.activeVoiceCount.load() > 0
+           || pianoRoll.isTimerRunning() || pianoRoll.model.toast.active || statusBar.isFading()
+           || (synthOnboardingVisible && synthOnboardingFade < 1.0f);
 }
 
 //==============================================================================

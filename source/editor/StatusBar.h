@@ -31,6 +31,10 @@ public:
 
     // One timer tick of fading towards what was last asked for.
     void stepFade();
+    bool isFading() const noexcept
+    {
+        return requestedMessage.isEmpty() ? alpha > 0.0f : alpha < 1.0f;
+    }
 
     void paint (juce::Graphics& g) override;
 

@@ -177,3 +177,42 @@ TEST (FontFallback, MixedTextMeasuresAsItsParts)
     single.createPath (alone);
     EXPECT_TRUE (inLine == alone);
 }
+
+// Every character beyond ASCII that the program's own texts use (labels,
+// menus, buttons, status lines), in the faces those texts are drawn with:
+// Inter from the factories, and the system's default face that menus, combo
+// boxes and buttons use while the symbol fallback is the default look.
+TEST (FontFallback, EveryCharacterOurTextsUseDrawsAGlyphNotABox)
+{
+    juce::SharedResourcePointer<SymbolFallback> fallback;
+    juce::Typeface::clearTypefaceCache();
+
+    const juce::juce_wchar used[] = { 0xA2, 0xB0, 0x2013, 0x2014, 0x2022, 0x203A, 0x2212, 0x25B2, 0x25B6,
+                                      0x25B8, 0x25BC, 0x25BE, 0x25C0, 0x266B, 0x26A0, 0x2713, 0x27F3,
+                                      0x1F3A5, 0x1F3B2, 0x1F4C2, 0x1F517 };
+    const CharacterCoverage inter (BinaryData::InterRegular_otf, (size_t) BinaryData::InterRegular_otfSize);
+    const auto noCharacter = chars ({ 0x10FFFE });
+
+    for (const auto& font : { makeRegularFont (textHeight), makeBoldFont (textHeight), juce::Font (textHeight) })
+    {
+        const auto box = outlineOf (noCharacter, font);
+        ASSERT_FALSE (box.isEmpty()) << font.getTypefaceName();
+        for (auto c : used)
+        {
+            EXPECT_TRUE (inter.contains (c) || SymbolFallback::getSymbolCoverage().contains (c)) << std::hex << (int) c;
+            const auto glyph = outlineOf (chars ({ c }), font);
+            EXPECT_FALSE (glyph.isEmpty()) << font.getTypefaceName() << " " << std::hex << (int) c;
+            EXPECT_FALSE (glyph == box) << font.getTypefaceName() << " " << std::hex << (int) c;
+        }
+    }
+
+    // The texts that showed boxes: a menu item, a preset and a button.
+    const juce::Font menuFont (17.0f);
+    for (const auto* text : { "\xf0\x9f\x8e\xa5 Camera Settings...", "\xf0\x9f\x8e\xb2 Random", "\xf0\x9f\x93\x82" })
+    {
+        const auto line = juce::String::fromUTF8 (text);
+        const auto pictograph = chars ({ line[0] });
+        EXPECT_TRUE (outlineOf (pictograph, menuFont) == outlineOf (pictograph, symbolFace().withHeight (17.0f))) << line;
+        EXPECT_GT (menuFont.getStringWidthFloat (line), menuFont.getStringWidthFloat (line.substring (1))) << line;
+    }
+}

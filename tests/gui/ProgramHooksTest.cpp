@@ -8,8 +8,6 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/OpenMenus.h"
 #include "pianoroll/RollTypes.h"
-#include "pianoroll/menus/NoteContextMenu.h"
-#include "pianoroll/menus/NoteContextMenuActions.h"
 #include "pianoroll/menus/SmallNoteMenuActions.h"
 #include "platform/UserFolders.h"
 #include "support/RecordingPluginInstance.h"
@@ -399,10 +397,17 @@ TEST (ProgramHooks, TheNoteMenusEditLfoOpensTheStoredItemWhenItsPointsHaveMoved)
     rig.roll().refreshFromStore();
     const auto steps = store.getUndoStepCount();
 
-    // The note menu's item, at the middle of the note where the item lies.
-    const auto context = locateNoteMenuTarget (rig.roll().notes, id, rig.roll().beatToX (2.0), rig.roll().getGeometry());
-    ASSERT_EQ (context.lfoIndex, 0);
-    handleNoteContextMenuResult (rig.roll(), context, NoteContextMenuId::editLfo);
+    // A right press on the note where the item lies, between two points and
+    // on the curve as drawn (a curved note is hit there, not on its row),
+    // then the note menu's own item.
+    auto& roll = rig.roll();
+    const auto offset = roll.notes.at (0).pitchOffsetAt (0.25);
+    const auto middle = rig.fromRoll (roll.beatToX (1.0),
+                                      roll.pitchToY (60) + roll.getRowHeight() * (0.5f - (float) offset));
+    rig.mouse->pause();
+    rig.mouse->click (middle.x, middle.y, true);
+    ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Edit LFO..."); }, 2000));
+    ASSERT_TRUE (openmenus::choose ("Edit LFO..."));
     ASSERT_TRUE (waitFor ([&] { return lfo.getDialog() != nullptr && lfo.getDialog()->isVisible(); }, 2000));
     EXPECT_DOUBLE_EQ (lfo.getDialog()->getDepth(), 3.0);
     EXPECT_DOUBLE_EQ (lfo.getDialog()->getCycles(), 6.0);
