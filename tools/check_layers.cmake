@@ -4,14 +4,13 @@
 #
 # The engine layer: the note model and store, the renderer and recorder, the
 # state document, the instruments' engines, the generators' algorithms, the
-# file codecs and the settings. Their GUI parts live in named subfolders
-# (instruments/panels, generators/dialogs, files/actions), which the check skips.
+# file codecs and the settings. Their GUI parts live under gui/.
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "check_layers: pass -DSOURCE_DIR=<repo>/source")
 endif()
 
 set(engine_folders engine settings instruments generators files)
-set(gui_subfolders instruments/panels generators/dialogs files/actions)
+set(gui_subfolders)
 set(forbidden_patterns
     "#include[ \t]*[\"<]editor/"
     "#include[ \t]*[\"<]pianoroll/"
