@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "instruments/panels/BuiltInSynthPanel.h"
-#include "instruments/panels/SampleWaveformView.h"
-#include "instruments/panels/SynthDisplays.h"
+#include "gui/instruments/BuiltInSynthPanel.h"
+#include "gui/instruments/SampleWaveformView.h"
+#include "gui/instruments/SynthDisplays.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "pianoroll/input/RollHitTests.h"
+#include "pianoroll/model/RollHitTests.h"
 #include "pianoroll/model/RollModel.h"
 
 namespace

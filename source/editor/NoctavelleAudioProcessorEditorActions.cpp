@@ -2,7 +2,7 @@
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "pianoroll/model/TimelineEnd.h"
-#include "platform/HostKeyboard.h"
+#include "gui/platform/HostKeyboard.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 void NoctavelleAudioProcessorEditor::undo()

@@ -2,7 +2,7 @@
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
-#include "files/actions/FileChoosers.h"
+#include "gui/files/FileChoosers.h"
 #include "pianoroll/model/OverlayPainters.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 

@@ -1,35 +1,27 @@
 #include "editor/PersistedRollValues.h"
 
-#include "engine/PersistedViewValues.h"
-#include "pianoroll/model/RollModel.h"
+#include "pianoroll/model/RollPersistedValues.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {
-// The list's last column.
-enum PersistedMirror
-{
-    everyTick,
-    onClose
-};
-
 constexpr bool handsBack (PersistedMirror mirror, bool tickOnly) noexcept
 {
-    return ! tickOnly || mirror == everyTick;
+    return ! tickOnly || mirror == PersistedMirror::everyTick;
 }
 
 // Loop and trigger values live where their list says, the others in the
 // processor's view state under the attribute's name.
-#define NOCTAVELLE_PROCESSOR_TO_ROLL(name, type, initial, limits, member, roll, mirror) \
-    model.roll = static_cast<type> (loadPersisted (processor.member));
-#define NOCTAVELLE_VIEW_STATE_TO_ROLL(name, type, initial, limits, roll, mirror) \
-    model.roll = processor.viewState.name;
-#define NOCTAVELLE_ROLL_TO_PROCESSOR(name, type, initial, limits, member, roll, mirror) \
-    if (handsBack (mirror, tickOnly)) \
-        storePersisted (processor.member, static_cast<type> (model.roll));
-#define NOCTAVELLE_ROLL_TO_VIEW_STATE(name, type, initial, limits, roll, mirror) \
-    if (handsBack (mirror, tickOnly)) \
-        processor.viewState.name = model.roll;
+#define NOCTAVELLE_PROCESSOR_TO_ROLL(name, type, initial, limits, member) \
+    rollPersisted::name (model) = static_cast<type> (loadPersisted (processor.member));
+#define NOCTAVELLE_VIEW_STATE_TO_ROLL(name, type, initial, limits) \
+    rollPersisted::name (model) = processor.viewState.name;
+#define NOCTAVELLE_ROLL_TO_PROCESSOR(name, type, initial, limits, member) \
+    if (handsBack (rollPersisted::name##Mirror, tickOnly)) \
+        storePersisted (processor.member, static_cast<type> (rollPersisted::name (model)));
+#define NOCTAVELLE_ROLL_TO_VIEW_STATE(name, type, initial, limits) \
+    if (handsBack (rollPersisted::name##Mirror, tickOnly)) \
+        processor.viewState.name = rollPersisted::name (model);
 
 void copyValuesBack (const RollModel& model, NoctavelleAudioProcessor& processor, bool tickOnly)
 {

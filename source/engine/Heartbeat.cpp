@@ -1,7 +1,5 @@
 #include "engine/Heartbeat.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include "platform/ServiceEndpoint.h"
 #include "engine/ProductVersion.h"
 
@@ -10,19 +8,21 @@ namespace
 class HeartbeatThread : public juce::Thread
 {
 public:
-    HeartbeatThread (juce::String id, juce::String url, int delay)
-        : Thread ("Noctavelle heartbeat"), sessionId (std::move (id)), baseUrl (std::move (url)), delayMs (delay) {}
+    HeartbeatThread (juce::String id, juce::String url, juce::String host, int delay)
+        : Thread ("Noctavelle heartbeat"), sessionId (std::move (id)), baseUrl (std::move (url)),
+          hostDescription (std::move (host)), delayMs (delay) {}
 
     void run() override
     {
         if (wait (delayMs) || threadShouldExit())
             return;
-        Heartbeat::send (sessionId, baseUrl);
+        Heartbeat::send (sessionId, baseUrl, hostDescription);
     }
 
 private:
     juce::String sessionId;
     juce::String baseUrl;
+    juce::String hostDescription;
     int delayMs;
 };
 
@@ -33,14 +33,15 @@ private:
 class HeartbeatThreads
 {
 public:
-    void start (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
+    void start (const juce::String& sessionId, const juce::String& baseUrl, const juce::String& hostDescription,
+                int delayMs)
     {
         if (baseUrl.isEmpty())
             return;
 
         const juce::ScopedLock lock (mutex);
         removeFinished();
-        auto* thread = threads.add (new HeartbeatThread (sessionId, baseUrl, delayMs));
+        auto* thread = threads.add (new HeartbeatThread (sessionId, baseUrl, hostDescription, delayMs));
         thread->startThread();
     }
 
@@ -97,9 +98,10 @@ HeartbeatThreads& heartbeatThreads()
 }
 } // namespace
 
-void Heartbeat::start (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
+void Heartbeat::start (const juce::String& sessionId, const juce::String& baseUrl,
+                       const juce::String& hostDescription, int delayMs)
 {
-    heartbeatThreads().start (sessionId, baseUrl, delayMs);
+    heartbeatThreads().start (sessionId, baseUrl, hostDescription, delayMs);
 }
 
 void Heartbeat::stopAll()
@@ -112,11 +114,12 @@ int Heartbeat::countRunning()
     return heartbeatThreads().countRunning();
 }
 
-Heartbeat::InstanceReport::InstanceReport (const juce::String& sessionId, const juce::String& baseUrl, int delayMs)
+Heartbeat::InstanceReport::InstanceReport (const juce::String& sessionId, const juce::String& baseUrl,
+                                           const juce::String& hostDescription, int delayMs)
 {
     auto& threads = heartbeatThreads();
     threads.addUser();
-    threads.start (sessionId, baseUrl, delayMs);
+    threads.start (sessionId, baseUrl, hostDescription, delayMs);
 }
 
 Heartbeat::InstanceReport::~InstanceReport()
@@ -134,21 +137,13 @@ juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::Str
     return juce::JSON::toString (juce::var (object), true);
 }
 
-juce::String Heartbeat::describeHost()
-{
-    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
-        return "Unknown DAW";
-
-    const juce::String description = juce::PluginHostType().getHostDescription();
-    return description == "Unknown" ? juce::String ("Unknown DAW") : description;
-}
-
-void Heartbeat::send (const juce::String& sessionId, const juce::String& baseUrl)
+void Heartbeat::send (const juce::String& sessionId, const juce::String& baseUrl,
+                      const juce::String& hostDescription)
 {
     if (baseUrl.isEmpty())
         return;
 
-    const auto body = makeBody (sessionId, describeHost());
+    const auto body = makeBody (sessionId, hostDescription);
     const auto url = ServiceEndpoint::makeUrl (baseUrl, "/api/heartbeat").withPOSTData (body);
     const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inPostData)
                              .withExtraHeaders ("Content-Type: application/json")

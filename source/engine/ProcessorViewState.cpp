@@ -27,9 +27,9 @@ SavedDesign readDesign (const juce::XmlElement& e)
 
 // Each value as the list declares it: written as it stands, read within its
 // limits with the declared default.
-#define NOCTAVELLE_WRITE_VIEW_VALUE(name, type, initial, limits, roll, mirror) \
+#define NOCTAVELLE_WRITE_VIEW_VALUE(name, type, initial, limits) \
     writeStateValue (root, #name, name);
-#define NOCTAVELLE_READ_VIEW_VALUE(name, type, initial, limits, roll, mirror) \
+#define NOCTAVELLE_READ_VIEW_VALUE(name, type, initial, limits) \
     name = readStateValue (root, #name, static_cast<type> (initial), limits);
 
 void ProcessorViewState::writeEditorAttributes (juce::XmlElement& root) const

@@ -29,7 +29,7 @@ struct ProcessorViewState
     double loopEndBeat = -1.0;
     bool loopEndManual = false;
 
-#define NOCTAVELLE_DECLARE_VIEW_VALUE(name, type, initial, limits, roll, mirror) type name = initial;
+#define NOCTAVELLE_DECLARE_VIEW_VALUE(name, type, initial, limits) type name = initial;
     NOCTAVELLE_EDITOR_VALUES (NOCTAVELLE_DECLARE_VIEW_VALUE)
     NOCTAVELLE_UI_VALUES (NOCTAVELLE_DECLARE_VIEW_VALUE)
 #undef NOCTAVELLE_DECLARE_VIEW_VALUE

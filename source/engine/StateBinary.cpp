@@ -3,8 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include "engine/BlockTextWriter.h"
 #include "engine/NotesTextReader.h"
 #include "engine/SafeMarkup.h"
@@ -24,16 +22,26 @@ bool isStateRootTag (const juce::String& tagName) noexcept
 
 void writeStateBinary (const juce::XmlElement& root, juce::MemoryBlock& destData)
 {
-    // The framework's wrapper writes exactly the bytes stored states and
-    // sketch files hold, so it is used as it stands.
-    juce::AudioProcessor::copyXmlToBinary (root, destData);
+    // The bytes of the plug-in framework's own wrapper, which every stored
+    // state and sketch file holds, written here so that the state code needs
+    // nothing of the plug-in framework.
+    {
+        juce::MemoryOutputStream out (destData, false);
+        const char header[headerBytes] = { 'V', 'C', '2', '!', 0, 0, 0, 0 };
+        out.write (header, headerBytes);
+        root.writeTo (out, juce::XmlElement::TextFormat().singleLine());
+        out.writeByte (0);
+    }
+
+    const auto textLength = (juce::uint32) destData.getSize() - headerBytes - 1;
+    static_cast<juce::uint32*> (destData.getData())[1] = juce::ByteOrder::swapIfBigEndian (textLength);
 }
 
 void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& placeholder,
                        const std::function<void (BlockTextWriter&)>& writePlaceholder,
                        std::size_t expectedBytes, juce::MemoryBlock& destData)
 {
-    // The framework writer's form, put together here so that one child can
+    // The same form, put together here so that one child can
     // be written as text: the declaration and one space, the root's start
     // tag with its attributes, each child on the same line, the end tag.
     const auto oneLine = juce::XmlElement::TextFormat().singleLine().withoutHeader();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/NoteData.h"
-#include "pianoroll/input/RollHitTests.h"
-#include "pianoroll/input/RollInputServices.h"
+#include "pianoroll/model/RollHitTests.h"
+#include "pianoroll/model/RollInputServices.h"
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollClock.h"
 #include "pianoroll/model/SteadyRollClock.h"

@@ -12,7 +12,7 @@
 #include "pianoroll/commands/PerformTake.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
 #include "pianoroll/model/TimelineEnd.h"
-#include "platform/HostKeyboard.h"
+#include "gui/platform/HostKeyboard.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 namespace

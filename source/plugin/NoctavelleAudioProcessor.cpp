@@ -7,6 +7,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/Heartbeat.h"
 #include "engine/InstanceRegistry.h"
+#include "plugin/HostDescription.h"
 #include "platform/ServiceEndpoint.h"
 
 NoctavelleAudioProcessor::NoctavelleAudioProcessor()
@@ -20,7 +21,7 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     loadMetronomeClips();
     InstanceRegistry::instance().registerInstance (this);
     heartbeat = std::make_unique<Heartbeat::InstanceReport> (getAppSettings().getSessionId(),
-                                                            ServiceEndpoint::getBaseUrl());
+                                                            ServiceEndpoint::getBaseUrl(), describePluginHost());
 
     // A second instance finds the port taken and runs without the server.
     auditionServer.onNotes = [this] (std::vector<NoteData> notes, const juce::String& name)

@@ -1,6 +1,6 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 
-#include "editor/ThemeManager.h"
+#include "plugin/ThemePersistence.h"
 #include "engine/BlockTextWriter.h"
 #include "engine/NoteEdits.h"
 #include "engine/NoteXml.h"
@@ -45,9 +45,9 @@ const juce::XmlElement* firstChildTaggedIgnoringCase (const juce::XmlElement& ro
 
 // The loop and trigger values as their lists declare them, each where the
 // list says the processor keeps it.
-#define NOCTAVELLE_WRITE_SESSION_VALUE(name, type, initial, limits, member, roll, mirror) \
+#define NOCTAVELLE_WRITE_SESSION_VALUE(name, type, initial, limits, member) \
     writeStateValue (root, #name, static_cast<type> (loadPersisted (member)));
-#define NOCTAVELLE_READ_SESSION_VALUE(name, type, initial, limits, member, roll, mirror) \
+#define NOCTAVELLE_READ_SESSION_VALUE(name, type, initial, limits, member) \
     storePersisted (member, readStateValue (root, #name, static_cast<type> (initial), limits));
 
 //==============================================================================
@@ -89,7 +89,7 @@ std::unique_ptr<juce::XmlElement> NoctavelleAudioProcessor::createStateXml()
     root->createNewChildElement ("Notes"); // written by getStateInformation
 
     writeSessionAttributes (*root);
-    root->addChildElement (getThemeManager().createThemeXml().release());
+    root->addChildElement (getAppThemePersistence().createThemeXml().release());
 
     viewState.writeEditorAttributes (*root);
     writeBuiltInSynthAttributes (*root);
@@ -156,7 +156,7 @@ void NoctavelleAudioProcessor::applyState (StateDocument state)
 
     // The theme table is process-wide: this changes every open editor.
     if (const auto* theme = firstChildTagged (root, "Theme"))
-        getThemeManager().readThemeXml (*theme);
+        getAppThemePersistence().readThemeXml (*theme);
 
     viewState.readEditorAttributes (root);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Heartbeat.h"
+#include "plugin/HostDescription.h"
 #include "engine/ProductVersion.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/LocalHttpServer.h"
@@ -29,7 +30,7 @@ TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)
 
 TEST (Heartbeat, OutsideAHostTheHostIsUnknown)
 {
-    EXPECT_EQ (Heartbeat::describeHost(), "Unknown DAW");
+    EXPECT_EQ (describePluginHost(), "Unknown DAW");
 }
 
 TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
@@ -37,7 +38,7 @@ TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
     LocalHttpServer server;
 
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::start ("session-42", server.getBaseUrl(), 300);
+    Heartbeat::start ("session-42", server.getBaseUrl(), "Bitwig Studio", 300);
 
     ASSERT_TRUE (server.waitForRequests (1, 8000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 290u);
@@ -46,7 +47,7 @@ TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
     EXPECT_EQ (request.method, "POST");
     EXPECT_EQ (request.path, "/api/heartbeat");
     EXPECT_EQ (request.headers["content-type"], "application/json");
-    EXPECT_EQ (request.body, Heartbeat::makeBody ("session-42", "Unknown DAW"));
+    EXPECT_EQ (request.body, Heartbeat::makeBody ("session-42", "Bitwig Studio"));
 
     // No retry, even though nothing more is sent back than a bare answer.
     EXPECT_FALSE (server.waitForRequests (2, 500));
@@ -56,14 +57,14 @@ TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
 TEST (Heartbeat, UnreachableServiceEndsSilently)
 {
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::send ("x", "http://127.0.0.1:9");
+    Heartbeat::send ("x", "http://127.0.0.1:9", "Unknown DAW");
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) Heartbeat::connectionTimeoutMs + 1000);
 }
 
 TEST (Heartbeat, StoppingEndsWaitingReportsAtOnce)
 {
     LocalHttpServer server;
-    Heartbeat::start ("never", server.getBaseUrl(), 60000);
+    Heartbeat::start ("never", server.getBaseUrl(), "Unknown DAW", 60000);
 
     const auto started = juce::Time::getMillisecondCounter();
     Heartbeat::stopAll();
@@ -74,8 +75,8 @@ TEST (Heartbeat, StoppingEndsWaitingReportsAtOnce)
 TEST (Heartbeat, NoServiceNoRequest)
 {
     LocalHttpServer server;
-    Heartbeat::start ("nothing", "", 10);
-    Heartbeat::send ("nothing", "");
+    Heartbeat::start ("nothing", "", "Unknown DAW", 10);
+    Heartbeat::send ("nothing", "", "Unknown DAW");
     EXPECT_FALSE (server.waitForRequests (1, 300));
 }
 
@@ -155,7 +156,7 @@ TEST (HeartbeatLifetime, TheLastProcessorToGoWaitsForAReportInFlight)
     SlowHttpServer slow (holdMs);
 
     auto processor = std::make_unique<NoctavelleAudioProcessor>();
-    Heartbeat::start ("in-flight", slow.getBaseUrl(), 0);
+    Heartbeat::start ("in-flight", slow.getBaseUrl(), "Unknown DAW", 0);
     ASSERT_TRUE (slow.waitForRequest (5000));
 
     // The report is being sent: the processor's destruction joins it instead

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/BlockTextWriter.h"
 #include "engine/StateBinary.h"
 #include "engine/StateValues.h"
 
@@ -20,6 +26,43 @@ juce::MemoryBlock wrapText (const juce::String& text, std::uint32_t lengthField)
 juce::MemoryBlock wrapText (const juce::String& text)
 {
     return wrapText (text, static_cast<std::uint32_t> (text.getNumBytesAsUTF8()));
+}
+
+std::string bytesOf (const juce::MemoryBlock& block)
+{
+    return { static_cast<const char*> (block.getData()), block.getSize() };
+}
+
+// Documents the plug-in framework's wrapper has written into stored states:
+// an empty root, escapes and characters beyond ASCII in attributes and text,
+// deep nesting and a sketch-sized list of children.
+std::vector<std::unique_ptr<juce::XmlElement>> sampleDocuments()
+{
+    std::vector<std::unique_ptr<juce::XmlElement>> documents;
+    documents.push_back (std::make_unique<juce::XmlElement> (stateRootTag));
+
+    auto escapes = std::make_unique<juce::XmlElement> (stateRootTag);
+    escapes->setAttribute ("name", juce::String (juce::CharPointer_UTF8 ("\"a\" & 'b'\n\t\xe2\x99\xaa \xf0\x9f\x8e\xb9")));
+    escapes->createNewChildElement ("Text")->addTextElement ("x < y\r\n]]> \xc3\xa9");
+    documents.push_back (std::move (escapes));
+
+    auto nested = std::make_unique<juce::XmlElement> (stateRootTag);
+    auto* parent = nested.get();
+    for (int depth = 0; depth < 40; ++depth)
+        parent = parent->createNewChildElement ("Level" + juce::String (depth));
+    parent->setAttribute ("deepest", 1.5);
+    documents.push_back (std::move (nested));
+
+    auto large = std::make_unique<juce::XmlElement> (stateRootTag);
+    auto* notes = large->createNewChildElement ("Notes");
+    for (int i = 0; i < 20000; ++i)
+    {
+        auto* note = notes->createNewChildElement ("N");
+        note->setAttribute ("id", i);
+        note->setAttribute ("start", i * 0.25);
+    }
+    documents.push_back (std::move (large));
+    return documents;
 }
 
 std::unique_ptr<juce::XmlElement> read (const juce::MemoryBlock& block)
@@ -55,6 +98,33 @@ TEST (StateBinary, WrapperBytesAreExact)
     const auto back = read (bytes);
     ASSERT_NE (back, nullptr);
     EXPECT_EQ (back->getStringAttribute ("name"), root.getStringAttribute ("name"));
+}
+
+// Stored states were written by the plug-in framework; ours must be the same
+// bytes, or every saved state would change on its next save.
+TEST (StateBinary, WritesTheFrameworkWrappersBytes)
+{
+    for (const auto& document : sampleDocuments())
+    {
+        juce::MemoryBlock framework, ours;
+        juce::AudioProcessor::copyXmlToBinary (*document, framework);
+        ours.append ("old contents that must go", 25);
+        writeStateBinary (*document, ours);
+        EXPECT_EQ (bytesOf (ours), bytesOf (framework)) << document->getNumChildElements();
+
+        // The writer that streams one child as text gives the same bytes.
+        if (auto* first = document->getFirstChildElement())
+        {
+            juce::MemoryBlock streamed;
+            const auto oneLine = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+            writeStateBinary (*document, *first, [first, &oneLine] (BlockTextWriter& out)
+            {
+                const auto text = first->toString (oneLine);
+                out.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            }, 0, streamed);
+            EXPECT_EQ (bytesOf (streamed), bytesOf (framework));
+        }
+    }
 }
 
 TEST (StateBinary, ReadsOnlyWrappedDocumentsWithOurRoot)

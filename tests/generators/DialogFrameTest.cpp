@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generators/dialogs/DialogFrame.h"
+#include "gui/generators/DialogFrame.h"
 
 TEST (DialogFrame, DurationReadOutAcrossItsThresholds)
 {

@@ -7,8 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
-#include "generators/dialogs/ArpDialog.h"
-#include "generators/dialogs/UnisonDialog.h"
+#include "gui/generators/ArpDialog.h"
+#include "gui/generators/UnisonDialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"

@@ -7,7 +7,7 @@
 
 #include "engine/ChopSlicing.h"
 #include "engine/NoteStore.h"
-#include "generators/dialogs/ChopDialog.h"
+#include "gui/generators/ChopDialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"

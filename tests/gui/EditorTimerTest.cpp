@@ -5,7 +5,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "editor/PolyphonyWatch.h"
 #include "gui/WaitFor.h"
-#include "platform/HostKeyboard.h"
+#include "gui/platform/HostKeyboard.h"
 #include "platform/UserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"

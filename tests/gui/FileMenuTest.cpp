@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
-#include "files/actions/FileChoosers.h"
+#include "gui/files/FileChoosers.h"
 #include "gui/DesktopMouse.h"
 #include "gui/WaitFor.h"
 #include "platform/UserFolders.h"

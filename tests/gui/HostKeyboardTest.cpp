@@ -5,7 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include "platform/X11HostKeyboard.h"
+#include "gui/platform/X11HostKeyboard.h"
 
 // A stand-in host: a top-level X window of ours with the editor's window
 // embedded two levels below it, as a host embeds a plug-in's view.

@@ -9,8 +9,8 @@
 #include "gui/RepaintCounter.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
-#include "instruments/panels/InstrumentGraphs.h"
-#include "instruments/panels/SynthDisplays.h"
+#include "gui/instruments/InstrumentGraphs.h"
+#include "gui/instruments/SynthDisplays.h"
 #include "settings/AppSettings.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
-#include "generators/dialogs/LFODialog.h"
+#include "gui/generators/LFODialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 

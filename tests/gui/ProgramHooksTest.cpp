@@ -4,7 +4,7 @@
 
 #include "engine/NoteStore.h"
 #include "files/AudioScanner.h"
-#include "generators/dialogs/LFODialog.h"
+#include "gui/generators/LFODialog.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/OpenMenus.h"
 #include "pianoroll/RollTypes.h"

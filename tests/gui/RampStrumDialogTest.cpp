@@ -6,11 +6,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
-#include "generators/dialogs/PitchPointSliderLookAndFeel.h"
-#include "generators/dialogs/RampDialog.h"
-#include "generators/dialogs/SimplifyDialog.h"
-#include "generators/dialogs/StrumDialog.h"
-#include "generators/dialogs/UnisonDialog.h"
+#include "gui/generators/PitchPointSliderLookAndFeel.h"
+#include "gui/generators/RampDialog.h"
+#include "gui/generators/SimplifyDialog.h"
+#include "gui/generators/StrumDialog.h"
+#include "gui/generators/UnisonDialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"

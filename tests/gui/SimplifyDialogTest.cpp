@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "generators/dialogs/SimplifyDialog.h"
+#include "gui/generators/SimplifyDialog.h"
 #include "gui/RollMouse.h"
 #include "gui/WaitFor.h"
 #include "pianoroll/PianoRollEditor.h"

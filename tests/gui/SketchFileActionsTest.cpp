@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "plugin/NoctavelleAudioProcessor.h"
-#include "files/actions/SketchFileActions.h"
+#include "gui/files/SketchFileActions.h"
 #include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
 #include "support/TestEnvironment.h"

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
-#include "generators/dialogs/TuneDialog.h"
+#include "gui/generators/TuneDialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"

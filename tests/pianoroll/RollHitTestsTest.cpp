@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pianoroll/RollTestSketch.h"
-#include "pianoroll/input/RollHitTests.h"
+#include "pianoroll/model/RollHitTests.h"
 #include "pianoroll/model/RollModel.h"
 
 namespace

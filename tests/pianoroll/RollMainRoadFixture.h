@@ -5,7 +5,7 @@
 
 #include "engine/NoteStore.h"
 #include "pianoroll/RollTypes.h"
-#include "pianoroll/input/RollInputServices.h"
+#include "pianoroll/model/RollInputServices.h"
 #include "pianoroll/input/RollPressOrder.h"
 #include "pianoroll/input/RollPreview.h"
 #include "pianoroll/model/RollModel.h"

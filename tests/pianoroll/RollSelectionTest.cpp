@@ -6,7 +6,7 @@
 #include "pianoroll/commands/CutNotes.h"
 #include "pianoroll/commands/InsertPitchPoint.h"
 #include "pianoroll/RollTestSketch.h"
-#include "pianoroll/input/RollHitTests.h"
+#include "pianoroll/model/RollHitTests.h"
 #include "pianoroll/model/RollModel.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/HostKeyboard.h"
+#include "gui/platform/HostKeyboard.h"
 
 // Stands in for the platform's keyboard while installed: the test says
 // whether Space is held and counts the Spaces posted to the host.

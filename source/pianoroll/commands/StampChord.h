@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "generators/ChordStamp.h"
+#include "pianoroll/model/RollStampChord.h"
 
 class NoteStore;
 class RollGeometry;
 struct RollModel;
-
-// The stamp chord the roll's settings give for a root, start and length,
-// with the roll's scale lock applied.
-std::vector<StampNote> stampChordFor (const RollModel& model, int root, double start, double length);
 
 // The stamp's length for a release at x: from the press beat to the grid
 // line under x (never before beat 0); a drag shorter than 0.2 beat, or one

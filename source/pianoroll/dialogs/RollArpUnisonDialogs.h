@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/NoteData.h"
-#include "generators/dialogs/ArpDialog.h"
-#include "generators/dialogs/UnisonDialog.h"
+#include "gui/generators/ArpDialog.h"
+#include "gui/generators/UnisonDialog.h"
 #include "pianoroll/dialogs/RollGeneratorPreview.h"
 
 class PianoRollEditor;

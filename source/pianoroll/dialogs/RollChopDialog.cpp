@@ -5,7 +5,7 @@
 
 #include "engine/NoteStore.h"
 #include "generators/QuickChop.h"
-#include "generators/dialogs/ChopDialog.h"
+#include "gui/generators/ChopDialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/BakeChopItem.h"

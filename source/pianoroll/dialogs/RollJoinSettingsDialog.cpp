@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generators/dialogs/JoinSettingsDialog.h"
+#include "gui/generators/JoinSettingsDialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/MergeSelectedNotes.h"

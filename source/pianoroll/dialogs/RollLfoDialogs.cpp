@@ -6,7 +6,7 @@
 #include "engine/CurveEvaluation.h"
 #include "engine/NoteStore.h"
 #include "generators/LfoRenderer.h"
-#include "generators/dialogs/LFODialog.h"
+#include "gui/generators/LFODialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/LfoItemCommands.h"

@@ -5,7 +5,7 @@
 #include "engine/CurveEvaluation.h"
 #include "engine/NoteStore.h"
 #include "generators/RampPlacement.h"
-#include "generators/dialogs/RampDialog.h"
+#include "gui/generators/RampDialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickRamp.h"

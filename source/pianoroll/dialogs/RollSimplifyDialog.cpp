@@ -4,7 +4,7 @@
 
 #include "engine/NoteStore.h"
 #include "generators/CurveSimplification.h"
-#include "generators/dialogs/SimplifyDialog.h"
+#include "gui/generators/SimplifyDialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/NoteStore.h"
 #include "generators/StrumTimings.h"
-#include "generators/dialogs/StrumDialog.h"
+#include "gui/generators/StrumDialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickStrum.h"

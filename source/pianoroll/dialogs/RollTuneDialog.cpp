@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/NoteStore.h"
-#include "generators/dialogs/TuneDialog.h"
+#include "gui/generators/TuneDialog.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/TuneNotes.h"

@@ -4,7 +4,7 @@
 
 #include "engine/NoteStore.h"
 #include "pianoroll/RollTypes.h"
-#include "pianoroll/commands/CommitBrushStroke.h"
+#include "pianoroll/input/CommitBrushStroke.h"
 #include "pianoroll/input/BoxSelectGesture.h"
 #include "pianoroll/input/RollEditHelpers.h"
 #include "pianoroll/input/RollPreview.h"

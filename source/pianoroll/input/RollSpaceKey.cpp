@@ -5,7 +5,7 @@
 
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
-#include "platform/HostKeyboard.h"
+#include "gui/platform/HostKeyboard.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 

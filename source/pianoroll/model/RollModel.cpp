@@ -1,12 +1,13 @@
 #include "pianoroll/model/RollModel.h"
 
-#include "engine/PersistedViewValues.h"
+#include "pianoroll/model/RollPersistedValues.h"
 
 RollModel::RollModel()
 {
-#define NOCTAVELLE_START_AT_DEFAULT(name, type, initial, limits, roll, mirror) roll = static_cast<type> (initial);
-#define NOCTAVELLE_START_SESSION_VALUE_AT_DEFAULT(name, type, initial, limits, member, roll, mirror) \
-    NOCTAVELLE_START_AT_DEFAULT (name, type, initial, limits, roll, mirror)
+#define NOCTAVELLE_START_AT_DEFAULT(name, type, initial, limits) \
+    rollPersisted::name (*this) = static_cast<type> (initial);
+#define NOCTAVELLE_START_SESSION_VALUE_AT_DEFAULT(name, type, initial, limits, member) \
+    NOCTAVELLE_START_AT_DEFAULT (name, type, initial, limits)
     NOCTAVELLE_LOOP_VALUES (NOCTAVELLE_START_SESSION_VALUE_AT_DEFAULT)
     NOCTAVELLE_TRIGGER_VALUES (NOCTAVELLE_START_SESSION_VALUE_AT_DEFAULT)
     NOCTAVELLE_EDITOR_VALUES (NOCTAVELLE_START_AT_DEFAULT)

@@ -6,7 +6,7 @@
 #include "editor/Fonts.h"
 #include "generators/ChordShapes.h"
 #include "pianoroll/RollTypes.h"
-#include "pianoroll/commands/StampChord.h"
+#include "pianoroll/model/RollStampChord.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/view/RollColours.h"
 

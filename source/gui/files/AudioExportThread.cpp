@@ -1,0 +1,40 @@
+#include "gui/files/AudioExportThread.h"
+
+#include "plugin/OfflineAudioExport.h"
+
+namespace
+{
+// The render checks for a stop after every block, so it ends long before
+// this; the framework would kill the thread after it.
+constexpr int stopTimeoutMs = 30000;
+} // namespace
+
+AudioExportThread::AudioExportThread (OfflineAudioExport& e, juce::File file, std::vector<NoteData> n,
+                                      OfflineRenderSettings s, Completion completion, juce::Component* centreAround)
+    : juce::ThreadWithProgressWindow ("Export Audio", true, true, stopTimeoutMs, {}, centreAround),
+      exporter (e), target (std::move (file)), notes (std::move (n)), settings (s), onComplete (std::move (completion))
+{
+    setStatusMessage ("Rendering audio...");
+    forwarder.startTimer (50);
+}
+
+AudioExportThread::~AudioExportThread()
+{
+    forwarder.stopTimer();
+    stopThread (stopTimeoutMs);
+}
+
+void AudioExportThread::run()
+{
+    rendered.store (exporter.render (target, notes, settings, [this] (double fraction) {
+        done.store (fraction);
+        return ! threadShouldExit();
+    }));
+}
+
+void AudioExportThread::threadComplete (bool userPressedCancel)
+{
+    forwarder.stopTimer();
+    if (onComplete)
+        onComplete (rendered.load() && ! userPressedCancel, userPressedCancel);
+}

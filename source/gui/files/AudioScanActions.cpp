@@ -1,0 +1,71 @@
+#include "gui/files/AudioScanActions.h"
+
+#include "platform/UserFolders.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+
+AudioScanActions::AudioScanActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
+    : processor (p), parent (&parentComponent)
+{
+}
+
+AudioScanActions::~AudioScanActions() = default;
+
+void AudioScanActions::showImportAudioChooser()
+{
+    // The chooser lives as long as its pending answer, outside the editor's
+    // chooser slots.
+    auto chooser = std::make_shared<juce::FileChooser> ("Import Audio for Scan", getUserFolders().getMusicFolder(),
+                                                        AudioScanner::filePatterns, true);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [weak = juce::WeakReference<AudioScanActions> (this), chooser] (const juce::FileChooser& fc) {
+                              if (auto* self = weak.get())
+                                  self->promptScan (fc.getResult());
+                          });
+}
+
+void AudioScanActions::promptScan (const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || file.isDirectory())
+        return;
+
+    const double tempo = processor.transport.hostBpm.load();
+    const double bpm = tempo > 0.0 ? tempo : 120.0;
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::InfoIcon)
+                             .withTitle ("Scan Audio")
+                             .withMessage ("This will analyze the audio file and visually map its frequencies onto the "
+                                           "piano roll as a spectrogram overlay.\n\nThe scan may take a moment and "
+                                           "could cause brief lag while processing.\n\nFile: "
+                                           + file.getFileName())
+                             .withAssociatedComponent (parent.getComponent())
+                             .withButton ("Scan")
+                             .withButton ("Cancel");
+    juce::AlertWindow::showAsync (options, [weak = juce::WeakReference<AudioScanActions> (this), file, bpm] (int result) {
+        if (auto* self = weak.get())
+            self->scanAudioPromptResult (result, file, bpm);
+    });
+}
+
+void AudioScanActions::scanAudioPromptResult (int result, const juce::File& file, double bpm)
+{
+    if (result != 1)
+        return;
+
+    processor.audioScanner.startScan (file.getFullPathName(), bpm, 0.0);
+    if (onScanStarted)
+        onScanStarted();
+    if (parent != nullptr)
+        parent->repaint();
+}
+
+bool AudioScanActions::hasScan() const
+{
+    return processor.audioScanner.hasScan();
+}
+
+void AudioScanActions::clearScan()
+{
+    processor.audioScanner.clear();
+    if (parent != nullptr)
+        parent->repaint();
+}

@@ -1,0 +1,151 @@
+#include "gui/files/NotesFileActions.h"
+
+#include "engine/NoteEdits.h"
+#include "engine/NoteXml.h"
+#include "engine/StateBinary.h"
+#include "files/MpeNotesFile.h"
+#include "files/NotesFileReader.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+
+namespace
+{
+const char* const notesPatterns = "*.mid;*.midi;*.mpe";
+
+constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+} // namespace
+
+NotesFileActions::NotesFileActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
+    : processor (p), parent (&parentComponent)
+{
+}
+
+NotesFileActions::~NotesFileActions() = default;
+
+// Answers arrive later; by then the editor or these actions may be gone.
+template <typename Action>
+auto NotesFileActions::guarded (Action action)
+{
+    return [weak = juce::WeakReference<NotesFileActions> (this), owner = parent, action] (const juce::FileChooser& fc)
+    {
+        if (auto* self = weak.get(); self != nullptr && owner != nullptr)
+            action (*self, fc.getResult());
+    };
+}
+
+void NotesFileActions::showImportChooser()
+{
+    openChooser = std::make_unique<juce::FileChooser> ("Import MIDI / MPE File", juce::File(), notesPatterns, true);
+    openChooser->launchAsync (openFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.importNotesFile (f); }));
+}
+
+void NotesFileActions::showMergeChooser()
+{
+    openChooser = std::make_unique<juce::FileChooser> ("Merge MIDI / MPE File", juce::File(), notesPatterns, true);
+    openChooser->launchAsync (openFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.mergeNotesFile (f); }));
+}
+
+void NotesFileActions::showExportMpeChooser()
+{
+    saveChooser = std::make_unique<juce::FileChooser> (exportMpeTitle, juce::File(), "*.mpe", true);
+    saveChooser->launchAsync (saveFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.exportMpeFile (f); }));
+}
+
+void NotesFileActions::importNotesFile (const juce::File& chosen)
+{
+    takeNotesFrom (chosen, true);
+}
+
+void NotesFileActions::mergeNotesFile (const juce::File& chosen)
+{
+    takeNotesFrom (chosen, false);
+}
+
+void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace)
+{
+    if (chosen.getFullPathName().isEmpty() || ! chosen.existsAsFile())
+        return;
+
+    const auto title = replace ? importTitle : mergeTitle;
+    auto notes = NotesFileReader::readNotesFile (chosen);
+    if (notes.empty())
+    {
+        showBox (juce::MessageBoxIconType::InfoIcon, title, "No notes found in: " + chosen.getFileName());
+        return;
+    }
+
+    // A merge must not take the sketch past what a saved sketch may hold:
+    // it could not be opened again.
+    const auto kept = replace ? 0 : processor.noteStore.shareNotes().size();
+    if (kept + notes.size() > (size_t) maxSketchNotes)
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, title,
+                 "Too many notes to merge from: " + chosen.getFileName());
+        return;
+    }
+
+    if (! fitsSavedState (notes, replace))
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, title,
+                 "Too much to " + juce::String (replace ? "import" : "merge") + " from: " + chosen.getFileName()
+                     + "\nThe sketch could not be saved and opened again.");
+        return;
+    }
+
+    {
+        NoteStore::Transaction edit (processor.noteStore);
+        if (replace)
+            edit.clear();
+        for (auto& note : notes)
+            edit.addNote (std::move (note));
+    }
+
+    if (parent != nullptr)
+        parent->repaint();
+}
+
+bool NotesFileActions::fitsSavedState (std::vector<NoteData>& notes, bool replace)
+{
+    // Counted as the store will hold them: with their empty lanes filled.
+    for (auto& note : notes)
+        giveEmptyLanesDefaults (note);
+
+    std::size_t bytes = notesTextBytes (notes);
+    if (! replace)
+    {
+        const auto kept = processor.noteStore.shareNotes();
+        std::vector<const NoteData*> refs;
+        refs.reserve (kept.size());
+        for (const auto& note : kept)
+            refs.push_back (note.get());
+        bytes += notesTextBytes (refs);
+    }
+    return bytes <= maxStateNotesBytes;
+}
+
+void NotesFileActions::exportMpeFile (const juce::File& chosen)
+{
+    if (chosen.getFullPathName().isEmpty())
+        return;
+
+    const auto target = chosen.hasFileExtension (".mpe") ? chosen : chosen.withFileExtension ("mpe");
+    MpeNotesFile::LoopValues loop;
+    loop.loopEndBeat = processor.viewState.loopEndBeat;
+    loop.loopEndManual = processor.viewState.loopEndManual;
+    loop.loopCount = processor.transport.loopCount.load();
+
+    if (! MpeNotesFile::writeFile (target, processor.noteStore.copyNotes(), loop))
+        showBox (juce::MessageBoxIconType::WarningIcon, exportMpeTitle,
+                 "Failed to write file:\n" + target.getFullPathName());
+}
+
+void NotesFileActions::showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (icon)
+                             .withTitle (title)
+                             .withMessage (message)
+                             .withAssociatedComponent (parent.getComponent())
+                             .withButton (TRANS ("OK"));
+    juce::AlertWindow::showAsync (options, nullptr);
+}

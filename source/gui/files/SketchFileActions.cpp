@@ -1,0 +1,202 @@
+#include "gui/files/SketchFileActions.h"
+
+#include "gui/files/FileChoosers.h"
+
+#include <limits>
+#include <optional>
+
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "engine/StateBinary.h"
+#include "files/MidiExport.h"
+#include "platform/UserFolders.h"
+
+namespace
+{
+const char* const openSketchTitle = "Open Sketch";
+const char* const saveSketchTitle = "Save Sketch";
+const char* const exportMidiTitle = "Export MIDI";
+const char* const sketchPattern = "*.nv";
+
+constexpr int openFlags = openFileFlags;
+constexpr int saveFlags = saveFileFlags;
+
+// Sketches start in the Documents folder, or where the platform likes when
+// there is none.
+juce::File documentsFolder()
+{
+    const auto folder = getUserFolders().getDocumentsFolder();
+    return folder.isDirectory() ? folder : juce::File();
+}
+
+juce::MessageBoxOptions warning (const juce::String& title, const juce::String& message, juce::Component* parent)
+{
+    return juce::MessageBoxOptions()
+        .withIconType (juce::MessageBoxIconType::WarningIcon)
+        .withTitle (title)
+        .withMessage (message)
+        .withAssociatedComponent (parent);
+}
+} // namespace
+
+SketchFileActions::SketchFileActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
+    : processor (p), parent (&parentComponent)
+{
+}
+
+SketchFileActions::~SketchFileActions() = default;
+
+//==============================================================================
+// Answers arrive later, on the message thread; by then the editor or these
+// actions may be gone, so every callback checks both before it acts.
+template <typename Action>
+auto SketchFileActions::guarded (Action action)
+{
+    return [weak = juce::WeakReference<SketchFileActions> (this), owner = parent, action] (const auto& answer)
+    {
+        if (auto* self = weak.get(); self != nullptr && owner != nullptr)
+            action (*self, answer);
+    };
+}
+
+void SketchFileActions::showOpenSketchChooser()
+{
+    openChooser = makeFileChooser (openSketchTitle, documentsFolder(), sketchPattern);
+    openChooser->launchAsync (openFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.openSketch (fc.getResult()); }));
+}
+
+void SketchFileActions::showSaveSketchChooser()
+{
+    saveChooser = makeFileChooser (saveSketchTitle, documentsFolder(), sketchPattern);
+    saveChooser->launchAsync (saveFlags | juce::FileBrowserComponent::warnAboutOverwriting,
+                              guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (fc.getResult()); }));
+}
+
+void SketchFileActions::confirmNewWorkspace()
+{
+    const auto options = warning ("New Workspace",
+                                  "Are you sure you want to start a new workspace?\n\n"
+                                  "This will clear all notes, pitch curves, and automation.\n"
+                                  "This action cannot be undone.",
+                                  parent.getComponent())
+                             .withButton ("New Workspace")
+                             .withButton ("Cancel");
+
+    // Two buttons: the first answers 1, the second (and Escape) 0.
+    juce::AlertWindow::showAsync (options, std::function<void (int)> (guarded ([] (SketchFileActions& self, int result) {
+                                      self.clearWorkspace (result);
+                                  })));
+}
+
+void SketchFileActions::showExportMidiChooser()
+{
+    saveChooser = makeExportMidiChooser ({});
+    saveChooser->launchAsync (saveFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.exportMidiFile (fc.getResult()); }));
+}
+
+//==============================================================================
+void SketchFileActions::openSketch (const juce::File& chosen)
+{
+    if (chosen.getFullPathName().isEmpty() || ! chosen.existsAsFile())
+        return;
+
+    // Read whole before anything changes, so that a file of another kind is
+    // reported and leaves neither an undo step nor a changed sketch behind.
+    juce::MemoryBlock data;
+    std::optional<StateDocument> state;
+    if (chosen.loadFileAsData (data) && data.getSize() <= (size_t) std::numeric_limits<int>::max())
+        state = readStateBinary (data.getData(), (int) data.getSize());
+    if (! state)
+    {
+        showFailure (openSketchTitle, "Failed to read file:\n" + chosen.getFullPathName());
+        return;
+    }
+
+    processor.noteStore.pushUndo();
+    processor.applyState (std::move (*state));
+
+    if (parent != nullptr)
+        parent->repaint();
+}
+
+void SketchFileActions::saveSketch (const juce::File& chosen)
+{
+    if (chosen.getFullPathName().isEmpty())
+        return;
+
+    // The chooser asked about the name as typed; a different file that the
+    // extension rule lands on has not been asked about yet.
+    const auto file = withExtension (chosen, sketchExtension);
+    if (file != chosen && file.exists())
+        confirmReplace (file);
+    else
+        writeSketch (file);
+}
+
+void SketchFileActions::clearWorkspace (int result)
+{
+    if (result != 1)
+        return;
+
+    NoteStore::Transaction edit (processor.noteStore);
+    edit.clear();
+
+    if (parent != nullptr)
+        parent->repaint();
+}
+
+void SketchFileActions::exportMidiFile (const juce::File& chosen)
+{
+    if (chosen.getFullPathName().isEmpty())
+        return;
+
+    const auto target = withExtension (chosen, midiExtension);
+    const auto exported = exportMidiToTempFile (processor.noteStore.copyNotes(), processor.output.midiOutputMode.load(),
+                                                processor.output.monoBendRange.load());
+
+    // An empty sketch has nothing to save and leaves the target alone.
+    if (exported.getFullPathName().isEmpty())
+        return;
+
+    // The copy replaces the target in one step, so a failure keeps the old file.
+    if (! saveExportCopy (exported, target))
+        showFailure (exportMidiTitle, "Failed to save MIDI file to:\n" + target.getFullPathName());
+}
+
+//==============================================================================
+void SketchFileActions::writeSketch (const juce::File& file)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    // Written beside the target and moved over it: a failed write leaves an
+    // existing sketch as it was.
+    if (! file.replaceWithData (state.getData(), state.getSize()))
+        showFailure (saveSketchTitle, "Failed to save sketch to:\n" + file.getFullPathName());
+}
+
+void SketchFileActions::confirmReplace (const juce::File& file)
+{
+    const auto options = warning (saveSketchTitle,
+                                  "\"" + file.getFileName() + "\" already exists in\n"
+                                      + file.getParentDirectory().getFullPathName()
+                                      + "\n\nDo you want to replace it?",
+                                  parent.getComponent())
+                             .withButton ("Replace")
+                             .withButton ("Cancel");
+
+    juce::AlertWindow::showAsync (options, std::function<void (int)> (guarded ([file] (SketchFileActions& self, int result) {
+                                      if (result == 1)
+                                          self.writeSketch (file);
+                                  })));
+}
+
+void SketchFileActions::showFailure (const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showAsync (warning (title, message, parent.getComponent()).withButton (TRANS ("OK")),
+                                  nullptr);
+}
+
+juce::File SketchFileActions::withExtension (const juce::File& chosen, const char* extension)
+{
+    return chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
+}

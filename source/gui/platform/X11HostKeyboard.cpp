@@ -1,0 +1,121 @@
+#include "gui/platform/X11HostKeyboard.h"
+
+#include <atomic>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace
+{
+Window findTopLevel (Display* display, Window window)
+{
+    for (;;)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return window;
+        if (children != nullptr)
+            XFree (children);
+        if (parent == 0 || parent == root)
+            return window;
+
+        window = parent;
+    }
+}
+
+void sendKey (Display* display, Window target, int type, unsigned int keycode)
+{
+    XEvent event {};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = target;
+    event.xkey.root = DefaultRootWindow (display);
+    event.xkey.subwindow = None;
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = keycode;
+    XSendEvent (display, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+std::mutex overrideMutex;
+std::shared_ptr<HostKeyboard> overrideKeyboard;
+std::atomic<bool> hasOverride { false };
+} // namespace
+
+X11HostKeyboard::~X11HostKeyboard()
+{
+    if (display != nullptr)
+        XCloseDisplay (static_cast<Display*> (display));
+}
+
+void* X11HostKeyboard::openDisplay()
+{
+    if (display == nullptr && ! openFailed)
+    {
+        display = XOpenDisplay (nullptr);
+        openFailed = (display == nullptr);
+    }
+    return display;
+}
+
+void X11HostKeyboard::postSpaceToHost (juce::Component& editor)
+{
+    if (juce::JUCEApplicationBase::isStandaloneApp())
+        return;
+
+    if (auto* peer = editor.getPeer())
+        postSpaceToTopLevelOf ((unsigned long) reinterpret_cast<juce::pointer_sized_uint> (peer->getNativeHandle()));
+}
+
+bool X11HostKeyboard::postSpaceToTopLevelOf (unsigned long window)
+{
+    std::lock_guard<std::mutex> lock (displayMutex);
+    auto* d = static_cast<Display*> (openDisplay());
+    if (d == nullptr || window == 0)
+        return false;
+
+    const auto keycode = XKeysymToKeycode (d, XK_space);
+    const auto target = findTopLevel (d, (Window) window);
+    sendKey (d, target, KeyPress, keycode);
+    sendKey (d, target, KeyRelease, keycode);
+    XFlush (d);
+    return true;
+}
+
+bool X11HostKeyboard::isSpaceKeyDown()
+{
+    std::lock_guard<std::mutex> lock (displayMutex);
+    auto* d = static_cast<Display*> (openDisplay());
+    if (d == nullptr)
+        return false;
+
+    char keys[32] = {};
+    XQueryKeymap (d, keys);
+    const auto keycode = XKeysymToKeycode (d, XK_space);
+    return (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
+}
+
+HostKeyboard& getHostKeyboard()
+{
+    if (hasOverride.load (std::memory_order_acquire))
+    {
+        std::lock_guard<std::mutex> lock (overrideMutex);
+        if (overrideKeyboard != nullptr)
+            return *overrideKeyboard;
+    }
+
+    static X11HostKeyboard keyboard;
+    return keyboard;
+}
+
+void setHostKeyboardOverride (std::shared_ptr<HostKeyboard> keyboard)
+{
+    std::lock_guard<std::mutex> lock (overrideMutex);
+    overrideKeyboard = std::move (keyboard);
+    hasOverride.store (overrideKeyboard != nullptr, std::memory_order_release);
+}

@@ -1,0 +1,20 @@
+#include "pianoroll/input/CommitBrushStroke.h"
+
+#include "engine/NoteStore.h"
+#include "pianoroll/input/RollEditHelpers.h"
+
+void commitBrushStroke (RollEditContext& context)
+{
+    auto& samples = context.model.brush.samples;
+    if (samples.size() >= 2)
+    {
+        const auto note = fitBrushStroke (samples, [&context] (double beat) { return snapBeat (context, beat); });
+        const auto id = context.store.createNote (note.noteNumber, note.start, note.length);
+        context.store.setPitchPoints (id, note.points);
+        auto& selection = context.model.selection;
+        selection.selectedNotes = { id };
+        selection.focusNoteId = id;
+    }
+    samples.clear();
+    refreshNotes (context);
+}
