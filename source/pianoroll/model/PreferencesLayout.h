@@ -28,6 +28,8 @@ struct PreferencesLayout
     juce::Rectangle<float> windUpHit (int i) const { return windUpButton (i).withY (y0 + 311.0f); }
     float sliderTop() const { return y0 + 368.0f; }
     juce::Rectangle<float> trackpadSlider() const { return { left() - 8.0f, sliderTop() - 2.0f, 340.0f, 20.0f }; }
+    // Everything the slider draws: its readout above, the knob, the end labels below.
+    juce::Rectangle<float> trackpadSliderArea() const { return { left() - 10.0f, sliderTop() - 20.0f, contentWidth + 20.0f, 54.0f }; }
     float checkRowY (int row) const { return y0 + 404.0f + 42.0f * (float) row; }
     juce::Rectangle<float> checkRow (int row) const { return { left(), checkRowY (row), contentWidth, 17.0f }; }
 
