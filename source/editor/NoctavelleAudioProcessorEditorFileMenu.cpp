@@ -28,7 +28,23 @@ void NoctavelleAudioProcessorEditor::showFileMenu()
                                     });
 }
 
-// The oscilloscope, the routing and MPE-recording dialogs and the Design, Preferences and Camera panels arrive with their own parts of the
+namespace
+{
+// "Help..." opens the command reference afresh, also over an open one.
+void openHelpOverlay (PianoRollEditor& roll)
+{
+    auto& help = roll.model.helpKeys;
+    help.searchText = {};
+    help.tab = 0;
+    help.scroll = 0.0f;
+    help.editorOpen = help.captureActive = false;
+    help.statusText = {};
+    roll.model.panels.helpOpen = overlayPainters::help;
+    roll.repaint();
+}
+} // namespace
+
+// The oscilloscope, the routing and MPE-recording dialogs and the Design and Camera panels arrive with their own parts of the
 // program; their items are listed already and do nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
@@ -45,8 +61,9 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
         case clearScanItem:     audioScan.clearScan(); pianoRoll.repaint(); break;
         case importImageItem:   launchImportImageChooser(); break;
         case clearImageItem:    clearImageOverlay(); break;
-        case helpItem:
-            pianoRoll.model.panels.helpOpen = overlayPainters::help;
+        case helpItem:          openHelpOverlay (pianoRoll); break;
+        case preferencesItem:
+            pianoRoll.model.panels.preferencesOpen = true;
             pianoRoll.repaint();
             break;
         default:

@@ -70,17 +70,17 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     keyActions.mergeSelectedNotes = [this] { mergeSelectedNotes (*noteStore, model.selection, joinSettingsOf (*this)); };
     keyActions.joinNotesAtPoints = [this] { joinNotesAtPoints (*noteStore, model.selection); };
 
-    // The quick-start overlay animates, so only an open one needs ticks; the
-    // other users start the timer when they arm something.
+    // The card is still: open, it needs no ticks of the roll's timer.
     model.panels.quickStartOpen = overlayPainters::quickStart && getAppSettings().getShowQuickStartOnOpen();
-    if (model.panels.quickStartOpen)
-        startTimer (timerIntervalMs);
 }
 
 PianoRollEditor::~PianoRollEditor()
 {
     // A tick must not reach members that are being torn down.
     stopTimer();
+    // A speed slider dragged when the roll went still owes its one save.
+    if (model.panels.trackpadSliderDragging)
+        getAppSettings().releaseSaves();
     // Only one menu tree is open at a time, so an open menu of this roll is
     // the one open now.
     if (openMenuCount > 0)

@@ -8,6 +8,7 @@
 #include "pianoroll/input/RollHover.h"
 #include "pianoroll/input/StampHoverRevoice.h"
 #include "pianoroll/input/RollWheel.h"
+#include "pianoroll/model/PreferencesLayout.h"
 #include "settings/AppSettings.h"
 #include "generators/ChordShapes.h"
 
@@ -93,6 +94,9 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
     }
     if (marksChanged || model.tools.currentTool == stampTool || model.tools.currentTool == performTool)
         repaint();
+    // Preferences' "Customize Shortcuts" lights up under the pointer.
+    if (model.panels.preferencesOpen)
+        repaint (PreferencesLayout (getWidth(), getHeight()).shortcutsButton().getSmallestIntegerContainer().expanded (2));
 }
 
 void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
@@ -118,7 +122,11 @@ void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
     deferPublishing = true;
     const bool dragged = gestures.drag (context, toRollPointer (e));
     deferPublishing = false;
-    if (dragged)
+    // Under its veiled panel, the speed slider changes nothing but itself:
+    // repainting the whole roll at each event would cost the drag its pace.
+    if (dragged && model.panels.trackpadSliderDragging)
+        repaint (PreferencesLayout (getWidth(), getHeight()).trackpadSliderArea().getSmallestIntegerContainer());
+    else if (dragged)
         repaint();
 }
 

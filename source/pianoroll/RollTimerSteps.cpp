@@ -65,15 +65,6 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
 {
     pollInstances (roll);
 
-    auto& panels = roll.model.panels;
-    if (panels.quickStartOpen)
-    {
-        panels.overlayAnimPhase += 0.018f;
-        if (panels.overlayAnimPhase >= 1.0f)
-            panels.overlayAnimPhase -= 1.0f;
-        roll.repaint();
-    }
-
     const auto now = roll.clock->nowMs();
     if (stepPreviews (roll, now, isPlaying (roll)))
         return;
@@ -85,7 +76,7 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
     if (scanning)
         roll.repaint();
     const auto& preview = roll.model.chordPreview;
-    const bool armed = scanning || panels.quickStartOpen || keysHeld || roll.model.perform.recording || preview.playbackPreview
+    const bool armed = scanning || keysHeld || roll.model.perform.recording || preview.playbackPreview
                     || preview.playing || preview.playbackSounding || preview.spaceHoldPending
                     || roll.model.countIn.active;
     if (! armed)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
@@ -143,9 +144,21 @@ void AppSettings::readValues (const juce::var& root)
 
 void AppSettings::save()
 {
+    if (savesHeld)
+    {
+        savePending = true;
+        return;
+    }
     // A failed save is not reported: the record keeps the new values and the
     // next save tries again.
     replaceFileContents (getSettingsFile(), juce::JSON::toString (toJson(), true));
+}
+
+void AppSettings::releaseSaves()
+{
+    savesHeld = false;
+    if (std::exchange (savePending, false))
+        save();
 }
 
 juce::var AppSettings::toJson() const

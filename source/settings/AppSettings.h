@@ -21,6 +21,11 @@ public:
     void initialise();
     void load();
     void save();
+    // A slider drag changes its setting at every mouse event, and writing
+    // the file each time made the drag stutter. While saves are held, save()
+    // only notes that the file is behind; releasing writes it once.
+    void holdSaves() { savesHeld = true; }
+    void releaseSaves();
 
     bool getShowQuickStartOnOpen() const { return showQuickStartOnOpen; }
     void setShowQuickStartOnOpen (bool shouldShow);
@@ -71,6 +76,8 @@ private:
     static void keepUnreadableCopy (const juce::File& file);
 
     KeyBindings& keys;
+    bool savesHeld = false;
+    bool savePending = false;
 
     JUCE_DECLARE_NON_COPYABLE (AppSettings)
 };

@@ -127,22 +127,26 @@ TEST (EditorFocus, ToolKeysActAfterAFileChooserIsCancelled)
     EXPECT_EQ (f.tool(), (int) performTool);
 }
 
-// The help and quick-start overlays have no painter in this build: opened,
-// they would swallow keys and repaint the roll for nothing.
-TEST (UnpaintedOverlays, HelpFromTheFileMenuOrItsKeysLeavesTheToolKeysWorking)
+// The help overlay opened from the FILE menu holds the keys: letters go
+// into its search, not to the tools, until "/" closes it.
+TEST (HelpOverlayKeys, HelpFromTheFileMenuTakesTheKeysUntilSlashClosesIt)
 {
     FocusFixture f;
+    const auto toolBefore = f.tool();
     f.clickOn (f.editor->fileButton);
     ASSERT_TRUE (waitFor ([] { return openmenus::choose ("Help..."); }));
     ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().isEmpty(); }));
     runMessageLoopFor (20);
+    auto& roll = f.editor->pianoRoll;
+    EXPECT_TRUE (roll.model.panels.helpOpen);
     ASSERT_TRUE (f.key ('t', 't'));
-    EXPECT_EQ (f.tool(), (int) performTool);
+    EXPECT_EQ (f.tool(), toolBefore);
+    EXPECT_EQ (roll.model.helpKeys.searchText, "t");
 
     f.key ('/', '/');
+    EXPECT_FALSE (roll.model.panels.helpOpen);
     ASSERT_TRUE (f.key ('s', 's'));
     EXPECT_EQ (f.tool(), (int) stampTool);
-    EXPECT_FALSE (f.editor->pianoRoll.model.panels.helpOpen);
 }
 
 TEST (UnpaintedOverlays, AnIdleEditorNeitherTicksNorRepaintsTheRoll)
@@ -150,7 +154,6 @@ TEST (UnpaintedOverlays, AnIdleEditorNeitherTicksNorRepaintsTheRoll)
     FocusFixture f;
     auto& roll = f.editor->pianoRoll;
     runMessageLoopFor (100);
-    EXPECT_FALSE (roll.model.panels.quickStartOpen);
     EXPECT_FALSE (roll.isTimerRunning());
 
     RepaintCounter repaints (roll);

@@ -208,8 +208,10 @@ TEST (FileMenu, UndoRedoHelpAndDismissActOnTheStoreAndTheRoll)
     e.handleFileMenuResult (redoItem);
     EXPECT_EQ (store.copyNotes().size(), 2u);
 
+    e.pianoRoll.model.helpKeys.searchText = "zoom";
     e.handleFileMenuResult (helpItem);
-    EXPECT_FALSE (e.pianoRoll.model.panels.helpOpen) << "an overlay nothing paints stays shut";
+    EXPECT_TRUE (e.pianoRoll.model.panels.helpOpen);
+    EXPECT_TRUE (e.pianoRoll.model.helpKeys.searchText.isEmpty()) << "each opening starts afresh";
 }
 
 // Items whose features are not part of this build, unknown ids and a
@@ -219,7 +221,7 @@ TEST (FileMenu, ItemsOfAbsentFeaturesAndUnknownIdsDoNothing)
     OpenEditor open;
     open.processor.noteStore.createNote (60, 0.0, 1.0);
     const auto before = open.state();
-    for (int id : { 0, 2, 3, 6, 9, 12, 15, 17, 18, 19, 22, 99 })
+    for (int id : { 0, 2, 3, 6, 9, 12, 17, 18, 19, 22, 99 })
     {
         open.editor->handleFileMenuResult (id);
         runMessageLoopFor (10);

@@ -66,7 +66,7 @@ TEST (PianoRollEditor, StartsBoundToItsStoreAlone)
     EXPECT_EQ (roll.getNumChildComponents(), 0);
 }
 
-TEST (PianoRollEditor, TheUnpaintedQuickStartStaysShutAndStartsNoTimer)
+TEST (PianoRollEditor, TheQuickStartCardFollowsItsSettingAndStartsNoTimer)
 {
     NoctavelleAudioProcessor processor;
 
@@ -75,7 +75,7 @@ TEST (PianoRollEditor, TheUnpaintedQuickStartStaysShutAndStartsNoTimer)
         ScopedQuickStartSetting setting (show);
         PianoRollEditor roll (processor.noteStore);
 
-        EXPECT_FALSE (roll.model.panels.quickStartOpen) << show;
+        EXPECT_EQ (roll.model.panels.quickStartOpen, show);
         EXPECT_FALSE (roll.isTimerRunning()) << show;
     }
 }

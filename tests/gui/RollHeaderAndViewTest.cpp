@@ -161,7 +161,7 @@ TEST (RollHeader, TheSwitchesFlipTheSpaceModeAndTheOutputAndTheToolsButtonOpensI
     EXPECT_EQ (r.roll.model.playback.playStartBeat, 0.0);
 }
 
-TEST (RollHeader, TheLinkCornerButtonTogglesItsPanelAndTheUnpaintedQuickStartStaysShut)
+TEST (RollHeader, TheLinkAndHelpCornerButtonsToggleTheirPanels)
 {
     HeaderRoll r;
     const auto& c = r.roll.paintedControls;
@@ -170,8 +170,10 @@ TEST (RollHeader, TheLinkCornerButtonTogglesItsPanelAndTheUnpaintedQuickStartSta
     r.click (c.linkButtonBounds);
     EXPECT_FALSE (r.roll.model.panels.linkPanelOpen);
     r.click (c.helpButtonBounds);
-    EXPECT_FALSE (r.roll.model.panels.quickStartOpen) << "nothing would show it";
-    EXPECT_FALSE (r.roll.isTimerRunning());
+    EXPECT_TRUE (r.roll.model.panels.quickStartOpen);
+    EXPECT_FALSE (r.roll.isTimerRunning()) << "the card is still";
+    r.click (c.helpButtonBounds);
+    EXPECT_FALSE (r.roll.model.panels.quickStartOpen);
     EXPECT_TRUE (r.processor.noteStore.copyNotes().empty());
 }
 

@@ -108,10 +108,10 @@ std::vector<KeyRow> keyTable()
         { "Ctrl+Alt+Z is not undo", 'z', ctrl | alt, 'z', pencilTool, Selection::none, false, nothingChanged() },
         { "F turns following on", 'f', 0, 'f', pencilTool, Selection::none, true,
           [] (RollTestRig& rig, const std::string& name) { EXPECT_EQ (rig.roll.model.follow.followMode, (int) followPlayhead) << name; } },
-        { "/ leaves the unpainted help shut", '/', 0, '/', pencilTool, Selection::none, true,
-          [] (RollTestRig& rig, const std::string& name) { EXPECT_FALSE (rig.roll.model.panels.helpOpen) << name; } },
-        { "Shift+/ types ? and leaves it shut too", '/', shift, '?', pencilTool, Selection::none, true,
-          [] (RollTestRig& rig, const std::string& name) { EXPECT_FALSE (rig.roll.model.panels.helpOpen) << name; } },
+        { "/ opens the help overlay", '/', 0, '/', pencilTool, Selection::none, true,
+          [] (RollTestRig& rig, const std::string& name) { EXPECT_TRUE (rig.roll.model.panels.helpOpen) << name; } },
+        { "Shift+/ types ? and opens it too", '/', shift, '?', pencilTool, Selection::none, true,
+          [] (RollTestRig& rig, const std::string& name) { EXPECT_TRUE (rig.roll.model.panels.helpOpen) << name; } },
         { "W steps the Perform lane", 'w', 0, 'w', performTool, Selection::none, true,
           [] (RollTestRig& rig, const std::string& name)
           {

@@ -256,11 +256,11 @@ TEST (RollTimer, StopsOnTheFirstTickWithNothingArmed)
     rig.roll.timerCallback();
     EXPECT_FALSE (rig.roll.isTimerRunning());
 
+    // The quick-start card is still: open, it keeps no timer running.
     rig.roll.model.panels.quickStartOpen = true;
     rig.roll.startTimer (PianoRollEditor::timerIntervalMs);
     rig.roll.timerCallback();
-    EXPECT_TRUE (rig.roll.isTimerRunning());
-    EXPECT_NEAR (rig.roll.model.panels.overlayAnimPhase, 0.018f, 1.0e-6f);
+    EXPECT_FALSE (rig.roll.isTimerRunning());
 }
 
 TEST (RollTimer, PerformTakesBecomeOneNotePerPass)

@@ -32,6 +32,8 @@ struct StampRoll
     {
         roll.setSize (1000, 650);
         roll.model.tools.currentTool = tool;
+        // The quick-start card would lie over the Chords panel's lower rows.
+        roll.model.panels.quickStartOpen = false;
         mouse = std::make_unique<DesktopMouse> (roll);
         paintNow();
     }

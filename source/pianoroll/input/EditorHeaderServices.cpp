@@ -37,12 +37,6 @@ bool EditorHeaderServices::togglePlaybackOutput()
     return true;
 }
 
-void EditorHeaderServices::startRollTimer()
-{
-    if (! roll.isTimerRunning())
-        roll.startTimer (PianoRollEditor::timerIntervalMs);
-}
-
 bool EditorHeaderServices::cancelAudioScan()
 {
     if (roll.audioScanner == nullptr || ! roll.audioScanner->isBusy())

@@ -17,7 +17,6 @@ public:
     void promptLoopCount() override;
     void showToolsMenu() override;
     bool togglePlaybackOutput() override;
-    void startRollTimer() override;
     bool cancelAudioScan() override;
 
 private:

@@ -73,8 +73,6 @@ RollPress HeaderPress::press (RollEditContext& context, const RollPointer& point
     if (c.helpButtonBounds.contains (at))
     {
         panels.quickStartOpen = overlayPainters::quickStart && ! panels.quickStartOpen;
-        if (panels.quickStartOpen)
-            services.startRollTimer();
         return RollPress::takenAndRepaint;
     }
     if (c.linkButtonBounds.contains (at))

@@ -20,8 +20,6 @@ public:
     virtual void showToolsMenu() = 0;
     // Flips the processor's output; false while no processor is bound.
     virtual bool togglePlaybackOutput() = 0;
-    // The quick-start overlay animates on the roll's timer.
-    virtual void startRollTimer() = 0;
     // Stops the running analysis of imported audio; false when none runs.
     virtual bool cancelAudioScan() { return false; }
 };

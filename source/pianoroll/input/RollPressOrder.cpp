@@ -8,6 +8,8 @@
 #include "pianoroll/input/NoteAreaDoublePress.h"
 #include "pianoroll/input/NoteMoveGesture.h"
 #include "pianoroll/input/PencilPointPress.h"
+#include "pianoroll/input/PreferencesPress.h"
+#include "pianoroll/input/QuickStartPress.h"
 #include "pianoroll/input/PointDragGesture.h"
 #include "pianoroll/input/ResizeGesture.h"
 #include "pianoroll/input/SegmentBendGesture.h"
@@ -30,6 +32,7 @@
 #include "pianoroll/input/ScanCancelPress.h"
 #include "pianoroll/input/GhostPaintGesture.h"
 #include "pianoroll/input/HelpIconPress.h"
+#include "pianoroll/input/HelpOverlayPress.h"
 #include "pianoroll/input/ImagePanelPress.h"
 #include "pianoroll/input/BrushStrokeGesture.h"
 #include "pianoroll/input/CutLineGesture.h"
@@ -51,6 +54,11 @@
 RollGestures makeRollPressOrder()
 {
     RollGestures gestures;
+    // The quick-start card takes the presses inside it; Preferences, while
+    // open, takes every press. Both lie over everything else.
+    gestures.add (std::make_unique<QuickStartPress>());
+    gestures.add (std::make_unique<PreferencesPress>());
+
     // Before every region: what the double click after this press may do.
     gestures.add (std::make_unique<NoteUnderPress>());
 
@@ -63,6 +71,8 @@ RollGestures makeRollPressOrder()
     // The help icon and the reference image's panel lie over the notes.
     gestures.add (std::make_unique<HelpIconPress>());
     gestures.add (std::make_unique<ImagePanelPress>());
+    // The open help overlay covers the whole roll and takes every press.
+    gestures.add (std::make_unique<HelpOverlayPress>());
 
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and

@@ -7,6 +7,6 @@
 // sees. The flags turn true together with the painters.
 namespace overlayPainters
 {
-constexpr bool help = false;
-constexpr bool quickStart = false;
+constexpr bool help = true;
+constexpr bool quickStart = true;
 } // namespace overlayPainters

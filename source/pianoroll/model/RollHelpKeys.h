@@ -10,6 +10,7 @@ struct RollHelpKeys
     int tab = 0;
     float scroll = 0.0f;
     bool editorOpen = false;
+    int editorTab = 0;                        // 0 "Keys", 1 "Modifiers"
     int captureActionId = 0;
     bool captureActive = false;
     bool captureAltKey = false;

@@ -10,5 +10,6 @@ struct RollPanels
     bool playbackPanelExpanded = false;       // the bottom playback settings panel is open
     bool designPanelOpen = false;
     bool cameraSettingsOpen = false;
-    float overlayAnimPhase = 0.0f;            // the quick-start overlay's animation, 0 .. 1
+    bool preferencesOpen = false;
+    bool trackpadSliderDragging = false;      // the Preferences speed slider follows the pointer
 };

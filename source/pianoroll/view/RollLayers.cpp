@@ -9,6 +9,7 @@
 #include "pianoroll/view/CutLineLayer.h"
 #include "pianoroll/view/ExpressionLaneLayer.h"
 #include "pianoroll/view/GridLayer.h"
+#include "pianoroll/view/HelpOverlayLayer.h"
 #include "pianoroll/view/ImageOverlayPanelLayer.h"
 #include "pianoroll/view/KeyStripLayer.h"
 #include "pianoroll/view/LoopEndLayer.h"
@@ -18,6 +19,8 @@
 #include "pianoroll/view/PerformOverlayLayer.h"
 #include "pianoroll/view/PlaybackSettingsLayer.h"
 #include "pianoroll/view/PlayheadLayer.h"
+#include "pianoroll/view/PreferencesLayer.h"
+#include "pianoroll/view/QuickStartLayer.h"
 #include "pianoroll/view/ReferenceImageLayer.h"
 #include "pianoroll/view/RulerLayer.h"
 #include "pianoroll/view/RunnerLayer.h"
@@ -73,4 +76,10 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintStampTooltipLayer (g, context);
     paintToastLayer (g, context);
     paintSegmentEditLayer (g, context);
+
+    // The full-size overlays last, over everything: help, then the
+    // quick-start card, then Preferences.
+    paintHelpOverlayLayer (g, context);
+    paintQuickStartLayer (g, context, controls);
+    paintPreferencesLayer (g, context);
 }

@@ -23,6 +23,8 @@ struct RollPaintedControls
 
     // Corner buttons and banners.
     juce::Rectangle<float> helpButtonBounds, linkButtonBounds, keyboardBannerBounds;
+    // The quick-start card over the "?" button.
+    juce::Rectangle<float> quickStartCardBounds;
 
     // The Stamp tool's Chords panel and its Create Custom Chord dialog.
     ChordPanelControls chordPanel;
