@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "gui/FindChild.h"
 #include "editor/MidiDragButton.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
@@ -20,18 +21,6 @@ juce::Component* topModal()
     return juce::ModalComponentManager::getInstance()->getModalComponent (0);
 }
 
-template <typename Type>
-Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
-            return typed;
-        if (auto* found = findChild<Type> (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
 
 void closeModals()
 {

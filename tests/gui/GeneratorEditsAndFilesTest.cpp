@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/FindChild.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/CurveEvaluation.h"
 #include "engine/NoteStore.h"
@@ -43,18 +44,6 @@ void closeModals()
     }
 }
 
-template <typename Type>
-Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
-            return typed;
-        if (auto* found = findChild<Type> (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
 
 // Records what every message box says, then builds the framework's own.
 struct RecordingLook : juce::LookAndFeel_V4

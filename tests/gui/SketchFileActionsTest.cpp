@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/FindChild.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/files/SketchFileActions.h"
 #include "gui/WaitFor.h"
@@ -20,18 +21,6 @@ juce::Component* topModal()
     return juce::ModalComponentManager::getInstance()->getModalComponent (0);
 }
 
-template <typename Type>
-Type* findChild (juce::Component& parent, const std::function<bool (Type&)>& matches = [] (Type&) { return true; })
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && matches (*typed))
-            return typed;
-        if (auto* found = findChild<Type> (*child, matches))
-            return found;
-    }
-    return nullptr;
-}
 
 // The editor's look: records what every message box it is asked for says,
 // then builds the framework's own box.
