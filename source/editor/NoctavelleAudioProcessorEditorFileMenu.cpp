@@ -28,7 +28,7 @@ void NoctavelleAudioProcessorEditor::showFileMenu()
                                     });
 }
 
-// The oscilloscope, the routing and MPE-recording dialogs and the Design, Preferences and Camera panels arrive with their own parts of the
+// The oscilloscope, the routing and MPE-recording dialogs and the Preferences panel arrive with their own parts of the
 // program; their items are listed already and do nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
@@ -45,6 +45,14 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
         case clearScanItem:     audioScan.clearScan(); pianoRoll.repaint(); break;
         case importImageItem:   launchImportImageChooser(); break;
         case clearImageItem:    clearImageOverlay(); break;
+        case designItem:
+            pianoRoll.model.panels.designPanelOpen = true;
+            pianoRoll.repaint();
+            break;
+        case cameraSettingsItem:
+            pianoRoll.model.panels.cameraSettingsOpen = true;
+            pianoRoll.repaint();
+            break;
         case helpItem:
             pianoRoll.model.panels.helpOpen = overlayPainters::help;
             pianoRoll.repaint();

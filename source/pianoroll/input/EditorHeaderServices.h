@@ -19,6 +19,8 @@ public:
     bool togglePlaybackOutput() override;
     void startRollTimer() override;
     bool cancelAudioScan() override;
+    AudioScanner* getAudioScanner() override;
+    void repaintWindow() override;
 
 private:
     PianoRollEditor& roll;

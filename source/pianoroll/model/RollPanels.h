@@ -1,5 +1,10 @@
 #pragma once
 
+#include "pianoroll/model/CameraPanelState.h"
+#include "pianoroll/model/CustomColourState.h"
+#include "pianoroll/model/DesignPanelState.h"
+#include "pianoroll/model/ScanPanelState.h"
+
 // The panels and overlays the roll paints over itself, each shown while its
 // flag is set.
 struct RollPanels
@@ -10,5 +15,9 @@ struct RollPanels
     bool playbackPanelExpanded = false;       // the bottom playback settings panel is open
     bool designPanelOpen = false;
     bool cameraSettingsOpen = false;
+    DesignPanelState design;
+    CustomColourState customColours;
+    CameraPanelState camera;
+    ScanPanelState scan;
     float overlayAnimPhase = 0.0f;            // the quick-start overlay's animation, 0 .. 1
 };
