@@ -42,8 +42,10 @@ void switchTheme (RollEditContext& context, int index)
     themes.setCurrentIndex (index);
 
     const auto isOld = [oldNote, oldLight] (std::uint32_t c) { return c == oldNote || c == oldLight; };
+    // Copied before the transaction takes the store's lock.
+    const auto notes = context.store.copyNotes();
     NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
-    for (const auto& note : context.store.copyNotes())
+    for (const auto& note : notes)
         if (note.hasColour && (isOld (note.colA) || isOld (note.colB)))
             edit.clearColours (note.id);
 }
