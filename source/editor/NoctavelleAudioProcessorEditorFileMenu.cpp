@@ -44,7 +44,7 @@ void openHelpOverlay (PianoRollEditor& roll)
 }
 } // namespace
 
-// The oscilloscope, the routing and MPE-recording dialogs and the Design and Camera panels arrive with their own parts of the
+// The oscilloscope and the routing and MPE-recording dialogs arrive with their own parts of the
 // program; their items are listed already and do nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
@@ -61,6 +61,14 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
         case clearScanItem:     audioScan.clearScan(); pianoRoll.repaint(); break;
         case importImageItem:   launchImportImageChooser(); break;
         case clearImageItem:    clearImageOverlay(); break;
+        case designItem:
+            pianoRoll.model.panels.designPanelOpen = true;
+            pianoRoll.repaint();
+            break;
+        case cameraSettingsItem:
+            pianoRoll.model.panels.cameraSettingsOpen = true;
+            pianoRoll.repaint();
+            break;
         case helpItem:          openHelpOverlay (pianoRoll); break;
         case preferencesItem:
             pianoRoll.model.panels.preferencesOpen = true;

@@ -24,6 +24,7 @@
 #include "pianoroll/view/SpectrogramLayer.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "pianoroll/model/OverlayPainters.h"
+#include "pianoroll/commands/CustomColourDesign.h"
 
 PianoRollEditor::PianoRollEditor (NoteStore& store)
     : noteStore (&store),
@@ -69,6 +70,17 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.showJoinSettingsDialog = keyActions.showJoinSettingsDialog = [this] { joinSettingsDialog.showJoinSettingsDialog(); };
     keyActions.mergeSelectedNotes = [this] { mergeSelectedNotes (*noteStore, model.selection, joinSettingsOf (*this)); };
     keyActions.joinNotesAtPoints = [this] { joinNotesAtPoints (*noteStore, model.selection); };
+    // The roll paints and drives these panels itself.
+    dialogs.openCustomColours = [this] (int noteId)
+    {
+        ::openCustomColours (model, notes, noteId, getThemeManager().getAccentColour().getARGB());
+        repaint();
+    };
+    dialogs.openExpressionDefaults = [this]
+    {
+        model.expressionDefaults.open = true;
+        repaint();
+    };
 
     // The card is still: open, it needs no ticks of the roll's timer.
     model.panels.quickStartOpen = overlayPainters::quickStart && getAppSettings().getShowQuickStartOnOpen();

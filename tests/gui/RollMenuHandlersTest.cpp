@@ -17,7 +17,8 @@
 namespace
 {
 // A roll without a window over three notes (ids 1..3, the first two
-// selected, 1 coloured), whose dialog hooks log their calls.
+// selected, 1 coloured), whose generator dialog hooks log their calls; the
+// panels the roll opens itself keep the hooks the roll assigned.
 struct HandlerFixture
 {
     HandlerFixture() : roll (store)
@@ -38,10 +39,8 @@ struct HandlerFixture
         d.showRampDialog = logAs ("ramp");
         d.showJoinSettingsDialog = logAs ("join");
         d.simplifySelectedNotes = logAs ("simplify");
-        d.openExpressionDefaults = logAs ("mpe");
         d.showPitchLfoDialog = [this] (int id, int a, int b)
         { calls += "lfo " + std::to_string (id) + " " + std::to_string (a) + " " + std::to_string (b) + " "; };
-        d.openCustomColours = [this] (int id) { calls += "colours " + std::to_string (id) + " "; };
         before = store.getUndoStepCount();
     }
 
@@ -74,7 +73,8 @@ TEST (RollMenuHandlers, SelectionMenuItems)
         { Id::tune, 0, "tune ", always },
         { Id::ghost, 1, "", [] (HandlerFixture& f) { return f.store.findNote (2)->ghosted && ! f.store.findNote (3)->ghosted; } },
         { Id::simplify, 0, "simplify ", always },
-        { Id::changeDesign, 0, "colours 2 ", always },
+        { Id::changeDesign, 0, "", [] (HandlerFixture& f)
+          { return f.roll.model.panels.customColours.open && f.roll.model.panels.customColours.noteId == 2; } },
         { Id::resetColour, 1, "", [] (HandlerFixture& f) { return ! f.store.findNote (1)->hasColour; } },
         { Id::unison, 0, "unison ", always },
         { Id::flipVertical, 1, "", [] (HandlerFixture& f) { return f.store.findNote (1)->noteNumber == 67; } },
@@ -137,6 +137,8 @@ TEST (RollMenuHandlers, ToolsGhostAndQuickMenus)
     f.store.setGhosted (3, true);
     handleToolsMenuResult (f.roll, ToolsMenuId::tripletGrid);
     EXPECT_TRUE (f.roll.model.tools.tripletGrid);
+    handleToolsMenuResult (f.roll, ToolsMenuId::mpeDefaults);
+    EXPECT_TRUE (f.roll.model.expressionDefaults.open);
     handleToolsMenuResult (f.roll, ToolsMenuId::unghostAll);
     EXPECT_FALSE (f.store.findNote (3)->ghosted);
     EXPECT_EQ (f.steps(), 1);

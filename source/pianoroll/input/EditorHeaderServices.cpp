@@ -44,3 +44,15 @@ bool EditorHeaderServices::cancelAudioScan()
     roll.audioScanner->requestCancel();
     return true;
 }
+
+AudioScanner* EditorHeaderServices::getAudioScanner()
+{
+    return roll.audioScanner;
+}
+
+void EditorHeaderServices::repaintWindow()
+{
+    roll.repaint();
+    if (auto* window = roll.getTopLevelComponent(); window != nullptr && window != &roll)
+        window->repaint();
+}

@@ -18,6 +18,8 @@ public:
     void showToolsMenu() override;
     bool togglePlaybackOutput() override;
     bool cancelAudioScan() override;
+    AudioScanner* getAudioScanner() override;
+    void repaintWindow() override;
 
 private:
     PianoRollEditor& roll;

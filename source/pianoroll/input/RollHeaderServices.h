@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+class AudioScanner;
 struct RollPaintedControls;
 
 // What a press on the header needs beyond the model: the controls as last
@@ -22,4 +23,8 @@ public:
     virtual bool togglePlaybackOutput() = 0;
     // Stops the running analysis of imported audio; false when none runs.
     virtual bool cancelAudioScan() { return false; }
+    // The bound scanner of imported audio, or null.
+    virtual AudioScanner* getAudioScanner() { return nullptr; }
+    // A theme change recolours the whole window, not just the roll.
+    virtual void repaintWindow() {}
 };

@@ -1,4 +1,5 @@
 #include "pianoroll/input/RollKeyHandler.h"
+#include "pianoroll/input/CustomColourNameKeys.h"
 
 #include <cmath>
 
@@ -126,6 +127,11 @@ bool RollKeyHandler::keyPressed (PianoRollEditor& roll, const juce::KeyPress& ke
 
     if (roll.model.panels.helpOpen)
         return helpOverlayKey (roll, key);
+    if (customColourNameKey (roll.model, key))
+    {
+        roll.repaint();
+        return true;
+    }
     if (is (key, juce::KeyPress::escapeKey, 0) && escapeKey (roll))
         return true;
     if (is (key, 'd', ctrl | shift))

@@ -1,6 +1,11 @@
 #include "pianoroll/input/RollPressOrder.h"
 
 #include "pianoroll/input/BoxSelectGesture.h"
+#include "pianoroll/input/CameraSettingsPress.h"
+#include "pianoroll/input/CustomColourPanelPress.h"
+#include "pianoroll/input/DesignPanelPress.h"
+#include "pianoroll/input/ExpressionDefaultsPress.h"
+#include "pianoroll/input/ScanPanelPress.h"
 #include "pianoroll/input/EraseGesture.h"
 #include "pianoroll/input/HandleDragGesture.h"
 #include "pianoroll/input/MiddleButtonPress.h"
@@ -59,8 +64,14 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<QuickStartPress>());
     gestures.add (std::make_unique<PreferencesPress>());
 
+    // The modal settings panels take every press, before anything else.
+    gestures.add (std::make_unique<ExpressionDefaultsPress>());
+    gestures.add (std::make_unique<CameraSettingsPress>());
+
     // Before every region: what the double click after this press may do.
     gestures.add (std::make_unique<NoteUnderPress>());
+    // The DESIGN panel veils the whole roll.
+    gestures.add (std::make_unique<DesignPanelPress>());
 
     // The Create Custom Chord dialog veils the whole roll: while it is open
     // (Stamp tool) it takes every left press before any other region.
@@ -70,9 +81,12 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<ScanCancelPress>());
     // The help icon and the reference image's panel lie over the notes.
     gestures.add (std::make_unique<HelpIconPress>());
+    gestures.add (std::make_unique<ScanPanelPress>());
     gestures.add (std::make_unique<ImagePanelPress>());
     // The open help overlay covers the whole roll and takes every press.
     gestures.add (std::make_unique<HelpOverlayPress>());
+    // The Custom Colors panel is modal, over everything below.
+    gestures.add (std::make_unique<CustomColourPanelPress>());
 
     // The expression lane: its grip, header and time strip, then its content
     // (handles before points, as a handle's end may lie over a point), and

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "pianoroll/model/CameraPanelState.h"
+#include "pianoroll/model/CustomColourState.h"
+#include "pianoroll/model/DesignPanelState.h"
+#include "pianoroll/model/ScanPanelState.h"
+
 // The panels and overlays the roll paints over itself, each shown while its
 // flag is set.
 struct RollPanels
@@ -12,4 +17,8 @@ struct RollPanels
     bool cameraSettingsOpen = false;
     bool preferencesOpen = false;
     bool trackpadSliderDragging = false;      // the Preferences speed slider follows the pointer
+    DesignPanelState design;
+    CustomColourState customColours;
+    CameraPanelState camera;
+    ScanPanelState scan;
 };

@@ -3,6 +3,11 @@
 #include "pianoroll/view/BackgroundLayer.h"
 #include "pianoroll/view/BrushStrokeLayer.h"
 #include "pianoroll/view/BypassBannerLayer.h"
+#include "pianoroll/view/CameraSettingsLayer.h"
+#include "pianoroll/view/CustomColourPanelLayer.h"
+#include "pianoroll/view/DesignPanelLayer.h"
+#include "pianoroll/view/ExpressionDefaultsLayer.h"
+#include "pianoroll/view/ScanPanelLayer.h"
 #include "pianoroll/view/CameraPathLayer.h"
 #include "pianoroll/view/ChordPanelLayer.h"
 #include "pianoroll/view/CornerButtonsLayer.h"
@@ -55,10 +60,8 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintPlayheadLayer (g, context);
     paintRunnerLayer (g, context);
 
-    // The SCAN settings panel comes with its mouse handling; until then
-    // nothing of it is drawn or hit.
-    controls.scanPanelBounds = {};
     paintScanProgressLayer (g, context, controls);
+    paintScanPanelLayer (g, context, controls);
     paintSnapGuideLayer (g, context);
 
     paintKeyStripLayer (g, context);
@@ -74,6 +77,9 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintStampGhostLayer (g, context);
     paintChordPanelLayer (g, context, controls);
     paintStampTooltipLayer (g, context);
+    // The design panels veil the roll, the Chords panel included.
+    paintCustomColourPanelLayer (g, context);
+    paintDesignPanelLayer (g, context);
     paintToastLayer (g, context);
     paintSegmentEditLayer (g, context);
 
@@ -82,4 +88,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintHelpOverlayLayer (g, context);
     paintQuickStartLayer (g, context, controls);
     paintPreferencesLayer (g, context);
+    // The modal settings panels lie over everything.
+    paintCameraSettingsLayer (g, context);
+    paintExpressionDefaultsLayer (g, context);
 }

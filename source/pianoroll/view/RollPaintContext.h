@@ -23,6 +23,8 @@ struct RollScanView
     float opacity = 0.5f;
     float thresholdDb = -45.0f;
     float brightness = 1.5f;
+    bool audioEnabled = false;                // the file is heard under the sketch
+    float gain = 0.5f;
     bool busy = false;
     float progress = 0.0f;
 };

@@ -66,6 +66,8 @@ RollScanView readScanView (AudioScanner& scanner)
     view.opacity = scanner.opacity.load();
     view.thresholdDb = scanner.thresholdDb.load();
     view.brightness = scanner.brightness.load();
+    view.audioEnabled = scanner.audioEnabled.load();
+    view.gain = scanner.gain.load();
     view.busy = scanner.isBusy();
     view.progress = scanner.getProgress();
     return view;
