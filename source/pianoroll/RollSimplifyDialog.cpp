@@ -19,14 +19,14 @@ bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>
     });
 }
 
-void writeCurve (NoteStore& store, int curve, int id, const std::vector<PitchPoint>& points)
+void writeCurve (NoteStore::Transaction& edit, int curve, int id, const std::vector<PitchPoint>& points)
 {
     switch (curve)
     {
-        case 0: store.setPitchPoints (id, points); break;
-        case 1: store.setPressurePoints (id, points); break;
-        case 2: store.setSlidePoints (id, points); break;
-        default: store.setPanPoints (id, points); break;
+        case 0: edit.setPitchPoints (id, points); break;
+        case 1: edit.setPressurePoints (id, points); break;
+        case 2: edit.setSlidePoints (id, points); break;
+        default: edit.setPanPoints (id, points); break;
     }
 }
 } // namespace
@@ -166,8 +166,12 @@ void RollSimplifyDialog::cancel()
 
 void RollSimplifyDialog::write (const std::map<int, std::vector<PitchPoint>>& curves)
 {
-    for (const auto& [id, points] : curves)
-        writeCurve (*roll.noteStore, curve, id, points);
+    {
+        // Opening the dialog took the undo step.
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        for (const auto& [id, points] : curves)
+            writeCurve (edit, curve, id, points);
+    }
     writing = true;
     roll.refreshFromStore();
     writing = false;
