@@ -102,13 +102,20 @@ TEST (StrumTimings, TooLittleToStrumChangesNothing)
     const int a = storeEdit (store).createNote (60, 1, 1), b = storeEdit (store).createNote (64, 1, 1);
     const auto notes = store.copyNotes();
     const auto version = store.getVersion();
-    applyStrum (store, notes, {}, 0.5, 0, true, {}, 42);
-    applyStrum (store, notes, { a }, 0.5, 0, true, {}, 42);
+    {
+        auto edit = storeEdit (store);
+        applyStrum (edit, notes, {}, 0.5, 0, true, {}, 42);
+        applyStrum (edit, notes, { a }, 0.5, 0, true, {}, 42);
+    }
     EXPECT_EQ (store.getVersion(), version);
 
     // Only the selected notes move, through the store.
     const int c = storeEdit (store).createNote (67, 1, 1);
-    applyStrum (store, store.copyNotes(), { a, c }, 0.5, 0, true, {}, 42);
+    const auto withC = store.copyNotes();
+    {
+        auto edit = storeEdit (store);
+        applyStrum (edit, withC, { a, c }, 0.5, 0, true, {}, 42);
+    }
     EXPECT_DOUBLE_EQ (store.findNote (a)->startBeat, 1.0);
     EXPECT_DOUBLE_EQ (store.findNote (b)->startBeat, 1.0);
     EXPECT_DOUBLE_EQ (store.findNote (c)->startBeat, 1.5);
