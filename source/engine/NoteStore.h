@@ -21,7 +21,8 @@
 // its undo step first, applies any number of operations, and when it ends
 // publishes one snapshot (when the notes changed). The lock is a plain
 // mutex: while a Transaction is open, its thread reaches the store only
-// through it.
+// through it, so the roll's refreshFromStore and repaint, which read the
+// store, come after the Transaction's scope has closed.
 //
 // Sharing. A note in the store is never changed in place: an edit puts a
 // changed copy in its slot. The list, the undo steps and the snapshots hold
@@ -193,6 +194,10 @@ public:
     bool fetchIfChanged (const NoteSnapshot*& out) noexcept;
 
     // Undo and redo -----------------------------------------------------------
+    // For a gesture that edits over many events (a drag, a dialog's preview,
+    // a sketch being opened): its one step is taken here, at the press or
+    // the opening, and each of its Transactions then opens with
+    // UndoStep::none.
     void pushUndo();
     bool canUndo();
     bool canRedo();
