@@ -60,7 +60,7 @@ static void BM_NoteStoreEditAndPublish (benchmark::State& state)
     int velocity = 1;
     for (auto _ : state)
     {
-        store.setVelocity (id, velocity);
+        NoteStore::Transaction (store, NoteStore::UndoStep::none).setVelocity (id, velocity);
         velocity = velocity % 127 + 1;
         takeEverything (store); // the audio side takes it, so the next publish frees one
     }
@@ -77,7 +77,7 @@ static void BM_NoteStoreAudioTake (benchmark::State& state)
     int velocity = 1;
     for (auto _ : state)
     {
-        store.setVelocity (id, velocity);
+        NoteStore::Transaction (store, NoteStore::UndoStep::none).setVelocity (id, velocity);
         velocity = velocity % 127 + 1;
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize (store.fetchIfChanged (snapshot));
@@ -140,7 +140,7 @@ static void BM_AudioTakeNewSnapshot (benchmark::State& state)
     double position = 0.0;
     for (auto _ : state)
     {
-        store.setVelocity (id, velocity);
+        NoteStore::Transaction (store, NoteStore::UndoStep::none).setVelocity (id, velocity);
         velocity = velocity % 127 + 1;
         position = std::fmod (position + 0.01, count * 0.25);
         out.clear();

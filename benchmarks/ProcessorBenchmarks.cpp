@@ -16,6 +16,7 @@ namespace
 // chopped into four slices.
 void fillSketch (NoteStore& store)
 {
+    NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
     for (int i = 0; i < 1000; ++i)
     {
         NoteData note;
@@ -31,7 +32,7 @@ void fillSketch (NoteStore& store)
             note.hasChop = true;
             note.chop.CSlice = { 0.0, 0.25, 0.5, 0.75, 1.0 };
         }
-        store.addNote (note);
+        edit.addNote (note);
     }
 }
 } // namespace

@@ -15,13 +15,14 @@
 // The sketch: the one list of notes that the editor edits and the audio thread
 // plays, with ids, 100 steps of undo and redo, and every edit by note id.
 //
-// Edits. Every operation is a Transaction: it takes the lock once, applies
-// its operations, and when it ends publishes one snapshot for the audio side
-// (when the notes changed). A gesture opens one Transaction, which pushes its
-// undo step first and then runs any number of operations under the one lock;
-// the store's own operations are one-operation transactions without an undo
-// step. The lock is a plain mutex: while a Transaction is open, its thread
-// reaches the store only through it.
+// Edits. Every edit of the notes is a Transaction, and the store offers no
+// other way to change them, so that one user edit is one undo step and one
+// snapshot for the audio side: the Transaction takes the lock once, pushes
+// its undo step first, applies any number of operations, and when it ends
+// publishes one snapshot (when the notes changed). The lock is a plain
+// mutex: while a Transaction is open, its thread reaches the store only
+// through it, so the roll's refreshFromStore and repaint, which read the
+// store, come after the Transaction's scope has closed.
 //
 // Sharing. A note in the store is never changed in place: an edit puts a
 // changed copy in its slot. The list, the undo steps and the snapshots hold
@@ -139,6 +140,11 @@ public:
         void removeExprLfo (int id, int index);
         void removeChop (int id);
 
+        // For an edit whose preview changed the notes already (a dialog's):
+        // opened without a step, it first puts the notes back as they were,
+        // takes the step here, and then makes the edit the step undoes.
+        void pushUndo();
+
         // For a whole new sketch: its notes are numbered from 1 again, so that
         // ids (and the slice ids derived from them) stay small however many
         // sketches a session loads.
@@ -166,23 +172,15 @@ public:
         void markChanged (bool changesSound = true) noexcept;
     };
 
-    // Whole list ------------------------------------------------------------
-    int addNote (NoteData note);
-    int createNote (int noteNumber, double startBeat, double lengthBeats);
-    void removeNote (int id);
-    // Valid on the message thread until the next operation that changes,
-    // adds, removes or replaces notes; read only: edits go through the
-    // operations.
+    // Reading --------------------------------------------------------------
+    // Valid on the message thread until the next transaction that changes,
+    // adds, removes or replaces notes; read only: edits go through a
+    // Transaction.
     const NoteData* findNote (int id);
     NoteList copyNotes();
     // The notes themselves, shared with the store: immutable, so readers on
     // the message thread (the state writer) need no copy and no lock after.
     SharedNoteList shareNotes();
-    void clear();
-    std::set<int> replaceNotes (const std::set<int>& idsToRemove, NoteList& newNotes);
-    std::set<int> bakeChop (int id);
-    // Cuts the note at a beat; the ids of the left and right part, or -1, -1.
-    std::pair<int, int> splitNote (int id, double beat);
 
     // Counts up with every change to the notes, from any thread, so that a
     // reader can keep its copy until the count moves.
@@ -196,6 +194,10 @@ public:
     bool fetchIfChanged (const NoteSnapshot*& out) noexcept;
 
     // Undo and redo -----------------------------------------------------------
+    // For a gesture that edits over many events (a drag, a dialog's preview,
+    // a sketch being opened): its one step is taken here, at the press or
+    // the opening, and each of its Transactions then opens with
+    // UndoStep::none.
     void pushUndo();
     bool canUndo();
     bool canRedo();
@@ -204,65 +206,7 @@ public:
     size_t getUndoStepCount();
     size_t getRedoStepCount();
 
-    // Pitch curve -------------------------------------------------------------
-    void addPitchPoint (int id, double t, double v);
-    void setPitchPoints (int id, const std::vector<PitchPoint>& points);
-    void shiftPitchPoints (int id, double semitones);
-    void movePitchPoint (int id, int index, double t, double v);
-    void movePitchPointFree (int id, int index, double t, double v);
-    void removePitchPoint (int id, int index);
-    void setPointHandles (int id, int index, double hix, double hiy, double hox, double hoy);
-    void setPointHandle (int id, int index, bool inHandle, double x, double y);
-    void clearPointHandles (int id, int index);
-    void setHandlesBroken (int id, int index, bool broken);
-    int mergePitchPoints (int id, const std::vector<int>& indices);
-    bool absorbStartBend (int id);
-
-    // Expression lanes --------------------------------------------------------
-    void addPressurePoint (int id, double t, double v)          { single().addPressurePoint (id, t, v); }
-    void movePressurePoint (int id, int index, double t, double v) { single().movePressurePoint (id, index, t, v); }
-    void removePressurePoint (int id, int index)                { single().removePressurePoint (id, index); }
-    void setPressurePoints (int id, const std::vector<PitchPoint>& p) { single().setPressurePoints (id, p); }
-    void addSlidePoint (int id, double t, double v)             { single().addSlidePoint (id, t, v); }
-    void moveSlidePoint (int id, int index, double t, double v) { single().moveSlidePoint (id, index, t, v); }
-    void removeSlidePoint (int id, int index)                   { single().removeSlidePoint (id, index); }
-    void setSlidePoints (int id, const std::vector<PitchPoint>& p) { single().setSlidePoints (id, p); }
-    void addPanPoint (int id, double t, double v)               { single().addPanPoint (id, t, v); }
-    void movePanPoint (int id, int index, double t, double v)   { single().movePanPoint (id, index, t, v); }
-    void removePanPoint (int id, int index)                     { single().removePanPoint (id, index); }
-    void setPanPoints (int id, const std::vector<PitchPoint>& p) { single().setPanPoints (id, p); }
-    void replaceExprLfo (int id, int index, const ExprLfo& lfo) { single().replaceExprLfo (id, index, lfo); }
-
-    // Time and pitch of the note ----------------------------------------------
-    void resizeNote (int id, double lengthBeats);
-    void setLength (int id, double lengthBeats);
-    void setStartAndLength (int id, double startBeat, double lengthBeats);
-    void moveNote (int id, int noteNumber, double startBeat);
-
-    // Values, flags and colours -------------------------------------------------
-    void setVelocity (int id, int velocity);
-    void setReleaseVelocity (int id, int velocity);
-    void setGhosted (int id, bool ghosted);
-    void setColours (int id, std::uint32_t colourA, std::uint32_t colourB);
-    void clearColours (int id);
-    void setLineWidth (int id, float width);
-    void setPointColour (int id, std::uint32_t colour);
-    void clearPointColour (int id);
-
-    // LFO items and chop ------------------------------------------------------
-    void setPitchLfo (int id, const PitchLfo& lfo);
-    void replacePitchLfo (int id, int index, const PitchLfo& lfo);
-    void removePitchLfo (int id, int index);
-    void bakePitchLfo (int id, int index);
-    void setExprLfo (int id, const ExprLfo& lfo);
-    void removeExprLfo (int id, int index);
-    void removeChop (int id);
-
 private:
-    // One operation on its own: no undo step, published when it ends (the
-    // temporary lives until the end of the caller's statement).
-    Transaction single() { return Transaction (*this, UndoStep::none); }
-
     const SharedNote* findLocked (int id) const;
     void pushUndoLocked();
     void swapInLocked (std::deque<SharedNoteList>& from, std::deque<SharedNoteList>& to);

@@ -20,6 +20,11 @@ NoteStore::Transaction::~Transaction()
         store.publishLocked();
 }
 
+void NoteStore::Transaction::pushUndo()
+{
+    store.pushUndoLocked();
+}
+
 //==============================================================================
 void NoteStore::Transaction::markChanged (bool changesSound) noexcept
 {

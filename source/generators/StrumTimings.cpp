@@ -54,7 +54,7 @@ std::vector<StrumTiming> computeStrum (std::vector<StrumTarget> targets, double 
     return timings;
 }
 
-void applyStrum (NoteStore& store, const std::vector<NoteData>& notes, const std::set<int>& selection, double amount,
+void applyStrum (NoteStore::Transaction& edit, const std::vector<NoteData>& notes, const std::set<int>& selection, double amount,
                  int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed)
 {
     if (selection.empty())
@@ -66,7 +66,6 @@ void applyStrum (NoteStore& store, const std::vector<NoteData>& notes, const std
     const auto timings = computeStrum (std::move (targets), amount, direction, keepEnd, curve, seed);
     if (timings.empty())
         return;
-    NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
     for (const auto& timing : timings)
         edit.setStartAndLength (timing.id, timing.start, timing.length);
 }

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "engine/NoteData.h"
+#include "engine/NoteStore.h"
 #include "engine/PitchPoint.h"
-
-class NoteStore;
 
 // The strum generator: delays the starts of chord notes one after the other,
 // like a strummed guitar.
@@ -36,7 +35,7 @@ struct StrumTiming
 std::vector<StrumTiming> computeStrum (std::vector<StrumTarget> targets, double amount, int direction, bool keepEnd,
                                        const std::vector<PitchPoint>& curve, int seed);
 
-// Strums the selected ones of `notes` in the store, without an undo step:
-// the callers decide where the step goes.
-void applyStrum (NoteStore& store, const std::vector<NoteData>& notes, const std::set<int>& selection, double amount,
+// Strums the selected ones of `notes` within the caller's edit, which
+// decides where the undo step goes.
+void applyStrum (NoteStore::Transaction& edit, const std::vector<NoteData>& notes, const std::set<int>& selection, double amount,
                  int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed);

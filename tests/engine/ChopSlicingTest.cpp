@@ -5,6 +5,7 @@
 #include "engine/ChopSlicing.h"
 #include "engine/CurveEvaluation.h"
 #include "engine/NoteStore.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -149,8 +150,8 @@ TEST (ChopSlicing, CapsANoteAt100Slices)
     EXPECT_EQ (std::set<int> (ids.begin(), ids.end()).size(), 200u);
 
     NoteStore store;
-    const int id = store.addNote (choppedNote (0, boundaries, 0.0));
-    EXPECT_EQ (store.bakeChop (id).size(), 100u);
+    const int id = storeEdit (store).addNote (choppedNote (0, boundaries, 0.0));
+    EXPECT_EQ (storeEdit (store).bakeChop (id).size(), 100u);
 }
 
 TEST (ChopSlicing, BakingAppendsSlicesAsNewNotes)
@@ -162,12 +163,12 @@ TEST (ChopSlicing, BakingAppendsSlicesAsNewNotes)
     source.lineW = 3.0f;
     source.releaseVelocity = 10;
     source.prEd = true;
-    const int chopped = store.addNote (source);
-    const int other = store.addNote (NoteData());
+    const int chopped = storeEdit (store).addNote (source);
+    const int other = storeEdit (store).addNote (NoteData());
 
     const NoteSnapshot* snapshot = nullptr;
     store.fetchIfChanged (snapshot);
-    EXPECT_EQ (store.bakeChop (chopped), (std::set<int> { 3, 4 }));
+    EXPECT_EQ (storeEdit (store).bakeChop (chopped), (std::set<int> { 3, 4 }));
     EXPECT_TRUE (store.changed.load());
 
     const auto notes = store.copyNotes();
@@ -189,19 +190,19 @@ TEST (ChopSlicing, BakingAppendsSlicesAsNewNotes)
 TEST (ChopSlicing, BakingWithoutSlicesLeavesOrRemovesTheNote)
 {
     NoteStore store;
-    const int plain = store.addNote (NoteData());
-    const int oneBoundary = store.addNote (choppedNote (0, { 0.5 }));
-    const int silent = store.addNote (choppedNote (0, { 0.0, 0.5, 1.0 }, 1.0));
+    const int plain = storeEdit (store).addNote (NoteData());
+    const int oneBoundary = storeEdit (store).addNote (choppedNote (0, { 0.5 }));
+    const int silent = storeEdit (store).addNote (choppedNote (0, { 0.0, 0.5, 1.0 }, 1.0));
     const NoteSnapshot* snapshot = nullptr;
     store.fetchIfChanged (snapshot);
 
-    EXPECT_TRUE (store.bakeChop (plain).empty());
-    EXPECT_TRUE (store.bakeChop (oneBoundary).empty());
-    EXPECT_TRUE (store.bakeChop (99).empty());
+    EXPECT_TRUE (storeEdit (store).bakeChop (plain).empty());
+    EXPECT_TRUE (storeEdit (store).bakeChop (oneBoundary).empty());
+    EXPECT_TRUE (storeEdit (store).bakeChop (99).empty());
     EXPECT_FALSE (store.changed.load());
     EXPECT_EQ (store.copyNotes().size(), 3u);
 
-    EXPECT_TRUE (store.bakeChop (silent).empty()); // every slice too short: removed
+    EXPECT_TRUE (storeEdit (store).bakeChop (silent).empty()); // every slice too short: removed
     EXPECT_EQ (store.copyNotes().size(), 2u);
     EXPECT_EQ (store.findNote (silent), nullptr);
     EXPECT_TRUE (store.changed.load());

@@ -11,6 +11,7 @@
 #include "engine/StateBinary.h"
 #include "engine/StateValues.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 // Saved states that once hung, crashed or exhausted memory, each written here
 // byte for byte: loading them must change nothing (or load what is safe), and
@@ -66,7 +67,7 @@ protected:
         savedTheme = getThemeManager().createThemeXml();
         NoteData note;
         note.noteNumber = 67;
-        processor.noteStore.addNote (note);
+        storeEdit (processor.noteStore).addNote (note);
     }
 
     void TearDown() override { getThemeManager().readThemeXml (*savedTheme); }
@@ -170,7 +171,7 @@ TEST_F (MalformedState, EveryLoadNumbersNotesFromOne)
     processor.noteStore.undo();
     processor.noteStore.undo();
     processor.noteStore.undo();
-    const auto added = processor.noteStore.addNote (NoteData {});
+    const auto added = storeEdit (processor.noteStore).addNote (NoteData {});
     const auto ids = idsOf (processor);
     EXPECT_EQ (std::set<int> (ids.begin(), ids.end()).size(), ids.size());
     EXPECT_EQ (std::count (ids.begin(), ids.end(), added), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/NoteStore.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -14,9 +15,9 @@ struct SplitFixture
 
     explicit SplitFixture (NoteData source)
     {
-        otherId = store.addNote (NoteData());
-        sourceId = store.addNote (source);
-        store.addNote (NoteData());
+        otherId = storeEdit (store).addNote (NoteData());
+        sourceId = storeEdit (store).addNote (source);
+        storeEdit (store).addNote (NoteData());
     }
 
     NoteData left() { const auto notes = store.copyNotes(); return notes[notes.size() - 2]; }
@@ -40,7 +41,7 @@ TEST (NoteSplitting, CutsANoteInTwoAtTheEndOfTheList)
     source.lengthBeats = 4.0;
     SplitFixture f (source);
 
-    const auto ids = f.store.splitNote (f.sourceId, 1.0);
+    const auto ids = storeEdit (f.store).splitNote (f.sourceId, 1.0);
     EXPECT_EQ (ids, std::make_pair (4, 5));
     EXPECT_EQ (f.store.findNote (f.sourceId), nullptr);
     ASSERT_EQ (f.store.copyNotes().size(), 4u);
@@ -62,13 +63,13 @@ TEST (NoteSplitting, RefusesCutsNearEitherEnd)
         SplitFixture f (source);
         const NoteSnapshot* snapshot = nullptr;
         f.store.fetchIfChanged (snapshot); // clear the flag
-        EXPECT_EQ (f.store.splitNote (f.sourceId, beat), std::make_pair (-1, -1)) << beat;
+        EXPECT_EQ (storeEdit (f.store).splitNote (f.sourceId, beat), std::make_pair (-1, -1)) << beat;
         EXPECT_EQ (f.store.copyNotes().size(), 3u);
         EXPECT_FALSE (f.store.changed.load());
     }
 
     NoteStore empty;
-    EXPECT_EQ (empty.splitNote (1, 0.5), std::make_pair (-1, -1));
+    EXPECT_EQ (storeEdit (empty).splitNote (1, 0.5), std::make_pair (-1, -1));
 }
 
 TEST (NoteSplitting, PartsMeetOnTheCurve)
@@ -77,7 +78,7 @@ TEST (NoteSplitting, PartsMeetOnTheCurve)
     source.lengthBeats = 2.0;
     source.pitchPoints = { pt (0.0, 0.0), pt (1.0, 2.0) };
     SplitFixture f (source);
-    f.store.splitNote (f.sourceId, 1.0);
+    storeEdit (f.store).splitNote (f.sourceId, 1.0);
     expectCurve (f.left().pitchPoints, { pt (0.0, 0.0), pt (1.0, 1.0) });
     expectCurve (f.right().pitchPoints, { pt (0.0, 1.0), pt (1.0, 2.0) });
 
@@ -87,7 +88,7 @@ TEST (NoteSplitting, PartsMeetOnTheCurve)
     source.pitchPoints[2].hiy = 1.5;
     source.pitchPoints[2].broken = true;
     SplitFixture g (source);
-    g.store.splitNote (g.sourceId, 1.0);
+    storeEdit (g.store).splitNote (g.sourceId, 1.0);
     const double s = 7.0 * 0.5 / 0.5005;
     expectCurve (g.left().pitchPoints, { pt (0.0, 0.0), pt (1.0, s) });
     expectCurve (g.right().pitchPoints, { pt (0.0, s), pt (0.5, 4.0), pt (1.0, 4.0) });
@@ -98,7 +99,7 @@ TEST (NoteSplitting, PartsMeetOnTheCurve)
     // Before the first point the curve rises from an implicit (0, 0).
     source.pitchPoints = { pt (0.8, 4.0) };
     SplitFixture h (source);
-    h.store.splitNote (h.sourceId, 0.8); // c = 0.4 of the 2-beat note
+    storeEdit (h.store).splitNote (h.sourceId, 0.8); // c = 0.4 of the 2-beat note
     expectCurve (h.left().pitchPoints, { pt (1.0, 2.0) });
     expectCurve (h.right().pitchPoints, { pt (0.0, 2.0), pt (0.4 / 0.6, 4.0) });
 }
@@ -127,7 +128,7 @@ TEST (NoteSplitting, PartsKeepTheNotesValuesAndLanes)
     source.chop.CSlice = { 0.0, 1.0 };
     SplitFixture f (source);
 
-    f.store.splitNote (f.sourceId, 1.0); // c = 0.25
+    storeEdit (f.store).splitNote (f.sourceId, 1.0); // c = 0.25
     const auto left = f.left();
     const auto right = f.right();
     for (const auto* part : { &left, &right })

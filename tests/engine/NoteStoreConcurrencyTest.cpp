@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/NoteStore.h"
+#include "support/StoreEdit.h"
 
 // The audio side fetches in a tight loop while the message side edits, undoes
 // and redoes for a second. Every edit keeps one rule over the whole list (all
@@ -19,7 +20,7 @@ TEST (NoteStoreConcurrency, AudioSideFetchesWholeListsWhileTheMessageSideEdits)
         NoteData n;
         n.noteNumber = 40 + i;
         n.pitchPoints = { { 0.0, 0.0 }, { 1.0, 1.0 } };
-        store.addNote (n);
+        storeEdit (store).addNote (n);
     }
 
     std::atomic<bool> running { true };
@@ -60,7 +61,7 @@ TEST (NoteStoreConcurrency, AudioSideFetchesWholeListsWhileTheMessageSideEdits)
     while (std::chrono::steady_clock::now() < end)
     {
         setAllVelocities (1 + step % 127);
-        store.shiftPitchPoints (1 + step % 32, 0.5);
+        storeEdit (store).shiftPitchPoints (1 + step % 32, 0.5);
         if (step % 3 == 0)
             store.undo();
         if (step % 6 == 0)

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/NoteStore.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ struct OneNote
         NoteData n;
         if (prepare)
             prepare (n);
-        id = store.addNote (n);
+        id = storeEdit (store).addNote (n);
     }
 
     const NoteData& note() { return *store.findNote (id); }
@@ -79,69 +80,69 @@ TEST_P (NoteStoreMoves, ClampTimes)
 
 INSTANTIATE_TEST_SUITE_P (NoteStoreEdits, NoteStoreMoves, testing::Values (
     MoveCase { "middle point stops before its right neighbour",
-               [] (NoteStore& s, int id) { s.movePitchPoint (id, 1, 0.7, 5.0); }, { 0.2, 0.599, 0.6 }, false },
+               [] (NoteStore& s, int id) { storeEdit (s).movePitchPoint (id, 1, 0.7, 5.0); }, { 0.2, 0.599, 0.6 }, false },
     MoveCase { "first point stops at 0",
-               [] (NoteStore& s, int id) { s.movePitchPoint (id, 0, -0.3, 0.0); }, { 0.0, 0.5, 0.6 }, false },
+               [] (NoteStore& s, int id) { storeEdit (s).movePitchPoint (id, 0, -0.3, 0.0); }, { 0.0, 0.5, 0.6 }, false },
     MoveCase { "last point stops at 1",
-               [] (NoteStore& s, int id) { s.movePitchPoint (id, 2, 1.4, 0.0); }, { 0.2, 0.5, 1.0 }, false },
+               [] (NoteStore& s, int id) { storeEdit (s).movePitchPoint (id, 2, 1.4, 0.0); }, { 0.2, 0.5, 1.0 }, false },
     MoveCase { "free move passes the neighbour, unsorted",
-               [] (NoteStore& s, int id) { s.movePitchPointFree (id, 1, 0.7, 0.0); }, { 0.2, 0.7, 0.6 }, false },
+               [] (NoteStore& s, int id) { storeEdit (s).movePitchPointFree (id, 1, 0.7, 0.0); }, { 0.2, 0.7, 0.6 }, false },
     MoveCase { "free move stays within the note",
-               [] (NoteStore& s, int id) { s.movePitchPointFree (id, 1, 1.7, 0.0); }, { 0.2, 1.0, 0.6 }, false },
+               [] (NoteStore& s, int id) { storeEdit (s).movePitchPointFree (id, 1, 1.7, 0.0); }, { 0.2, 1.0, 0.6 }, false },
     MoveCase { "lower bound wins between close neighbours",
-               [] (NoteStore& s, int id) { s.setPitchPoints (id, { pt (0.5, 0), pt (0.5005, 0), pt (0.501, 0) });
-                                           s.movePitchPoint (id, 1, 0.9, 0.0); }, { 0.5, 0.501, 0.501 }, false },
+               [] (NoteStore& s, int id) { storeEdit (s).setPitchPoints (id, { pt (0.5, 0), pt (0.5005, 0), pt (0.501, 0) });
+                                           storeEdit (s).movePitchPoint (id, 1, 0.9, 0.0); }, { 0.5, 0.501, 0.501 }, false },
     MoveCase { "lane move clamps between neighbours and marks the lane",
-               [] (NoteStore& s, int id) { s.movePanPoint (id, 1, 0.1, 3.0); }, { 0.2, 0.201, 0.6 }, true }));
+               [] (NoteStore& s, int id) { storeEdit (s).movePanPoint (id, 1, 0.1, 3.0); }, { 0.2, 0.201, 0.6 }, true }));
 
 TEST (NoteStoreEdits, PitchCurveOperations)
 {
     OneNote f;
-    f.store.addPitchPoint (f.id, 0.8, 3.0);
-    f.store.addPitchPoint (f.id, -0.2, 1.0); // unclamped, sorted in
+    storeEdit (f.store).addPitchPoint (f.id, 0.8, 3.0);
+    storeEdit (f.store).addPitchPoint (f.id, -0.2, 1.0); // unclamped, sorted in
     expectTimes (f.note().pitchPoints, { -0.2, 0.8 });
 
-    f.store.setPitchPoints (f.id, { pt (0.9, 1.0), pt (0.1, 2.0) });
+    storeEdit (f.store).setPitchPoints (f.id, { pt (0.9, 1.0), pt (0.1, 2.0) });
     expectTimes (f.note().pitchPoints, { 0.1, 0.9 });
 
-    f.store.shiftPitchPoints (f.id, -2.0);
+    storeEdit (f.store).shiftPitchPoints (f.id, -2.0);
     EXPECT_EQ (valuesOf (f.note().pitchPoints), (std::vector<double> { 0.0, -1.0 }));
 
-    f.store.setPointHandle (f.id, 0, false, 0.05, 1.5);
-    f.store.setPointHandle (f.id, 0, true, -0.05, -1.5);
-    f.store.setHandlesBroken (f.id, 0, true);
+    storeEdit (f.store).setPointHandle (f.id, 0, false, 0.05, 1.5);
+    storeEdit (f.store).setPointHandle (f.id, 0, true, -0.05, -1.5);
+    storeEdit (f.store).setHandlesBroken (f.id, 0, true);
     const auto& p = f.note().pitchPoints[0];
     EXPECT_EQ ((std::vector<double> { p.hix, p.hiy, p.hox, p.hoy }), (std::vector<double> { -0.05, -1.5, 0.05, 1.5 }));
     EXPECT_TRUE (p.broken);
 
-    f.store.clearPointHandles (f.id, 0);
+    storeEdit (f.store).clearPointHandles (f.id, 0);
     EXPECT_FALSE (f.note().pitchPoints[0].hasHandles());
     EXPECT_FALSE (f.note().pitchPoints[0].broken);
     EXPECT_FALSE (f.note().prEd || f.note().slEd || f.note().paEd);
 
-    f.store.removePitchPoint (f.id, 1);
-    f.store.removePitchPoint (f.id, 0);
+    storeEdit (f.store).removePitchPoint (f.id, 1);
+    storeEdit (f.store).removePitchPoint (f.id, 0);
     EXPECT_TRUE (f.note().pitchPoints.empty());
 }
 
 TEST (NoteStoreEdits, LaneOperationsClampValuesAndMarkTheLane)
 {
     OneNote f;
-    f.store.addPressurePoint (f.id, 1.3, 1.7);
+    storeEdit (f.store).addPressurePoint (f.id, 1.3, 1.7);
     EXPECT_TRUE (f.note().prEd);
     EXPECT_EQ (f.note().pressurePoints.back().t, 1.3);
     EXPECT_EQ (f.note().pressurePoints.back().v, 1.0);
 
-    f.store.moveSlidePoint (f.id, 0, 0.4, -0.5);
+    storeEdit (f.store).moveSlidePoint (f.id, 0, 0.4, -0.5);
     EXPECT_TRUE (f.note().slEd);
     EXPECT_EQ (f.note().slidePoints[0].t, 0.4);
     EXPECT_EQ (f.note().slidePoints[0].v, 0.0);
 
-    f.store.removeSlidePoint (f.id, 1);
-    f.store.removeSlidePoint (f.id, 0);
+    storeEdit (f.store).removeSlidePoint (f.id, 1);
+    storeEdit (f.store).removeSlidePoint (f.id, 0);
     EXPECT_TRUE (f.note().slidePoints.empty());
 
-    f.store.setPanPoints (f.id, { pt (0.7, 2.0), pt (0.3, -1.0) }); // values kept as given
+    storeEdit (f.store).setPanPoints (f.id, { pt (0.7, 2.0), pt (0.3, -1.0) }); // values kept as given
     EXPECT_TRUE (f.note().paEd);
     EXPECT_EQ (valuesOf (f.note().panPoints), (std::vector<double> { -1.0, 2.0 }));
 }
@@ -163,7 +164,7 @@ TEST (NoteStoreEdits, ResizeKeepsPointsAtTheirBeats)
         n.pitchLfos = { lfo };
     });
 
-    f.store.resizeNote (f.id, 1.0);
+    storeEdit (f.store).resizeNote (f.id, 1.0);
     const auto& n = f.note();
     EXPECT_EQ (n.lengthBeats, 1.0);
     expectTimes (n.pitchPoints, { 0.5, 1.0 });
@@ -175,9 +176,9 @@ TEST (NoteStoreEdits, ResizeKeepsPointsAtTheirBeats)
     EXPECT_DOUBLE_EQ (n.pitchLfos[0].t1, 1.0);
     EXPECT_DOUBLE_EQ (n.pitchLfos[0].GP[0].t, 0.8);
 
-    f.store.resizeNote (f.id, 0.01);
+    storeEdit (f.store).resizeNote (f.id, 0.01);
     EXPECT_EQ (f.note().lengthBeats, 1.0 / 64.0);
-    f.store.setLength (f.id, -1.0);
+    storeEdit (f.store).setLength (f.id, -1.0);
     EXPECT_EQ (f.note().lengthBeats, 1.0 / 64.0);
 }
 
@@ -191,17 +192,17 @@ TEST (NoteStoreEdits, TrimmingKeepsPointsAtTheirBeats)
         n.slidePoints = { pt (0.25, 0.3), pt (0.75, 0.4) }; // never edited: still remapped
     });
 
-    f.store.setStartAndLength (f.id, 2.0, 1.0);
+    storeEdit (f.store).setStartAndLength (f.id, 2.0, 1.0);
     EXPECT_EQ (f.note().startBeat, 2.0);
     EXPECT_EQ (f.note().lengthBeats, 1.0);
     expectTimes (f.note().pitchPoints, { 0.0, 1.0 });
     expectTimes (f.note().slidePoints, { 0.0, 0.5 });
 
-    f.store.setStartAndLength (f.id, -4.0, 0.0);
+    storeEdit (f.store).setStartAndLength (f.id, -4.0, 0.0);
     EXPECT_EQ (f.note().startBeat, 0.0);
     EXPECT_EQ (f.note().lengthBeats, 1.0 / 64.0);
 
-    f.store.moveNote (f.id, 140, -2.0);
+    storeEdit (f.store).moveNote (f.id, 140, -2.0);
     EXPECT_EQ (f.note().noteNumber, 127);
     EXPECT_EQ (f.note().startBeat, 0.0);
     EXPECT_EQ (f.note().lengthBeats, 1.0 / 64.0);
@@ -235,7 +236,7 @@ TEST_P (NoteStoreStartBend, MovesWholeSemitonesIntoTheNoteNumber)
         n.pitchLfos = { lfo };
     });
 
-    EXPECT_EQ (f.store.absorbStartBend (f.id), c.absorbed);
+    EXPECT_EQ (storeEdit (f.store).absorbStartBend (f.id), c.absorbed);
     EXPECT_EQ (f.note().noteNumber, c.expectedNote);
     if (! c.curve.empty())
     {
@@ -276,7 +277,7 @@ TEST_P (NoteStoreMerge, ReplacesPointsByTheirMean)
         n.pitchPoints = { pt (0.1, 0), pt (0.2, 1), pt (0.3, 2), pt (0.4, 3), pt (0.5, 4) };
     });
 
-    EXPECT_EQ (f.store.mergePitchPoints (f.id, c.indices), c.expectedIndex);
+    EXPECT_EQ (storeEdit (f.store).mergePitchPoints (f.id, c.indices), c.expectedIndex);
     expectTimes (f.note().pitchPoints, c.expectedTimes);
     if (c.expectedIndex >= 0)
     {
@@ -299,28 +300,28 @@ TEST (NoteStoreEdits, ValueSettersClamp)
     const std::vector<std::pair<int, int>> velocities { { 0, 1 }, { -5, 1 }, { 64, 64 }, { 300, 127 } };
     for (auto [given, stored] : velocities)
     {
-        f.store.setVelocity (f.id, given);
+        storeEdit (f.store).setVelocity (f.id, given);
         EXPECT_EQ (f.note().velocity, stored) << given;
     }
 
     const std::vector<std::pair<int, int>> releases { { -1, 0 }, { 0, 0 }, { 128, 127 } };
     for (auto [given, stored] : releases)
     {
-        f.store.setReleaseVelocity (f.id, given);
+        storeEdit (f.store).setReleaseVelocity (f.id, given);
         EXPECT_EQ (f.note().releaseVelocity, stored) << given;
     }
 
-    f.store.setColours (f.id, 0xff000001, 0xff000002);
-    f.store.clearColours (f.id);
+    storeEdit (f.store).setColours (f.id, 0xff000001, 0xff000002);
+    storeEdit (f.store).clearColours (f.id);
     EXPECT_FALSE (f.note().hasColour);
     EXPECT_EQ (f.note().colB, 0xff000002u); // kept for the next time
-    f.store.setPointColour (f.id, 0xff123456);
+    storeEdit (f.store).setPointColour (f.id, 0xff123456);
     EXPECT_TRUE (f.note().hasPointColour);
-    f.store.clearPointColour (f.id);
+    storeEdit (f.store).clearPointColour (f.id);
     EXPECT_FALSE (f.note().hasPointColour);
-    f.store.setLineWidth (f.id, -7.5f);
+    storeEdit (f.store).setLineWidth (f.id, -7.5f);
     EXPECT_EQ (f.note().lineW, -7.5f);
-    f.store.setGhosted (f.id, true);
+    storeEdit (f.store).setGhosted (f.id, true);
     EXPECT_TRUE (f.note().ghosted);
 }
 
@@ -335,7 +336,7 @@ TEST (NoteStoreEdits, LfoItemsReplaceOverlappingSpans)
     };
     OneNote f ([&] (NoteData& n) { n.pitchLfos = { pitchLfo (0.5, 0.8), pitchLfo (0.4, 0.6), pitchLfo (0.0, 0.2) }; });
 
-    f.store.setPitchLfo (f.id, pitchLfo (0.2, 0.5));
+    storeEdit (f.store).setPitchLfo (f.id, pitchLfo (0.2, 0.5));
     ASSERT_EQ (f.note().pitchLfos.size(), 3u); // touching spans survive
     EXPECT_EQ (f.note().pitchLfos[0].t0, 0.5);
     EXPECT_EQ (f.note().pitchLfos[1].t0, 0.0);
@@ -344,13 +345,13 @@ TEST (NoteStoreEdits, LfoItemsReplaceOverlappingSpans)
     ExprLfo pan;
     pan.lane = Lane::pan;
     ExprLfo pressure;
-    f.store.setExprLfo (f.id, pan);
-    f.store.setExprLfo (f.id, pressure); // another lane: both stay
-    f.store.setExprLfo (f.id, pressure);
+    storeEdit (f.store).setExprLfo (f.id, pan);
+    storeEdit (f.store).setExprLfo (f.id, pressure); // another lane: both stay
+    storeEdit (f.store).setExprLfo (f.id, pressure);
     ASSERT_EQ (f.note().exprLfos.size(), 2u);
-    f.store.removeExprLfo (f.id, 0);
+    storeEdit (f.store).removeExprLfo (f.id, 0);
     EXPECT_EQ (f.note().exprLfos[0].lane, Lane::pressure);
-    f.store.removePitchLfo (f.id, 2);
+    storeEdit (f.store).removePitchLfo (f.id, 2);
     EXPECT_EQ (f.note().pitchLfos.size(), 2u);
 }
 
@@ -366,11 +367,11 @@ TEST (NoteStoreEdits, BakingAPitchLfoMergesItsPoints)
         n.pitchLfos = { lfo, PitchLfo() };
     });
 
-    f.store.bakePitchLfo (f.id, 1); // no points: only removed
+    storeEdit (f.store).bakePitchLfo (f.id, 1); // no points: only removed
     EXPECT_EQ (f.note().pitchLfos.size(), 1u);
     EXPECT_EQ (f.note().pitchPoints.size(), 5u);
 
-    f.store.bakePitchLfo (f.id, 0);
+    storeEdit (f.store).bakePitchLfo (f.id, 0);
     EXPECT_TRUE (f.note().pitchLfos.empty());
     expectTimes (f.note().pitchPoints, { 0.1, 0.3, 0.6, 0.95 });
 }
@@ -389,7 +390,7 @@ TEST (NoteStoreEdits, RemovingAChopRestoresItsDefaults)
         n.chop.rlen = 8.0;
     });
 
-    f.store.removeChop (f.id);
+    storeEdit (f.store).removeChop (f.id);
     const auto& c = f.note().chop;
     EXPECT_FALSE (f.note().hasChop);
     EXPECT_EQ (c.mode, 0);

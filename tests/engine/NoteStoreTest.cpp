@@ -4,6 +4,7 @@
 
 #include "engine/NoteStore.h"
 #include "support/AllocationCounter.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -44,7 +45,7 @@ TEST (NoteStore, TakesNotesInWithFreshIdsAndDefaultLanes)
     incoming.id = 99;
     incoming.slidePoints = { pt (0.3, 0.9) };
 
-    EXPECT_EQ (store.addNote (incoming), 1);
+    EXPECT_EQ (storeEdit (store).addNote (incoming), 1);
     EXPECT_TRUE (store.changed.load());
 
     const auto* stored = store.findNote (1);
@@ -54,7 +55,7 @@ TEST (NoteStore, TakesNotesInWithFreshIdsAndDefaultLanes)
     ASSERT_EQ (stored->slidePoints.size(), 1u); // a lane with points is kept
     EXPECT_EQ (store.findNote (99), nullptr);
 
-    const int created = store.createNote (200, -3.0, 0.0); // unclamped
+    const int created = storeEdit (store).createNote (200, -3.0, 0.0); // unclamped
     const auto* c = store.findNote (created);
     ASSERT_NE (c, nullptr);
     EXPECT_EQ (created, 2);
@@ -66,16 +67,16 @@ TEST (NoteStore, TakesNotesInWithFreshIdsAndDefaultLanes)
 TEST (NoteStore, IdCounterNeverRepeatsAfterClearOrUndo)
 {
     NoteStore store;
-    store.addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (60));
     store.pushUndo();
-    store.addNote (noteAt (61));
-    store.clear();
+    storeEdit (store).addNote (noteAt (61));
+    storeEdit (store).clear();
     EXPECT_TRUE (store.copyNotes().empty());
     EXPECT_EQ (store.canUndo(), true); // clear leaves the stacks alone
-    EXPECT_EQ (store.addNote (noteAt (62)), 3);
+    EXPECT_EQ (storeEdit (store).addNote (noteAt (62)), 3);
 
     store.undo();
-    EXPECT_EQ (store.addNote (noteAt (63)), 4);
+    EXPECT_EQ (storeEdit (store).addNote (noteAt (63)), 4);
 }
 
 // Which operations raise the changed flag, on a store holding note 1 with
@@ -94,7 +95,7 @@ class NoteStoreChangedFlag : public testing::TestWithParam<FlagCase> {};
 TEST_P (NoteStoreChangedFlag, FollowsTheTable)
 {
     NoteStore store;
-    store.addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (60));
     const NoteSnapshot* snapshot = nullptr;
     store.fetchIfChanged (snapshot);
     ASSERT_FALSE (store.changed.load());
@@ -104,22 +105,22 @@ TEST_P (NoteStoreChangedFlag, FollowsTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P (NoteStore, NoteStoreChangedFlag, testing::Values (
-    FlagCase { "removeNote of an unknown id", [] (NoteStore& s) { s.removeNote (42); }, true },
-    FlagCase { "clear", [] (NoteStore& s) { s.clear(); }, true },
+    FlagCase { "removeNote of an unknown id", [] (NoteStore& s) { storeEdit (s).removeNote (42); }, true },
+    FlagCase { "clear", [] (NoteStore& s) { storeEdit (s).clear(); }, true },
     FlagCase { "undo with an empty stack", [] (NoteStore& s) { s.undo(); }, false },
     FlagCase { "redo with an empty stack", [] (NoteStore& s) { s.redo(); }, false },
     FlagCase { "pushUndo", [] (NoteStore& s) { s.pushUndo(); }, false },
     FlagCase { "copyNotes, findNote, canUndo", [] (NoteStore& s) { s.copyNotes(); s.findNote (1); s.canUndo(); }, false },
-    FlagCase { "setHandlesBroken", [] (NoteStore& s) { s.setHandlesBroken (1, 0, true); }, false },
-    FlagCase { "clearPointHandles", [] (NoteStore& s) { s.clearPointHandles (1, 0); }, true },
-    FlagCase { "edit of an unknown id", [] (NoteStore& s) { s.setVelocity (42, 10); }, false },
-    FlagCase { "index out of range", [] (NoteStore& s) { s.movePitchPoint (1, 3, 0.5, 0.0); }, false },
-    FlagCase { "negative index", [] (NoteStore& s) { s.removePitchPoint (1, -1); }, false },
-    FlagCase { "refused start bend", [] (NoteStore& s) { s.absorbStartBend (1); }, false },
-    FlagCase { "bakeChop of a note without chop", [] (NoteStore& s) { s.bakeChop (1); }, false },
-    FlagCase { "refused split", [] (NoteStore& s) { s.splitNote (1, 0.005); }, false },
-    FlagCase { "setVelocity", [] (NoteStore& s) { s.setVelocity (1, 10); }, true },
-    FlagCase { "replaceNotes with nothing", [] (NoteStore& s) { std::vector<NoteData> none; s.replaceNotes ({}, none); }, true }));
+    FlagCase { "setHandlesBroken", [] (NoteStore& s) { storeEdit (s).setHandlesBroken (1, 0, true); }, false },
+    FlagCase { "clearPointHandles", [] (NoteStore& s) { storeEdit (s).clearPointHandles (1, 0); }, true },
+    FlagCase { "edit of an unknown id", [] (NoteStore& s) { storeEdit (s).setVelocity (42, 10); }, false },
+    FlagCase { "index out of range", [] (NoteStore& s) { storeEdit (s).movePitchPoint (1, 3, 0.5, 0.0); }, false },
+    FlagCase { "negative index", [] (NoteStore& s) { storeEdit (s).removePitchPoint (1, -1); }, false },
+    FlagCase { "refused start bend", [] (NoteStore& s) { storeEdit (s).absorbStartBend (1); }, false },
+    FlagCase { "bakeChop of a note without chop", [] (NoteStore& s) { storeEdit (s).bakeChop (1); }, false },
+    FlagCase { "refused split", [] (NoteStore& s) { storeEdit (s).splitNote (1, 0.005); }, false },
+    FlagCase { "setVelocity", [] (NoteStore& s) { storeEdit (s).setVelocity (1, 10); }, true },
+    FlagCase { "replaceNotes with nothing", [] (NoteStore& s) { std::vector<NoteData> none; storeEdit (s).replaceNotes ({}, none); }, true }));
 
 TEST (NoteStore, UndoKeepsTheLast100Steps)
 {
@@ -127,7 +128,7 @@ TEST (NoteStore, UndoKeepsTheLast100Steps)
     for (int i = 0; i < 101; ++i)
     {
         store.pushUndo();
-        store.addNote (noteAt (i));
+        storeEdit (store).addNote (noteAt (i));
     }
 
     int steps = 0;
@@ -147,11 +148,11 @@ TEST (NoteStore, UndoKeepsTheLast100Steps)
 TEST (NoteStore, UndoAndRedoRestoreListsAndStacks)
 {
     NoteStore store;
-    store.addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (60));
     store.pushUndo();
-    store.addNote (noteAt (61));
+    storeEdit (store).addNote (noteAt (61));
     store.pushUndo();
-    store.removeNote (1);
+    storeEdit (store).removeNote (1);
 
     const auto before = store.copyNotes();
     store.undo();
@@ -173,18 +174,18 @@ TEST (NoteStore, UndoAndRedoRestoreListsAndStacks)
 TEST (NoteStore, ReplaceNotesRemovesThenTakesIn)
 {
     NoteStore store;
-    store.addNote (noteAt (60));
-    store.addNote (noteAt (61));
+    storeEdit (store).addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (61));
 
     std::vector<NoteData> incoming { noteAt (70), noteAt (71) };
-    const auto ids = store.replaceNotes ({}, incoming);
+    const auto ids = storeEdit (store).replaceNotes ({}, incoming);
     EXPECT_EQ (ids, (std::set<int> { 3, 4 }));
     EXPECT_EQ (incoming[1].id, 4); // written back into the caller's list
     expectTwoPointLane (incoming[0].pressurePoints, 1.0);
     EXPECT_EQ (noteNumbersOf (store.copyNotes()), (std::vector<int> { 60, 61, 70, 71 }));
 
     std::vector<NoteData> none;
-    EXPECT_TRUE (store.replaceNotes ({ 1, 3 }, none).empty());
+    EXPECT_TRUE (storeEdit (store).replaceNotes ({ 1, 3 }, none).empty());
     EXPECT_EQ (noteNumbersOf (store.copyNotes()), (std::vector<int> { 61, 71 }));
 }
 
@@ -195,8 +196,8 @@ TEST (NoteStore, FetchHandsOverWholeListsWithoutAllocating)
     EXPECT_FALSE (store.fetchIfChanged (snapshot));
     EXPECT_EQ (snapshot, nullptr);
 
-    store.addNote (noteAt (60));
-    store.addNote (noteAt (61));
+    storeEdit (store).addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (61));
 
     {
         ScopedAllocationCount allocations;
@@ -212,8 +213,8 @@ TEST (NoteStore, FetchHandsOverWholeListsWithoutAllocating)
     EXPECT_FALSE (store.changed.load());
 
     const auto version = snapshot->getVersion();
-    store.setVelocity (1, 5);
-    store.setVelocity (2, 6); // two edits between blocks: the newest wins
+    storeEdit (store).setVelocity (1, 5);
+    storeEdit (store).setVelocity (2, 6); // two edits between blocks: the newest wins
     {
         ScopedAllocationCount allocations;
         EXPECT_TRUE (store.fetchIfChanged (snapshot));
@@ -227,7 +228,7 @@ TEST (NoteStore, ATransactionIsOneUndoStepAndOneSnapshot)
 {
     NoteStore store;
     const NoteSnapshot* snapshot = nullptr;
-    store.addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (60));
     store.fetchIfChanged (snapshot);
     const auto version = snapshot->getVersion();
 
@@ -259,7 +260,7 @@ TEST (NoteStore, TransactionsWithoutAStepOrAChange)
 {
     NoteStore store;
     const NoteSnapshot* snapshot = nullptr;
-    const int id = store.addNote (noteAt (60));
+    const int id = storeEdit (store).addNote (noteAt (60));
     store.fetchIfChanged (snapshot);
     const auto version = store.getVersion();
 
@@ -287,8 +288,8 @@ TEST (NoteStore, EditsLeaveSnapshotsAndUndoStepsAlone)
 {
     NoteStore store;
     const NoteSnapshot* snapshot = nullptr;
-    const int id = store.addNote (noteAt (60));
-    store.addNote (noteAt (61));
+    const int id = storeEdit (store).addNote (noteAt (60));
+    storeEdit (store).addNote (noteAt (61));
     store.fetchIfChanged (snapshot);
     const NoteData* played = &snapshot->getNotes()[0];
 
@@ -319,8 +320,8 @@ TEST (NoteStore, SnapshotPlaysChoppedNotesAsSlices)
     NoteData chopped = noteAt (60, 0.0, 2.0);
     chopped.hasChop = true;
     chopped.chop.CSlice = { 0.0, 0.5, 1.0 };
-    const int id = store.addNote (chopped);
-    store.addNote (noteAt (64));
+    const int id = storeEdit (store).addNote (chopped);
+    storeEdit (store).addNote (noteAt (64));
 
     const NoteSnapshot* snapshot = nullptr;
     ASSERT_TRUE (store.fetchIfChanged (snapshot));

@@ -9,6 +9,7 @@
 #include "engine/RendererTestSupport.h"
 #include "support/AllocationCounter.h"
 #include "support/RecordingPluginInstance.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ protected:
     // The note's id.
     int addNote (double start, double length, int noteNumber = 60)
     {
-        return processor.noteStore.addNote (makeNote (0, start, length, noteNumber));
+        return storeEdit (processor.noteStore).addNote (makeNote (0, start, length, noteNumber));
     }
 
     void preview (std::vector<juce::MidiMessage> messages)
@@ -247,8 +248,8 @@ TEST_F (ProcessorBlock, HostPositionFollowsTheStartBarAndLoopCount)
         p.transport.loopStartBar = row.startBar;
         p.transport.loopCount = row.loopCount;
         p.transport.sketchLengthBeats = row.length;
-        p.noteStore.addNote (makeNote (0, row.pos, 0.1, 70)); // only sounds when the block starts on it
-        p.noteStore.addNote (makeNote (0, row.pos + 0.2, 0.1, 71));
+        storeEdit (p.noteStore).addNote (makeNote (0, row.pos, 0.1, 70)); // only sounds when the block starts on it
+        storeEdit (p.noteStore).addNote (makeNote (0, row.pos + 0.2, 0.1, 71));
 
         head.set (row.ppq, true, 90.0);
         midi.clear();
@@ -315,7 +316,7 @@ TEST_F (ProcessorBlock, TriggerNotesCountAndStartAndStopPlayback)
         p.prepareToPlay (rate, blockSamples);
         p.transport.playbackMode = triggerPlayback;
         p.transport.triggerNote = row.triggerNote;
-        p.noteStore.addNote (makeNote (0, 0.0, 16.0, 48));
+        storeEdit (p.noteStore).addNote (makeNote (0, 0.0, 16.0, 48));
 
         auto block = [&] (std::vector<Ev> input) {
             midi.clear();
@@ -548,10 +549,10 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsARisingBendAtEverySubStepAndANotesO
     auto* plugin = hostRecorder();
     NoteData glide = makeNote (0, 0.0, 1.0, 60);
     glide.pitchPoints = { { 0.0, 0.0 }, { 1.0, 12.0 } };
-    processor.noteStore.addNote (glide);
+    storeEdit (processor.noteStore).addNote (glide);
     NoteData late = makeNote (0, 0.3, 0.5, 67); // starts 1200 samples into the second block
     setFlatPitch (late, 0.5);
-    processor.noteStore.addNote (late);
+    storeEdit (processor.noteStore).addNote (late);
     processor.togglePlayback (0.0);
     run();
     const auto second = plugin->samplesDone;
@@ -698,7 +699,7 @@ TEST_F (ProcessorBlock, ScopeTakesChannelZeroAndReadsPitchWithTheMemberBendRange
     NoteData note = makeNote (0, 0.0, 4.0, 60);
     // Reaches +12 early in the block, so the sub-steps bend after the note-on.
     note.pitchPoints = { PitchPoint { 0.0, 0.0 }, PitchPoint { 0.01, 12.0 }, PitchPoint { 1.0, 12.0 } };
-    processor.noteStore.addNote (note);
+    storeEdit (processor.noteStore).addNote (note);
     processor.output.mpePitchBendRange = 24;
     processor.rings.scope.enabled = true;
     processor.togglePlayback (0.0);
@@ -750,7 +751,7 @@ TEST_F (ProcessorBlock, NoHeapAllocationAfterTheFirstBlock)
             note.hasChop = true;
             note.chop.CSlice = { 0.0, 0.25, 0.5, 1.0 };
         }
-        processor.noteStore.addNote (note);
+        storeEdit (processor.noteStore).addNote (note);
     }
     processor.transport.metronomeEnabled = true;
     processor.rings.scope.enabled = true;
@@ -775,7 +776,7 @@ TEST_F (ProcessorBlock, NoHeapAllocationAfterTheFirstBlock)
         if (i == 90)
             processor.transport.panicRequested = true;
         if (i == 100)
-            processor.noteStore.addNote (makeNote (0, 1.0, 1.0, 90));
+            storeEdit (processor.noteStore).addNote (makeNote (0, 1.0, 1.0, 90));
 
         midi.clear();
         midi.addEvent (juce::MidiMessage::noteOn (1, 50 + i % 10, (juce::uint8) 100), 100);
@@ -797,7 +798,7 @@ void addCurvedSketch (NoteStore& store)
         NoteData note = makeNote (0, i * 0.5, 1.5, 48 + (i * 5) % 36);
         note.pitchPoints = { PitchPoint { 0.0, -3.0 }, PitchPoint { 0.5, 5.0, -0.1, 1.0, 0.1, -1.0 }, PitchPoint { 1.0, 0.0 } };
         note.pressurePoints = { PitchPoint { 0.0, 0.1 }, PitchPoint { 1.0, 1.0 } };
-        store.addNote (note);
+        storeEdit (store).addNote (note);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "support/StoreEdit.h"
 #include "engine/RendererTestSupport.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
@@ -67,9 +68,9 @@ TEST_P (ProcessorChase, ThousandsOfSoundingNotesStartWithinTheBlockAndNoneHangs)
     processor.prepareToPlay (rate, blockSamples);
     processor.output.midiOutputMode = mode;
     for (int i = 0; i < soundingAtStart; ++i)
-        processor.noteStore.addNote (makeNote (0, 0.0, 4.0, 24 + i % 80));
+        storeEdit (processor.noteStore).addNote (makeNote (0, 0.0, 4.0, 24 + i % 80));
     for (int i = 0; i < startingLater; ++i)
-        processor.noteStore.addNote (makeNote (0, (1 + i * (playedBlocks - 2) / (double) startingLater) * blockBeats,
+        storeEdit (processor.noteStore).addNote (makeNote (0, (1 + i * (playedBlocks - 2) / (double) startingLater) * blockBeats,
                                               4.0, 24 + i % 80));
 
     juce::AudioBuffer<float> audio (2, blockSamples);

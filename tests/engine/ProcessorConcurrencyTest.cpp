@@ -7,6 +7,7 @@
 
 #include "engine/RendererTestSupport.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 // The real processor renders blocks on a thread of its own, as an audio
 // thread would, while this thread plays the editor: it publishes new loop
@@ -22,7 +23,7 @@ TEST (ProcessorConcurrency, BlocksRenderWhileTheEditorPublishesLoopValues)
 
     NoctavelleAudioProcessor processor;
     processor.prepareToPlay (rate, blockSamples);
-    processor.noteStore.addNote (makeNote (0, 0.0, 1.0, 60));
+    storeEdit (processor.noteStore).addNote (makeNote (0, 0.0, 1.0, 60));
     processor.rings.scope.enabled = true;
     processor.togglePlayback (0.0);
 

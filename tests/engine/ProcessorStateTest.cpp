@@ -6,6 +6,7 @@
 #include "editor/ThemeManager.h"
 #include "engine/ProductVersion.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -120,7 +121,7 @@ std::vector<NoteData> sketchNotes()
 void changeEverything (NoctavelleAudioProcessor& p)
 {
     for (const auto& note : sketchNotes())
-        p.noteStore.addNote (note);
+        storeEdit (p.noteStore).addNote (note);
 
     p.viewState.editorW = 1400; p.viewState.editorH = 900;
     p.transport.loopStartBar = 2.25; p.viewState.loopEndBeat = 30.5; p.viewState.loopEndManual = true; p.transport.loopCount = 3.0;
@@ -340,7 +341,7 @@ TEST_F (ProcessorState, DocumentBytesNamesAndOrderAreTheStoredFormat)
     EXPECT_EQ (childTags (*document), (juce::StringArray { "HostedPlugin", "ParamMappings", "Notes", "Theme" }));
 
     p.viewState.savedDesigns = { SavedDesign {} };
-    p.noteStore.addNote (NoteData {});
+    storeEdit (p.noteStore).addNote (NoteData {});
     const auto withDesigns = documentOf (p);
     EXPECT_EQ (childTags (*withDesigns),
                (juce::StringArray { "HostedPlugin", "ParamMappings", "Notes", "Theme", "SavedDesigns" }));
@@ -446,7 +447,7 @@ TEST_F (ProcessorState, ReadRaisesTheLoadedFlagAndMarksTheSessionDirty)
     UndoGuardListener host;
     p.addListener (&host);
 
-    p.noteStore.addNote (NoteData {});
+    storeEdit (p.noteStore).addNote (NoteData {});
     p.togglePlayback (3.0);
     const auto bytes = stateOf (p);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/StoreEdit.h"
 #include "files/AudioScanner.h"
 #include "instruments/SampleFileLoader.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -260,7 +261,7 @@ TEST (DamagedAudioFiles, SamplesThatAreNotNumbersNeverReachTheOutput)
     NoteData note;
     note.noteNumber = 60;
     note.lengthBeats = 4.0;
-    processor.noteStore.addNote (note);
+    storeEdit (processor.noteStore).addNote (note);
     processor.togglePlayback (0.0);
 
     juce::AudioBuffer<float> audio (2, 480);

@@ -9,6 +9,7 @@
 #include "files/OfflineRender.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "plugin/OfflineAudioExport.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -93,7 +94,7 @@ TEST (OfflineAudioExport, ABentNoteSoundsAtThePitchPlaybackGivesIt)
         NoctavelleAudioProcessor p;
         p.output.midiOutputMode = mode;
         p.output.monoBendRange = 7;
-        p.noteStore.addNote (bentNote (2.0));
+        storeEdit (p.noteStore).addNote (bentNote (2.0));
 
         const auto file = target ("bent.wav");
         ASSERT_TRUE (exportThrough (p, file, p.noteStore.copyNotes(), 4.0));
@@ -176,7 +177,7 @@ TEST (OfflineAudioExport, TheAudioThreadStepsAsideAndPlaybackGoesOn)
 {
     NoctavelleAudioProcessor p;
     p.prepareToPlay (44100.0, 256);
-    p.noteStore.addNote (bentNote (0.0));
+    storeEdit (p.noteStore).addNote (bentNote (0.0));
     p.viewState.loopEndBeat = 4.0;
     p.transport.sketchLengthBeats = 4.0;
     p.transport.playPosition = 0.0;

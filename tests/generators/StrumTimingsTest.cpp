@@ -6,6 +6,7 @@
 
 #include "engine/NoteStore.h"
 #include "generators/StrumTimings.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -98,16 +99,23 @@ TEST (StrumTimings, TooLittleToStrumChangesNothing)
     EXPECT_TRUE (computeStrum ({ { 1, 60, 0, 1 } }, 0.5, 0, true, {}, 42).empty());
 
     NoteStore store;
-    const int a = store.createNote (60, 1, 1), b = store.createNote (64, 1, 1);
+    const int a = storeEdit (store).createNote (60, 1, 1), b = storeEdit (store).createNote (64, 1, 1);
     const auto notes = store.copyNotes();
     const auto version = store.getVersion();
-    applyStrum (store, notes, {}, 0.5, 0, true, {}, 42);
-    applyStrum (store, notes, { a }, 0.5, 0, true, {}, 42);
+    {
+        auto edit = storeEdit (store);
+        applyStrum (edit, notes, {}, 0.5, 0, true, {}, 42);
+        applyStrum (edit, notes, { a }, 0.5, 0, true, {}, 42);
+    }
     EXPECT_EQ (store.getVersion(), version);
 
     // Only the selected notes move, through the store.
-    const int c = store.createNote (67, 1, 1);
-    applyStrum (store, store.copyNotes(), { a, c }, 0.5, 0, true, {}, 42);
+    const int c = storeEdit (store).createNote (67, 1, 1);
+    const auto withC = store.copyNotes();
+    {
+        auto edit = storeEdit (store);
+        applyStrum (edit, withC, { a, c }, 0.5, 0, true, {}, 42);
+    }
     EXPECT_DOUBLE_EQ (store.findNote (a)->startBeat, 1.0);
     EXPECT_DOUBLE_EQ (store.findNote (b)->startBeat, 1.0);
     EXPECT_DOUBLE_EQ (store.findNote (c)->startBeat, 1.5);

@@ -12,6 +12,7 @@
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -196,7 +197,7 @@ TEST (ArpeggiatorOnRoll, CancelAfterAnotherEditKeepsThatEditAndBringsTheChordBac
     rig.openArp();
     // An edit of its own on the roll while the dialog is open.
     rig.store().pushUndo();
-    rig.store().moveNote (rig.lone, 74, 5.0);
+    storeEdit (rig.store()).moveNote (rig.lone, 74, 5.0);
     const auto undoSteps = rig.store().getUndoStepCount();
 
     rig.generators().arpDialog->onCancel();
@@ -459,7 +460,11 @@ TEST (ArpeggiatorOnRoll, ClosingTheRollWithTheDialogOpenKeepsThePreviewAndItsUnd
 {
     NoctavelleAudioProcessor processor;
     auto& store = processor.noteStore;
-    const std::set<int> chord { store.createNote (60, 0.0, 1.0), store.createNote (64, 0.0, 1.0) };
+    std::set<int> chord;
+    {
+        NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
+        chord = { edit.createNote (60, 0.0, 1.0), edit.createNote (64, 0.0, 1.0) };
+    }
     auto roll = std::make_unique<PianoRollEditor> (store);
     roll->setSize (1000, 650);
     roll->model.selection.selectedNotes = chord;

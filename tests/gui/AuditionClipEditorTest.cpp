@@ -6,6 +6,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "support/WebSocketTestClient.h"
+#include "support/StoreEdit.h"
 
 using namespace auditionTest;
 
@@ -22,7 +23,7 @@ TEST (AuditionClipEditor, AClipSentToARunningProcessorReplacesTheSketchInOneUndo
     NoteData existing;
     existing.noteNumber = 72;
     existing.startBeat = 3.0;
-    processor.noteStore.addNote (existing);
+    storeEdit (processor.noteStore).addNote (existing);
     ASSERT_FALSE (processor.noteStore.canUndo());
 
     auto editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);

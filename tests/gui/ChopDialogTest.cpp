@@ -11,6 +11,7 @@
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -309,7 +310,7 @@ TEST (ChopDialog, BakeTurnsTheSlicesIntoNotesAndThinsLongCurves)
     std::vector<PitchPoint> curve;
     for (int i = 0; i <= 40; ++i)
         curve.push_back (pt (i / 40.0, std::sin (i * 0.5)));
-    rig.store().setPitchPoints (rig.first, curve);
+    storeEdit (rig.store()).setPitchPoints (rig.first, curve);
     rig.roll.refreshFromStore();
     rig.select ({ rig.first, rig.second });
     const auto steps = rig.store().getUndoStepCount();

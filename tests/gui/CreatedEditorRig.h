@@ -13,6 +13,7 @@
 #include "settings/AppSettings.h"
 #include "support/FakeHostKeyboard.h"
 #include "support/ManualRollClock.h"
+#include "support/StoreEdit.h"
 
 // The editor exactly as a host gets it, from the processor's createEditor,
 // in a window of its own: mouse and keys go through the window's peer. Only
@@ -61,7 +62,7 @@ struct CreatedEditorRig
 
     int addNote (int pitch, double start, double length)
     {
-        const auto id = processor.noteStore.createNote (pitch, start, length);
+        const auto id = storeEdit (processor.noteStore).createNote (pitch, start, length);
         roll().refreshFromStore();
         return id;
     }

@@ -5,6 +5,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "support/StoreEdit.h"
 #include "editor/ThemeManager.h"
 #include "engine/NoteStore.h"
 #include "files/AudioScanner.h"
@@ -254,12 +255,12 @@ TEST (DesignPanels, ThemeSwitchFreesDefaultColouredNotesWithoutAnUndoStep)
     auto& themes = getThemeManager();
     themes.setCurrentIndex (0);
     auto& store = rig.processor.noteStore;
-    const auto defaultColoured = store.createNote (60, 0.0, 1.0);
-    const auto lightColoured = store.createNote (62, 1.0, 1.0);
-    const auto ownColoured = store.createNote (64, 2.0, 1.0);
-    store.setColours (defaultColoured, themes.getNoteColour().getARGB(), 0xff123456);
-    store.setColours (lightColoured, 0xff654321, themes.getNoteLightColour().getARGB());
-    store.setColours (ownColoured, 0xff123456, 0xff654321);
+    const auto defaultColoured = storeEdit (store).createNote (60, 0.0, 1.0);
+    const auto lightColoured = storeEdit (store).createNote (62, 1.0, 1.0);
+    const auto ownColoured = storeEdit (store).createNote (64, 2.0, 1.0);
+    storeEdit (store).setColours (defaultColoured, themes.getNoteColour().getARGB(), 0xff123456);
+    storeEdit (store).setColours (lightColoured, 0xff654321, themes.getNoteLightColour().getARGB());
+    storeEdit (store).setColours (ownColoured, 0xff123456, 0xff654321);
     rig.roll().refreshFromStore();
     const auto steps = rig.steps();
 

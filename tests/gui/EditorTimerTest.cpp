@@ -9,6 +9,7 @@
 #include "platform/UserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ TEST (EditorTimer, LoopRegionAndSketchLengthArePublishedEveryTick)
 {
     OpenEditor open;
     open.roll().overlays.loopRange = { true, 4.0, 12.0 };
-    open.processor.noteStore.addNote (noteAt (60, 17.0));
+    storeEdit (open.processor.noteStore).addNote (noteAt (60, 17.0));
     open.editor->pianoRoll.refreshFromStore();
     runTicks();
 
@@ -142,7 +143,7 @@ TEST (EditorTimer, ClipThenRecordedNotesOfOneTickAreTwoUndoSteps)
 {
     OpenEditor open;
     auto& store = open.processor.noteStore;
-    store.addNote (noteAt (40, 0.0));
+    storeEdit (store).addNote (noteAt (40, 0.0));
 
     open.processor.receiveAuditionClip ({ noteAt (50, 0.0), noteAt (52, 1.0) }, "clip");
     std::thread audio ([&] { open.processor.rings.recordedNotes.pushFromAudioThread (noteAt (70, 2.0)); });
@@ -434,7 +435,7 @@ TEST (EditorActions, PlayingFromABeatWhileArmedKeepsTheTimelineOfTheTake)
 {
     OpenEditor open;
     auto& e = *open.editor;
-    open.processor.noteStore.addNote (noteAt (60, 9.0));
+    storeEdit (open.processor.noteStore).addNote (noteAt (60, 9.0));
     e.pianoRoll.refreshFromStore();
     open.processor.recordArmed = true;
 

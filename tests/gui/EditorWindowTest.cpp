@@ -5,6 +5,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/DesktopMouse.h"
 #include "gui/WaitFor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -284,7 +285,7 @@ TEST (EditorWindow, UndoAndRedoButtonsStepTheNoteStore)
     store.pushUndo();
     NoteData note;
     note.noteNumber = 60;
-    store.addNote (note);
+    storeEdit (store).addNote (note);
     ASSERT_EQ (store.copyNotes().size(), 1u);
 
     auto clickOn = [&] (juce::Component& c)

@@ -11,6 +11,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -164,7 +165,7 @@ TEST (ExportButton, TheEditorDragsTheSketchAsAMidiFileAndSavesItThroughItsChoose
     auto& button = editor->exportButton;
     EXPECT_EQ (button.getDragFile().getFullPathName(), juce::String()) << "no notes, no file";
 
-    processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (processor.noteStore).createNote (60, 0.0, 1.0);
     const auto dragged = button.getDragFile();
     ASSERT_TRUE (dragged.existsAsFile());
     juce::MidiFile midi;

@@ -9,6 +9,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/LaneGeometry.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ struct LaneOnScreen
         NoteData note;
         note.startBeat = start;
         note.lengthBeats = length;
-        const auto id = processor.noteStore.addNote (note);
+        const auto id = storeEdit (processor.noteStore).addNote (note);
         roll.refreshFromStore();
         return id;
     }
@@ -182,7 +183,7 @@ TEST (ExpressionLaneEditor, LaneEditsReachTheBuiltInSynthesizer)
     NoteData original;
     original.startBeat = 1.0;
     original.lengthBeats = 1.0;
-    untouched.noteStore.addNote (original);
+    storeEdit (untouched.noteStore).addNote (original);
 
     const auto id = edited.addNote (1.0, 1.0);
     edited.roll.model.selection.focusNoteId = id;

@@ -7,6 +7,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/LaneGeometry.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -35,7 +36,7 @@ struct PaintedLane
         n.lengthBeats = length;
         n.velocity = velocity;
         n.pressurePoints = std::move (pressure);
-        return processor.noteStore.addNote (n);
+        return storeEdit (processor.noteStore).addNote (n);
     }
 
     juce::Image paint()
@@ -79,7 +80,7 @@ TEST (ExpressionLanePainting, OnlyTheFocusNotesCurveIsDrawnAndOnlyInsideItsSpan)
     p.add (12.0, 4.0, 100, ramp);
     // A selected note without a curve keeps the empty-selection hint away.
     const auto flat = p.add (20.0, 4.0);
-    p.processor.noteStore.setPressurePoints (flat, {});
+    storeEdit (p.processor.noteStore).setPressurePoints (flat, {});
     p.roll.model.selection.selectedNotes = { flat };
 
     const auto without = p.paint();
@@ -97,7 +98,7 @@ TEST (ExpressionLanePainting, TheHintShowsOnlyWithoutSelectionOrFocus)
 {
     PaintedLane p (Lane::pressure);
     const auto id = p.add (4.0, 4.0);
-    p.processor.noteStore.setPressurePoints (id, {});
+    storeEdit (p.processor.noteStore).setPressurePoints (id, {});
     const auto hint = p.paint();
     p.roll.model.selection.selectedNotes = { id };
     const auto selected = p.paint();

@@ -11,6 +11,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -155,9 +156,9 @@ TEST (FileMenu, ItemsIdsTextsAndEnabledRulesFollowTheState)
     auto& p = open.processor;
     EXPECT_EQ (itemsOf (open.editor->createFileMenu()), expectedItems (false, false, false, false));
 
-    p.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (p.noteStore).createNote (60, 0.0, 1.0);
     p.noteStore.pushUndo();
-    p.noteStore.createNote (62, 1.0, 1.0);
+    storeEdit (p.noteStore).createNote (62, 1.0, 1.0);
     p.mpeRecordEnabled = true;
     open.editor->pianoRoll.model.imageOverlay.visible = true;
     EXPECT_EQ (itemsOf (open.editor->createFileMenu()), expectedItems (true, false, true, true));
@@ -186,9 +187,9 @@ TEST (FileMenu, UndoRedoHelpAndDismissActOnTheStoreAndTheRoll)
     OpenEditor open;
     auto& e = *open.editor;
     auto& store = open.processor.noteStore;
-    store.createNote (60, 0.0, 1.0);
+    storeEdit (store).createNote (60, 0.0, 1.0);
     store.pushUndo();
-    store.createNote (62, 1.0, 1.0);
+    storeEdit (store).createNote (62, 1.0, 1.0);
 
     e.handleFileMenuResult (undoItem);
     EXPECT_EQ (store.copyNotes().size(), 1u);
@@ -208,7 +209,7 @@ TEST (FileMenu, UndoRedoHelpAndDismissActOnTheStoreAndTheRoll)
 TEST (FileMenu, ItemsOfAbsentFeaturesAndUnknownIdsDoNothing)
 {
     OpenEditor open;
-    open.processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (open.processor.noteStore).createNote (60, 0.0, 1.0);
     const auto before = open.state();
     for (int id : { 0, 2, 3, 6, 9, 12, 17, 18, 19, 22, 99 })
     {
@@ -224,7 +225,7 @@ TEST (FileMenu, ItemsOfAbsentFeaturesAndUnknownIdsDoNothing)
 TEST (FileMenu, ImportMergeAndAudioItemsOpenTheirChoosers)
 {
     OpenEditor open;
-    open.processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (open.processor.noteStore).createNote (60, 0.0, 1.0);
     const auto before = open.state();
     for (int id : { (int) importMidiItem, (int) mergeMidiItem, (int) importAudioItem })
     {
@@ -241,7 +242,7 @@ TEST (FileMenu, ImportMergeAndAudioItemsOpenTheirChoosers)
 TEST (FileMenu, NewWorkspaceAsksFirst)
 {
     OpenEditor open;
-    open.processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (open.processor.noteStore).createNote (60, 0.0, 1.0);
     open.editor->handleFileMenuResult (newWorkspaceItem);
     ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, dialogTimeoutMs));
     topModal()->exitModalState (1);
@@ -259,7 +260,7 @@ TEST (FileMenu, SaveAndOpenSketchGoThroughTheirChoosersInDocuments)
     const auto sketch = testFolder ("menu-sketches").getChildFile ("view.nv");
 
     OpenEditor open;
-    open.processor.noteStore.createNote (64, 2.0, 1.0);
+    storeEdit (open.processor.noteStore).createNote (64, 2.0, 1.0);
     open.editor->pianoRoll.model.view.zoomX = 6.0f;
     open.editor->pianoRoll.model.design.noteWidthFactor = 1.2f;
     runMessageLoopFor (100);

@@ -24,6 +24,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -181,10 +182,10 @@ TEST (ReverseOnTheEditor, APointDragAfterReverseRendersTheMirroredLfo)
     CreatedEditor e;
     // An LFO over the second half of a note, with a saw, a rising depth and
     // a speeding-up rate: none of them reads the same backwards.
-    const auto id = e.store().createNote (60, 1.0, 4.0);
-    e.store().createNote (64, 5.0, 4.0);
+    const auto id = storeEdit (e.store()).createNote (60, 1.0, 4.0);
+    storeEdit (e.store()).createNote (64, 5.0, 4.0);
     const std::vector<PitchPoint> curve { pt (0, 0), pt (0.25, 0), pt (0.5, 0), pt (1, 0) };
-    e.store().setPitchPoints (id, curve);
+    storeEdit (e.store()).setPitchPoints (id, curve);
     PitchLfo lfo;
     lfo.t0 = 0.5;
     lfo.t1 = 1.0;
@@ -262,8 +263,8 @@ TEST (LfoDialogFiles, DamagedFilesAndFailedWritesAreReportedNamingTheFile)
 
     {
         CreatedEditor e;
-        const auto id = e.store().createNote (60, 1.0, 4.0);
-        e.store().setPitchPoints (id, { pt (0, 0), pt (1, 0) });
+        const auto id = storeEdit (e.store()).createNote (60, 1.0, 4.0);
+        storeEdit (e.store()).setPitchPoints (id, { pt (0, 0), pt (1, 0) });
         e.roll().refreshFromStore();
         ASSERT_TRUE (e.type ('a', ctrl));
         ASSERT_TRUE (e.type ('l')); // no quick LFO kept yet: the key opens the dialog
@@ -436,7 +437,13 @@ TEST (GeneratorDialogsTogether, CancellingTheStrumLeavesTheChopPreviewOfTheOpenC
     {
         SCOPED_TRACE (chopFirst ? "chop opened first" : "strum opened first");
         CreatedEditor e;
-        const int ids[] { e.store().createNote (60, 1.0, 1.0), e.store().createNote (64, 1.0, 1.0), e.store().createNote (67, 1.0, 1.0) };
+        int ids[3] {};
+        {
+            NoteStore::Transaction edit (e.store(), NoteStore::UndoStep::none);
+            ids[0] = edit.createNote (60, 1.0, 1.0);
+            ids[1] = edit.createNote (64, 1.0, 1.0);
+            ids[2] = edit.createNote (67, 1.0, 1.0);
+        }
         e.roll().refreshFromStore();
         ASSERT_TRUE (e.type ('a', ctrl));
         const auto steps = e.store().getUndoStepCount();

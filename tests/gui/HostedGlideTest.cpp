@@ -4,6 +4,7 @@
 
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 // The processor playing a drawn glide into the test instrument, a real VST3
 // bundle hosted through the framework's VST3 bridge: what the instrument
@@ -109,7 +110,7 @@ TEST (HostedGlide, TheInstrumentHearsTheZoneAndEverySubStepAndPlaysTheDrawnPitch
     glide.lengthBeats = 2.0;
     glide.velocity = 100;
     glide.pitchPoints = { PitchPoint { 0.0, 0.0 }, PitchPoint { 1.0, 12.0 } };
-    processor.noteStore.addNote (glide);
+    storeEdit (processor.noteStore).addNote (glide);
     processor.togglePlayback (0.0);
 
     std::vector<float> out;

@@ -4,6 +4,7 @@
 #include "gui/OpenMenus.h"
 #include "gui/WaitFor.h"
 #include "pianoroll/model/LaneGeometry.h"
+#include "support/StoreEdit.h"
 
 using namespace lfotest;
 
@@ -17,7 +18,7 @@ struct LaneMenuRig : LfoRig
 {
     LaneMenuRig()
     {
-        processor.noteStore.setPressurePoints (noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
+        storeEdit (processor.noteStore).setPressurePoints (noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
         roll.refreshFromStore();
         roll.lfoDialogs.showExpressionLfoDialog (noteId, Lane::pressure, 1, 2);
         clickOn (dialog().applyButton);
@@ -128,7 +129,7 @@ TEST (LaneRightPress, OnAPointOpensThePointsMenuAndOutsideTheNoteClearsTheLaneSe
     ASSERT_TRUE (waitFor ([&] { return rig.note().pressurePoints.size() == 2; }, 3000));
 
     // Past the note's end no menu opens and the lane selection goes.
-    rig.processor.noteStore.setPressurePoints (rig.noteId, { point (0.0, 0.5), point (1.0, 0.5) });
+    storeEdit (rig.processor.noteStore).setPressurePoints (rig.noteId, { point (0.0, 0.5), point (1.0, 0.5) });
     rig.roll.refreshFromStore();
     lane.selectedPoints = { 0 };
     const auto past = rig.at (1.0, 0.1).translated (40.0f, 0.0f);

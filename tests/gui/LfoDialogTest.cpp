@@ -17,6 +17,7 @@
 
 #include "gui/LfoRig.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 using namespace lfotest;
 
@@ -105,7 +106,7 @@ TEST (PitchLfoDialog, OpeningASecondDialogCancelsTheFirst)
 {
     LfoRig rig;
     const auto other = rig.addNote (64, 4.0, 2.0);
-    rig.processor.noteStore.setPitchPoints (other, { point (0.0, 0.0), point (1.0, 0.0) });
+    storeEdit (rig.processor.noteStore).setPitchPoints (other, { point (0.0, 0.0), point (1.0, 0.0) });
     rig.roll.refreshFromStore();
     const auto before = rig.note().pitchPoints;
 
@@ -125,7 +126,7 @@ TEST (PitchLfoDialog, OpeningASecondDialogCancelsTheFirst)
 TEST (ExpressionLfoDialog, ApplyCancelAndUndoOnALaneSegment)
 {
     LfoRig rig;
-    rig.processor.noteStore.setPressurePoints (rig.noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
+    storeEdit (rig.processor.noteStore).setPressurePoints (rig.noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
     rig.roll.refreshFromStore();
     const auto lane = rig.note().pressurePoints;
     const auto undoSteps = rig.processor.noteStore.getUndoStepCount();
@@ -172,8 +173,8 @@ TEST (QuickLfo, GivesCurvesTheirEndsAndSkipsCoveredSpansInOneUndoStep)
     const auto empty = rig.addNote (50, 8.0, 2.0);
     const auto early = rig.addNote (52, 8.0, 2.0);
     const auto late = rig.addNote (54, 8.0, 2.0);
-    rig.processor.noteStore.setPitchPoints (early, { point (0.01, 0.5) });
-    rig.processor.noteStore.setPitchPoints (late, { point (0.3, 0.5) });
+    storeEdit (rig.processor.noteStore).setPitchPoints (early, { point (0.01, 0.5) });
+    storeEdit (rig.processor.noteStore).setPitchPoints (late, { point (0.3, 0.5) });
     rig.roll.refreshFromStore();
     rig.roll.model.selection.selectedNotes = { rig.noteId, empty, early, late };
     const auto steps = rig.processor.noteStore.getUndoStepCount();

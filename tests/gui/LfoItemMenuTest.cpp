@@ -4,6 +4,7 @@
 #include "gui/OpenMenus.h"
 #include "gui/WaitFor.h"
 #include "settings/AppSettings.h"
+#include "support/StoreEdit.h"
 
 using namespace lfotest;
 
@@ -49,7 +50,7 @@ TEST (LfoItemMenu, EditReopensWithTheItemsSettingsAndApplyIsOneUndoStep)
         StoredLfoRig rig;
         if (pointsMoved)
         {
-            rig.processor.noteStore.setPitchPoints (rig.noteId, { point (0.02, 0.0), point (0.5, 1.0), point (0.97, 0.0) });
+            storeEdit (rig.processor.noteStore).setPitchPoints (rig.noteId, { point (0.02, 0.0), point (0.5, 1.0), point (0.97, 0.0) });
             rig.roll.refreshFromStore();
         }
         const auto curve = rig.note().pitchPoints;
@@ -132,7 +133,7 @@ TEST (LfoItemMenu, ShowsTheThreeItemsAtThePointAndAnsweringLaterWithTheEditorGon
 TEST (LfoItemMenu, EditOnALaneItemTakesItOutWhileOpenAndApplyOrCancelKeepsUndoWhole)
 {
     LfoRig rig;
-    rig.processor.noteStore.setPressurePoints (rig.noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
+    storeEdit (rig.processor.noteStore).setPressurePoints (rig.noteId, { point (0.0, 0.5), point (0.5, 0.5), point (1.0, 0.5) });
     rig.roll.refreshFromStore();
     rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, Lane::pressure, 0, 2);
     rig.clickOn (rig.dialog().applyButton);
@@ -156,7 +157,7 @@ TEST (LfoItemMenu, EditOnALaneItemTakesItOutWhileOpenAndApplyOrCancelKeepsUndoWh
     // replaces the item and one Undo brings back the item as it was.
     auto stale = stored;
     stale.ai1 = 99;
-    rig.processor.noteStore.replaceExprLfo (rig.noteId, 0, stale);
+    storeEdit (rig.processor.noteStore).replaceExprLfo (rig.noteId, 0, stale);
     const auto steps = rig.processor.noteStore.getUndoStepCount();
     rig.roll.lfoDialogs.handleExpressionLfoMenuResult (1, rig.noteId, 0);
     ASSERT_NE (rig.roll.lfoDialogs.getDialog(), nullptr);

@@ -8,6 +8,7 @@
 #include "gui/generators/LFODialog.h"
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
+#include "support/StoreEdit.h"
 
 // A roll in a window with one note whose pitch curve has three points, and
 // helpers to reach the LFO dialog's controls with the mouse.
@@ -26,7 +27,7 @@ struct LfoRig : RollTestRig
     LfoRig()
     {
         noteId = addNote (60, 0.0, 4.0);
-        processor.noteStore.setPitchPoints (noteId, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
+        storeEdit (processor.noteStore).setPitchPoints (noteId, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
         roll.refreshFromStore();
     }
 

@@ -6,6 +6,7 @@
 #include "generators/GeneratorCurves.h"
 #include "gui/LfoRig.h"
 #include "gui/WaitFor.h"
+#include "support/StoreEdit.h"
 
 using namespace lfotest;
 
@@ -189,7 +190,7 @@ TEST (LfoDialogNotices, StartingValuesArriveAfterTheDialogIsShownWithTheValuesOf
 TEST (LfoDialogNotices, ANoticeArrivingAfterCancelDoesNotWriteTheLane)
 {
     LfoRig rig;
-    rig.processor.noteStore.setPressurePoints (rig.noteId, { point (0.0, 0.5), point (1.0, 0.5) });
+    storeEdit (rig.processor.noteStore).setPressurePoints (rig.noteId, { point (0.0, 0.5), point (1.0, 0.5) });
     rig.roll.refreshFromStore();
     const auto lane = rig.note().pressurePoints;
 

@@ -12,6 +12,7 @@
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE (folder.createDirectory());
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         editor.setSize (600, 400);
-        processor.noteStore.createNote (40, 0.0, 1.0);
+        storeEdit (processor.noteStore).createNote (40, 0.0, 1.0);
     }
 
     void TearDown() override
@@ -188,7 +189,7 @@ TEST_F (FileActions, AFileTooLargeToSaveWithTheSketchIsRefused)
 
 TEST_F (FileActions, ExportedMpeFilesImportBack)
 {
-    processor.noteStore.createNote (72, 2.0, 0.5);
+    storeEdit (processor.noteStore).createNote (72, 2.0, 0.5);
     notes.exportMpeFile (folder.getChildFile ("song.json"));
     const auto written = folder.getChildFile ("song.mpe");
     ASSERT_TRUE (written.existsAsFile());

@@ -15,6 +15,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/WaitFor.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "support/StoreEdit.h"
 
 
 namespace
@@ -84,8 +85,8 @@ TEST (PianoRollEditor, RefreshCopiesTheStoreAndPublishesIt)
 {
     NoctavelleAudioProcessor processor;
     auto& store = processor.noteStore;
-    const auto first = store.createNote (60, 0.0, 1.0);
-    const auto second = store.createNote (67, 2.0, 0.5);
+    const auto first = storeEdit (store).createNote (60, 0.0, 1.0);
+    const auto second = storeEdit (store).createNote (67, 2.0, 0.5);
 
     PianoRollEditor roll (store);
 
@@ -104,7 +105,7 @@ TEST (PianoRollEditor, RefreshCopiesTheStoreAndPublishesIt)
     EXPECT_DOUBLE_EQ (published[1].startBeat, 2.0);
 
     // A later edit reaches the copy and the registry only through a refresh.
-    store.removeNote (first);
+    storeEdit (store).removeNote (first);
     EXPECT_EQ (roll.notes.size(), 2u);
     roll.refreshFromStore();
     ASSERT_EQ (roll.notes.size(), 1u);
@@ -117,7 +118,7 @@ TEST (PianoRollEditor, RefreshCopiesTheStoreAndPublishesIt)
 TEST (PianoRollEditor, PaintDrawsFromAFreshCopy)
 {
     NoctavelleAudioProcessor processor;
-    processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (processor.noteStore).createNote (60, 0.0, 1.0);
 
     PianoRollEditor roll (processor.noteStore);
     roll.processor = &processor;
@@ -276,9 +277,9 @@ TEST (PianoRollEditorConcurrency, RefreshesWhileOtherThreadsEditTheStoreAndReadT
     {
         for (int i = 0; i < 400; ++i)
         {
-            const auto id = processor.noteStore.createNote (60 + i % 12, i * 0.5, 1.0);
+            const auto id = storeEdit (processor.noteStore).createNote (60 + i % 12, i * 0.5, 1.0);
             if (i % 2 == 1)
-                processor.noteStore.removeNote (id);
+                storeEdit (processor.noteStore).removeNote (id);
         }
         done = true;
     });

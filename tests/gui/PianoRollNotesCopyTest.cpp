@@ -4,6 +4,7 @@
 
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "support/StoreEdit.h"
 
 // A frame costs nothing in proportion to the sketch: the roll copies the
 // store's notes only when they changed since its last copy.
@@ -11,7 +12,7 @@ TEST (PianoRollNotesCopy, PaintCopiesOnlyAfterTheStoreChanged)
 {
     NoctavelleAudioProcessor processor;
     auto& store = processor.noteStore;
-    const int first = store.createNote (60, 0.0, 1.0);
+    const int first = storeEdit (store).createNote (60, 0.0, 1.0);
 
     PianoRollEditor roll (store);
     roll.setSize (1000, 650);
@@ -26,7 +27,7 @@ TEST (PianoRollNotesCopy, PaintCopiesOnlyAfterTheStoreChanged)
     paintOnce();
     EXPECT_EQ (roll.notes[0].velocity, 3);
 
-    store.setVelocity (first, 90);
+    storeEdit (store).setVelocity (first, 90);
     paintOnce();
     ASSERT_EQ (roll.notes.size(), 1u);
     EXPECT_EQ (roll.notes[0].velocity, 90);

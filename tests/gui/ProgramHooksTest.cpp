@@ -12,6 +12,7 @@
 #include "platform/UserFolders.h"
 #include "support/RecordingPluginInstance.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -300,7 +301,7 @@ TEST (ProgramHooks, TheScanCancelXCancelsTheRunningScan)
 TEST (ProgramHooks, AudioExportEndsWhereTheRollsTimelineEnds)
 {
     CreatedEditorRig rig;
-    rig.processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (rig.processor.noteStore).createNote (60, 0.0, 1.0);
     auto& playback = rig.roll().model.playback;
     playback.loopEndBeat = 6.0;
     playback.loopEndManual = true;
@@ -313,9 +314,9 @@ TEST (ProgramHooks, TheQuickNoteMenusCopyCopiesTheSelection)
 {
     CreatedEditorRig rig;
     auto& store = rig.processor.noteStore;
-    store.createNote (60, 1.0, 1.0);
-    store.createNote (64, 2.0, 1.0);
-    store.createNote (67, 3.0, 1.0);
+    storeEdit (store).createNote (60, 1.0, 1.0);
+    storeEdit (store).createNote (64, 2.0, 1.0);
+    storeEdit (store).createNote (67, 3.0, 1.0);
     rig.roll().refreshFromStore();
     for (const auto& n : rig.roll().notes)
         if (n.noteNumber != 67)
@@ -381,8 +382,8 @@ TEST (ProgramHooks, TheNoteMenusEditLfoOpensTheStoredItemWhenItsPointsHaveMoved)
 {
     CreatedEditorRig rig;
     auto& store = rig.processor.noteStore;
-    const int id = store.createNote (60, 0.0, 4.0);
-    store.setPitchPoints (id, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
+    const int id = storeEdit (store).createNote (60, 0.0, 4.0);
+    storeEdit (store).setPitchPoints (id, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
     rig.roll().refreshFromStore();
     auto& lfo = rig.roll().lfoDialogs;
     rig.roll().keyActions.showPitchLfoDialog (id, 0, 2);
@@ -393,7 +394,7 @@ TEST (ProgramHooks, TheNoteMenusEditLfoOpensTheStoredItemWhenItsPointsHaveMoved)
     ASSERT_TRUE (waitFor ([&] { return store.copyNotes().at (0).pitchLfos.size() == 1; }, 2000));
     runMessageLoopFor (30);
     // No point lies at the item's ends any more.
-    store.setPitchPoints (id, { point (0.02, 0.0), point (0.5, 1.0), point (0.97, 0.0) });
+    storeEdit (store).setPitchPoints (id, { point (0.02, 0.0), point (0.5, 1.0), point (0.97, 0.0) });
     rig.roll().refreshFromStore();
     const auto steps = store.getUndoStepCount();
 

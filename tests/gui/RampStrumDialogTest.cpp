@@ -14,6 +14,7 @@
 #include "gui/RollMouse.h"
 #include "gui/RollTestRig.h"
 #include "gui/WaitFor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -91,8 +92,8 @@ struct ChordRig : GeneratorRig
         low = addNote (60, 1, 1);
         mid = addNote (64, 1, 1);
         top = addNote (67, 1, 1);
-        processor.noteStore.setPitchPoints (top, { point (0, 2), point (0.05, 0), point (1, 0) });
-        processor.noteStore.setPressurePoints (top, { point (0, 0.2), point (0.1, 0.9), point (1, 0.5) });
+        storeEdit (processor.noteStore).setPitchPoints (top, { point (0, 2), point (0.05, 0), point (1, 0) });
+        storeEdit (processor.noteStore).setPressurePoints (top, { point (0, 0.2), point (0.1, 0.9), point (1, 0.5) });
         roll.refreshFromStore();
         before = { note (low), note (mid), note (top) };
         select ({ low, mid, top });
@@ -116,8 +117,8 @@ TEST (RampDialogOnTheRoll, PreviewsAtOnceFollowsItsControlsAndCancelRestoresExac
     GeneratorRig rig;
     const int bare = rig.addNote (60, 2, 1);
     const int curved = rig.addNote (64, 4, 2);
-    rig.processor.noteStore.setPitchPoints (curved, { point (0, 0), point (0.5, 1), point (1, 0) });
-    rig.processor.noteStore.setPressurePoints (curved, { point (0, 0.3), point (1, 0.7) });
+    storeEdit (rig.processor.noteStore).setPitchPoints (curved, { point (0, 0), point (0.5, 1), point (1, 0) });
+    storeEdit (rig.processor.noteStore).setPressurePoints (curved, { point (0, 0.3), point (1, 0.7) });
     rig.roll.refreshFromStore();
     const auto bareBefore = rig.note (bare), curvedBefore = rig.note (curved);
     const auto steps = rig.undoSteps();

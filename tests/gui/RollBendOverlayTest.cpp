@@ -8,6 +8,7 @@
 #include "engine/OutputMode.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ struct BendRoll
         n.ghosted = ghosted;
         if (offset != 0.0)
             n.pitchPoints = { { 0.0, offset }, { 1.0, offset } };
-        processor.noteStore.addNote (n);
+        storeEdit (processor.noteStore).addNote (n);
     }
 
     juce::Image paint (int mode)

@@ -10,6 +10,7 @@
 #include "pianoroll/RollTestSketch.h"
 #include "pianoroll/RollTypes.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 using rollTestSketch::xOf;
 
@@ -182,7 +183,7 @@ TEST (RollViewDrag, AMiddleDragOnEmptySpacePansAndWithCtrlOrAltZoomsAboutThePres
     HeaderRoll r;
     auto& view = r.roll.model.view;
     view.scrollX = 10.0f;
-    const auto id = r.processor.noteStore.createNote (60, 2.0, 1.0);
+    const auto id = storeEdit (r.processor.noteStore).createNote (60, 2.0, 1.0);
     r.roll.refreshFromStore();
     const auto steps = r.undoSteps();
 
@@ -330,11 +331,11 @@ TEST (RollCameraPath, WithThePointToolANotesFreeHandleEndWinsOverACameraPointUnd
 {
     HeaderRoll r;
     r.roll.model.tools.currentTool = pointTool;
-    const auto id = r.processor.noteStore.createNote (60, 2.0, 4.0);
+    const auto id = storeEdit (r.processor.noteStore).createNote (60, 2.0, 4.0);
     PitchPoint start, middle;
     middle.t = 0.5;
     middle.hox = 0.125; // half a beat: 15 px right of the point
-    r.processor.noteStore.setPitchPoints (id, { start, middle });
+    storeEdit (r.processor.noteStore).setPitchPoints (id, { start, middle });
     r.roll.refreshFromStore();
     const juce::Point<float> handleEnd (xOf (4.5), r.roll.pitchToY (60) + r.roll.getRowHeight() / 2.0f);
 
@@ -350,7 +351,7 @@ TEST (RollCameraPath, WithThePointToolANotesFreeHandleEndWinsOverACameraPointUnd
     r.mouse.release (handleEnd.x, handleEnd.y);
 
     // Without the note's handle there, the camera point takes the press.
-    r.processor.noteStore.setPitchPoints (id, { start });
+    storeEdit (r.processor.noteStore).setPitchPoints (id, { start });
     r.roll.refreshFromStore();
     r.mouse.press (handleEnd.x, handleEnd.y);
     EXPECT_TRUE (r.roll.model.viewDrags.cameraHandle.active);

@@ -11,6 +11,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/StoreEdit.h"
 
 // Notes no reader should let through, but that a store may still hold (an
 // older saved state, a clip from a careless tool): the editor paints them in
@@ -65,7 +66,7 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
     {
         SCOPED_TRACE (c.name);
         NoctavelleAudioProcessor processor;
-        processor.noteStore.addNote (c.note);
+        storeEdit (processor.noteStore).addNote (c.note);
         const auto before = residentMegabytes();
         const auto started = std::chrono::steady_clock::now();
 

@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 using rollTestSketch::centreOf;
 
@@ -39,7 +40,7 @@ struct InputRoll
 
     int add (int pitch, double start, double length)
     {
-        const auto id = processor.noteStore.createNote (pitch, start, length);
+        const auto id = storeEdit (processor.noteStore).createNote (pitch, start, length);
         roll.refreshFromStore();
         return id;
     }

@@ -7,6 +7,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "support/FakeHostKeyboard.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -58,8 +59,8 @@ TEST (RollKeyEvents, EditKeysReachTheStoreOneUndoStepEach)
 {
     KeyEventsFixture f;
     auto& store = f.processor.noteStore;
-    store.createNote (60, 0.0, 1.0);
-    store.createNote (64, 1.0, 1.0);
+    storeEdit (store).createNote (60, 0.0, 1.0);
+    storeEdit (store).createNote (64, 1.0, 1.0);
     ASSERT_TRUE (f.editor->pianoRoll.hasKeyboardFocus (false));
 
     ASSERT_TRUE (f.key ('a', ctrl, 'a'));

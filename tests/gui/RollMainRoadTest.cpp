@@ -10,6 +10,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/RollTestSketch.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 using rollTestSketch::centreOf;
 using rollTestSketch::makeNote;
@@ -33,7 +34,7 @@ struct BoundRoll
 
     int add (NoteData note)
     {
-        const auto id = processor.noteStore.addNote (std::move (note));
+        const auto id = storeEdit (processor.noteStore).addNote (std::move (note));
         roll.refreshFromStore();
         return id;
     }
@@ -206,7 +207,7 @@ TEST (RollMainRoad, ADragRefreshesOnlyTheMovedNoteAndSharesTheNotesAtTheRelease)
     EXPECT_DOUBLE_EQ (publishedStart(), 3.0);
 
     // Removing a note re-copies the whole list.
-    r.processor.noteStore.removeNote (id);
+    storeEdit (r.processor.noteStore).removeNote (id);
     r.roll.refreshFromStore();
     ASSERT_EQ (r.roll.notes.size(), 1u);
     EXPECT_EQ (r.roll.notes[0].id, other);

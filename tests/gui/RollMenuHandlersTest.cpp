@@ -13,6 +13,7 @@
 #include "pianoroll/menus/SmallNoteMenuActions.h"
 #include "pianoroll/menus/SmallNoteMenus.h"
 #include "pianoroll/menus/ToolsMenuActions.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -23,10 +24,10 @@ struct HandlerFixture
 {
     HandlerFixture() : roll (store)
     {
-        store.createNote (60, 0, 1);
-        store.createNote (67, 2, 2);
-        store.createNote (72, 5, 1);
-        store.setColours (1, 0xff112233, 0xff112233);
+        storeEdit (store).createNote (60, 0, 1);
+        storeEdit (store).createNote (67, 2, 2);
+        storeEdit (store).createNote (72, 5, 1);
+        storeEdit (store).setColours (1, 0xff112233, 0xff112233);
         roll.refreshFromStore();
         roll.model.selection.selectedNotes = { 1, 2 };
         auto& d = roll.dialogs;
@@ -134,7 +135,7 @@ TEST (RollMenuHandlers, NoteMenuItems)
 TEST (RollMenuHandlers, ToolsGhostAndQuickMenus)
 {
     HandlerFixture f;
-    f.store.setGhosted (3, true);
+    storeEdit (f.store).setGhosted (3, true);
     handleToolsMenuResult (f.roll, ToolsMenuId::tripletGrid);
     EXPECT_TRUE (f.roll.model.tools.tripletGrid);
     handleToolsMenuResult (f.roll, ToolsMenuId::mpeDefaults);
@@ -158,7 +159,7 @@ TEST (RollMenuHandlers, ToolsGhostAndQuickMenus)
 TEST (RollMenuHandlers, PointMenuItems)
 {
     HandlerFixture f;
-    f.store.setPitchPoints (2, { { 0, 0 }, { 0.5, 2.5 }, { 1, 0 } });
+    storeEdit (f.store).setPitchPoints (2, { { 0, 0 }, { 0.5, 2.5 }, { 1, 0 } });
     f.roll.refreshFromStore();
     const std::set<PointRef> middle { { 2, 1 } };
     handlePointMenuResult (f.roll, middle, PointContextMenuId::copyPitch);

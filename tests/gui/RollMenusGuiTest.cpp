@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "gui/DesktopMouse.h"
 #include "gui/WaitFor.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -37,8 +38,8 @@ struct OpenEditor
     OpenEditor()
     {
         getAppSettings().showModeOnboarding = false;
-        first = processor.noteStore.createNote (60, 1.0, 2.0);
-        second = processor.noteStore.createNote (64, 4.0, 2.0);
+        first = storeEdit (processor.noteStore).createNote (60, 1.0, 2.0);
+        second = storeEdit (processor.noteStore).createNote (64, 4.0, 2.0);
         editor = std::make_unique<NoctavelleAudioProcessorEditor> (processor);
         editor->setSize (1200, 800);
         mouse = std::make_unique<DesktopMouse> (*editor);

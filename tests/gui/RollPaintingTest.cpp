@@ -12,6 +12,7 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/view/RollImages.h"
 #include "pianoroll/view/RulerLayer.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ struct PaintedRoll
         n.lengthBeats = length;
         if (shape)
             shape (n);
-        return processor.noteStore.addNote (n);
+        return storeEdit (processor.noteStore).addNote (n);
     }
 
     juce::Image paint()
@@ -132,7 +133,7 @@ TEST (RollPainting, AGhostedNoteIsFainter)
     const auto id = r.add (60, 4.0, 2.0);
     const auto centre = r.noteRect (60, 4.0, 2.0).getCentre();
     const auto solid = difference (at (empty, centre), at (r.paint(), centre));
-    r.processor.noteStore.setGhosted (id, true);
+    storeEdit (r.processor.noteStore).setGhosted (id, true);
     const auto ghost = difference (at (empty, centre), at (r.paint(), centre));
 
     EXPECT_GT (ghost, 0);
@@ -360,7 +361,7 @@ TEST (RollPainting, AMovedCurveLeavesNothingBehind)
     const auto empty = r.paint();
     const auto id = r.add (64, 4.0, 4.0, curve);
     const auto before = r.paint();
-    r.processor.noteStore.moveNote (id, 52, 20.0);
+    storeEdit (r.processor.noteStore).moveNote (id, 52, 20.0);
     const auto after = r.paint();
 
     const auto oldPlace = r.noteRect (64, 4.0, 4.0);

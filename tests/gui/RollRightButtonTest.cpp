@@ -3,6 +3,7 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/RollTypes.h"
 #include "gui/CreatedEditorRig.h"
+#include "support/StoreEdit.h"
 
 // The right button on the note area of the editor the processor creates:
 // the erase stroke, the Stamp tool's Quick Delete stroke, ghost painting and
@@ -93,7 +94,7 @@ TEST (RollRightButton, ARightDoublePressPaintsTheFirstNotesOppositeGhostStateOve
     getAppSettings().setRightClickMode (0);
     auto& store = e.processor.noteStore;
     // The middle note is ghosted already; the first note reached is not.
-    store.setGhosted (e.ids[1], true);
+    storeEdit (store).setGhosted (e.ids[1], true);
     e.roll().refreshFromStore();
     const auto steps = store.getUndoStepCount();
 

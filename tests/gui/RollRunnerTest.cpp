@@ -5,6 +5,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/view/RunnerSprite.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 TEST (RollRunner, TheSheetGivesThirtySixFramesAndTheTempoSetsTheRunningPace)
 {
@@ -50,8 +51,8 @@ TEST (RollRunner, TheFigureRunsOnlyOnACurvedFocusNoteUnderThePlayheadWhileShown)
     roll.setSize (1000, 650);
     roll.model.panels.quickStartOpen = false;
     roll.stopTimer();
-    const auto id = processor.noteStore.createNote (66, 2.0, 4.0);
-    processor.noteStore.setPitchPoints (id, { PitchPoint { 0.0, 0.0 }, PitchPoint { 1.0, 2.0 } });
+    const auto id = storeEdit (processor.noteStore).createNote (66, 2.0, 4.0);
+    storeEdit (processor.noteStore).setPitchPoints (id, { PitchPoint { 0.0, 0.0 }, PitchPoint { 1.0, 2.0 } });
     roll.refreshFromStore();
     roll.model.selection.focusNoteId = id;
     roll.isPlaying = true;

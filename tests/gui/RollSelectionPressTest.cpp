@@ -12,6 +12,7 @@
 #include "pianoroll/RollTypes.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/StoreEdit.h"
 
 // Presses of the Pencil on its selection box and of the Stamp tool on notes,
 // sent as real mouse events to the editor the processor builds.
@@ -53,7 +54,7 @@ struct EditorRoll
         note.startBeat = start;
         note.lengthBeats = length;
         note.pitchPoints = std::move (points);
-        const auto id = processor.noteStore.addNote (note);
+        const auto id = storeEdit (processor.noteStore).addNote (note);
         roll().refreshFromStore();
         return id;
     }

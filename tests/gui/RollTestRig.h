@@ -8,6 +8,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/FakeHostKeyboard.h"
 #include "support/ManualRollClock.h"
+#include "support/StoreEdit.h"
 
 // A roll bound to a real processor as the editor binds it, on a clock and a
 // keyboard the test controls, recording where playback was asked to start.
@@ -35,7 +36,7 @@ struct RollTestRig
 
     int addNote (int pitch, double start, double length)
     {
-        const auto id = processor.noteStore.createNote (pitch, start, length);
+        const auto id = storeEdit (processor.noteStore).createNote (pitch, start, length);
         roll.refreshFromStore();
         return id;
     }

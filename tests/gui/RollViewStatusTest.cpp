@@ -12,6 +12,7 @@
 #include "settings/AppSettings.h"
 #include "support/FakeHostKeyboard.h"
 #include "support/ManualRollClock.h"
+#include "support/StoreEdit.h"
 
 // The roll inside the editor the processor builds, driven by real mouse,
 // wheel and key events, with the editor's own timer feeding the status line.
@@ -66,9 +67,9 @@ struct CreatedEditor
 
     int addNote (int pitch, double start, double length, std::vector<PitchPoint> points = {})
     {
-        const auto id = processor.noteStore.createNote (pitch, start, length);
+        const auto id = storeEdit (processor.noteStore).createNote (pitch, start, length);
         if (! points.empty())
-            processor.noteStore.setPitchPoints (id, points);
+            storeEdit (processor.noteStore).setPitchPoints (id, points);
         roll->refreshFromStore();
         return id;
     }
@@ -93,8 +94,8 @@ bool isCyan (juce::Colour c)
 juce::MemoryBlock longSketch()
 {
     NoctavelleAudioProcessor source;
-    source.noteStore.createNote (60, 0.0, 4.0);
-    source.noteStore.createNote (64, 196.0, 4.0);
+    storeEdit (source.noteStore).createNote (60, 0.0, 4.0);
+    storeEdit (source.noteStore).createNote (64, 196.0, 4.0);
     juce::MemoryBlock state;
     source.getStateInformation (state);
     return state;

@@ -11,6 +11,7 @@
 #include "pianoroll/RollTestSketch.h"
 #include "pianoroll/RollTypes.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 using rollTestSketch::centreOf;
 using rollTestSketch::rowHeight;
@@ -49,10 +50,10 @@ struct SimplifyRoll
         roll.setSize (1000, 650);
         roll.model.panels.quickStartOpen = false;
         roll.stopTimer();
-        dense = processor.noteStore.createNote (60, 2.0, 4.0);
-        processor.noteStore.setPitchPoints (dense, zigzag (12));
-        plain = processor.noteStore.createNote (64, 8.0, 2.0);
-        processor.noteStore.setPitchPoints (plain, zigzag (2));
+        dense = storeEdit (processor.noteStore).createNote (60, 2.0, 4.0);
+        storeEdit (processor.noteStore).setPitchPoints (dense, zigzag (12));
+        plain = storeEdit (processor.noteStore).createNote (64, 8.0, 2.0);
+        storeEdit (processor.noteStore).setPitchPoints (plain, zigzag (2));
         roll.refreshFromStore();
         roll.model.selection.selectedNotes = { dense, plain };
     }
@@ -153,7 +154,7 @@ TEST (SimplifyDialog, ALaneIsCutToStraightSegmentsOfItsOwnPointsForTheFocusNote)
     std::vector<PitchPoint> pressure;
     for (int k = 0; k < 10; ++k)
         pressure.push_back ({ k / 9.0, k % 3 == 0 ? 0.2 : 0.9, 0.01, 0.1, 0.01, 0.1 });
-    r.processor.noteStore.setPressurePoints (r.dense, pressure);
+    storeEdit (r.processor.noteStore).setPressurePoints (r.dense, pressure);
     r.roll.refreshFromStore();
     r.roll.model.selection.selectedNotes.clear();
     r.roll.model.selection.focusNoteId = r.dense;
@@ -230,7 +231,7 @@ TEST (SimplifyDialog, CtrlQOpensItOnTheVelocityTabForPitchAndOnACurveTabForThatL
     std::vector<PitchPoint> slide;
     for (int k = 0; k < 6; ++k)
         slide.push_back ({ k / 5.0, k % 2 == 0 ? 0.3 : 0.7 });
-    r.processor.noteStore.setSlidePoints (r.dense, slide);
+    storeEdit (r.processor.noteStore).setSlidePoints (r.dense, slide);
     r.roll.refreshFromStore();
     const juce::KeyPress ctrlQ ('q', juce::ModifierKeys::ctrlModifier, 0);
 

@@ -10,6 +10,7 @@
 #include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
 #include "support/TestEnvironment.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -78,8 +79,8 @@ protected:
         editor.setLookAndFeel (&look);
         editor.setSize (600, 400);
 
-        processor.noteStore.createNote (60, 0.0, 1.0);
-        processor.noteStore.createNote (64, 1.0, 0.5);
+        storeEdit (processor.noteStore).createNote (60, 0.0, 1.0);
+        storeEdit (processor.noteStore).createNote (64, 1.0, 0.5);
         processor.viewState.scaleRoot = 4;
         processor.viewState.editorW = 1111;
     }
@@ -142,7 +143,7 @@ TEST_F (SketchFiles, SavedSketchOpensBackUnderTheExtensionRule)
     NoctavelleAudioProcessor other;
     juce::Component otherEditor;
     SketchFileActions otherActions (other, otherEditor);
-    other.noteStore.createNote (30, 5.0, 2.0);
+    storeEdit (other.noteStore).createNote (30, 5.0, 2.0);
 
     otherActions.openSketch (folder.getChildFile ("take2.nv"));
     EXPECT_EQ (stateOf (other), stateOf (processor));
@@ -278,7 +279,7 @@ TEST_F (SketchFiles, ExportedMidiIsSavedUnderTheMidExtension)
     // A name already ending in .MID is kept; an empty sketch writes nothing.
     actions.exportMidiFile (folder.getChildFile ("LOUD.MID"));
     EXPECT_TRUE (folder.getChildFile ("LOUD.MID").existsAsFile());
-    processor.noteStore.clear();
+    storeEdit (processor.noteStore).clear();
     actions.exportMidiFile (folder.getChildFile ("nothing.mid"));
     EXPECT_FALSE (folder.getChildFile ("nothing.mid").exists());
     EXPECT_TRUE (look.boxes.empty());
@@ -354,7 +355,7 @@ TEST_F (SketchFiles, OpenChooserLoadsThePickedSketch)
 TEST (SketchFileActionsLifetime, AnswerAfterTheEditorIsGoneDoesNothing)
 {
     NoctavelleAudioProcessor processor;
-    processor.noteStore.createNote (60, 0.0, 1.0);
+    storeEdit (processor.noteStore).createNote (60, 0.0, 1.0);
 
     auto editor = std::make_unique<juce::Component>();
     auto actions = std::make_unique<SketchFileActions> (processor, *editor);

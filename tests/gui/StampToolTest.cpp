@@ -10,6 +10,7 @@
 #include "pianoroll/view/CustomChordDialogLayout.h"
 #include "pianoroll/RollTestSketch.h"
 #include "platform/UserFolders.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -317,7 +318,7 @@ TEST (StampTool, TheGhostFollowsThePointerAndHidesOverNotesPresses)
 
     // While a press on a note holds, the ghost is hidden; the release
     // brings it back.
-    s.store.createNote (52, 12.0, 1.0);
+    storeEdit (s.store).createNote (52, 12.0, 1.0);
     s.roll.refreshFromStore();
     s.mouse->pause();
     s.mouse->press (xOf (12.5), centreOf (52));

@@ -11,6 +11,7 @@
 #include "pianoroll/menus/PointMenuActions.h"
 #include "pianoroll/menus/SelectionNoteMenu.h"
 #include "pianoroll/menus/SelectionNoteMenuActions.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ struct TuneRig : RollTestRig
         eFlat = addNote (63, 1.0, 2.0);
         g = addNote (67, 1.0, 2.0);
         spare = addNote (70, 4.0, 1.0);
-        processor.noteStore.setPitchPoints (g, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
+        storeEdit (processor.noteStore).setPitchPoints (g, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
         roll.refreshFromStore();
     }
 
@@ -94,7 +95,7 @@ TEST (TuneDialog, OpensOnTwoOrMoreNotesWithTheirKeyNearThemAndReplacesAnOpenOne)
     EXPECT_EQ (first->detectedLabel.getText(), "Detected: C minor");
 
     // Opening again on a major chord replaces the dialog, rooted on its lowest note.
-    rig.processor.noteStore.moveNote (rig.spare, 52, 4.0);   // E below the triad
+    storeEdit (rig.processor.noteStore).moveNote (rig.spare, 52, 4.0);   // E below the triad
     rig.roll.refreshFromStore();
     rig.openFromSelectionMenu ({ rig.spare, rig.c });
     ASSERT_NE (rig.dialog(), nullptr);
@@ -104,8 +105,8 @@ TEST (TuneDialog, OpensOnTwoOrMoreNotesWithTheirKeyNearThemAndReplacesAnOpenOne)
     EXPECT_EQ (rig.dialog()->scaleBox.getText(), "Just Major");
 
     // Far down the roll the dialog stays 10 pixels inside its bottom edge.
-    rig.processor.noteStore.moveNote (rig.spare, 30, 4.0);
-    rig.processor.noteStore.moveNote (rig.c, 31, 20.0);
+    storeEdit (rig.processor.noteStore).moveNote (rig.spare, 30, 4.0);
+    storeEdit (rig.processor.noteStore).moveNote (rig.c, 31, 20.0);
     rig.roll.refreshFromStore();
     rig.openFromSelectionMenu ({ rig.spare, rig.c });
     ASSERT_NE (rig.dialog(), nullptr);
@@ -186,7 +187,7 @@ TEST (TunePointsDialog, ShowsALinePerPointAndSnapsThemOnApplyInOneUndoStep)
 {
     TuneRig rig;
     auto& store = rig.processor.noteStore;
-    store.setPitchPoints (rig.c, { point (0.0, 0.4), point (0.5, 3.6), point (1.0, 4.3) });
+    storeEdit (store).setPitchPoints (rig.c, { point (0.0, 0.4), point (0.5, 3.6), point (1.0, 4.3) });
     rig.roll.refreshFromStore();
     rig.roll.model.selection.selectedPoints = { { rig.c, 0 }, { rig.c, 1 }, { rig.spare, 0 } };
     const auto steps = store.getUndoStepCount();

@@ -3,6 +3,7 @@
 #include "pianoroll/input/LaneHitTests.h"
 #include "pianoroll/model/VelocityStems.h"
 #include "pianoroll/LaneTestRoll.h"
+#include "support/StoreEdit.h"
 
 using rollTestSketch::xOf;
 
@@ -64,7 +65,7 @@ TEST (VelocityStems, NotesOnOneBeatShowOneStemUntilTheOthersAreSelected)
     LaneTestRoll roll (ExpressionTab::velocity());
     const auto first = roll.addNote (2.0, 1.0, 60);
     const auto second = roll.addNote (2.0, 1.0, 64);
-    roll.store.setVelocity (second, 40);
+    storeEdit (roll.store).setVelocity (second, 40);
     const auto third = roll.addNote (5.0, 1.0, 60);
     roll.refresh();
 
@@ -97,7 +98,7 @@ TEST (VelocityStems, AChoppedNoteShowsOneSmallStemPerSliceFollowingItsVelocityCu
     chopped.hasChop = true;
     chopped.chop.CSlice = { 0.0, 0.25, 0.5, 1.0 };
     chopped.chop.CVP = { { 0.0, 1.0 }, { 1.0, 0.0 } };
-    roll.store.addNote (chopped);
+    storeEdit (roll.store).addNote (chopped);
     roll.refresh();
 
     const auto stems = velocityStemsOf (roll.notes, &roll.index, roll.model.selection, roll.lane());
@@ -150,7 +151,7 @@ TEST (LaneHitTests, ClosedLanesAndGhostedNotesAreNeverHit)
 {
     LaneTestRoll roll (ExpressionTab::velocity());
     const auto ghost = roll.addNote (4.0, 1.0);
-    roll.store.setGhosted (ghost, true);
+    storeEdit (roll.store).setGhosted (ghost, true);
     const auto solid = roll.addNote (8.0, 1.0);
     roll.refresh();
     const auto lane = roll.lane();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pianoroll/LaneTestRoll.h"
+#include "support/StoreEdit.h"
 
 using rollTestSketch::xOf;
 
@@ -129,7 +130,7 @@ TEST (ExpressionLanePresses, ANoteGoneFromTheStoreSinceThePaintGetsNoPointAndNoU
     LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
     roll.model.selection.focusNoteId = id;
-    roll.store.removeNote (id); // the roll's copy still shows it
+    storeEdit (roll.store).removeNote (id); // the roll's copy still shows it
 
     auto context = roll.context();
     EXPECT_EQ (roll.gestures.press (context, LaneTestRoll::at (xOf (8.0), roll.yOfValue (0.5))),
@@ -176,7 +177,7 @@ TEST (ExpressionLaneDrags, APointDraggedPastItsNeighbourSwapsWithItAndStaysUnder
     LaneTestRoll roll (Lane::pan);
     roll.model.lane.snap = false;
     const auto id = roll.addNote (4.0, 8.0);
-    roll.store.setPanPoints (id, { { 0.0, 0.5 }, { 0.25, 0.2 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
+    storeEdit (roll.store).setPanPoints (id, { { 0.0, 0.5 }, { 0.25, 0.2 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
 
     roll.press (xOf (6.0), roll.yOfValue (0.2));
@@ -196,7 +197,7 @@ TEST (ExpressionLaneDrags, AGroupMovesTogetherAndClampsEachPointAlone)
 {
     LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
-    roll.store.setPressurePoints (id, { { 0.0, 0.1 }, { 0.25, 0.5 }, { 0.5, 0.9 }, { 1.0, 1.0 } });
+    storeEdit (roll.store).setPressurePoints (id, { { 0.0, 0.1 }, { 0.25, 0.5 }, { 0.5, 0.9 }, { 1.0, 1.0 } });
     roll.model.selection.focusNoteId = id;
     roll.model.lane.selectedPointsNoteId = id;
     roll.model.lane.selectedPoints = { 0, 1, 2 };
@@ -218,7 +219,7 @@ TEST (ExpressionLaneDrags, ShiftKeepsAPulledHandleAtMultiplesOfFortyFiveDegrees)
 {
     LaneTestRoll roll (Lane::pressure, 240);
     const auto id = roll.addNote (4.0, 8.0);
-    roll.store.setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
+    storeEdit (roll.store).setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
 
     const auto px = xOf (8.0);
@@ -257,7 +258,7 @@ TEST (ExpressionLaneDrags, LaneLfosFollowTheirAnchorsAtMostEverySixteenMilliseco
     LaneTestRoll roll (Lane::pressure);
     roll.model.lane.snap = false;
     const auto id = roll.addNote (4.0, 8.0);
-    roll.store.setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
+    storeEdit (roll.store).setPressurePoints (id, { { 0.0, 0.5 }, { 0.5, 0.5 }, { 1.0, 0.5 } });
     ExprLfo lfo;
     lfo.lane = Lane::pressure;
     lfo.t0 = 0.0;
@@ -265,7 +266,7 @@ TEST (ExpressionLaneDrags, LaneLfosFollowTheirAnchorsAtMostEverySixteenMilliseco
     lfo.ai0 = 0;
     lfo.ai1 = 1;
     lfo.ESP = { { 0.0, 0.0 }, { 0.25, 1.0 }, { 0.75, -1.0 }, { 1.0, 0.0 } };
-    roll.store.setExprLfo (id, lfo);
+    storeEdit (roll.store).setExprLfo (id, lfo);
     roll.model.selection.focusNoteId = id;
     const auto lfoEnd = [&] { return roll.note (id).exprLfos.front().t1; };
 
@@ -319,7 +320,7 @@ TEST (ExpressionLaneDrags, ABoxSelectsTheFocusNotesPointsInsideItEdgesIncluded)
 {
     LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
-    roll.store.setPressurePoints (id, { { 0.0, 0.2 }, { 0.25, 0.5 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
+    storeEdit (roll.store).setPressurePoints (id, { { 0.0, 0.2 }, { 0.25, 0.5 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
 
     auto p = LaneTestRoll::at (xOf (5.0), roll.yOfValue (0.9));
@@ -337,7 +338,7 @@ TEST (ExpressionLaneDrags, ATimeRangeSelectsThePointsInsideItAndAShortOneIsDropp
 {
     LaneTestRoll roll (Lane::pressure);
     const auto id = roll.addNote (4.0, 8.0);
-    roll.store.setPressurePoints (id, { { 0.0, 0.2 }, { 0.25, 0.5 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
+    storeEdit (roll.store).setPressurePoints (id, { { 0.0, 0.2 }, { 0.25, 0.5 }, { 0.5, 0.8 }, { 1.0, 0.5 } });
     roll.model.selection.focusNoteId = id;
     const auto stripY = roll.lane().getRulerBounds().getCentreY();
 
@@ -401,7 +402,7 @@ TEST (VelocityPainting, APressBetweenStemsTakesTheStrokesOneUndoStepAtItsFirstCh
     LaneTestRoll roll (ExpressionTab::velocity());
     const auto before = roll.addNote (2.0, 1.0);
     roll.store.pushUndo();
-    roll.store.setVelocity (before, 90);   // an earlier edit with its own step
+    storeEdit (roll.store).setVelocity (before, 90);   // an earlier edit with its own step
     const auto a = roll.addNote (4.0, 1.0);
     const auto b = roll.addNote (6.0, 1.0);
     const auto steps = roll.store.getUndoStepCount();

@@ -4,6 +4,7 @@
 
 #include "pianoroll/input/ExpressionLfoRebuild.h"
 #include "pianoroll/LaneTestRoll.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -41,8 +42,8 @@ TEST (ExpressionLfoRebuild, AnchorsFollowIndexedPointsOrPointsNearTheirEnds)
     {
         LaneTestRoll roll (Lane::slide);
         const auto id = roll.addNote (0.0, 4.0);
-        roll.store.setSlidePoints (id, { { 0.0, 0.5 }, { 0.3, 0.2 }, { 0.62, 0.9 }, { 1.0, 0.5 } });
-        roll.store.setExprLfo (id, sineOn (Lane::slide, c.t0, c.t1, c.ai0, c.ai1));
+        storeEdit (roll.store).setSlidePoints (id, { { 0.0, 0.5 }, { 0.3, 0.2 }, { 0.62, 0.9 }, { 1.0, 0.5 } });
+        storeEdit (roll.store).setExprLfo (id, sineOn (Lane::slide, c.t0, c.t1, c.ai0, c.ai1));
 
         auto context = roll.context();
         rebuildExpressionLfoPoints (context, id);
@@ -57,7 +58,7 @@ TEST (ExpressionLfoRebuild, AFlatSpanSwingsAroundItsValueWithinTheLane)
 {
     LaneTestRoll roll (Lane::pan);
     const auto id = roll.addNote (0.0, 4.0);
-    roll.store.setExprLfo (id, sineOn (Lane::pan, 0.0, 1.0));
+    storeEdit (roll.store).setExprLfo (id, sineOn (Lane::pan, 0.0, 1.0));
     const auto steps = roll.store.getUndoStepCount();
 
     auto context = roll.context();

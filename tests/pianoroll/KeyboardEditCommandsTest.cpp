@@ -21,6 +21,7 @@
 #include "pianoroll/commands/TransposeNotes.h"
 #include "pianoroll/commands/UndoEdit.h"
 #include "pianoroll/commands/ZoomToFit.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ struct CommandFixture
         note.startBeat = start;
         note.lengthBeats = length;
         note.pitchPoints = std::move (points);
-        const auto id = store.addNote (note);
+        const auto id = storeEdit (store).addNote (note);
         refresh();
         return id;
     }
@@ -200,7 +201,7 @@ TEST (KeyboardEditCommands, DeleteTakesLanePointsThenPitchPointsThenNotes)
     CommandFixture f;
     const auto a = f.add (60, 0.0, 4.0, { point (0.0, 0.0), point (0.5, 2.0), point (1.0, 0.0) });
     const auto b = f.add (62, 4.0, 1.0);
-    f.store.setPressurePoints (a, { point (0.0, 0.2), point (0.5, 0.9), point (1.0, 0.3) });
+    storeEdit (f.store).setPressurePoints (a, { point (0.0, 0.2), point (0.5, 0.9), point (1.0, 0.3) });
     f.refresh();
 
     // All three lane points selected: the lane keeps two.
@@ -238,8 +239,8 @@ TEST (KeyboardEditCommands, LanePasteLandsAtTheMarkerInAnotherLaneOfAnotherNote)
     CommandFixture f;
     const auto source = f.add (60, 0.0, 4.0);
     const auto target = f.add (64, 8.0, 4.0);
-    f.store.setPressurePoints (source, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
-    f.store.setSlidePoints (target, { point (0.0, 0.5), point (1.0, 0.5) });
+    storeEdit (f.store).setPressurePoints (source, { point (0.0, 0.0), point (0.5, 1.0), point (1.0, 0.0) });
+    storeEdit (f.store).setSlidePoints (target, { point (0.0, 0.5), point (1.0, 0.5) });
     f.refresh();
 
     f.model.lane.expanded = true;
@@ -309,7 +310,7 @@ TEST (KeyboardEditCommands, UndoRedoSelectAlignAndNudge)
     const auto bent = f.add (50, 1.0, 1.0, { point (0.0, 2.0), point (1.0, 2.0) });
     NoteData ghost;
     ghost.ghosted = true;
-    const auto ghostId = f.store.addNote (ghost);
+    const auto ghostId = storeEdit (f.store).addNote (ghost);
     f.refresh();
 
     selectAll (f.context);

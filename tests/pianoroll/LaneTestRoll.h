@@ -9,6 +9,7 @@
 #include "pianoroll/model/RollClock.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/RollTestSketch.h"
+#include "support/StoreEdit.h"
 
 // A clock the test steps by hand.
 class SteppedClock : public RollClock
@@ -83,7 +84,7 @@ struct LaneTestRoll
 
     int addNote (double start, double length, int pitch = 60)
     {
-        const auto id = store.addNote (rollTestSketch::makeNote (0, pitch, start, length));
+        const auto id = storeEdit (store).addNote (rollTestSketch::makeNote (0, pitch, start, length));
         refresh();
         return id;
     }

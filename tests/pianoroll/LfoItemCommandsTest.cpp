@@ -2,6 +2,7 @@
 
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/LfoItemCommands.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -25,14 +26,14 @@ NoteData noteOf (NoteStore& store, int id)
 TEST (LfoItemCommands, BakingALaneItemKeepsThePointsOutsideItsSpanInOneUndoStep)
 {
     NoteStore store;
-    const auto id = store.createNote (60, 0.0, 4.0);
-    store.setPressurePoints (id, { point (0.0, 0.2), point (0.2, 0.5), point (0.5, 0.9), point (0.8, 0.5), point (1.0, 0.1) });
+    const auto id = storeEdit (store).createNote (60, 0.0, 4.0);
+    storeEdit (store).setPressurePoints (id, { point (0.0, 0.2), point (0.2, 0.5), point (0.5, 0.9), point (0.8, 0.5), point (1.0, 0.1) });
     ExprLfo item;
     item.lane = Lane::pressure;
     item.t0 = 0.2;
     item.t1 = 0.8;
     item.EAP = { point (0.2, 0.5), point (0.4, 0.7), point (0.6, 0.3), point (0.8, 0.5) };
-    store.setExprLfo (id, item);
+    storeEdit (store).setExprLfo (id, item);
     const auto steps = store.getUndoStepCount();
 
     bakeExpressionLfoItem (store, id, 0);
@@ -49,7 +50,7 @@ TEST (LfoItemCommands, BakingALaneItemKeepsThePointsOutsideItsSpanInOneUndoStep)
 
     // An item that generated nothing goes without an undo step; stale indices do nothing.
     item.EAP.clear();
-    store.setExprLfo (id, item);
+    storeEdit (store).setExprLfo (id, item);
     const auto before = store.getUndoStepCount();
     bakeExpressionLfoItem (store, id, 7);
     deleteExpressionLfoItem (store, id + 100, 0);
@@ -61,13 +62,13 @@ TEST (LfoItemCommands, BakingALaneItemKeepsThePointsOutsideItsSpanInOneUndoStep)
 TEST (LfoItemCommands, PitchItemsBakeAndDeleteAsOneUndoStepEach)
 {
     NoteStore store;
-    const auto id = store.createNote (60, 0.0, 4.0);
-    store.setPitchPoints (id, { point (0.0, 0.0), point (1.0, 0.0) });
+    const auto id = storeEdit (store).createNote (60, 0.0, 4.0);
+    storeEdit (store).setPitchPoints (id, { point (0.0, 0.0), point (1.0, 0.0) });
     PitchLfo lfo;
     lfo.t0 = 0.0;
     lfo.t1 = 1.0;
     lfo.GP = { point (0.0, 0.0), point (0.5, 2.0), point (1.0, 0.0) };
-    store.setPitchLfo (id, lfo);
+    storeEdit (store).setPitchLfo (id, lfo);
     const auto steps = store.getUndoStepCount();
 
     bakePitchLfoItem (store, id, 0);

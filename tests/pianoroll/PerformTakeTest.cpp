@@ -5,6 +5,7 @@
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/RollTestSketch.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ TEST (PerformTake, PointCountsFollowTheSampleCount)
         EXPECT_EQ (note.pitchPoints.size(), c.pitchPoints) << c.samples;
         // The recorded points join the lane a new note starts with.
         NoteStore fresh;
-        fresh.createNote (60, 0.0, 1.0);
+        storeEdit (fresh).createNote (60, 0.0, 1.0);
         const auto plain = fresh.copyNotes().front();
         const auto& lane = laneOf (note, c.lane);
         const auto& start = laneOf (plain, c.lane);

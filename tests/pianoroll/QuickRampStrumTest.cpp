@@ -8,6 +8,7 @@
 #include "pianoroll/commands/QuickRamp.h"
 #include "pianoroll/commands/QuickStrum.h"
 #include "generators/StrumTimings.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -42,9 +43,9 @@ void expectCurve (const std::vector<PitchPoint>& actual, const std::vector<Pitch
 TEST (QuickRamp, FreshSettingsSlideUpIntoTheFirstQuarterBeatAsOneUndoStep)
 {
     Sketch s;
-    const int longNote = s.store.createNote (60, 0, 2);
-    const int shortNote = s.store.createNote (64, 4, 0.125);
-    const int other = s.store.createNote (67, 8, 1);
+    const int longNote = storeEdit (s.store).createNote (60, 0, 2);
+    const int shortNote = storeEdit (s.store).createNote (64, 4, 0.125);
+    const int other = storeEdit (s.store).createNote (67, 8, 1);
     s.quickRamp ({ longNote, shortNote });
 
     EXPECT_EQ (s.store.getUndoStepCount(), 1u);
@@ -64,7 +65,7 @@ TEST (QuickRamp, RepeatingStacksAsEachPlacementSays)
                           Case { "extend at end", true, true } })
     {
         Sketch s;
-        const int id = s.store.createNote (60, 2, 1);
+        const int id = storeEdit (s.store).createNote (60, 2, 1);
         s.ramp.atEnd = c.atEnd;
         s.ramp.extendMidi = c.extend;
         s.quickRamp ({ id });
@@ -96,8 +97,8 @@ TEST (QuickRamp, RepeatingStacksAsEachPlacementSays)
 TEST (QuickRamp, RandomDepthFollowsTheNoteIdAlone)
 {
     Sketch s;
-    const int a = s.store.createNote (60, 0, 1);
-    const int b = s.store.createNote (64, 0, 1);
+    const int a = storeEdit (s.store).createNote (60, 0, 1);
+    const int b = storeEdit (s.store).createNote (64, 0, 1);
     s.ramp.randomDepth = true;
     s.quickRamp ({ a, b });
     const double depthA = s.note (a).pitchPoints.front().v;
@@ -113,8 +114,8 @@ TEST (QuickRamp, RandomDepthFollowsTheNoteIdAlone)
 TEST (QuickRamp, AZeroTimeSkipsEveryNoteButStillPushesItsStep)
 {
     Sketch s;
-    const int id = s.store.createNote (60, 0, 1);
-    s.store.setPitchPoints (id, { pt (0, 1), pt (1, 2) });
+    const int id = storeEdit (s.store).createNote (60, 0, 1);
+    storeEdit (s.store).setPitchPoints (id, { pt (0, 1), pt (1, 2) });
     s.ramp.time = 0.0;
     s.quickRamp ({ id });
     EXPECT_EQ (s.store.getUndoStepCount(), 1u);
@@ -127,7 +128,7 @@ TEST (QuickRamp, AZeroTimeSkipsEveryNoteButStillPushesItsStep)
 TEST (QuickStrum, RandomDrawsAndKeepsANewSeedEachTime)
 {
     NoteStore store;
-    const int a = store.createNote (60, 0, 1), b = store.createNote (64, 0, 1), c = store.createNote (67, 0, 1);
+    const int a = storeEdit (store).createNote (60, 0, 1), b = storeEdit (store).createNote (64, 0, 1), c = storeEdit (store).createNote (67, 0, 1);
     StrumSettings settings;
     settings.direction = 2;
     settings.amount = 0.5;

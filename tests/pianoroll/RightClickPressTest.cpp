@@ -6,6 +6,7 @@
 #include "settings/AppSettings.h"
 #include "RollTestSketch.h"
 #include "support/ManualRollClock.h"
+#include "support/StoreEdit.h"
 
 using namespace rollTestSketch;
 
@@ -31,9 +32,9 @@ struct RightClickFixture
     RightClickFixture()
     {
         for (int i = 0; i < 3; ++i)
-            store.createNote (60, 1.0 + 3.0 * i, 2.0);
-        const auto ghost = store.createNote (66, 1.0, 2.0);
-        store.setGhosted (ghost, true);
+            storeEdit (store).createNote (60, 1.0 + 3.0 * i, 2.0);
+        const auto ghost = storeEdit (store).createNote (66, 1.0, 2.0);
+        storeEdit (store).setGhosted (ghost, true);
         notes = store.copyNotes();
     }
 
@@ -183,7 +184,7 @@ TEST (RightClickPress, AHeldQuickDeletePressOnAPitchPointAsksForThePointMenu)
 {
     ScopedRightClickMode quickDelete (1);
     RightClickFixture f;
-    const auto id = f.store.addNote (makeNote (0, 70, 1.0, 4.0, { { 0.0, 0.0 }, { 0.5, 0.0 }, { 1.0, 0.0 } }));
+    const auto id = storeEdit (f.store).addNote (makeNote (0, 70, 1.0, 4.0, { { 0.0, 0.0 }, { 0.5, 0.0 }, { 1.0, 0.0 } }));
     f.notes = f.store.copyNotes();
     f.press (xOf (3.0), centreOf (70));
     ASSERT_TRUE (f.model.menus.pendingQuickDeletePoint.active);

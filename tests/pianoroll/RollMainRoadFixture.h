@@ -11,6 +11,7 @@
 #include "pianoroll/model/RollModel.h"
 #include "RollTestSketch.h"
 #include "support/ManualRollClock.h"
+#include "support/StoreEdit.h"
 
 // The roll's press order over a real store on a 1000 x 650 roll, without a
 // window: the previews it sends are kept, and its clock is a number the test
@@ -65,7 +66,7 @@ struct RollMainRoadFixture
 
     int add (NoteData note)
     {
-        const auto id = store.addNote (std::move (note));
+        const auto id = storeEdit (store).addNote (std::move (note));
         notes = store.copyNotes();
         return id;
     }

@@ -19,13 +19,14 @@
 #include "pianoroll/commands/ResetColours.h"
 #include "pianoroll/commands/SetPitch.h"
 #include "pianoroll/model/RollSelection.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
 int add (NoteStore& store, int pitch, double start, double length, std::vector<PitchPoint> points = {})
 {
-    const auto id = store.createNote (pitch, start, length);
-    store.setPitchPoints (id, points);
+    const auto id = storeEdit (store).createNote (pitch, start, length);
+    storeEdit (store).setPitchPoints (id, points);
     return id;
 }
 
@@ -165,8 +166,8 @@ TEST (NoteMenuEdits, EachIsOneUndoStep)
         const auto a = add (store, 60, 0, 1);
         const auto b = add (store, 62, 1, 1);
         const auto g = add (store, 64, 2, 1);
-        store.setColours (a, 0xff0000ff, 0xff0000ff);
-        store.setGhosted (g, true);
+        storeEdit (store).setColours (a, 0xff0000ff, 0xff0000ff);
+        storeEdit (store).setGhosted (g, true);
         const auto before = store.getUndoStepCount();
         c.edit (store, { a, b });
         EXPECT_EQ (store.getUndoStepCount(), before + 1) << c.name;
@@ -239,7 +240,7 @@ TEST (NoteMenuEdits, MergeReplacesTheSelectionWithOneDefaultNote)
     NoteStore store;
     const auto a = add (store, 60, 0, 1);
     const auto b = add (store, 64, 1, 1);
-    store.setVelocity (a, 20);
+    storeEdit (store).setVelocity (a, 20);
     RollSelection selection;
     selection.selectedNotes = { a, b };
     const auto before = store.getUndoStepCount();
@@ -282,7 +283,7 @@ TEST (NoteMenuEdits, JoinAtPointsCases)
         NoteStore store;
         const int ids[] = { add (store, 60, 0, 1, c.first), add (store, 62, std::max (0.0, c.secondStart), 1, c.second) };
         if (c.secondStart < 0)
-            store.moveNote (ids[0], 60, 10);
+            storeEdit (store).moveNote (ids[0], 60, 10);
         RollSelection selection;
         for (const auto& [which, index] : c.picked)
             selection.selectedPoints.insert ({ ids[which], index });
@@ -352,7 +353,7 @@ TEST (NoteMenuEdits, LanePointsKeepTwoAndTakePastedValues)
 {
     NoteStore store;
     const auto id = add (store, 60, 0, 1);
-    store.setPressurePoints (id, { { 0, 0.1 }, { 0.3, 0.2 }, { 0.6, 0.3 }, { 1, 0.4 } });
+    storeEdit (store).setPressurePoints (id, { { 0, 0.1 }, { 0.3, 0.2 }, { 0.6, 0.3 }, { 1, 0.4 } });
     const auto before = store.getUndoStepCount();
     EXPECT_TRUE (deleteLanePoints (store, id, Lane::pressure, { 0, 1, 3 }));
     std::vector<double> values;

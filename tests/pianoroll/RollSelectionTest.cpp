@@ -8,6 +8,7 @@
 #include "pianoroll/RollTestSketch.h"
 #include "pianoroll/model/RollHitTests.h"
 #include "pianoroll/model/RollModel.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -18,7 +19,22 @@ struct SelectionFixture : ::testing::Test
     RollModel model;
     RollGeometry geometry { model.view, 1000, 650 };
     RollSelection& selection = model.selection;
+
+    // A cut stroke as the Cut tool makes it: one edit, read from a fresh copy.
+    void cut (NoteStore& store, float x1, float y1, float x2, float y2)
+    {
+        const auto notes = store.copyNotes();
+        auto edit = storeEdit (store);
+        cutNotesAlongLine (edit, notes, geometry, x1, y1, x2, y2);
+    }
 };
+
+void insertPoint (NoteStore& store, int id, double t, double v)
+{
+    const auto notes = store.copyNotes();
+    auto edit = storeEdit (store);
+    insertPitchPoint (edit, notes, id, t, v);
+}
 } // namespace
 
 TEST_F (SelectionFixture, RubberBandNeedsTheBodyOrTheCurveBand)
@@ -120,8 +136,8 @@ TEST (InsertPitchPoint, AnchorsAStraightNote)
     for (const auto& c : cases)
     {
         NoteStore store;
-        const auto id = store.createNote (60, 0.0, 2.0);
-        insertPitchPoint (store, store.copyNotes(), id, c.t, 1.5);
+        const auto id = storeEdit (store).createNote (60, 0.0, 2.0);
+        insertPoint (store, id, c.t, 1.5);
         const auto notes = store.copyNotes();
         ASSERT_EQ (notes[0].pitchPoints.size(), c.times.size()) << c.t;
         for (size_t i = 0; i < c.times.size(); ++i)
@@ -133,29 +149,29 @@ TEST (InsertPitchPoint, AnchorsAStraightNote)
 
     // A curved note only gains the point.
     NoteStore store;
-    const auto id = store.createNote (60, 0.0, 2.0);
-    store.setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, 1.0 } });
-    insertPitchPoint (store, store.copyNotes(), id, 0.25, 3.0);
+    const auto id = storeEdit (store).createNote (60, 0.0, 2.0);
+    storeEdit (store).setPitchPoints (id, { { 0.0, 0.0 }, { 1.0, 1.0 } });
+    insertPoint (store, id, 0.25, 3.0);
     EXPECT_EQ (store.copyNotes()[0].pitchPoints.size(), 3u);
-    insertPitchPoint (store, store.copyNotes(), 999, 0.5, 3.0);
+    insertPoint (store, 999, 0.5, 3.0);
     EXPECT_EQ (store.copyNotes().size(), 1u);
 }
 
 TEST_F (SelectionFixture, CutStrokeSplitsWhereItCrosses)
 {
     NoteStore store;
-    const auto straight = store.createNote (70, 1.0, 4.0);
-    store.setVelocity (straight, 90);
-    const auto nearStart = store.createNote (68, 10.0, 4.0);
-    const auto curved = store.createNote (64, 20.0, 4.0);
-    store.setPitchPoints (curved, { { 0.0, 0.0 }, { 1.0, 4.0 } });
+    const auto straight = storeEdit (store).createNote (70, 1.0, 4.0);
+    storeEdit (store).setVelocity (straight, 90);
+    const auto nearStart = storeEdit (store).createNote (68, 10.0, 4.0);
+    const auto curved = storeEdit (store).createNote (64, 20.0, 4.0);
+    storeEdit (store).setPitchPoints (curved, { { 0.0, 0.0 }, { 1.0, 4.0 } });
 
     // Vertical strokes: through the straight note at beat 3, 0.04 beat into the
     // second, and through the curve where it has risen 2 semitones.
     const auto curveYAtMiddle = rowTopOf (64) + rowHeight / 2.0f - 2.0f * rowHeight;
-    cutNotesAlongLine (store, store.copyNotes(), geometry, xOf (3.0), rowTopOf (70) - 5.0f, xOf (3.0), rowTopOf (70) + 30.0f);
-    cutNotesAlongLine (store, store.copyNotes(), geometry, xOf (10.04), rowTopOf (68) - 5.0f, xOf (10.04), rowTopOf (68) + 30.0f);
-    cutNotesAlongLine (store, store.copyNotes(), geometry, xOf (22.0), curveYAtMiddle - 10.0f, xOf (22.0), curveYAtMiddle + 10.0f);
+    cut (store, xOf (3.0), rowTopOf (70) - 5.0f, xOf (3.0), rowTopOf (70) + 30.0f);
+    cut (store, xOf (10.04), rowTopOf (68) - 5.0f, xOf (10.04), rowTopOf (68) + 30.0f);
+    cut (store, xOf (22.0), curveYAtMiddle - 10.0f, xOf (22.0), curveYAtMiddle + 10.0f);
 
     const auto notes = store.copyNotes();
     ASSERT_EQ (notes.size(), 5u);
@@ -174,8 +190,10 @@ TEST_F (SelectionFixture, CutStrokeSplitsWhereItCrosses)
 TEST_F (SelectionFixture, ShortStrokeCutsNothing)
 {
     NoteStore store;
-    store.createNote (70, 1.0, 4.0);
-    cutNotesAlongLine (store, store.copyNotes(), geometry, xOf (3.0), rowTopOf (70) + 5.0f, xOf (3.0) + 0.5f, rowTopOf (70) + 5.5f);
+    storeEdit (store).createNote (70, 1.0, 4.0);
+    cut (store, xOf (3.0), rowTopOf (70) + 5.0f, xOf (3.0) + 0.5f, rowTopOf (70) + 5.5f);
     EXPECT_EQ (store.copyNotes().size(), 1u);
-    EXPECT_EQ (splitNoteAt (store, store.copyNotes()[0].id, 1.005), std::make_pair (-1, -1));
+    const auto id = store.copyNotes()[0].id;
+    auto edit = storeEdit (store);
+    EXPECT_EQ (splitNoteAt (edit, id, 1.005), std::make_pair (-1, -1));
 }

@@ -8,6 +8,7 @@
 #include "pianoroll/model/RollGeometry.h"
 #include "pianoroll/model/RollModel.h"
 #include "pianoroll/RollTestSketch.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ TEST_P (StampCommit, PlacesTheChordAsOneUndoStep)
     const auto& c = GetParam();
     auto model = modelFor (c);
     NoteStore store;
-    store.createNote (40, 0.0, 1.0);
+    storeEdit (store).createNote (40, 0.0, 1.0);
     const auto before = store.copyNotes();
 
     const auto ids = commitStampChord (model, store, c.root, 2.0, c.length);

@@ -5,6 +5,7 @@
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/TuneNotes.h"
 #include "pianoroll/commands/TunePoints.h"
+#include "support/StoreEdit.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ struct TuneFixture
         note.noteNumber = pitch;
         note.lengthBeats = 2.0;
         note.pitchPoints = std::move (points);
-        return store.addNote (note);
+        return storeEdit (store).addNote (note);
     }
 
     std::vector<PitchPoint> curve (int id) { return store.findNote (id)->pitchPoints; }

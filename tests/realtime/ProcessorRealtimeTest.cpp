@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/StoreEdit.h"
 
 // This binary carries the RealtimeSanitizer runtime: inside a marked section,
 // any allocation, free, lock or blocking call stops the process with a report,
@@ -50,7 +51,7 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
     NoctavelleAudioProcessor processor;
     processor.prepareToPlay (rate, blockSize);
     for (int i = 0; i < 120; ++i)
-        processor.noteStore.addNote (sketchNote (i));
+        storeEdit (processor.noteStore).addNote (sketchNote (i));
     processor.transport.metronomeEnabled = true;
     processor.rings.scope.enabled = true;
     processor.recordArmed = true;
@@ -106,7 +107,7 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
 
         switch (step % 10)
         {
-            case 0: processor.noteStore.addNote (sketchNote (step)); break;
+            case 0: storeEdit (processor.noteStore).addNote (sketchNote (step)); break;
             case 1: processor.pushPreviewMidi (juce::MidiMessage::noteOn (16, 70, (juce::uint8) 100)); break;
             case 2: processor.pushPreviewMidi (juce::MidiMessage::pitchWheel (16, 9000)); break;
             case 3: processor.pushPreviewMidi (juce::MidiMessage::noteOff (16, 70, (juce::uint8) 0)); break;
@@ -115,7 +116,7 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
             case 6: processor.output.outputEnabled = (step % 20) != 6; break;
             case 7: processor.transport.panicRequested = true; break;
             case 8: processor.togglePlayback (1.0); break;
-            default: processor.noteStore.setPitchPoints (step % 100 + 1, { PitchPoint { 0.0, 1.0 }, PitchPoint { 1.0, -1.0 } }); break;
+            default: storeEdit (processor.noteStore).setPitchPoints (step % 100 + 1, { PitchPoint { 0.0, 1.0 }, PitchPoint { 1.0, -1.0 } }); break;
         }
         processor.rings.recordedNotes.popAll (recorded);
         ++step;
@@ -139,7 +140,7 @@ TEST (ProcessorRealtime, ChasingThousandsOfSoundingNotesTakesNoLockAndAllocatesN
         note.noteNumber = 24 + i % 80;
         note.startBeat = (i % 400) * 0.01;
         note.lengthBeats = 8.0;
-        processor.noteStore.addNote (note);
+        storeEdit (processor.noteStore).addNote (note);
     }
 
     juce::AudioBuffer<float> audio (2, blockSize);

@@ -75,12 +75,12 @@ float crossingOfCurve (const Stroke& s, const NoteData& note, const NoteGeometry
 }
 } // namespace
 
-std::pair<int, int> splitNoteAt (NoteStore& store, int noteId, double beat)
+std::pair<int, int> splitNoteAt (NoteStore::Transaction& edit, int noteId, double beat)
 {
-    return store.splitNote (noteId, beat);
+    return edit.splitNote (noteId, beat);
 }
 
-void cutNotesAlongLine (NoteStore& store, const std::vector<NoteData>& notes, const RollGeometry& geometry, float x1,
+void cutNotesAlongLine (NoteStore::Transaction& edit, const std::vector<NoteData>& notes, const RollGeometry& geometry, float x1,
                         float y1, float x2, float y2)
 {
     const Stroke stroke { x1, y1, x2, y2 };
@@ -114,9 +114,9 @@ void cutNotesAlongLine (NoteStore& store, const std::vector<NoteData>& notes, co
 
     for (const auto& cut : cuts)
     {
-        const auto parts = splitNoteAt (store, cut.noteId, cut.beat);
+        const auto parts = splitNoteAt (edit, cut.noteId, cut.beat);
         // Only a curved note's right piece has points to start bent.
         if (parts.second >= 0 && cut.curved)
-            store.absorbStartBend (parts.second);
+            edit.absorbStartBend (parts.second);
     }
 }

@@ -1,55 +1,24 @@
 #include "pianoroll/commands/LfoItemCommands.h"
 
-#include <optional>
-
 #include "engine/NoteStore.h"
 
 namespace
 {
-std::optional<NoteData> findNote (NoteStore& store, int id)
+bool hasPitchItem (const NoteData* note, int index)
 {
-    for (auto& note : store.copyNotes())
-        if (note.id == id)
-            return note;
-    return std::nullopt;
+    return note != nullptr && index >= 0 && index < (int) note->pitchLfos.size();
 }
 
-bool hasPitchItem (NoteStore& store, int id, int index)
+bool hasExpressionItem (const NoteData* note, int index)
 {
-    const auto note = findNote (store, id);
-    return note && index >= 0 && index < (int) note->pitchLfos.size();
-}
-} // namespace
-
-void bakePitchLfoItem (NoteStore& store, int noteId, int index)
-{
-    if (! hasPitchItem (store, noteId, index))
-        return;
-    store.pushUndo();
-    store.bakePitchLfo (noteId, index);
+    return note != nullptr && index >= 0 && index < (int) note->exprLfos.size();
 }
 
-void deletePitchLfoItem (NoteStore& store, int noteId, int index)
+// The lane's points before the item's span, its generated points, and the
+// lane's points after the span.
+std::vector<PitchPoint> bakedLane (const NoteData& note, const ExprLfo& item)
 {
-    if (! hasPitchItem (store, noteId, index))
-        return;
-    store.pushUndo();
-    store.removePitchLfo (noteId, index);
-}
-
-void bakeExpressionLfoItem (NoteStore& store, int noteId, int index)
-{
-    auto note = findNote (store, noteId);
-    if (! note || index < 0 || index >= (int) note->exprLfos.size())
-        return;
-    const auto item = note->exprLfos[(size_t) index];
-    if (item.EAP.empty())
-    {
-        store.removeExprLfo (noteId, index);
-        return;
-    }
-    store.pushUndo();
-    const auto& lane = laneOf (*note, item.lane);
+    const auto& lane = laneOf (note, item.lane);
     std::vector<PitchPoint> baked;
     for (const auto& p : lane)
         if (p.t < item.t0 - 0.0001)
@@ -58,20 +27,44 @@ void bakeExpressionLfoItem (NoteStore& store, int noteId, int index)
     for (const auto& p : lane)
         if (p.t > item.t1 + 0.0001)
             baked.push_back (p);
-    switch (item.lane)
+    return baked;
+}
+} // namespace
+
+void bakePitchLfoItem (NoteStore& store, int noteId, int index)
+{
+    if (! hasPitchItem (store.findNote (noteId), index))
+        return;
+    NoteStore::Transaction (store).bakePitchLfo (noteId, index);
+}
+
+void deletePitchLfoItem (NoteStore& store, int noteId, int index)
+{
+    if (! hasPitchItem (store.findNote (noteId), index))
+        return;
+    NoteStore::Transaction (store).removePitchLfo (noteId, index);
+}
+
+void bakeExpressionLfoItem (NoteStore& store, int noteId, int index)
+{
+    const auto* found = store.findNote (noteId);
+    if (! hasExpressionItem (found, index))
+        return;
+    const auto item = found->exprLfos[(size_t) index];
+    if (item.EAP.empty())
     {
-        case Lane::pressure: store.setPressurePoints (noteId, baked); break;
-        case Lane::slide: store.setSlidePoints (noteId, baked); break;
-        case Lane::pan: store.setPanPoints (noteId, baked); break;
+        NoteStore::Transaction (store, NoteStore::UndoStep::none).removeExprLfo (noteId, index);
+        return;
     }
-    store.removeExprLfo (noteId, index);
+    const auto baked = bakedLane (*found, item);
+    NoteStore::Transaction edit (store);
+    edit.setLanePoints (item.lane, noteId, baked);
+    edit.removeExprLfo (noteId, index);
 }
 
 void deleteExpressionLfoItem (NoteStore& store, int noteId, int index)
 {
-    auto note = findNote (store, noteId);
-    if (! note || index < 0 || index >= (int) note->exprLfos.size())
+    if (! hasExpressionItem (store.findNote (noteId), index))
         return;
-    store.pushUndo();
-    store.removeExprLfo (noteId, index);
+    NoteStore::Transaction (store).removeExprLfo (noteId, index);
 }

@@ -10,8 +10,8 @@ void applyQuickStrum (NoteStore& store, const std::vector<NoteData>& notes, cons
 {
     if (selection.empty())
         return;
-    store.pushUndo();
     if (settings.direction == 2)
         settings.seed = juce::Random::getSystemRandom().nextInt();
-    applyStrum (store, notes, selection, settings.amount, settings.direction, settings.keepEnd, settings.curve, settings.seed);
+    NoteStore::Transaction edit (store);
+    applyStrum (edit, notes, selection, settings.amount, settings.direction, settings.keepEnd, settings.curve, settings.seed);
 }

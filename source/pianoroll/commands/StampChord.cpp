@@ -14,7 +14,7 @@ double stampLengthForRelease (const RollModel& model, const RollGeometry& geomet
 }
 
 std::vector<int> commitStampChord (RollModel& model, NoteStore& store, int root, double start, double length,
-                                   const std::function<void (int)>& applyDefaultExpression)
+                                   const std::function<void (NoteStore::Transaction&, int)>& applyDefaultExpression)
 {
     const auto chord = stampChordFor (model, root, start, length);
     std::vector<int> ids;
@@ -26,14 +26,11 @@ std::vector<int> commitStampChord (RollModel& model, NoteStore& store, int root,
             if (id < 0)
                 continue;
             edit.setVelocity (id, stamp.note.velocity);
+            if (applyDefaultExpression)
+                applyDefaultExpression (edit, id);
             ids.push_back (id);
         }
     }
-    // The lanes are set through the store's own operations, which the open
-    // transaction's lock would block; the step pushed above covers them.
-    if (applyDefaultExpression)
-        for (const auto id : ids)
-            applyDefaultExpression (id);
 
     auto& selection = model.selection;
     selection.selectedNotes.clear();

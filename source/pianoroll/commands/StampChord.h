@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/NoteStore.h"
 #include "generators/ChordStamp.h"
 #include "pianoroll/model/RollStampChord.h"
 
-class NoteStore;
 class RollGeometry;
 struct RollModel;
 
@@ -21,4 +21,4 @@ double stampLengthForRelease (const RollModel& model, const RollGeometry& geomet
 // gives each new note its starting lanes inside the same step. Returns the
 // new ids in creation order.
 std::vector<int> commitStampChord (RollModel& model, NoteStore& store, int root, double start, double length,
-                                   const std::function<void (int)>& applyDefaultExpression = {});
+                                   const std::function<void (NoteStore::Transaction&, int)>& applyDefaultExpression = {});

@@ -10,9 +10,8 @@ void DialogNoteBackup::take (const std::vector<NoteData>& notes, const std::set<
             kept.push_back (note);
 }
 
-void DialogNoteBackup::restore (NoteStore& store) const
+void DialogNoteBackup::restore (NoteStore::Transaction& edit) const
 {
-    NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
     for (const auto& note : kept)
     {
         const auto* now = edit.findNote (note.id);

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "engine/NoteData.h"
-
-class NoteStore;
+#include "engine/NoteStore.h"
 
 // The selected notes as a generator dialog found them when it opened, to
 // put back before each preview and on Cancel, so every preview starts from
@@ -18,9 +17,9 @@ class DialogNoteBackup
 public:
     // Keeps the notes of `notes` that are in `selection`, in their order.
     void take (const std::vector<NoteData>& notes, const std::set<int>& selection);
-    // Writes the kept timing and curves back, without an undo step of its
-    // own; a note no longer in the store stays gone.
-    void restore (NoteStore& store) const;
+    // Writes the kept timing and curves back within the caller's edit; a
+    // note no longer in the store stays gone.
+    void restore (NoteStore::Transaction& edit) const;
     void clear() noexcept { kept.clear(); }
 
     bool empty() const noexcept { return kept.empty(); }

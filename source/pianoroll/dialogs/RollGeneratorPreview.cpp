@@ -27,27 +27,33 @@ void RollGeneratorPreview::removeFromRoll (juce::Component& dialog)
 void RollGeneratorPreview::takeOut (const std::vector<NoteData>& sources)
 {
     auto& store = *roll.noteStore;
-    store.pushUndo();
+    {
+        NoteStore::Transaction edit (store);
+        for (const auto& note : sources)
+            edit.removeNote (note.id);
+    }
     undoStepsAfterOpen = store.getUndoStepCount();
-    for (const auto& note : sources)
-        store.removeNote (note.id);
     markOwnEdit();
     refresh();
 }
 
-void RollGeneratorPreview::removePreview()
+void RollGeneratorPreview::removePreview (NoteStore::Transaction& edit)
 {
     // Ids the user deleted meanwhile are simply gone.
     for (const int id : previewIds)
-        roll.noteStore->removeNote (id);
+        edit.removeNote (id);
     previewIds.clear();
 }
 
 void RollGeneratorPreview::show (const std::vector<NoteData>& notes)
 {
-    removePreview();
-    for (const auto& note : notes)
-        previewIds.push_back (roll.noteStore->addNote (note));
+    {
+        // Within the step that took the sources out.
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        removePreview (edit);
+        for (const auto& note : notes)
+            previewIds.push_back (edit.addNote (note));
+    }
     markOwnEdit();
     auto& selection = roll.model.selection;
     selection.selectedNotes = std::set<int> (previewIds.begin(), previewIds.end());
@@ -72,17 +78,21 @@ std::map<int, int> RollGeneratorPreview::putBack (const std::vector<NoteData>& s
     auto& store = *roll.noteStore;
     const bool untouched = store.getUndoStepCount() == undoStepsAfterOpen
                            && store.getVersion() == versionAfterOwnEdit;
-    removePreview();
     std::map<int, int> ids;
+    {
+        NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
+        removePreview (edit);
+        if (! untouched)
+            for (const auto& note : sources)
+                ids[note.id] = edit.findNote (note.id) != nullptr ? note.id : edit.addNote (note);
+    }
     if (untouched)
     {
+        // The step taken at the opening holds the sources as they were.
         store.undo();
         for (const auto& note : sources)
             ids[note.id] = note.id;
     }
-    else
-        for (const auto& note : sources)
-            ids[note.id] = store.findNote (note.id) != nullptr ? note.id : store.addNote (note);
     refresh();
     return ids;
 }

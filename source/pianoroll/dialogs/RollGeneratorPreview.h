@@ -7,7 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "engine/NoteData.h"
+#include "engine/NoteStore.h"
 
 class PianoRollEditor;
 
@@ -53,7 +53,7 @@ public:
     }
 
 private:
-    void removePreview();
+    void removePreview (NoteStore::Transaction& edit);
     void markOwnEdit();
     void removeFromRoll (juce::Component& dialog);
     void refresh();

@@ -23,14 +23,16 @@ const NoteData* findNote (const std::vector<NoteData>& notes, int id)
     return nullptr;
 }
 
-void setLane (NoteStore& store, int id, Lane lane, const std::vector<PitchPoint>& points)
+void setLane (NoteStore::Transaction& edit, int id, Lane lane, const std::vector<PitchPoint>& points)
 {
-    switch (lane)
-    {
-        case Lane::pressure: store.setPressurePoints (id, points); break;
-        case Lane::slide: store.setSlidePoints (id, points); break;
-        case Lane::pan: store.setPanPoints (id, points); break;
-    }
+    edit.setLanePoints (lane, id, points);
+}
+
+// While a dialog is open its preview lives in the note, outside any undo
+// step: the step is the one its Apply takes.
+NoteStore::Transaction previewEdit (NoteStore& store)
+{
+    return NoteStore::Transaction (store, NoteStore::UndoStep::none);
 }
 
 // The dialog works in -6..6 on a lane, so that its depth reads in the same
@@ -160,7 +162,7 @@ void RollLfoDialogs::showPitchLfoDialog (int id, int start, int end)
         // drawn and heard is the preview.
         auto inert = item;
         inert.GP.clear();
-        roll.noteStore->replacePitchLfo (id, editIndex, inert);
+        previewEdit (*roll.noteStore).replacePitchLfo (id, editIndex, inert);
     }
     dialog->onPreview = [this] (std::vector<PitchPoint> g) { previewPitch (std::move (g)); };
     dialog->onApply = [this] { applyPitch(); };
@@ -200,7 +202,7 @@ void RollLfoDialogs::previewPitch (std::vector<PitchPoint> g)
     else
         curve.insert (curve.end(), g.begin(), g.end());
     curve.insert (curve.end(), curveAtOpen.begin() + endIndex + 1, curveAtOpen.end());
-    roll.noteStore->setPitchPoints (noteId, curve);
+    previewEdit (*roll.noteStore).setPitchPoints (noteId, curve);
     previewPoints = std::move (g);
     refresh();
 }
@@ -216,20 +218,13 @@ void RollLfoDialogs::applyPitch()
     previewPoints.clear();
     if (n >= 0)
     {
-        auto& store = *roll.noteStore;
-        store.setPitchPoints (n, curveAtOpen);
-        const auto* note = findNote (roll.notes, n);
+        auto edit = previewEdit (*roll.noteStore);
         // Undo must find the note as it was before the dialog opened.
-        if (editIndex >= 0 && ! savedGenerated.empty() && note != nullptr && editIndex < (int) note->pitchLfos.size())
-        {
-            auto restored = note->pitchLfos[(size_t) editIndex];
-            restored.GP = savedGenerated;
-            store.replacePitchLfo (n, editIndex, restored);
-        }
-        store.pushUndo();
+        restorePitchNote (edit, n);
+        edit.pushUndo();
         if (editIndex >= 0)
-            store.removePitchLfo (n, editIndex);
-        store.setPitchLfo (n, item);
+            edit.removePitchLfo (n, editIndex);
+        edit.setPitchLfo (n, item);
         lastLfo = item;
         hasLast = true;
         roll.keyActions.hasQuickLfo = true;
@@ -240,18 +235,26 @@ void RollLfoDialogs::applyPitch()
     refresh();
 }
 
+// The curve as it was at the opening, and the edited item with its
+// generated points again.
+void RollLfoDialogs::restorePitchNote (NoteStore::Transaction& edit, int id)
+{
+    edit.setPitchPoints (id, curveAtOpen);
+    const auto* note = findNote (roll.notes, id);
+    if (editIndex >= 0 && ! savedGenerated.empty() && note != nullptr && editIndex < (int) note->pitchLfos.size())
+    {
+        auto restored = note->pitchLfos[(size_t) editIndex];
+        restored.GP = savedGenerated;
+        edit.replacePitchLfo (id, editIndex, restored);
+    }
+}
+
 void RollLfoDialogs::cancelPitch()
 {
     if (noteId >= 0)
     {
-        roll.noteStore->setPitchPoints (noteId, curveAtOpen);
-        const auto* note = findNote (roll.notes, noteId);
-        if (editIndex >= 0 && ! savedGenerated.empty() && note != nullptr && editIndex < (int) note->pitchLfos.size())
-        {
-            auto restored = note->pitchLfos[(size_t) editIndex];
-            restored.GP = savedGenerated;
-            roll.noteStore->replacePitchLfo (noteId, editIndex, restored);
-        }
+        auto edit = previewEdit (*roll.noteStore);
+        restorePitchNote (edit, noteId);
     }
     closeDialog();
     noteId = -1;
@@ -313,23 +316,14 @@ void RollLfoDialogs::openExpressionLfo (int id, Lane lane, int start, int end, c
             for (const auto& p : g)
                 points.push_back (generatedToLane (p));
         points.insert (points.end(), laneCopy.begin() + end + 1, laneCopy.end());
-        setLane (store, id, lane, points);
+        {
+            auto edit = previewEdit (store);
+            setLane (edit, id, lane, points);
+        }
         refresh();
     };
     dialog->onApply = [this, &store, id, lane, start, end, laneCopy, t0, t1, s, e, base, edited]
     {
-        setLane (store, id, lane, laneCopy);
-        // The edited item is back for the moment of the undo step, so that
-        // Undo finds the note as it was before the dialog opened.
-        if (edited)
-            store.setExprLfo (id, *edited);
-        store.pushUndo();
-        if (edited)
-        {
-            const auto notes = store.copyNotes();
-            if (const auto* note = findNote (notes, id); note != nullptr && ! note->exprLfos.empty())
-                store.removeExprLfo (id, (int) note->exprLfos.size() - 1);
-        }
         const auto lfo = dialog->buildLfo();
         ExprLfo item;
         item.lane = lane;
@@ -341,7 +335,19 @@ void RollLfoDialogs::openExpressionLfo (int id, Lane lane, int start, int end, c
         rendered.t0 = t0; rendered.t1 = t1; rendered.p0 = laneToDialog (s); rendered.p1 = laneToDialog (e);
         for (const auto& p : renderLfoPoints (rendered, base))
             item.EAP.push_back (generatedToLane (p));
-        store.setExprLfo (id, item);
+        {
+            auto edit = previewEdit (store);
+            setLane (edit, id, lane, laneCopy);
+            // The edited item is back for the moment of the undo step, so that
+            // Undo finds the note as it was before the dialog opened.
+            if (edited)
+                edit.setExprLfo (id, *edited);
+            edit.pushUndo();
+            if (edited)
+                if (const auto* note = edit.findNote (id); note != nullptr && ! note->exprLfos.empty())
+                    edit.removeExprLfo (id, (int) note->exprLfos.size() - 1);
+            edit.setExprLfo (id, item);
+        }
         closeDialog();
         roll.model.lane.selectedPoints.clear();
         roll.model.lane.selectedPointsNoteId = -1;
@@ -349,9 +355,12 @@ void RollLfoDialogs::openExpressionLfo (int id, Lane lane, int start, int end, c
     };
     dialog->onCancel = [this, &store, id, lane, laneCopy, edited]
     {
-        setLane (store, id, lane, laneCopy);
-        if (edited)
-            store.setExprLfo (id, *edited);
+        {
+            auto edit = previewEdit (store);
+            setLane (edit, id, lane, laneCopy);
+            if (edited)
+                edit.setExprLfo (id, *edited);
+        }
         closeDialog();
         refresh();
     };
@@ -365,32 +374,39 @@ void RollLfoDialogs::applyQuickLfo()
     auto& selection = roll.model.selection;
     if (selection.selectedNotes.empty() || ! hasLast)
         return;
-    auto& store = *roll.noteStore;
     roll.refreshFromStore();
-    store.pushUndo();
-    bool added = false;
+    {
+        NoteStore::Transaction edit (*roll.noteStore);
+        giveQuickLfos (edit);
+    }
+    refresh();
+}
+
+// A selected note with fewer than two points gets its ends first, so that
+// every selected note has a span for the item.
+void RollLfoDialogs::giveQuickLfos (NoteStore::Transaction& edit)
+{
+    const auto& selection = roll.model.selection;
     for (const auto& note : roll.notes)
     {
         if (selection.selectedNotes.count (note.id) == 0 || note.pitchPoints.size() >= 2)
             continue;
         if (note.pitchPoints.empty())
         {
-            store.addPitchPoint (note.id, 0.0, 0.0);
-            store.addPitchPoint (note.id, 1.0, 0.0);
+            edit.addPitchPoint (note.id, 0.0, 0.0);
+            edit.addPitchPoint (note.id, 1.0, 0.0);
         }
         else if (note.pitchPoints.front().t > 0.01)
-            store.addPitchPoint (note.id, 0.0, 0.0);
+            edit.addPitchPoint (note.id, 0.0, 0.0);
         else
-            store.addPitchPoint (note.id, 1.0, 0.0);
-        added = true;
+            edit.addPitchPoint (note.id, 1.0, 0.0);
     }
-    if (added)
-        roll.refreshFromStore();
-    const auto notes = roll.notes;
-    for (const auto& note : notes)
+    for (const auto& listed : roll.notes)
     {
-        if (selection.selectedNotes.count (note.id) == 0 || note.pitchPoints.size() < 2)
+        const auto* found = selection.selectedNotes.count (listed.id) > 0 ? edit.findNote (listed.id) : nullptr;
+        if (found == nullptr || found->pitchPoints.size() < 2)
             continue;
+        const auto& note = *found;
         std::vector<int> chosen;
         for (const auto& ref : selection.selectedPoints)
             if (ref.noteId == note.id && ref.index >= 0 && ref.index < (int) note.pitchPoints.size())
@@ -407,9 +423,8 @@ void RollLfoDialogs::applyQuickLfo()
         const bool overlaps = std::any_of (note.pitchLfos.begin(), note.pitchLfos.end(), [&item] (const PitchLfo& other)
                                            { return item.t1 > other.t0 && other.t1 > item.t0; });
         if (! overlaps)
-            store.setPitchLfo (note.id, item);
+            edit.setPitchLfo (note.id, item);
     }
-    refresh();
 }
 
 //==============================================================================
@@ -513,12 +528,12 @@ void RollLfoDialogs::editExpressionLfo (int id, int index)
     }
     if (start >= end)
         return;
-    roll.noteStore->removeExprLfo (id, index);
+    previewEdit (*roll.noteStore).removeExprLfo (id, index);
     roll.refreshFromStore();
     openExpressionLfo (id, lane, start, end, item);
     if (dialog == nullptr)
     {
-        roll.noteStore->setExprLfo (id, item);
+        previewEdit (*roll.noteStore).setExprLfo (id, item);
         refresh();
         return;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ExprLfo.h"
+#include "engine/NoteStore.h"
 #include "engine/PitchLfo.h"
 #include "engine/PitchPoint.h"
 #include "pianoroll/input/LfoDialogAnchors.h"
@@ -64,6 +65,8 @@ private:
     void previewPitch (std::vector<PitchPoint> generated);
     void applyPitch();
     void cancelPitch();
+    void restorePitchNote (NoteStore::Transaction& edit, int id);
+    void giveQuickLfos (NoteStore::Transaction& edit);
     // Hides the dialog and deletes it on a later turn: its own button
     // handler is still running.
     void closeDialog();

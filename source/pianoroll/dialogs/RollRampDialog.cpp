@@ -79,12 +79,11 @@ void RollRampDialog::showRampDialog()
 // Every kept note gets the dialog's ramp; a note or ramp shorter than
 // 0.001 beat leaves the note as it was. Preview and Apply scale the random
 // depth alike, so what Apply keeps is what the preview showed.
-void RollRampDialog::rampSnapshot()
+void RollRampDialog::rampSnapshot (NoteStore::Transaction& edit)
 {
     const RampPlacementSettings placing { dialog->time, dialog->atEnd, dialog->extendMidi };
     const auto& shape = dialog->shapeCanvas.getPoints();
     const double half = dialog->getDepth() / 2.0;
-    NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
     const auto& notes = backup.notes();
     for (size_t i = 0; i < notes.size(); ++i)
     {
@@ -102,8 +101,11 @@ void RollRampDialog::previewRamp()
         return;
     // Each preview starts from the notes at opening, so switching "Extend
     // MIDI" off leaves no trace of an earlier lengthening.
-    backup.restore (*roll.noteStore);
-    rampSnapshot();
+    {
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none); // Apply takes the step
+        backup.restore (edit);
+        rampSnapshot (edit);
+    }
     refresh();
 }
 
@@ -119,9 +121,13 @@ void RollRampDialog::applyRamp()
     last.randomDepth = dialog->randomDepth;
     last.shape = dialog->shapeCanvas.getPoints();
 
-    backup.restore (*roll.noteStore);
-    roll.noteStore->pushUndo();
-    rampSnapshot();
+    {
+        // The preview goes first, so that the step holds the notes as the dialog found them.
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        backup.restore (edit);
+        edit.pushUndo();
+        rampSnapshot (edit);
+    }
     closeDialog();
     backup.clear();
     refresh();
@@ -129,7 +135,10 @@ void RollRampDialog::applyRamp()
 
 void RollRampDialog::cancelRamp()
 {
-    backup.restore (*roll.noteStore);
+    {
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        backup.restore (edit);
+    }
     closeDialog();
     backup.clear();
     refresh();

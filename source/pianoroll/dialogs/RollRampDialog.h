@@ -33,7 +33,7 @@ private:
     // handler is still running.
     void closeDialog();
     // The notes as they were at opening, curves, lanes and timing alike.
-    void rampSnapshot();
+    void rampSnapshot (NoteStore::Transaction& edit);
     void refresh();
 
     PianoRollEditor& roll;

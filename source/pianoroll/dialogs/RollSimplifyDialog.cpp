@@ -19,20 +19,12 @@ bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>
     });
 }
 
-void writeCurve (NoteStore& store, std::optional<Lane> curve, int id, const std::vector<PitchPoint>& points)
+void writeCurve (NoteStore::Transaction& edit, std::optional<Lane> curve, int id, const std::vector<PitchPoint>& points)
 {
-    if (! curve.has_value())
-    {
-        store.setPitchPoints (id, points);
-        return;
-    }
-
-    switch (*curve)
-    {
-        case Lane::pressure: store.setPressurePoints (id, points); break;
-        case Lane::slide: store.setSlidePoints (id, points); break;
-        case Lane::pan: store.setPanPoints (id, points); break;
-    }
+    if (curve.has_value())
+        edit.setLanePoints (*curve, id, points);
+    else
+        edit.setPitchPoints (id, points);
 }
 } // namespace
 
@@ -165,8 +157,12 @@ void RollSimplifyDialog::cancel()
 
 void RollSimplifyDialog::write (const std::map<int, std::vector<PitchPoint>>& curves)
 {
-    for (const auto& [id, points] : curves)
-        writeCurve (*roll.noteStore, curve, id, points);
+    {
+        // Opening the dialog took the undo step.
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        for (const auto& [id, points] : curves)
+            writeCurve (edit, curve, id, points);
+    }
     writing = true;
     roll.refreshFromStore();
     writing = false;

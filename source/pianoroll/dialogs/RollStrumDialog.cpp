@@ -70,12 +70,12 @@ void RollStrumDialog::showStrumDialog()
 }
 
 // The notes the dialog opened on, whatever the selection has become since.
-void RollStrumDialog::strumSnapshot (double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed)
+void RollStrumDialog::strumSnapshot (NoteStore::Transaction& edit, double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed)
 {
     std::set<int> ids;
     for (const auto& note : backup.notes())
         ids.insert (note.id);
-    ::applyStrum (*roll.noteStore, backup.notes(), ids, amount, direction, keepEnd, curve, seed);
+    ::applyStrum (edit, backup.notes(), ids, amount, direction, keepEnd, curve, seed);
 }
 
 void RollStrumDialog::previewStrum()
@@ -85,9 +85,12 @@ void RollStrumDialog::previewStrum()
     // Each preview starts from the notes at opening, never from the last one:
     // a strum moves points pushed against a note's start, which timing
     // alone would not bring back.
-    backup.restore (*roll.noteStore);
-    strumSnapshot (dialog->amount, dialog->direction == 0 || dialog->direction == 1 ? dialog->direction : 2,
-                   dialog->endMode == 0, dialog->getCurve(), dialog->seed);
+    {
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none); // Apply takes the step
+        backup.restore (edit);
+        strumSnapshot (edit, dialog->amount, dialog->direction == 0 || dialog->direction == 1 ? dialog->direction : 2,
+                       dialog->endMode == 0, dialog->getCurve(), dialog->seed);
+    }
     refresh();
 }
 
@@ -104,9 +107,13 @@ void RollStrumDialog::applyStrum()
     last.stored = true;
     roll.keyActions.hasQuickStrum = true;
 
-    backup.restore (*roll.noteStore);
-    roll.noteStore->pushUndo();
-    strumSnapshot (last.amount, last.direction, last.keepEnd, last.curve, last.seed);
+    {
+        // The preview goes first, so that the step holds the notes as the dialog found them.
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        backup.restore (edit);
+        edit.pushUndo();
+        strumSnapshot (edit, last.amount, last.direction, last.keepEnd, last.curve, last.seed);
+    }
     backup.clear();
     closeDialog();
     refresh();
@@ -114,7 +121,10 @@ void RollStrumDialog::applyStrum()
 
 void RollStrumDialog::cancelStrum()
 {
-    backup.restore (*roll.noteStore);
+    {
+        NoteStore::Transaction edit (*roll.noteStore, NoteStore::UndoStep::none);
+        backup.restore (edit);
+    }
     backup.clear();
     closeDialog();
     refresh();

@@ -32,7 +32,7 @@ private:
     // Hides the dialog and deletes it on a later turn: its own button
     // handler is still running.
     void closeDialog();
-    void strumSnapshot (double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed);
+    void strumSnapshot (NoteStore::Transaction& edit, double amount, int direction, bool keepEnd, const std::vector<PitchPoint>& curve, int seed);
     void refresh();
 
     PianoRollEditor& roll;

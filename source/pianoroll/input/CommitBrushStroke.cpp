@@ -9,8 +9,13 @@ void commitBrushStroke (RollEditContext& context)
     if (samples.size() >= 2)
     {
         const auto note = fitBrushStroke (samples, [&context] (double beat) { return snapBeat (context, beat); });
-        const auto id = context.store.createNote (note.noteNumber, note.start, note.length);
-        context.store.setPitchPoints (id, note.points);
+        int id = -1;
+        {
+            // The stroke's press took the undo step.
+            NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+            id = edit.createNote (note.noteNumber, note.start, note.length);
+            edit.setPitchPoints (id, note.points);
+        }
         auto& selection = context.model.selection;
         selection.selectedNotes = { id };
         selection.focusNoteId = id;

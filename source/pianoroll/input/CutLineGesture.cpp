@@ -43,7 +43,9 @@ void CutLineGesture::release (RollEditContext& context, const RollPointer&) cons
     const auto end = overlays.cutLinePos;
     if (start.getDistanceFrom (end) <= shortestCut)
         return;
-    context.store.pushUndo();
-    cutNotesAlongLine (context.store, context.notes, context.geometry, start.x, start.y, end.x, end.y);
+    {
+        NoteStore::Transaction edit (context.store);
+        cutNotesAlongLine (edit, context.notes, context.geometry, start.x, start.y, end.x, end.y);
+    }
     refreshNotes (context);
 }

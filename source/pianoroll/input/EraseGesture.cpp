@@ -20,12 +20,10 @@ void EraseGesture::drag (RollEditContext& context, const RollPointer& pointer) c
     if (id < 0)
         return;
     auto& model = context.model;
-    if (! model.drags.eraseUndoPushed)
-    {
-        context.store.pushUndo();
-        model.drags.eraseUndoPushed = true;
-    }
-    context.store.removeNote (id);
+    // The stroke's one undo step comes with its first change.
+    const auto undoStep = model.drags.eraseUndoPushed ? NoteStore::UndoStep::none : NoteStore::UndoStep::push;
+    model.drags.eraseUndoPushed = true;
+    NoteStore::Transaction (context.store, undoStep).removeNote (id);
     if (model.selection.focusNoteId == id)
         model.selection.focusNoteId = -1;
     model.selection.selectedNotes.erase (id);

@@ -22,12 +22,10 @@ bool paintNoteAt (RollEditContext& c, juce::Point<float> at)
         brush.decided = true;
     }
     brush.visited.insert (id);
-    if (! brush.undoPushed)
-    {
-        c.store.pushUndo();
-        brush.undoPushed = true;
-    }
-    c.store.setGhosted (id, brush.target);
+    // The stroke's one undo step comes with its first change.
+    const auto undoStep = brush.undoPushed ? NoteStore::UndoStep::none : NoteStore::UndoStep::push;
+    brush.undoPushed = true;
+    NoteStore::Transaction (c.store, undoStep).setGhosted (id, brush.target);
     refreshNotes (c);
     return true;
 }

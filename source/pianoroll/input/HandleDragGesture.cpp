@@ -22,21 +22,62 @@ const PitchPoint* pointOf (const std::vector<NoteData>& notes, int noteId, int i
     return &note->pitchPoints[(size_t) index];
 }
 
-void setPair (NoteStore& store, int noteId, int index, bool isIn, double hx, double hy)
+void setPair (NoteStore::Transaction& edit, int noteId, int index, bool isIn, double hx, double hy)
 {
     if (isIn)
-        store.setPointHandles (noteId, index, hx, hy, -hx, -hy);
+        edit.setPointHandles (noteId, index, hx, hy, -hx, -hy);
     else
-        store.setPointHandles (noteId, index, -hx, -hy, hx, hy);
+        edit.setPointHandles (noteId, index, -hx, -hy, hx, hy);
+}
+
+void clearHandles (RollEditContext& context, PointRef point)
+{
+    {
+        NoteStore::Transaction edit (context.store);
+        edit.clearPointHandles (point.noteId, point.index);
+    }
+    refreshNotes (context);
+}
+
+// The dragged handle at (hx, hy) and the same handles on every other selected point.
+void dragHandles (NoteStore::Transaction& edit, const RollDrags::HandleDrag& handle, const PitchPoint& point,
+                  const std::set<PointRef>& selectedPoints, bool ctrl, double hx, double hy)
+{
+    if (! point.broken)
+        setPair (edit, handle.noteId, handle.pointIndex, handle.isIn, hx, hy);
+    else if (ctrl)
+    {
+        // The two handles keep their sum: the other side swings the opposite way.
+        const auto oldX = handle.isIn ? point.hix : point.hox;
+        const auto oldY = handle.isIn ? point.hiy : point.hoy;
+        const auto otherX = (handle.isIn ? point.hox : point.hix) - (hx - oldX);
+        const auto otherY = (handle.isIn ? point.hoy : point.hiy) - (hy - oldY);
+        edit.setPointHandle (handle.noteId, handle.pointIndex, handle.isIn, hx, hy);
+        edit.setPointHandle (handle.noteId, handle.pointIndex, ! handle.isIn, otherX, otherY);
+    }
+    else
+        edit.setPointHandle (handle.noteId, handle.pointIndex, handle.isIn, hx, hy);
+
+    for (const auto& other : selectedPoints)
+    {
+        if (other == PointRef { handle.noteId, handle.pointIndex })
+            continue;
+        if (point.broken)
+            edit.setPointHandle (other.noteId, other.index, handle.isIn, hx, hy);
+        else
+            setPair (edit, other.noteId, other.index, handle.isIn, hx, hy);
+    }
 }
 } // namespace
 
 void HandleDragGesture::grab (RollEditContext& context, const RollPointer& pointer, int noteId, int index, bool isIn, bool breakPair)
 {
-    context.store.pushUndo();
     context.model.selection.focusNoteId = noteId;
-    if (breakPair)
-        context.store.setHandlesBroken (noteId, index, true);
+    {
+        NoteStore::Transaction edit (context.store);
+        if (breakPair)
+            edit.setHandlesBroken (noteId, index, true);
+    }
     context.model.drags.handleDrag = { true, noteId, index, isIn, false, pointer.position };
     refreshNotes (context);
 }
@@ -53,9 +94,7 @@ void HandleDragGesture::clearOrPull (RollEditContext& context, const RollPointer
     const auto* found = pointOf (context.notes, point.noteId, point.index);
     if (found != nullptr && found->hasHandles())
     {
-        context.store.pushUndo();
-        context.store.clearPointHandles (point.noteId, point.index);
-        refreshNotes (context);
+        clearHandles (context, point);
         return;
     }
     pull (context, pointer, point.noteId, point.index);
@@ -91,30 +130,10 @@ void HandleDragGesture::drag (RollEditContext& context, const RollPointer& point
     const auto hx = shape.width > 0.0f ? (double) dx / shape.width : 0.0;
     const auto hy = -(double) dy / shape.rowHeight;
 
-    auto& store = context.store;
-    if (! point.broken)
-        setPair (store, handle.noteId, handle.pointIndex, handle.isIn, hx, hy);
-    else if (pointer.ctrl)
     {
-        // The two handles keep their sum: the other side swings the opposite way.
-        const auto oldX = handle.isIn ? point.hix : point.hox;
-        const auto oldY = handle.isIn ? point.hiy : point.hoy;
-        const auto otherX = (handle.isIn ? point.hox : point.hix) - (hx - oldX);
-        const auto otherY = (handle.isIn ? point.hoy : point.hiy) - (hy - oldY);
-        store.setPointHandle (handle.noteId, handle.pointIndex, handle.isIn, hx, hy);
-        store.setPointHandle (handle.noteId, handle.pointIndex, ! handle.isIn, otherX, otherY);
-    }
-    else
-        store.setPointHandle (handle.noteId, handle.pointIndex, handle.isIn, hx, hy);
-
-    for (const auto& other : context.model.selection.selectedPoints)
-    {
-        if (other == PointRef { handle.noteId, handle.pointIndex })
-            continue;
-        if (point.broken)
-            store.setPointHandle (other.noteId, other.index, handle.isIn, hx, hy);
-        else
-            setPair (store, other.noteId, other.index, handle.isIn, hx, hy);
+        // The press took the undo step.
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        dragHandles (edit, handle, point, context.model.selection.selectedPoints, pointer.ctrl, hx, hy);
     }
     followPitchEdit (context, handle.noteId, true);
 }
@@ -129,9 +148,7 @@ void HandleDragGesture::release (RollEditContext& context, const RollPointer& po
     const auto* point = pointOf (context.notes, handle.noteId, handle.pointIndex);
     if (point == nullptr || ! point->hasHandles())
         return;
-    context.store.pushUndo();
-    context.store.clearPointHandles (handle.noteId, handle.pointIndex);
-    refreshNotes (context);
+    clearHandles (context, { handle.noteId, handle.pointIndex });
 }
 
 void HandleDragGesture::disarm (RollModel& model) const

@@ -23,9 +23,12 @@ bool NewNoteGesture::place (RollEditContext& context, const RollPointer& pointer
     if (context.hitTests().isCellOccupied (pitch, beat))
         return false;
 
-    context.store.pushUndo();
-    const auto id = context.store.createNote (pitch, beat, std::max (0.125, model.tools.lastNoteLength));
-    applyDefaultExpression (context, id);
+    int id = -1;
+    {
+        NoteStore::Transaction edit (context.store);
+        id = edit.createNote (pitch, beat, std::max (0.125, model.tools.lastNoteLength));
+        applyDefaultExpression (edit, model, id);
+    }
     refreshNotes (context);
     selection.focusNoteId = id;
     selection.selectedNotes = { id };
@@ -50,13 +53,17 @@ void NewNoteGesture::drag (RollEditContext& context, const RollPointer& pointer)
     {
         if (! pointer.shift)
             beat = snapBeat (context, beat);
-        if (const auto* note = context.store.findNote (newNote.noteId))
         {
-            const auto span = beat - note->startBeat;
-            const auto length = pointer.shift ? std::max (1.0 / 32.0, span)
-                                              : std::max (1.0 / 32.0, snapBeat (context, std::max (snapBeat (context, 0.25), span)));
-            context.store.resizeNote (newNote.noteId, length);
-            newNote.resized = true;
+            // The press took the undo step.
+            NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+            if (const auto* note = edit.findNote (newNote.noteId))
+            {
+                const auto span = beat - note->startBeat;
+                const auto length = pointer.shift ? std::max (1.0 / 32.0, span)
+                                                  : std::max (1.0 / 32.0, snapBeat (context, std::max (snapBeat (context, 0.25), span)));
+                edit.resizeNote (newNote.noteId, length);
+                newNote.resized = true;
+            }
         }
         refreshNotes (context);
         return;
@@ -64,7 +71,7 @@ void NewNoteGesture::drag (RollEditContext& context, const RollPointer& pointer)
 
     beat = std::max (0.0, snapBeat (context, beat));
     const auto pitch = snapPitch (context, geometry.yToPitch (pointer.position.y));
-    context.store.moveNote (newNote.noteId, pitch, beat);
+    NoteStore::Transaction (context.store, NoteStore::UndoStep::none).moveNote (newNote.noteId, pitch, beat);
     if (pitch != model.overlays.previewNote)
         startPreview (context, pitch, 80, 0.0, model.expressionDefaults.active());
     refreshNotes (context);

@@ -20,7 +20,7 @@ std::map<int, RollDrags::PitchAndStart> originsOfSelection (const RollEditContex
     return origins;
 }
 
-void duplicateSelection (RollEditContext& context)
+void duplicateSelection (RollEditContext& context, NoteStore::Transaction& edit)
 {
     auto& model = context.model;
     auto& move = model.drags.noteMove;
@@ -31,7 +31,7 @@ void duplicateSelection (RollEditContext& context)
     {
         if (model.selection.selectedNotes.count (note.id) == 0)
             continue;
-        const auto copyId = context.store.addNote (note);
+        const auto copyId = edit.addNote (note);
         move.duplicateIds[note.id] = copyId;
         copies.insert (copyId);
         if (note.id == move.anchorId)
@@ -41,17 +41,16 @@ void duplicateSelection (RollEditContext& context)
     move.duplicatePending = false;
     move.duplicated = true;
     model.drags.shiftClick.pending = false;
-    refreshNotes (context);
 }
 
-void shiftCurves (RollEditContext& context, double semitones)
+void shiftCurves (const RollEditContext& context, NoteStore::Transaction& edit, double semitones)
 {
     const auto& selected = context.model.selection.selectedNotes;
     if (selected.size() > 1)
         for (const auto id : selected)
-            context.store.shiftPitchPoints (id, semitones);
+            edit.shiftPitchPoints (id, semitones);
     else
-        context.store.shiftPitchPoints (context.model.drags.noteMove.noteId, semitones);
+        edit.shiftPitchPoints (context.model.drags.noteMove.noteId, semitones);
 }
 
 int movedPitch (const RollEditContext& context, int origin, int semitones)
@@ -59,7 +58,7 @@ int movedPitch (const RollEditContext& context, int origin, int semitones)
     return snapPitch (context, juce::jlimit (0, 127, origin + semitones));
 }
 
-void moveCopies (RollEditContext& context, const RollPointer& pointer, double dBeat, int semitones)
+void moveCopies (RollEditContext& context, NoteStore::Transaction& edit, const RollPointer& pointer, double dBeat, int semitones)
 {
     auto& move = context.model.drags.noteMove;
     if (! pointer.alt)
@@ -68,13 +67,15 @@ void moveCopies (RollEditContext& context, const RollPointer& pointer, double dB
     {
         const auto origin = move.duplicateOrigins.find (source);
         if (origin != move.duplicateOrigins.end())
-            context.store.moveNote (copy, movedPitch (context, origin->second.noteNumber, semitones),
-                                    std::max (0.0, origin->second.start + dBeat));
+            edit.moveNote (copy, movedPitch (context, origin->second.noteNumber, semitones),
+                           std::max (0.0, origin->second.start + dBeat));
     }
-    refreshNotes (context);
 }
 
-void moveOriginals (RollEditContext& context, const RollPointer& pointer, double dBeat, int semitones, double fraction)
+// Moves the selection, or the one pressed note; the pitch the one note now
+// has, or -1 for a selection.
+int moveOriginals (RollEditContext& context, NoteStore::Transaction& edit, const RollPointer& pointer, double dBeat,
+                   int semitones, double fraction)
 {
     auto& model = context.model;
     auto& move = model.drags.noteMove;
@@ -90,22 +91,27 @@ void moveOriginals (RollEditContext& context, const RollPointer& pointer, double
             const auto origin = move.selectionOrigins.find (id);
             if (origin == move.selectionOrigins.end())
                 continue;
-            context.store.moveNote (id, movedPitch (context, origin->second.noteNumber, semitones),
-                                    std::max (0.0, origin->second.start + dBeat));
+            edit.moveNote (id, movedPitch (context, origin->second.noteNumber, semitones),
+                           std::max (0.0, origin->second.start + dBeat));
             if (bendCurves)
-                context.store.shiftPitchPoints (id, delta);
+                edit.shiftPitchPoints (id, delta);
         }
-        refreshNotes (context);
-        return;
+        return -1;
     }
 
     const auto pitch = movedPitch (context, move.origPitch, semitones);
-    context.store.moveNote (move.noteId, pitch, std::max (0.0, move.origStart + dBeat));
+    edit.moveNote (move.noteId, pitch, std::max (0.0, move.origStart + dBeat));
     if (bendCurves)
-        context.store.shiftPitchPoints (move.noteId, delta);
-    refreshNotes (context);
+        edit.shiftPitchPoints (move.noteId, delta);
+    return pitch;
+}
 
-    if (model.selection.selectedNotes.size() <= 1 && model.overlays.previewNote >= 0)
+// The previewed note follows the moved one, curve and all.
+void followWithPreview (RollEditContext& context, int pitch)
+{
+    auto& model = context.model;
+    const auto& move = model.drags.noteMove;
+    if (pitch >= 0 && model.selection.selectedNotes.size() <= 1 && model.overlays.previewNote >= 0)
     {
         auto sounding = pitch;
         if (const auto* note = findRollNote (context.notes, move.noteId); note != nullptr && ! note->pitchPoints.empty())
@@ -152,12 +158,8 @@ void NoteMoveGesture::drag (RollEditContext& context, const RollPointer& pointer
 
     const auto dx = pointer.position.x - move.pressPos.x;
     const auto dy = pointer.position.y - move.pressPos.y;
-    if (move.duplicatePending)
-    {
-        if (std::hypot (dx, dy) < duplicateThreshold)
-            return;
-        duplicateSelection (context);
-    }
+    if (move.duplicatePending && std::hypot (dx, dy) < duplicateThreshold)
+        return;
 
     const auto dBeat = (double) dx / context.geometry.getPixelsPerBeat();
     const auto p = (double) -dy / context.geometry.getRowHeight();
@@ -169,26 +171,33 @@ void NoteMoveGesture::drag (RollEditContext& context, const RollPointer& pointer
         fraction = p - semitones;
     }
     else
-    {
         semitones = (int) std::round (p);
+
+    int pitch = -1;
+    {
+        // One edit for the whole step of the drag; the press took the undo step.
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        if (move.duplicatePending)
+            duplicateSelection (context, edit);
         // Letting go of Ctrl takes the curves' fractional shift back.
-        if (std::abs (move.appliedFraction) > 0.0001)
+        if (! pointer.ctrl && std::abs (move.appliedFraction) > 0.0001)
         {
-            shiftCurves (context, -move.appliedFraction);
+            shiftCurves (context, edit, -move.appliedFraction);
             move.appliedFraction = 0.0;
         }
+        if (move.duplicated)
+            moveCopies (context, edit, pointer, dBeat, semitones);
+        else
+            pitch = moveOriginals (context, edit, pointer, dBeat, semitones, fraction);
     }
+    refreshNotes (context);
 
-    if (move.duplicated)
+    if (! move.duplicated)
     {
-        moveCopies (context, pointer, dBeat, semitones);
-        autoScrollKeepingPress (context, pointer, move.pressPos);
-        return;
+        followWithPreview (context, pitch);
+        if (pointer.ctrl)
+            move.appliedFraction = fraction;
     }
-
-    moveOriginals (context, pointer, dBeat, semitones, fraction);
-    if (pointer.ctrl)
-        move.appliedFraction = fraction;
     autoScrollKeepingPress (context, pointer, move.pressPos);
 }
 
@@ -198,7 +207,10 @@ void NoteMoveGesture::release (RollEditContext& context, const RollPointer&) con
     if (! drags.shiftClick.pending || ! drags.noteMove.duplicatePending)
         return;
     // The press's step is still unused: the point goes into it.
-    insertPitchPoint (context.store, context.notes, drags.shiftClick.noteId, drags.shiftClick.t, drags.shiftClick.offset);
+    {
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        insertPitchPoint (edit, context.notes, drags.shiftClick.noteId, drags.shiftClick.t, drags.shiftClick.offset);
+    }
     refreshNotes (context);
 }
 

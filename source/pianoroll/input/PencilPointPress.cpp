@@ -71,16 +71,17 @@ RollPress addCurvePoint (RollEditContext& context, const RollPointer& pointer)
         return goOn;
     const auto beat = std::max (0.0, context.geometry.xToBeat (xOf (pointer)));
     const auto focusId = model.selection.focusNoteId;
-    auto& store = context.store;
 
     if (focusId < 0)
     {
         const auto pitch = snapPitch (context, context.geometry.yToPitch (yOf (pointer)));
-        store.pushUndo();
-        const auto id = store.createNote (pitch, beat, 1.0);
-        applyDefaultExpression (context, id);
-        model.selection.focusNoteId = id;
-        store.addPitchPoint (id, 0.0, 0.0);
+        {
+            NoteStore::Transaction edit (context.store);
+            const auto id = edit.createNote (pitch, beat, 1.0);
+            applyDefaultExpression (edit, model, id);
+            model.selection.focusNoteId = id;
+            edit.addPitchPoint (id, 0.0, 0.0);
+        }
         refreshNotes (context);
         return done;
     }
@@ -95,13 +96,15 @@ RollPress addCurvePoint (RollEditContext& context, const RollPointer& pointer)
     const auto offset = limitClickedOffset (
         context, scaleSnapOffset (context, context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre()),
                                   focus->noteNumber, pointer.ctrl));
-    store.pushUndo();
-    if (focus->startBeat + focus->lengthBeats < beat)
-        store.resizeNote (focusId, beat - focus->startBeat);
-    if (const auto* now = store.findNote (focusId))
     {
-        const auto t = juce::jlimit (0.0, 1.0, (beat - now->startBeat) / now->lengthBeats);
-        store.addPitchPoint (focusId, t, offset);
+        NoteStore::Transaction edit (context.store);
+        if (focus->startBeat + focus->lengthBeats < beat)
+            edit.resizeNote (focusId, beat - focus->startBeat);
+        if (const auto* now = edit.findNote (focusId))
+        {
+            const auto t = juce::jlimit (0.0, 1.0, (beat - now->startBeat) / now->lengthBeats);
+            edit.addPitchPoint (focusId, t, offset);
+        }
     }
     refreshNotes (context);
     return done;
@@ -178,8 +181,10 @@ RollPress pointToolSteps (RollEditContext& context, const RollPointer& pointer)
                 const auto offset = limitClickedOffset (
                     context, scaleSnapOffset (context, std::round (context.geometry.pitchDeltaFromDy (yOf (pointer) - shape.rowCentre())),
                                               note->noteNumber, pointer.ctrl));
-                context.store.pushUndo();
-                insertPitchPoint (context.store, context.notes, n, t, offset);
+                {
+                    NoteStore::Transaction edit (context.store);
+                    insertPitchPoint (edit, context.notes, n, t, offset);
+                }
                 refreshNotes (context);
                 return done;
             }

@@ -27,6 +27,8 @@ void rebuildPitchLfoPoints (RollEditContext& context, int noteId)
 
     const auto points = note->pitchPoints;
     const auto lfos = note->pitchLfos;
+    // Within the step of the edit that moved the points.
+    NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
     for (size_t i = 0; i < lfos.size(); ++i)
     {
         auto lfo = lfos[i];
@@ -40,6 +42,6 @@ void rebuildPitchLfoPoints (RollEditContext& context, int noteId)
         lfo.p0 = evaluatePitchCurve (points, a);
         lfo.p1 = evaluatePitchCurve (points, b);
         lfo.GP = renderLfoPoints (lfo, [points] (double t) { return evaluatePitchCurve (points, t); });
-        context.store.replacePitchLfo (noteId, (int) i, lfo);
+        edit.replacePitchLfo (noteId, (int) i, lfo);
     }
 }

@@ -42,31 +42,36 @@ Target targetOf (RollEditContext& context, const RollPointer& pointer, const Not
 
 void dragOne (RollEditContext& context, const NoteData& note, int index, Target target)
 {
-    auto& store = context.store;
     const auto stretched = stretchByPoint (note, index, target.t, target.v);
-    switch (stretched.kind)
+    const bool anchor = isLfoDialogAnchor (context, note.id, index, (int) note.pitchPoints.size());
     {
-        case PointStretch::Kind::endMoved:
-            store.resizeNote (note.id, stretched.length);
-            store.setPitchPoints (note.id, stretched.points);
-            break;
-        case PointStretch::Kind::startMoved:
-            store.setStartAndLength (note.id, stretched.start, stretched.length);
-            store.setPitchPoints (note.id, stretched.points);
-            break;
-        case PointStretch::Kind::none:
-            if (isLfoDialogAnchor (context, note.id, index, (int) note.pitchPoints.size()))
-                store.movePitchPointFree (note.id, index, target.t, target.v);
-            else
-                store.movePitchPoint (note.id, index, target.t, target.v);
-            break;
+        // The press took the undo step.
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        switch (stretched.kind)
+        {
+            case PointStretch::Kind::endMoved:
+                edit.resizeNote (note.id, stretched.length);
+                edit.setPitchPoints (note.id, stretched.points);
+                break;
+            case PointStretch::Kind::startMoved:
+                edit.setStartAndLength (note.id, stretched.start, stretched.length);
+                edit.setPitchPoints (note.id, stretched.points);
+                break;
+            case PointStretch::Kind::none:
+                if (anchor)
+                    edit.movePitchPointFree (note.id, index, target.t, target.v);
+                else
+                    edit.movePitchPoint (note.id, index, target.t, target.v);
+                break;
+        }
     }
     // Crushed points leave the list; the dragged one keeps being dragged.
     context.model.overlays.dragPointIndex = stretched.draggedIndex;
     refreshNotes (context);
 }
 
-void dragGroup (RollEditContext& context, const RollPointer& pointer, const NoteData& focus, Target target)
+// Every selected point follows the focus point, in one edit of the store.
+void moveGroup (RollEditContext& context, const RollPointer& pointer, const NoteData& focus, Target target)
 {
     auto& drags = context.model.drags;
     auto& drag = drags.pointDrag;
@@ -82,6 +87,7 @@ void dragGroup (RollEditContext& context, const RollPointer& pointer, const Note
     const auto dv = target.v - drag.pressPoint.v;
     const auto range = (double) (context.services != nullptr ? context.services->getBendRange() : 48);
 
+    NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none); // the press took the undo step
     for (const auto& [noteId, origin] : drag.groupOrigNotes)
     {
         const auto* note = findRollNote (context.notes, noteId);
@@ -97,7 +103,7 @@ void dragGroup (RollEditContext& context, const RollPointer& pointer, const Note
         {
             const auto newStart = std::max (0.0, origin.start + dBeat);
             const auto newLength = std::max (1.0 / 64.0, origin.start + origin.length - newStart);
-            context.store.setStartAndLength (noteId, newStart, newLength);
+            edit.setStartAndLength (noteId, newStart, newLength);
             if (note == nullptr)
                 continue;
             for (int i = 0; i < (int) note->pitchPoints.size(); ++i)
@@ -107,23 +113,28 @@ void dragGroup (RollEditContext& context, const RollPointer& pointer, const Note
                 if (found == drag.groupOrigPoints.end())
                 {
                     const auto beat = note->lengthBeats * point.t + note->startBeat;
-                    context.store.movePitchPointFree (noteId, i, juce::jlimit (0.0, 1.0, (beat - newStart) / newLength), point.v);
+                    edit.movePitchPointFree (noteId, i, juce::jlimit (0.0, 1.0, (beat - newStart) / newLength), point.v);
                     continue;
                 }
                 const auto [pressT, pressV] = found->second;
                 const auto t = i == 0 ? 0.0 : juce::jlimit (0.0, 1.0, (origin.length * pressT + origin.start + dBeat - newStart) / newLength);
-                context.store.movePitchPointFree (noteId, i, t, valueOf (pressV));
+                edit.movePitchPointFree (noteId, i, t, valueOf (pressV));
             }
         }
         else
         {
             for (const auto& [ref, pressed] : drag.groupOrigPoints)
                 if (ref.noteId == noteId)
-                    context.store.movePitchPointFree (noteId, ref.index,
-                                                      juce::jlimit (0.0, 1.0, pressed.t + dBeat / origin.length),
-                                                      valueOf (pressed.v));
+                    edit.movePitchPointFree (noteId, ref.index,
+                                             juce::jlimit (0.0, 1.0, pressed.t + dBeat / origin.length),
+                                             valueOf (pressed.v));
         }
     }
+}
+
+void dragGroup (RollEditContext& context, const RollPointer& pointer, const NoteData& focus, Target target)
+{
+    moveGroup (context, pointer, focus, target);
     refreshNotes (context);
 }
 } // namespace

@@ -41,7 +41,7 @@ void beginResize (RollEditContext& context, int noteId, bool trimmingStart)
     overlays.resizeAnchorId = noteId;
 }
 
-void trimStart (RollEditContext& context, double beat)
+void trimStart (RollEditContext& context, NoteStore::Transaction& edit, double beat)
 {
     auto& drags = context.model.drags;
     const auto anchor = context.model.overlays.resizeAnchorId;
@@ -52,11 +52,11 @@ void trimStart (RollEditContext& context, double beat)
     {
         const auto length = drags.resizeOrigLengths.count (id) > 0 ? drags.resizeOrigLengths.at (id) : 0.25;
         const auto newStart = std::max (0.0, start + delta);
-        context.store.setStartAndLength (id, newStart, std::max (shortest, start + length - newStart));
+        edit.setStartAndLength (id, newStart, std::max (shortest, start + length - newStart));
     }
 }
 
-void moveEnd (RollEditContext& context, double beat)
+void moveEnd (RollEditContext& context, NoteStore::Transaction& edit, double beat)
 {
     auto& drags = context.model.drags;
     const auto anchor = context.model.overlays.resizeAnchorId;
@@ -66,7 +66,7 @@ void moveEnd (RollEditContext& context, double beat)
     const auto l0 = drags.resizeOrigLengths.count (anchor) > 0 ? drags.resizeOrigLengths.at (anchor) : note->lengthBeats;
     const auto delta = std::max (shortest, beat - note->startBeat) - l0;
     for (const auto& [id, length] : drags.resizeOrigLengths)
-        context.store.resizeNote (id, std::max (shortest, length + delta));
+        edit.resizeNote (id, std::max (shortest, length + delta));
 }
 
 // A press on an end marker that never moved: a note at the release point,
@@ -79,11 +79,14 @@ void placeNoteInstead (RollEditContext& context, const RollPointer& pointer)
         beat = snapBeat (context, beat);
     const auto ppb = geometry.getPixelsPerBeat();
     const auto length = ppb > 50.0f ? 0.25 : (ppb >= 15.0f ? 1.0 : 4.0);
-    context.store.pushUndo();
-    const auto id = context.store.createNote (geometry.yToPitch (pointer.position.y), std::max (0.0, beat), length);
-    if (id < 0)
-        return;
-    applyDefaultExpression (context, id);
+    int id = -1;
+    {
+        NoteStore::Transaction edit (context.store);
+        id = edit.createNote (geometry.yToPitch (pointer.position.y), std::max (0.0, beat), length);
+        if (id < 0)
+            return;
+        applyDefaultExpression (edit, context.model, id);
+    }
     refreshNotes (context);
     context.model.selection.focusNoteId = id;
     context.model.selection.selectedNotes = { id };
@@ -150,10 +153,14 @@ void ResizeGesture::drag (RollEditContext& context, const RollPointer& pointer) 
     auto beat = context.geometry.xToBeat (pointer.position.x);
     if (! pointer.alt)
         beat = snapBeat (context, beat);
-    if (overlays.trimmingStart)
-        trimStart (context, beat);
-    else
-        moveEnd (context, beat);
+    {
+        // The press (or the drag's first move) took the undo step.
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        if (overlays.trimmingStart)
+            trimStart (context, edit, beat);
+        else
+            moveEnd (context, edit, beat);
+    }
     refreshNotes (context);
 }
 
@@ -172,17 +179,20 @@ void ResizeGesture::release (RollEditContext& context, const RollPointer& pointe
     auto resized = drags.resizeOrigLengths;
     resized[anchor] = 0.0;
     std::vector<int> withLfos;
-    for (const auto& note : context.notes)
     {
-        if (resized.count (note.id) == 0)
-            continue;
-        if (note.id == anchor)
-            model.tools.lastNoteLength = std::max (note.lengthBeats, 0.125);
-        // The bend holds to the new end rather than falling back at it.
-        if (! note.pitchPoints.empty() && std::abs (note.pitchPoints.back().t - 1.0) > 0.01)
-            context.store.addPitchPoint (note.id, 1.0, note.pitchOffsetAtBeat (note.startBeat + note.lengthBeats));
-        if (! note.pitchLfos.empty())
-            withLfos.push_back (note.id);
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none); // within the press's step
+        for (const auto& note : context.notes)
+        {
+            if (resized.count (note.id) == 0)
+                continue;
+            if (note.id == anchor)
+                model.tools.lastNoteLength = std::max (note.lengthBeats, 0.125);
+            // The bend holds to the new end rather than falling back at it.
+            if (! note.pitchPoints.empty() && std::abs (note.pitchPoints.back().t - 1.0) > 0.01)
+                edit.addPitchPoint (note.id, 1.0, note.pitchOffsetAtBeat (note.startBeat + note.lengthBeats));
+            if (! note.pitchLfos.empty())
+                withLfos.push_back (note.id);
+        }
     }
     for (const auto id : withLfos)
         rebuildPitchLfoPoints (context, id);

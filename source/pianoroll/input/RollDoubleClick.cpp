@@ -26,8 +26,7 @@ bool RollDoubleClick::handle (RollEditContext& context, const RollPointer& point
     const auto point = context.hitTests().pitchPointAt (at.x, at.y);
     if (! point.isNone())
     {
-        context.store.pushUndo();
-        context.store.removePitchPoint (point.noteId, point.index);
+        NoteStore::Transaction (context.store).removePitchPoint (point.noteId, point.index);
         context.model.selection.selectedPoints.erase (point);
         refreshNotes (context);
         return true;
@@ -40,9 +39,11 @@ bool RollDoubleClick::straightenSegment (RollEditContext& context, const RollPoi
     const auto segment = context.hitTests().pitchSegmentAt (pointer.position.x, pointer.position.y);
     if (segment.isNone())
         return false;
-    context.store.pushUndo();
-    context.store.setPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
-    context.store.setPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+    {
+        NoteStore::Transaction edit (context.store);
+        edit.setPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
+        edit.setPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+    }
     refreshNotes (context);
     return true;
 }
@@ -87,8 +88,10 @@ bool RollDoubleClick::addPoint (RollEditContext& context, const RollPointer& poi
     if (isScaleLocked (model) && ! pointer.ctrl)
         v = snapPitch (context, note->noteNumber + (int) std::round (v)) - note->noteNumber;
 
-    context.store.pushUndo();
-    insertPitchPoint (context.store, context.notes, noteId, t, v);
+    {
+        NoteStore::Transaction edit (context.store);
+        insertPitchPoint (edit, context.notes, noteId, t, v);
+    }
     refreshNotes (context);
     return true;
 }

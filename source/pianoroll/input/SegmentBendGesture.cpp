@@ -14,13 +14,14 @@ void SegmentBendGesture::bendOrStraighten (RollEditContext& context, const RollP
                           && pointer.position.getDistanceFrom (memory.pos) < doublePressDistance;
     memory.ms = now;
     memory.pos = pointer.position;
-    auto& store = context.store;
 
     if (mayStraighten && repeated)
     {
-        store.pushUndo();
-        store.setPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
-        store.setPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+        {
+            NoteStore::Transaction edit (context.store);
+            edit.setPointHandle (segment.noteId, segment.index, false, 0.0, 0.0);
+            edit.setPointHandle (segment.noteId, segment.index + 1, true, 0.0, 0.0);
+        }
         refreshNotes (context);
         rebuildPitchLfoPoints (context, segment.noteId);
         // A third press starts a new pair.
@@ -28,10 +29,12 @@ void SegmentBendGesture::bendOrStraighten (RollEditContext& context, const RollP
         return;
     }
 
-    store.pushUndo();
     context.model.drags.segmentBend = { true, segment.noteId, segment.index, pointer.position };
-    store.setHandlesBroken (segment.noteId, segment.index, true);
-    store.setHandlesBroken (segment.noteId, segment.index + 1, true);
+    {
+        NoteStore::Transaction edit (context.store);
+        edit.setHandlesBroken (segment.noteId, segment.index, true);
+        edit.setHandlesBroken (segment.noteId, segment.index + 1, true);
+    }
     refreshNotes (context);
 }
 
@@ -56,8 +59,12 @@ void SegmentBendGesture::drag (RollEditContext& context, const RollPointer& poin
     const auto u = juce::jlimit (0.05, 0.95, ((context.geometry.xToBeat (pointer.position.x) - note->startBeat) / note->lengthBeats - p.t) / dt);
     const auto w = context.geometry.pitchDeltaFromDy (pointer.position.y - shape.rowCentre());
     const auto noteId = bend.noteId;
-    context.store.setPointHandles (noteId, bend.index, p.hix, p.hiy, u * dt, w - p.v);
-    context.store.setPointHandles (noteId, bend.index + 1, -(1.0 - u) * dt, w - q.v, q.hox, q.hoy);
+    {
+        // The press took the undo step.
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        edit.setPointHandles (noteId, bend.index, p.hix, p.hiy, u * dt, w - p.v);
+        edit.setPointHandles (noteId, bend.index + 1, -(1.0 - u) * dt, w - q.v, q.hox, q.hoy);
+    }
     refreshNotes (context);
     autoScrollKeepingPress (context, pointer, bend.pressPos);
     followPitchEdit (context, noteId, true);

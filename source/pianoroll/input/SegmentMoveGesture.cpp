@@ -147,8 +147,12 @@ void SegmentMoveGesture::drag (RollEditContext& context, const RollPointer& poin
         points[(size_t) j].t = juce::jlimit (0.0, 1.0, (beat - lo) / length);
         points[(size_t) j].v = j == edit.indexA ? na : (j == edit.indexB ? nb : edit.points[(size_t) j].v);
     }
-    context.store.setStartAndLength (noteId, lo, length);
-    context.store.setPitchPoints (noteId, points);
+    {
+        // The press took the undo step.
+        NoteStore::Transaction change (context.store, NoteStore::UndoStep::none);
+        change.setStartAndLength (noteId, lo, length);
+        change.setPitchPoints (noteId, points);
+    }
     refreshNotes (context);
 
     if (context.model.overlays.previewNote >= 0)

@@ -11,7 +11,7 @@ using Move = RollTimelineDrags::SelectionMove;
 
 constexpr float duplicateDistance = 5.0f;
 
-void duplicateSelection (RollEditContext& context, Move& move)
+void duplicateSelection (RollEditContext& context, NoteStore::Transaction& edit, Move& move)
 {
     auto& selection = context.model.selection;
     std::map<int, Move::Origin> copiedOrigins;
@@ -21,7 +21,7 @@ void duplicateSelection (RollEditContext& context, Move& move)
         const auto origin = move.origins.find (note.id);
         if (origin == move.origins.end())
             continue;
-        const auto copyId = context.store.addNote (note);
+        const auto copyId = edit.addNote (note);
         copies.insert (copyId);
         copiedOrigins[copyId] = origin->second;
     }
@@ -59,16 +59,15 @@ void SelectionMoveGesture::drag (RollEditContext& context, const RollPointer& po
     if (dBeat == 0.0 && dRows == 0 && ! move.duplicatePending && ! move.moved)
         return;
 
-    if (! move.moved)
     {
-        // One undo step for the whole drag, copies included.
-        context.store.pushUndo();
-        if (move.duplicatePending)
-            duplicateSelection (context, move);
+        // One undo step for the whole drag, copies included: its first move takes it.
+        NoteStore::Transaction edit (context.store, move.moved ? NoteStore::UndoStep::none : NoteStore::UndoStep::push);
+        if (! move.moved && move.duplicatePending)
+            duplicateSelection (context, edit, move);
+        move.moved = true;
+        for (const auto& [id, origin] : move.origins)
+            edit.moveNote (id, juce::jlimit (0, 127, origin.noteNumber + dRows), std::max (0.0, origin.start + dBeat));
     }
-    move.moved = true;
-    for (const auto& [id, origin] : move.origins)
-        context.store.moveNote (id, juce::jlimit (0, 127, origin.noteNumber + dRows), std::max (0.0, origin.start + dBeat));
     refreshNotes (context);
 }
 

@@ -40,6 +40,37 @@ Box draggedBox (const RollEditContext& context, const RollPointer& pointer)
         box.bottom = std::min (pitch, b.maxPitch - 1.0);
     return box;
 }
+
+// Every note of the selection keeps its place in the bounds as they become
+// the box; with the height, its curve scales too.
+void scaleNotes (NoteStore::Transaction& edit, const RollTimelineDrags::SelectionScale& scale, const Box& box)
+{
+    const auto& b = scale.bounds;
+    const auto w0 = b.endBeat - b.startBeat, h0 = b.maxPitch - b.minPitch;
+    const auto w = std::max (0.25, box.right - box.left), h = std::max (1.0, box.top - box.bottom);
+    const auto ratio = h0 > 0.001 ? h / h0 : 1.0;
+
+    for (const auto& [id, was] : scale.notes)
+    {
+        const auto fx = w0 > 0.001 ? (was.start - b.startBeat) / w0 : 0.0;
+        const auto fy = h0 > 0.001 ? (was.noteNumber - b.minPitch) / h0 : 0.5;
+        const auto length = std::max (1.0 / 64.0, was.length * w / std::max (0.001, w0));
+        const auto number = std::clamp ((int) std::round (box.bottom + fy * h), 0, 127);
+        edit.moveNote (id, number, std::max (0.0, box.left + fx * w));
+        edit.setLength (id, length);
+        if (std::abs (ratio - 1.0) > 0.001 && ! was.points.empty())
+        {
+            auto points = was.points;
+            for (auto& point : points)
+            {
+                point.v *= ratio;
+                point.hiy *= ratio;
+                point.hoy *= ratio;
+            }
+            edit.setPitchPoints (id, points);
+        }
+    }
+}
 } // namespace
 
 void SelectionScaleGesture::arm (RollEditContext& context, int handle)
@@ -57,32 +88,10 @@ void SelectionScaleGesture::arm (RollEditContext& context, int handle)
 
 void SelectionScaleGesture::drag (RollEditContext& context, const RollPointer& pointer) const
 {
-    const auto& scale = context.model.timelineDrags.selectionScale;
-    const auto& b = scale.bounds;
-    const auto box = draggedBox (context, pointer);
-    const auto w0 = b.endBeat - b.startBeat, h0 = b.maxPitch - b.minPitch;
-    const auto w = std::max (0.25, box.right - box.left), h = std::max (1.0, box.top - box.bottom);
-    const auto ratio = h0 > 0.001 ? h / h0 : 1.0;
-
-    for (const auto& [id, was] : scale.notes)
     {
-        const auto fx = w0 > 0.001 ? (was.start - b.startBeat) / w0 : 0.0;
-        const auto fy = h0 > 0.001 ? (was.noteNumber - b.minPitch) / h0 : 0.5;
-        const auto length = std::max (1.0 / 64.0, was.length * w / std::max (0.001, w0));
-        const auto number = std::clamp ((int) std::round (box.bottom + fy * h), 0, 127);
-        context.store.moveNote (id, number, std::max (0.0, box.left + fx * w));
-        context.store.setLength (id, length);
-        if (std::abs (ratio - 1.0) > 0.001 && ! was.points.empty())
-        {
-            auto points = was.points;
-            for (auto& point : points)
-            {
-                point.v *= ratio;
-                point.hiy *= ratio;
-                point.hoy *= ratio;
-            }
-            context.store.setPitchPoints (id, points);
-        }
+        // The press took the undo step.
+        NoteStore::Transaction edit (context.store, NoteStore::UndoStep::none);
+        scaleNotes (edit, context.model.timelineDrags.selectionScale, draggedBox (context, pointer));
     }
     refreshNotes (context);
 }

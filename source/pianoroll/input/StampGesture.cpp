@@ -130,7 +130,7 @@ void StampGesture::release (RollEditContext& context, const RollPointer& pointer
     chords.stampDragging = false;
     const auto length = stampLengthForRelease (context.model, context.geometry, pointer.position.x);
     commitStampChord (context.model, context.store, chords.dragRoot, chords.dragStartBeat, length,
-                      [&context] (int id) { applyDefaultExpression (context, id); });
+                      [&context] (NoteStore::Transaction& edit, int id) { applyDefaultExpression (edit, context.model, id); });
 }
 
 void StampGesture::disarm (RollModel& model) const
