@@ -13,8 +13,10 @@
 #include "engine/MidiOutputRenderer.h"
 #include "engine/NoteStore.h"
 #include "engine/OutputMode.h"
+#include "engine/OutputSettings.h"
 #include "engine/ProcessorViewState.h"
 #include "engine/StateBinary.h"
+#include "engine/TransportState.h"
 #include "files/AudioScanner.h"
 #include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
@@ -22,8 +24,6 @@
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
 #include "plugin/EditorRings.h"
-#include "plugin/OutputSettings.h"
-#include "plugin/TransportState.h"
 
 // The program's one audio processor, shared by the standalone program and the
 // VST3 bundle. It owns everything that must outlive an editor window: the
