@@ -16,7 +16,7 @@ class RollProcessor
 public:
     virtual ~RollProcessor() = default;
 
-    // Any thread but the audio thread; false when the preview ring was full.
+    // Message thread, the ring's one writer; false when the ring was full.
     virtual bool pushPreviewMidi (const juce::MidiMessage& message) = 0;
     virtual void togglePlayback (double beat) = 0;
     // Stops every sounding note on the next block.
