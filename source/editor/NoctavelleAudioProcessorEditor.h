@@ -34,6 +34,7 @@
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/RollStatusTexts.h"
+#include "plugin/ProcessorFileServices.h"
 
 class NoctavelleAudioProcessor;
 
@@ -176,13 +177,13 @@ public:
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
 
     // Open, save, new workspace and the MIDI export's chooser.
-    SketchFileActions sketchFiles { processor, *this };
+    SketchFileActions sketchFiles { makeFileServices (processor), *this };
     // Import and merge of MIDI and ".mpe" files, and the ".mpe" export.
-    NotesFileActions notesFiles { processor, *this };
+    NotesFileActions notesFiles { makeFileServices (processor), *this };
     // The offline render to WAV and its result dialog.
-    AudioExportActions audioExport { processor, *this };
+    AudioExportActions audioExport { makeFileServices (processor), *this };
     // The audio scan shown behind the roll.
-    AudioScanActions audioScan { processor, *this };
+    AudioScanActions audioScan { makeFileServices (processor), *this };
 
     // What the timer compares against to act only on a change.
     PolyphonyWatch polyphonyWatch;

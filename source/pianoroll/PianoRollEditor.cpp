@@ -4,7 +4,6 @@
 
 #include "settings/AppSettings.h"
 #include "editor/ThemeManager.h"
-#include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/JoinNotesAtPoints.h"
 #include "pianoroll/commands/MergeSelectedNotes.h"
@@ -22,7 +21,9 @@
 #include "pianoroll/model/ScaleTable.h"
 #include "pianoroll/view/RollLayers.h"
 #include "pianoroll/view/SpectrogramLayer.h"
-#include "plugin/NoctavelleAudioProcessor.h"
+#include "engine/OutputSettings.h"
+#include "engine/TransportState.h"
+#include "pianoroll/RollProcessor.h"
 #include "pianoroll/model/OverlayPainters.h"
 #include "pianoroll/commands/CustomColourDesign.h"
 
@@ -147,13 +148,13 @@ RollLiveState PianoRollEditor::readLiveState() const
     }
     if (processor != nullptr)
     {
-        live.recordingPlays = live.playing && processor->mpeRecordEnabled.load();
-        live.otherInstances = InstanceRegistry::instance().countOtherInstances (processor);
+        live.recordingPlays = live.playing && processor->isMpeRecording();
+        live.otherInstances = processor->countOtherInstances();
         // The synthesizer publishes its held keys as atomics each block;
         // a frame may show them one block late.
-        if (processor->output.builtInActive.load())
+        if (processor->isBuiltInActive())
             for (int key = 0; key < 128; ++key)
-                live.builtInHeldKeys[(size_t) key] = processor->builtInSynth.isKeyHeld (key);
+                live.builtInHeldKeys[(size_t) key] = processor->isBuiltInKeyHeld (key);
     }
     if (audioScanner != nullptr)
         live.scan = readScanView (*audioScanner);
@@ -209,7 +210,7 @@ void PianoRollEditor::publishNotes()
 {
     publishPending = false;
     if (processor != nullptr)
-        InstanceRegistry::instance().publishNotes (processor, notes);
+        processor->publishNotes (notes);
 }
 
 void PianoRollEditor::setScaleHighlight (bool enabled, int root, int scaleIndex)

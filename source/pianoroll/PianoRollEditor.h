@@ -42,7 +42,7 @@
 #include "pianoroll/dialogs/RollJoinSettingsDialog.h"
 
 class AudioScanner;
-class NoctavelleAudioProcessor;
+class RollProcessor;
 class NoteStore;
 struct OutputSettings;
 struct TransportState;
@@ -170,7 +170,7 @@ public:
     // roll owns none of them. A null processor means unbound: previews and
     // publishing are skipped.
     NoteStore* noteStore = nullptr;
-    NoctavelleAudioProcessor* processor = nullptr;
+    RollProcessor* processor = nullptr;
     AudioScanner* audioScanner = nullptr;
     // The processor's shared groups: the tempo, host and own transport, the
     // metronome and the loop values; the routing, the output mode with its

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/InstanceRegistry.h"
 #include "engine/NoteStore.h"
 #include "files/AudioScanner.h"
 #include "generators/Arpeggiator.h"
@@ -13,7 +12,9 @@
 #include "pianoroll/input/ChordPreviewPlayer.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "gui/platform/HostKeyboard.h"
-#include "plugin/NoctavelleAudioProcessor.h"
+#include "engine/OutputSettings.h"
+#include "engine/TransportState.h"
+#include "pianoroll/RollProcessor.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ void RollTimerSteps::pollInstances (PianoRollEditor& roll)
     if (roll.processor == nullptr || ++timerTick < pollEveryTicks)
         return;
     timerTick = 0;
-    if (InstanceRegistry::instance().countOtherInstances (roll.processor) > 0 || roll.model.panels.linkPanelOpen)
+    if (roll.processor->countOtherInstances() > 0 || roll.model.panels.linkPanelOpen)
         roll.repaint();
 }
 
@@ -345,7 +346,7 @@ void RollTimerSteps::stepPerform (PianoRollEditor& roll)
     auto& perform = roll.model.perform;
     if (! perform.samples.empty() && perform.samples.back().beat - 0.5 > ph)
     {
-        const bool recordingPlays = roll.processor != nullptr && roll.processor->mpeRecordEnabled.load();
+        const bool recordingPlays = roll.processor != nullptr && roll.processor->isMpeRecording();
         commitPerformTake (roll, getTimelineEndBeat (roll.model.playback, roll.notes, recordingPlays, roll.recordEndBeat));
     }
     samplePerform (roll, ph);
@@ -389,12 +390,12 @@ void RollTimerSteps::samplePerform (PianoRollEditor& roll, double ph)
 
 bool RollTimerSteps::followBuiltInKeys (PianoRollEditor& roll)
 {
-    if (roll.processor == nullptr || ! roll.processor->output.builtInActive.load())
+    if (roll.processor == nullptr || ! roll.processor->isBuiltInActive())
         return false;
 
     std::uint64_t mask[2] {};
     for (int key = 0; key < 128; ++key)
-        if (roll.processor->builtInSynth.isKeyHeld (key))
+        if (roll.processor->isBuiltInKeyHeld (key))
             mask[key / 64] |= std::uint64_t { 1 } << (key % 64);
     if (mask[0] != builtInKeyMask[0] || mask[1] != builtInKeyMask[1])
     {

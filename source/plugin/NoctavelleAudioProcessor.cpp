@@ -157,3 +157,14 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new NoctavelleAudioProcessor();
 }
+
+//==============================================================================
+void NoctavelleAudioProcessor::publishNotes (const std::vector<NoteData>& notes)
+{
+    InstanceRegistry::instance().publishNotes (this, notes);
+}
+
+int NoctavelleAudioProcessor::countOtherInstances() const
+{
+    return InstanceRegistry::instance().countOtherInstances (this);
+}

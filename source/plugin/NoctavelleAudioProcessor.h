@@ -13,17 +13,18 @@
 #include "engine/MidiOutputRenderer.h"
 #include "engine/NoteStore.h"
 #include "engine/OutputMode.h"
+#include "engine/OutputSettings.h"
 #include "engine/ProcessorViewState.h"
 #include "engine/StateBinary.h"
+#include "engine/TransportState.h"
 #include "files/AudioScanner.h"
 #include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
+#include "pianoroll/RollProcessor.h"
 #include "plugin/EditorRings.h"
-#include "plugin/OutputSettings.h"
-#include "plugin/TransportState.h"
 
 // The program's one audio processor, shared by the standalone program and the
 // VST3 bundle. It owns everything that must outlive an editor window: the
@@ -37,7 +38,8 @@
 // snapshots. What both sides share is gathered in groups by the clients that
 // use them: `transport`, `output` and `rings` (the piano roll is bound to the
 // first two); `viewState` is the message thread's alone.
-class NoctavelleAudioProcessor : public juce::AudioProcessor
+class NoctavelleAudioProcessor : public juce::AudioProcessor,
+                                 public RollProcessor
 {
 public:
     static constexpr int numMappableParams = 128;
@@ -77,7 +79,7 @@ public:
     void applyState (StateDocument state);
 
     //==== Transport and clips (message thread) ==================================
-    void togglePlayback (double beat);
+    void togglePlayback (double beat) override;
     void stopPlayback();
     // Called for every clip the audition server decodes, on its threads.
     void receiveAuditionClip (std::vector<NoteData> notes, const juce::String& name);
@@ -85,7 +87,16 @@ public:
     bool takeAuditionClip (std::vector<NoteData>& notes, juce::String& name);
 
     //==== Rings ===================================================================
-    bool pushPreviewMidi (const juce::MidiMessage& message) { return rings.previewFifo.push (message); }
+    bool pushPreviewMidi (const juce::MidiMessage& message) override { return rings.previewFifo.push (message); }
+
+    //==== The roll's view of the processor ======================================
+    void requestPanic() override { transport.panicRequested.store (true); }
+    bool isRecordArmed() const override { return recordArmed.load(); }
+    bool isMpeRecording() const override { return mpeRecordEnabled.load(); }
+    bool isBuiltInActive() const override { return output.builtInActive.load(); }
+    bool isBuiltInKeyHeld (int key) const override { return builtInSynth.isKeyHeld (key); }
+    void publishNotes (const std::vector<NoteData>& notes) override;
+    int countOtherInstances() const override;
     // Computer-keyboard recording on the message thread.
     bool pushRecordedNote (const NoteData& note) { return rings.recordedNotes.pushFromMessageThread (note); }
 

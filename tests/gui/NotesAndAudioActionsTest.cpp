@@ -11,6 +11,8 @@
 #include "gui/files/NotesFileActions.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "plugin/OfflineAudioExport.h"
+#include "plugin/ProcessorFileServices.h"
 #include "support/TestEnvironment.h"
 #include "support/StoreEdit.h"
 
@@ -104,7 +106,7 @@ protected:
     RecordingLookAndFeel look;
     juce::Component editor;
     NoctavelleAudioProcessor processor;
-    NotesFileActions notes { processor, editor };
+    NotesFileActions notes { makeFileServices (processor), editor };
 };
 } // namespace
 
@@ -196,7 +198,7 @@ TEST_F (FileActions, ExportedMpeFilesImportBack)
 
     NoctavelleAudioProcessor other;
     juce::Component otherEditor;
-    NotesFileActions otherNotes (other, otherEditor);
+    NotesFileActions otherNotes (makeFileServices (other), otherEditor);
     otherNotes.importNotesFile (written);
     const auto read = other.noteStore.copyNotes();
     ASSERT_EQ (read.size(), 2u);
@@ -206,7 +208,7 @@ TEST_F (FileActions, ExportedMpeFilesImportBack)
 
 TEST_F (FileActions, AudioExportRendersShowsTheResultAndSavesACopy)
 {
-    AudioExportActions audio (processor, editor);
+    AudioExportActions audio (makeFileServices (processor), editor);
     audio.exportAudioFile();
     ASSERT_TRUE (waitFor ([&] { return audio.getResultPanel() != nullptr; }, dialogTimeoutMs));
     EXPECT_FALSE (audio.isExporting());
@@ -236,7 +238,7 @@ TEST_F (FileActions, AudioExportRendersShowsTheResultAndSavesACopy)
 TEST_F (FileActions, AudioExportWithoutASoundSourceSaysSo)
 {
     processor.output.builtInActive = false;
-    AudioExportActions audio (processor, editor);
+    AudioExportActions audio (makeFileServices (processor), editor);
     audio.exportAudioFile();
     expectBox ("Export Audio", "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.");
     EXPECT_FALSE (audio.isExporting());
@@ -255,7 +257,7 @@ TEST_F (FileActions, ScanningAndClearingAnAudioFile)
         writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
     }
 
-    AudioScanActions scan (processor, editor);
+    AudioScanActions scan (makeFileServices (processor), editor);
 
     scan.promptScan (folder);
     runMessageLoopFor (50);

@@ -6,6 +6,7 @@
 
 #include "gui/FindChild.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "plugin/ProcessorFileServices.h"
 #include "gui/files/SketchFileActions.h"
 #include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
@@ -122,7 +123,7 @@ protected:
     RecordingLookAndFeel look;
     juce::Component editor;
     NoctavelleAudioProcessor processor;
-    SketchFileActions actions { processor, editor };
+    SketchFileActions actions { makeFileServices (processor), editor };
 };
 } // namespace
 
@@ -142,7 +143,7 @@ TEST_F (SketchFiles, SavedSketchOpensBackUnderTheExtensionRule)
 
     NoctavelleAudioProcessor other;
     juce::Component otherEditor;
-    SketchFileActions otherActions (other, otherEditor);
+    SketchFileActions otherActions (makeFileServices (other), otherEditor);
     storeEdit (other.noteStore).createNote (30, 5.0, 2.0);
 
     otherActions.openSketch (folder.getChildFile ("take2.nv"));
@@ -330,7 +331,7 @@ TEST_F (SketchFiles, OpenChooserLoadsThePickedSketch)
 
     NoctavelleAudioProcessor other;
     juce::Component otherEditor;
-    SketchFileActions otherActions (other, otherEditor);
+    SketchFileActions otherActions (makeFileServices (other), otherEditor);
     otherActions.showOpenSketchChooser();
     ASSERT_NE (otherActions.openChooser, nullptr);
     ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }, dialogTimeoutMs));
@@ -358,7 +359,7 @@ TEST (SketchFileActionsLifetime, AnswerAfterTheEditorIsGoneDoesNothing)
     storeEdit (processor.noteStore).createNote (60, 0.0, 1.0);
 
     auto editor = std::make_unique<juce::Component>();
-    auto actions = std::make_unique<SketchFileActions> (processor, *editor);
+    auto actions = std::make_unique<SketchFileActions> (makeFileServices (processor), *editor);
     actions->confirmNewWorkspace();
     auto* box = topModal();
     ASSERT_NE (box, nullptr);

@@ -5,7 +5,6 @@
 #include "gui/files/AudioExportResultComp.h"
 #include "gui/files/AudioExportThread.h"
 #include "pianoroll/model/TimelineEnd.h"
-#include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {
@@ -23,8 +22,8 @@ juce::String sizeTextOf (const juce::File& file)
 }
 } // namespace
 
-AudioExportActions::AudioExportActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
-    : processor (p), parent (&parentComponent), exporter (p)
+AudioExportActions::AudioExportActions (FileServices s, juce::Component& parentComponent)
+    : services (std::move (s)), parent (&parentComponent), exporter (services.makeExporter())
 {
 }
 
@@ -33,7 +32,7 @@ AudioExportActions::~AudioExportActions()
     // Stops a running render (and gives the instrument back) before the
     // exporter goes.
     renderThread.reset();
-    exporter.end();
+    exporter->end();
     closeResultDialog();
 }
 
@@ -55,9 +54,9 @@ void AudioExportActions::closeResultDialog()
 double AudioExportActions::defaultTimelineEnd() const
 {
     RollPlayback playback;
-    playback.loopEndBeat = processor.viewState.loopEndBeat;
-    playback.loopEndManual = processor.viewState.loopEndManual;
-    return getTimelineEndBeat (playback, processor.noteStore.copyNotes(), false, 0.0);
+    playback.loopEndBeat = services.viewState.loopEndBeat;
+    playback.loopEndManual = services.viewState.loopEndManual;
+    return getTimelineEndBeat (playback, services.noteStore.copyNotes(), false, 0.0);
 }
 
 void AudioExportActions::exportAudioFile()
@@ -65,26 +64,26 @@ void AudioExportActions::exportAudioFile()
     if (isExporting())
         return;
 
-    if (! exporter.hasSoundSource())
+    if (! exporter->hasSoundSource())
     {
         showBox (juce::MessageBoxIconType::InfoIcon, noSynthMessage);
         return;
     }
 
-    const auto settings = exporter.makeSettings (timelineEnd ? timelineEnd() : defaultTimelineEnd());
-    const auto file = AudioExportFiles::makeAudioExportFile (exporter.getInstanceTag());
+    const auto settings = exporter->makeSettings (timelineEnd ? timelineEnd() : defaultTimelineEnd());
+    const auto file = AudioExportFiles::makeAudioExportFile (exporter->getInstanceTag());
     if (file == juce::File())
     {
         showBox (juce::MessageBoxIconType::WarningIcon, failedMessage);
         return;
     }
 
-    exporter.begin();
+    exporter->begin();
     auto done = [weak = juce::WeakReference<AudioExportActions> (this), file, settings] (bool rendered, bool cancelled) {
         if (auto* self = weak.get())
             self->finishExport (file, settings, rendered, cancelled);
     };
-    renderThread = std::make_unique<AudioExportThread> (exporter, file, processor.noteStore.copyNotes(), settings,
+    renderThread = std::make_unique<AudioExportThread> (*exporter, file, services.noteStore.copyNotes(), settings,
                                                         std::move (done), parent.getComponent());
     renderThread->launchThread();
 }
@@ -92,7 +91,7 @@ void AudioExportActions::exportAudioFile()
 void AudioExportActions::finishExport (const juce::File& file, const OfflineRenderSettings& settings, bool rendered,
                                        bool cancelled)
 {
-    exporter.end();
+    exporter->end();
     // Called from the thread's own completion: it goes on a later turn.
     juce::MessageManager::callAsync ([finished = std::shared_ptr<AudioExportThread> (std::move (renderThread))] {});
 
@@ -105,7 +104,7 @@ void AudioExportActions::finishExport (const juce::File& file, const OfflineRend
         return;
     }
 
-    AudioExportFiles::deleteOlderRenders (exporter.getInstanceTag(), file);
+    AudioExportFiles::deleteOlderRenders (exporter->getInstanceTag(), file);
     renderedFile = file;
     showResult (file, settings);
 }

@@ -6,9 +6,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "files/OfflineRender.h"
-#include "plugin/OfflineAudioExport.h"
+#include "files/OfflineExporter.h"
+#include "gui/files/FileServices.h"
 
-class NoctavelleAudioProcessor;
 class AudioExportResultComp;
 class AudioExportThread;
 
@@ -23,7 +23,7 @@ class AudioExportThread;
 class AudioExportActions
 {
 public:
-    AudioExportActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
+    AudioExportActions (FileServices services, juce::Component& parent);
     ~AudioExportActions();
 
     AudioExportActions (const AudioExportActions&) = delete;
@@ -59,9 +59,9 @@ private:
     // before it is deleted, and the dialog goes with it.
     void closeResultDialog();
 
-    NoctavelleAudioProcessor& processor;
+    FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
-    OfflineAudioExport exporter;
+    std::unique_ptr<OfflineExporter> exporter;
     std::unique_ptr<AudioExportThread> renderThread;
     std::unique_ptr<AudioExportResultComp> resultPanel;
     juce::Component::SafePointer<juce::AlertWindow> resultDialog;

@@ -1,6 +1,6 @@
 #include "gui/files/AudioExportThread.h"
 
-#include "plugin/OfflineAudioExport.h"
+#include "files/OfflineExporter.h"
 
 namespace
 {
@@ -9,7 +9,7 @@ namespace
 constexpr int stopTimeoutMs = 30000;
 } // namespace
 
-AudioExportThread::AudioExportThread (OfflineAudioExport& e, juce::File file, std::vector<NoteData> n,
+AudioExportThread::AudioExportThread (OfflineExporter& e, juce::File file, std::vector<NoteData> n,
                                       OfflineRenderSettings s, Completion completion, juce::Component* centreAround)
     : juce::ThreadWithProgressWindow ("Export Audio", true, true, stopTimeoutMs, {}, centreAround),
       exporter (e), target (std::move (file)), notes (std::move (n)), settings (s), onComplete (std::move (completion))

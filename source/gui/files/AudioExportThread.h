@@ -9,7 +9,7 @@
 #include "engine/NoteData.h"
 #include "files/OfflineRender.h"
 
-class OfflineAudioExport;
+class OfflineExporter;
 
 // Runs one offline render off the message thread behind the framework's
 // progress window ("Export Audio", with a progress bar and Cancel), so the
@@ -20,7 +20,7 @@ public:
     // (rendered, cancelled by the user); on the message thread, once.
     using Completion = std::function<void (bool, bool)>;
 
-    AudioExportThread (OfflineAudioExport& exporter, juce::File target, std::vector<NoteData> notes,
+    AudioExportThread (OfflineExporter& exporter, juce::File target, std::vector<NoteData> notes,
                        OfflineRenderSettings settings, Completion onComplete, juce::Component* centreAround);
     ~AudioExportThread() override;
 
@@ -38,7 +38,7 @@ private:
         AudioExportThread& owner;
     };
 
-    OfflineAudioExport& exporter;
+    OfflineExporter& exporter;
     const juce::File target;
     const std::vector<NoteData> notes;
     const OfflineRenderSettings settings;

@@ -1,10 +1,9 @@
 #include "gui/files/AudioScanActions.h"
 
 #include "platform/UserFolders.h"
-#include "plugin/NoctavelleAudioProcessor.h"
 
-AudioScanActions::AudioScanActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
-    : processor (p), parent (&parentComponent)
+AudioScanActions::AudioScanActions (FileServices s, juce::Component& parentComponent)
+    : services (std::move (s)), parent (&parentComponent)
 {
 }
 
@@ -28,7 +27,7 @@ void AudioScanActions::promptScan (const juce::File& file)
     if (file.getFullPathName().isEmpty() || file.isDirectory())
         return;
 
-    const double tempo = processor.transport.hostBpm.load();
+    const double tempo = services.transport.hostBpm.load();
     const double bpm = tempo > 0.0 ? tempo : 120.0;
     const auto options = juce::MessageBoxOptions()
                              .withIconType (juce::MessageBoxIconType::InfoIcon)
@@ -51,7 +50,7 @@ void AudioScanActions::scanAudioPromptResult (int result, const juce::File& file
     if (result != 1)
         return;
 
-    processor.audioScanner.startScan (file.getFullPathName(), bpm, 0.0);
+    services.audioScanner.startScan (file.getFullPathName(), bpm, 0.0);
     if (onScanStarted)
         onScanStarted();
     if (parent != nullptr)
@@ -60,12 +59,12 @@ void AudioScanActions::scanAudioPromptResult (int result, const juce::File& file
 
 bool AudioScanActions::hasScan() const
 {
-    return processor.audioScanner.hasScan();
+    return services.audioScanner.hasScan();
 }
 
 void AudioScanActions::clearScan()
 {
-    processor.audioScanner.clear();
+    services.audioScanner.clear();
     if (parent != nullptr)
         parent->repaint();
 }

@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class NoctavelleAudioProcessor;
+#include "gui/files/FileServices.h"
 
 // The FILE menu's "Import Audio..." and "Clear Scan": choose an audio file,
 // confirm the scan in the "Scan Audio" box, start it on the processor's
@@ -12,7 +12,7 @@ class NoctavelleAudioProcessor;
 class AudioScanActions
 {
 public:
-    AudioScanActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
+    AudioScanActions (FileServices services, juce::Component& parent);
     ~AudioScanActions();
 
     AudioScanActions (const AudioScanActions&) = delete;
@@ -35,7 +35,7 @@ public:
     void clearScan();
 
 private:
-    NoctavelleAudioProcessor& processor;
+    FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioScanActions)

@@ -5,7 +5,6 @@
 #include "engine/StateBinary.h"
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
-#include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
 {
@@ -15,8 +14,8 @@ constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrows
 constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 } // namespace
 
-NotesFileActions::NotesFileActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
-    : processor (p), parent (&parentComponent)
+NotesFileActions::NotesFileActions (FileServices s, juce::Component& parentComponent)
+    : services (std::move (s)), parent (&parentComponent)
 {
 }
 
@@ -76,7 +75,7 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace)
 
     // A merge must not take the sketch past what a saved sketch may hold:
     // it could not be opened again.
-    const auto kept = replace ? 0 : processor.noteStore.shareNotes().size();
+    const auto kept = replace ? 0 : services.noteStore.shareNotes().size();
     if (kept + notes.size() > (size_t) maxSketchNotes)
     {
         showBox (juce::MessageBoxIconType::WarningIcon, title,
@@ -93,7 +92,7 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace)
     }
 
     {
-        NoteStore::Transaction edit (processor.noteStore);
+        NoteStore::Transaction edit (services.noteStore);
         if (replace)
             edit.clear();
         for (auto& note : notes)
@@ -113,7 +112,7 @@ bool NotesFileActions::fitsSavedState (std::vector<NoteData>& notes, bool replac
     std::size_t bytes = notesTextBytes (notes);
     if (! replace)
     {
-        const auto kept = processor.noteStore.shareNotes();
+        const auto kept = services.noteStore.shareNotes();
         std::vector<const NoteData*> refs;
         refs.reserve (kept.size());
         for (const auto& note : kept)
@@ -130,11 +129,11 @@ void NotesFileActions::exportMpeFile (const juce::File& chosen)
 
     const auto target = chosen.hasFileExtension (".mpe") ? chosen : chosen.withFileExtension ("mpe");
     MpeNotesFile::LoopValues loop;
-    loop.loopEndBeat = processor.viewState.loopEndBeat;
-    loop.loopEndManual = processor.viewState.loopEndManual;
-    loop.loopCount = processor.transport.loopCount.load();
+    loop.loopEndBeat = services.viewState.loopEndBeat;
+    loop.loopEndManual = services.viewState.loopEndManual;
+    loop.loopCount = services.transport.loopCount.load();
 
-    if (! MpeNotesFile::writeFile (target, processor.noteStore.copyNotes(), loop))
+    if (! MpeNotesFile::writeFile (target, services.noteStore.copyNotes(), loop))
         showBox (juce::MessageBoxIconType::WarningIcon, exportMpeTitle,
                  "Failed to write file:\n" + target.getFullPathName());
 }

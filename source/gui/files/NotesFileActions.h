@@ -7,7 +7,7 @@
 
 #include "engine/NoteData.h"
 
-class NoctavelleAudioProcessor;
+#include "gui/files/FileServices.h"
 
 // The editor's note-file actions: Import (replace the sketch's notes) and
 // Merge (add to them) from a Standard MIDI File or a ".mpe" file, and the
@@ -21,7 +21,7 @@ class NoctavelleAudioProcessor;
 class NotesFileActions
 {
 public:
-    NotesFileActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
+    NotesFileActions (FileServices services, juce::Component& parent);
     ~NotesFileActions();
 
     NotesFileActions (const NotesFileActions&) = delete;
@@ -56,7 +56,7 @@ private:
     template <typename Action>
     auto guarded (Action action);
 
-    NoctavelleAudioProcessor& processor;
+    FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NotesFileActions)

@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "plugin/NoctavelleAudioProcessor.h"
 #include "engine/StateBinary.h"
 #include "files/MidiExport.h"
 #include "platform/UserFolders.h"
@@ -38,8 +37,8 @@ juce::MessageBoxOptions warning (const juce::String& title, const juce::String& 
 }
 } // namespace
 
-SketchFileActions::SketchFileActions (NoctavelleAudioProcessor& p, juce::Component& parentComponent)
-    : processor (p), parent (&parentComponent)
+SketchFileActions::SketchFileActions (FileServices s, juce::Component& parentComponent)
+    : services (std::move (s)), parent (&parentComponent)
 {
 }
 
@@ -111,8 +110,8 @@ void SketchFileActions::openSketch (const juce::File& chosen)
         return;
     }
 
-    processor.noteStore.pushUndo();
-    processor.applyState (std::move (*state));
+    services.noteStore.pushUndo();
+    services.applyState (std::move (*state));
 
     if (parent != nullptr)
         parent->repaint();
@@ -137,7 +136,7 @@ void SketchFileActions::clearWorkspace (int result)
     if (result != 1)
         return;
 
-    NoteStore::Transaction edit (processor.noteStore);
+    NoteStore::Transaction edit (services.noteStore);
     edit.clear();
 
     if (parent != nullptr)
@@ -150,8 +149,8 @@ void SketchFileActions::exportMidiFile (const juce::File& chosen)
         return;
 
     const auto target = withExtension (chosen, midiExtension);
-    const auto exported = exportMidiToTempFile (processor.noteStore.copyNotes(), processor.output.midiOutputMode.load(),
-                                                processor.output.monoBendRange.load());
+    const auto exported = exportMidiToTempFile (services.noteStore.copyNotes(), services.output.midiOutputMode.load(),
+                                                services.output.monoBendRange.load());
 
     // An empty sketch has nothing to save and leaves the target alone.
     if (exported.getFullPathName().isEmpty())
@@ -166,7 +165,7 @@ void SketchFileActions::exportMidiFile (const juce::File& chosen)
 void SketchFileActions::writeSketch (const juce::File& file)
 {
     juce::MemoryBlock state;
-    processor.getStateInformation (state);
+    services.saveState (state);
 
     // Written beside the target and moved over it: a failed write leaves an
     // existing sketch as it was.

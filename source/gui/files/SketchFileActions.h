@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class NoctavelleAudioProcessor;
+#include "gui/files/FileServices.h"
 
 // The editor's file actions on the whole sketch: open and save ".nv" sketch
 // files, start a new workspace, and save the MIDI export under a chosen name.
@@ -21,7 +21,7 @@ public:
     // `parent` is the editor: boxes are associated with it and it is repainted
     // after the sketch changed. An answer that arrives after the parent or
     // these actions are gone is dropped.
-    SketchFileActions (NoctavelleAudioProcessor& processor, juce::Component& parent);
+    SketchFileActions (FileServices services, juce::Component& parent);
     ~SketchFileActions();
 
     SketchFileActions (const SketchFileActions&) = delete;
@@ -60,7 +60,7 @@ private:
     auto guarded (Action action);
     static juce::File withExtension (const juce::File& chosen, const char* extension);
 
-    NoctavelleAudioProcessor& processor;
+    FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SketchFileActions)

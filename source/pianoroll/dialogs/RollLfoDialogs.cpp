@@ -11,7 +11,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/LfoItemCommands.h"
 #include "pianoroll/menus/RollMenuPopup.h"
-#include "plugin/TransportState.h"
+#include "engine/TransportState.h"
 
 namespace
 {

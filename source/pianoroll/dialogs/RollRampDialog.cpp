@@ -9,7 +9,7 @@
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickRamp.h"
-#include "plugin/TransportState.h"
+#include "engine/TransportState.h"
 
 RollRampDialog::RollRampDialog (PianoRollEditor& owner) : roll (owner)
 {

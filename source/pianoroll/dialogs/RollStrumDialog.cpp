@@ -9,7 +9,7 @@
 #include "pianoroll/dialogs/DialogDisposal.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/QuickStrum.h"
-#include "plugin/TransportState.h"
+#include "engine/TransportState.h"
 
 RollStrumDialog::RollStrumDialog (PianoRollEditor& owner) : roll (owner)
 {

@@ -5,7 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "plugin/NoctavelleAudioProcessor.h"
+#include "pianoroll/RollProcessor.h"
 
 namespace
 {
@@ -19,7 +19,7 @@ int channelAt (const std::vector<int>& channels, size_t i)
 }
 } // namespace
 
-ChordPreviewPlayer::ChordPreviewPlayer (NoctavelleAudioProcessor* p, RollChordPreview& state)
+ChordPreviewPlayer::ChordPreviewPlayer (RollProcessor* p, RollChordPreview& state)
     : processor (p), preview (state)
 {
 }

@@ -8,7 +8,7 @@
 #include "pianoroll/model/ChordPreviewSettings.h"
 #include "pianoroll/model/RollChordPreview.h"
 
-class NoctavelleAudioProcessor;
+class RollProcessor;
 
 // The chord under a pitch row: its notes in interval order and a separate
 // bass (-1 none) an octave below the raised chord.
@@ -27,7 +27,7 @@ struct PointerChord
 class ChordPreviewPlayer
 {
 public:
-    ChordPreviewPlayer (NoctavelleAudioProcessor* processor, RollChordPreview& preview);
+    ChordPreviewPlayer (RollProcessor* processor, RollChordPreview& preview);
 
     // The chord on `row`: the row snapped notes, with a bass when the chord
     // has more than one interval and Bass is on. `snap` is the roll's snap to
@@ -62,6 +62,6 @@ public:
 private:
     void send (const juce::MidiMessage& message);
 
-    NoctavelleAudioProcessor* processor;
+    RollProcessor* processor;
     RollChordPreview& preview;
 };

@@ -2,7 +2,7 @@
 
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/TimelineEnd.h"
-#include "plugin/NoctavelleAudioProcessor.h"
+#include "pianoroll/RollProcessor.h"
 
 const ChordPanelControls& EditorChordServices::getChordPanel() const
 {

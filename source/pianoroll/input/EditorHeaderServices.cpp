@@ -4,7 +4,7 @@
 #include "pianoroll/menus/RollPrompts.h"
 #include "pianoroll/menus/ToolsMenuActions.h"
 #include "files/AudioScanner.h"
-#include "plugin/OutputSettings.h"
+#include "engine/OutputSettings.h"
 
 const RollPaintedControls& EditorHeaderServices::getPaintedControls() const
 {

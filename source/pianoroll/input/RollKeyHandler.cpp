@@ -26,7 +26,7 @@
 #include "pianoroll/model/ToolButtonHints.h"
 #include "generators/ChordShapes.h"
 #include "platform/UserFolders.h"
-#include "plugin/NoctavelleAudioProcessor.h"
+#include "pianoroll/RollProcessor.h"
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 #include "pianoroll/model/OverlayPainters.h"
@@ -232,7 +232,7 @@ bool RollKeyHandler::escapeKey (PianoRollEditor& roll)
         panels.cameraSettingsOpen = false;
     else if (roll.processor != nullptr)
     {
-        roll.processor->transport.panicRequested.store (true);
+        roll.processor->requestPanic();
         auto& overlays = roll.model.overlays;
         overlays.keyStripNote = overlays.previewNote = overlays.previewPitch = -1;
         roll.model.chordPreview.forget();

@@ -6,7 +6,9 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
 #include "gui/platform/HostKeyboard.h"
-#include "plugin/NoctavelleAudioProcessor.h"
+#include "engine/OutputSettings.h"
+#include "engine/TransportState.h"
+#include "pianoroll/RollProcessor.h"
 #include "settings/AppSettings.h"
 
 namespace
@@ -106,7 +108,7 @@ void RollSpaceKey::transportSpace (PianoRollEditor& roll)
         return;
     }
 
-    const bool recordArmed = roll.processor != nullptr && roll.processor->recordArmed.load();
+    const bool recordArmed = roll.processor != nullptr && roll.processor->isRecordArmed();
     if (! roll.isPlaying && (roll.model.tools.currentTool == performTool || recordArmed))
     {
         countIn (roll);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/NoteData.h"
+
+// What the roll asks of the processor it edits, beyond the note store and
+// the transport and output groups it is bound to directly: previews, play
+// and panic requests, the recording switches and the built-in synth's keys,
+// and its place among the other instances. The processor implements it; the
+// roll and its input reach the processor only through it.
+class RollProcessor
+{
+public:
+    virtual ~RollProcessor() = default;
+
+    // Message thread, the ring's one writer; false when the ring was full.
+    virtual bool pushPreviewMidi (const juce::MidiMessage& message) = 0;
+    virtual void togglePlayback (double beat) = 0;
+    // Stops every sounding note on the next block.
+    virtual void requestPanic() = 0;
+    virtual bool isRecordArmed() const = 0;
+    virtual bool isMpeRecording() const = 0;
+    // The built-in synth is the sound source, and which of its keys sound.
+    virtual bool isBuiltInActive() const = 0;
+    virtual bool isBuiltInKeyHeld (int key) const = 0;
+    // The roll's notes as the other instances see them, and how many there are.
+    virtual void publishNotes (const std::vector<NoteData>& notes) = 0;
+    virtual int countOtherInstances() const = 0;
+};
