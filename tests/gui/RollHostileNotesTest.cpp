@@ -38,7 +38,7 @@ NoteData curvedNote (int noteNumber, double start, double length, std::vector<Pi
 struct HostileCase
 {
     const char* name;
-    NoteData note;
+    std::vector<NoteData> notes;
 };
 } // namespace
 
@@ -46,13 +46,21 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const HostileCase cases[] = {
-        { "bent by 1e38 semitones", curvedNote (60, 1.0, 2.0, { { 0.0, 1.0e38 }, { 1.0, -1.0e38 } }) },
-        { "2^28 beats long, curved", curvedNote (62, 0.5, 268435455.0, { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } }) },
-        { "2^28 beats long, straight", curvedNote (64, 0.0, 268435455.0, {}) },
-        { "a sliver of a beat", curvedNote (65, 2.0, 0.01, { { 0.0, 0.0 }, { 1.0, 1.0 } }) },
-        { "a sliver, straight", curvedNote (66, 2.5, 0.001, {}) },
-        { "far beyond any timeline", curvedNote (67, 1.0e300, 1.0e300, { { 0.0, 0.0 } }) },
-        { "of no finite length", curvedNote (68, 0.0, infinity, { { 0.0, 1.0 } }) },
+        { "bent by 1e38 semitones", { curvedNote (60, 1.0, 2.0, { { 0.0, 1.0e38 }, { 1.0, -1.0e38 } }) } },
+        { "2^28 beats long, curved", { curvedNote (62, 0.5, 268435455.0, { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } }) } },
+        { "2^28 beats long, straight", { curvedNote (64, 0.0, 268435455.0, {}) } },
+        { "a sliver of a beat", { curvedNote (65, 2.0, 0.01, { { 0.0, 0.0 }, { 1.0, 1.0 } }) } },
+        { "a sliver, straight", { curvedNote (66, 2.5, 0.001, {}) } },
+        { "far beyond any timeline", { curvedNote (67, 1.0e300, 1.0e300, { { 0.0, 0.0 } }) } },
+        { "of no finite length", { curvedNote (68, 0.0, infinity, { { 0.0, 1.0 } }) } },
+        // Found by the paint fuzz target: a bend beyond any float reached an
+        // int conversion as the largest float.
+        { "bent beyond any float, beside one of negative length",
+          { curvedNote (60, 0.0, 327680.0, { { 0.0, -6.847657097255195e91, 0.0, 0.0, 0.0, 1.875 },
+                                             { 0.0, -4.252558376500915e71 } }),
+            curvedNote (78, -4.252558376500915e71, -4.252558376500915e71,
+                        { { 0.0, -4.252558376500915e71 }, { 0.0, 1.1234441540502e-309 }, { 0.0, 0.0 }, { 0.0, 0.0 },
+                          { 0.0, 0.0 }, { 0.0, 0.0 }, { 0.0, 0.0 } }) } },
     };
 
     getAppSettings().showModeOnboarding = false;
@@ -60,7 +68,8 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
     {
         SCOPED_TRACE (c.name);
         NoctavelleAudioProcessor processor;
-        processor.noteStore.addNote (c.note);
+        for (const auto& note : c.notes)
+            processor.noteStore.addNote (note);
         const auto before = residentMegabytes();
         const auto started = std::chrono::steady_clock::now();
 
