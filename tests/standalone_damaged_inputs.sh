@@ -6,11 +6,21 @@
 #     single quotes, a note bent by 1e38 semitones);
 #   - it takes an audition clip over the WebSocket holding one note 2^28-1
 #     ticks long at 1 tick a quarter note, and stays under 1 GB of memory.
-# Needs an X display (run it under xvfb-run) and port 9878 free.
-#   tools/check_damaged_inputs.sh [PROGRAM]
+# Needs an X display (the suite runs in Xvfb).
+#   tests/standalone_damaged_inputs.sh PROGRAM
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$root/build/Noctavelle_artefacts/Release/Standalone/Noctavelle}
+program=$1
+
+# Every test program that makes a processor listens on the audition port, so
+# while the suite runs it is seldom free: where the system allows, the check
+# runs in a network of its own, with only its own loopback. The display is
+# reached through its socket file, which the private network leaves alone.
+if [ -z "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && command -v unshare >/dev/null 2>&1 \
+   && command -v ip >/dev/null 2>&1 && unshare -rn true 2>/dev/null; then
+    DAMAGED_INPUTS_PRIVATE_NET=1 exec unshare -rn sh "$0" "$@"
+fi
+[ -n "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && ip link set lo up
+
 exec python3 - "$program" <<'EOF'
 import base64, os, shutil, signal, socket, struct, subprocess, sys, tempfile, time
 
@@ -114,7 +124,7 @@ def port_is_taken():
 
 def wait_for_free_port():
     # Test programs elsewhere on the machine may hold it for a while.
-    until = time.monotonic() + 120
+    until = time.monotonic() + 20
     while port_is_taken():
         if time.monotonic() > until:
             return False
