@@ -11,7 +11,13 @@ constexpr int numSubSteps = 16;
 constexpr double seekTolerance = 0.1;       // beats between blocks before a jump is a seek
 constexpr double minBlockSpan = 1.0e-4;     // beats; shorter blocks get no sub-steps
 constexpr int chasedNoteOnSample = 1;       // after the controllers sent at sample 0
-constexpr int eventCapacity = 4096;         // a busy block needs about 1,100
+constexpr int eventCapacity = 4096;         // a busy block needs about 1,100, the busiest about 1,600
+// Notes starting in one block past this many are passed over, earliest in
+// list order first. No voice frees within a block, so each of them could
+// only steal a voice started in the same block and sound for less than a
+// block, while their messages (up to eight a start) would overflow the
+// block's event list and the host's buffer on the audio thread.
+constexpr int maxStartsPerBlock = 64;
 constexpr int minStartedCapacity = 4096;    // notes started between two seeks, even for small lists
 constexpr double forgettableLag = 1.0;      // beats behind the play position: well past any seek tolerance
 
@@ -99,6 +105,18 @@ int noteOffVelocity (const NoteData* note) noexcept
 bool hasEnded (const NoteData& note, double blockStartBeat) noexcept
 {
     return blockStartBeat >= note.startBeat + note.lengthBeats;
+}
+
+// How many of the new notes starting in the block go beyond the cap.
+template <typename Slots>
+int startsBeyondCap (const NoteIndex& index, const NoteSpan& notes, double from, double to,
+                     const StartedNoteSet& started, const Slots& slots) noexcept
+{
+    int count = 0;
+    index.forEachStartingIn (from, to, [&] (int position) {
+        count += isNewNote (notes[static_cast<std::size_t> (position)], started, slots) ? 1 : 0;
+    });
+    return std::max (0, count - maxStartsPerBlock);
 }
 } // namespace
 
@@ -242,6 +260,14 @@ void MidiOutputRenderer::markStarted (int id, double blockStartBeat) noexcept
         return note == nullptr || note->startBeat < blockStartBeat - forgettableLag;
     });
     startedNotes.insert (id);
+}
+
+// A note the block has no room to start counts as started, so it does not
+// start late, and as stolen, so the editor warns of the lost voices.
+void MidiOutputRenderer::passOver (int id, double blockStartBeat) noexcept
+{
+    markStarted (id, blockStartBeat);
+    stolenVoiceCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 // The reset asked for by another thread, applied between two blocks. Apart
@@ -432,10 +458,17 @@ void MidiOutputRenderer::releaseEndedVoices (double blockStartBeat)
 
 void MidiOutputRenderer::startMpeNotes (double blockStartBeat, double blockEndBeat, int numSamples)
 {
+    int toPassOver = startsBeyondCap (*index, notes, blockStartBeat, blockEndBeat, startedNotes, voices);
     index->forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
         const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (! isNewNote (note, startedNotes, voices))
             return;
+        if (toPassOver > 0)
+        {
+            --toPassOver;
+            passOver (note.id, blockStartBeat);
+            return;
+        }
 
         const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
         const int slot = allocateMemberChannel (offset);
@@ -682,10 +715,17 @@ void MidiOutputRenderer::releaseEndedWheelNotes (double blockStartBeat)
 // whether or not it becomes the lead.
 void MidiOutputRenderer::startWheelNotes (double blockStartBeat, double blockEndBeat, int numSamples)
 {
+    int toPassOver = startsBeyondCap (*index, notes, blockStartBeat, blockEndBeat, startedNotes, wheelSlots);
     index->forEachStartingIn (blockStartBeat, blockEndBeat, [&] (int position) {
         const NoteData& note = notes[static_cast<std::size_t> (position)];
         if (! isNewNote (note, startedNotes, wheelSlots))
             return;
+        if (toPassOver > 0)
+        {
+            --toPassOver;
+            passOver (note.id, blockStartBeat);
+            return;
+        }
 
         const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
         const int slot = allocateWheelSlot (offset);

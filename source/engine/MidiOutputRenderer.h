@@ -158,6 +158,7 @@ private:
     void renderBlock (juce::MidiBuffer& out, double blockStartBeat, double blockEndBeat, int numSamples, bool isPlaying);
     const NoteData* findNote (int id) const noexcept;
     void markStarted (int id, double blockStartBeat) noexcept;
+    void passOver (int id, double blockStartBeat) noexcept;
     void applyPendingReset (bool blockPlays);
     void releaseAllByMode();
     bool detectSeek (double blockStartBeat, double blockEndBeat) noexcept;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -438,11 +440,81 @@ std::unique_ptr<juce::XmlElement> SafeMarkup::parseXmlFile (const juce::File& fi
     return parseXml (static_cast<const char*> (bytes.getData()), bytes.getSize(), maxBytes);
 }
 
+namespace
+{
+int hexValue (std::string_view text, std::size_t at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    int value = 0;
+    for (std::size_t i = at; i < at + 4; ++i)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[i]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+bool isHighSurrogate (int unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool isLowSurrogate (int unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+void appendUtf8 (std::string& out, char32_t c)
+{
+    char bytes[4];
+    const auto length = juce::CharPointer_UTF8::getBytesRequiredFor ((juce::juce_wchar) c);
+    juce::CharPointer_UTF8 writer (bytes);
+    writer.write ((juce::juce_wchar) c);
+    out.append (bytes, length);
+}
+} // namespace
+
+std::string SafeMarkup::joinSurrogateEscapes (std::string_view json)
+{
+    std::string out;
+    out.reserve (json.size());
+    for (std::size_t i = 0; i < json.size(); ++i)
+    {
+        if (json[i] != '\\' || i + 1 >= json.size())
+        {
+            out.push_back (json[i]);
+            continue;
+        }
+
+        const int unit = json[i + 1] == 'u' ? hexValue (json, i + 2) : -1;
+        if (! isHighSurrogate (unit) && ! isLowSurrogate (unit))
+        {
+            out.append (json.substr (i, 2));
+            ++i;
+            continue;
+        }
+
+        const bool paired = isHighSurrogate (unit) && i + 7 < json.size() && json[i + 6] == '\\'
+                            && json[i + 7] == 'u' && isLowSurrogate (hexValue (json, i + 8));
+        if (paired)
+        {
+            const int low = hexValue (json, i + 8);
+            appendUtf8 (out, (char32_t) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00)));
+            i += 11;
+        }
+        else
+        {
+            appendUtf8 (out, U'\ufffd');
+            i += 5;
+        }
+    }
+    return out;
+}
+
 juce::var SafeMarkup::parseJson (const char* text, size_t size, size_t maxBytes)
 {
     if (! isSafeJson (text, size, maxBytes))
         return {};
-    return juce::JSON::parse (juce::String::fromUTF8 (text, (int) size));
+    // Our own files hold such pairs: the framework's writer escapes every
+    // character beyond the first 65536 as one.
+    const auto joined = joinSurrogateEscapes ({ text, size });
+    return juce::JSON::parse (juce::String::fromUTF8 (joined.data(), (int) joined.size()));
 }
 
 bool SafeMarkup::loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <juce_core/juce_core.h>
 
@@ -53,7 +55,15 @@ public:
     static std::unique_ptr<juce::XmlElement> parseXml (const char* text, size_t size, size_t maxBytes);
     static std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, size_t maxBytes);
 
-    // The parsed value, or a void var when the text is refused or does not parse.
+    // The framework's parser turns each \u escape into a character of its
+    // own, so the two halves of a character beyond the first 65536 (an emoji,
+    // say) come out as two broken characters. Here such a pair becomes the
+    // character itself, written as UTF-8, and a half without its partner
+    // becomes U+FFFD; every other escape stays for the parser.
+    static std::string joinSurrogateEscapes (std::string_view json);
+
+    // The parsed value, or a void var when the text is refused or does not
+    // parse; escaped surrogate pairs are joined first.
     static juce::var parseJson (const char* text, size_t size, size_t maxBytes);
 
     // A file's bytes when it holds at most maxBytes; false otherwise.

@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/NoteBounds.h"
+#include "engine/SafeMarkup.h"
 
 namespace
 {
@@ -74,75 +75,6 @@ std::vector<PairedNote> pairNotes (const std::vector<const juce::MidiMessage*>& 
     return paired;
 }
 
-int hexValue (std::string_view text, std::size_t at)
-{
-    if (at + 4 > text.size())
-        return -1;
-    int value = 0;
-    for (std::size_t i = at; i < at + 4; ++i)
-    {
-        const int digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[i]);
-        if (digit < 0)
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
-bool isHighSurrogate (int unit) { return unit >= 0xd800 && unit <= 0xdbff; }
-bool isLowSurrogate (int unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
-
-void appendUtf8 (std::string& out, char32_t c)
-{
-    char bytes[4];
-    const auto length = juce::CharPointer_UTF8::getBytesRequiredFor ((juce::juce_wchar) c);
-    juce::CharPointer_UTF8 writer (bytes);
-    writer.write ((juce::juce_wchar) c);
-    out.append (bytes, length);
-}
-
-// The framework's parser turns each \u escape into a character of its own,
-// so the two halves of a character beyond the first 65536 (an emoji, say)
-// come out as two broken characters. Here such a pair becomes the character
-// itself, written as UTF-8, and a half without its partner becomes U+FFFD;
-// every other escape stays for the parser.
-std::string joinSurrogateEscapes (std::string_view json)
-{
-    std::string out;
-    out.reserve (json.size());
-    for (std::size_t i = 0; i < json.size(); ++i)
-    {
-        if (json[i] != '\\' || i + 1 >= json.size())
-        {
-            out.push_back (json[i]);
-            continue;
-        }
-
-        const int unit = json[i + 1] == 'u' ? hexValue (json, i + 2) : -1;
-        if (! isHighSurrogate (unit) && ! isLowSurrogate (unit))
-        {
-            out.append (json.substr (i, 2));
-            ++i;
-            continue;
-        }
-
-        const bool paired = isHighSurrogate (unit) && i + 7 < json.size() && json[i + 6] == '\\'
-                            && json[i + 7] == 'u' && isLowSurrogate (hexValue (json, i + 8));
-        if (paired)
-        {
-            const int low = hexValue (json, i + 8);
-            appendUtf8 (out, (char32_t) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00)));
-            i += 11;
-        }
-        else
-        {
-            appendUtf8 (out, U'\ufffd');
-            i += 5;
-        }
-    }
-    return out;
-}
-
 std::vector<NoteData> makeNotes (const std::vector<PairedNote>& paired, std::size_t complete, double ticksPerQuarter)
 {
     // A note is large: growing the list would move every note made so far.
@@ -175,7 +107,7 @@ std::optional<AuditionClip> AuditionClipDecoder::decodeMessage (std::string_view
         return std::nullopt;
 
     // A terminated copy: the framework's UTF-8 reader may look one byte ahead.
-    const std::string terminated = joinSurrogateEscapes (text);
+    const std::string terminated = SafeMarkup::joinSurrogateEscapes (text);
     if (! juce::CharPointer_UTF8::isValidString (terminated.c_str(), (int) terminated.size())
         || exceedsParserLimits (terminated))
         return std::nullopt;

@@ -11,8 +11,7 @@
 
 namespace
 {
-// Far beyond any list of chords a person makes.
-constexpr size_t maxFileBytes = 1024 * 1024;
+constexpr auto maxFileBytes = CustomChordFile::maxFileBytes;
 
 // The chords of a list by what makes them the same chord (name and
 // intervals), so that a merge of long lists looks each chord up at once
@@ -140,6 +139,11 @@ juce::String CustomChordFile::toJson (const std::vector<CustomChordDef>& chords)
     return juce::JSON::toString (juce::var (array), true);
 }
 
+bool CustomChordFile::fits (const std::vector<CustomChordDef>& chords)
+{
+    return toJson (chords).getNumBytesAsUTF8() <= maxFileBytes;
+}
+
 std::vector<CustomChordDef> CustomChordFile::merge (const std::vector<CustomChordDef>& mine,
                                                     const std::vector<CustomChordDef>& known,
                                                     const std::vector<CustomChordDef>& theirs)
@@ -189,9 +193,14 @@ bool CustomChordFile::save (std::vector<CustomChordDef>& chords)
             onDisk = std::move (*parsed);
 
     auto merged = merge (chords, baseline, onDisk);
+    // A file the next start would refuse to read loses every chord in it:
+    // the old file is better kept.
+    const auto text = toJson (merged);
+    if (text.getNumBytesAsUTF8() > maxFileBytes)
+        return false;
     if (! file.getParentDirectory().isDirectory() && ! ensurePrivateFolder (file.getParentDirectory()))
         return false;
-    if (! replaceFileContents (file, toJson (merged)))
+    if (! replaceFileContents (file, text))
         return false;
 
     baseline = merged;

@@ -20,6 +20,13 @@ class CustomChordFile
 public:
     static constexpr int maxIntervals = 32;
     static constexpr int intervalLimit = 127;
+    // The largest file read, and so the largest written: a list that saves
+    // must load again at the next start. Far beyond the chords a person
+    // makes, yet small enough to read at once when a roll opens.
+    static constexpr size_t maxFileBytes = 1024 * 1024;
+    // A name typed into the prompt is cut here; longer ones read from the
+    // file are kept, they count against the file's size like any other.
+    static constexpr int maxNameLength = 100;
 
     // The file in the per-user folder.
     static juce::File defaultFile();
@@ -32,8 +39,12 @@ public:
 
     // Merges `chords` (this instance's list) with the file as it is now and
     // writes the result. True with `chords` replaced by the merged list; false
-    // when the write failed (the old file stays, `chords` is left alone).
+    // when the write failed or the merged list would not fit the file (the
+    // old file stays, `chords` is left alone).
     bool save (std::vector<CustomChordDef>& chords);
+
+    // Whether the list, written out, stays within what the reader takes.
+    static bool fits (const std::vector<CustomChordDef>& chords);
 
     // The parsing and writing, without the file: elements that are not
     // objects read as the default chord; intervals are clamped to -127..127,

@@ -174,7 +174,9 @@ TEST (NoAudioDevice, PlayingWithoutBlocksSaysSoInTheStatusLineUntilBlocksArrive)
 
     f.clickOn (f.editor->playButton);
     ASSERT_TRUE (f.processor.transport.playing.load());
-    EXPECT_TRUE (waitFor (saysNoDevice, 3000));
+    // The notice counts editor ticks, which come slowly on an instrumented
+    // run: the wait ends as soon as it shows.
+    EXPECT_TRUE (waitFor (saysNoDevice));
 
     // A device opens: blocks arrive and the notice goes.
     f.processor.prepareToPlay (48000.0, 512);

@@ -39,7 +39,7 @@ NoteData curvedNote (int noteNumber, double start, double length, std::vector<Pi
 struct HostileCase
 {
     const char* name;
-    NoteData note;
+    std::vector<NoteData> notes;
 };
 } // namespace
 
@@ -47,18 +47,22 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
 {
     const double infinity = std::numeric_limits<double>::infinity();
     const HostileCase cases[] = {
-        { "bent by 1e38 semitones", curvedNote (60, 1.0, 2.0, { { 0.0, 1.0e38 }, { 1.0, -1.0e38 } }) },
-        { "2^28 beats long, curved", curvedNote (62, 0.5, 268435455.0, { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } }) },
-        { "2^28 beats long, straight", curvedNote (64, 0.0, 268435455.0, {}) },
-        { "a sliver of a beat", curvedNote (65, 2.0, 0.01, { { 0.0, 0.0 }, { 1.0, 1.0 } }) },
-        { "a sliver, straight", curvedNote (66, 2.5, 0.001, {}) },
-        { "far beyond any timeline", curvedNote (67, 1.0e300, 1.0e300, { { 0.0, 0.0 } }) },
-        { "of no finite length", curvedNote (68, 0.0, infinity, { { 0.0, 1.0 } }) },
-        // Found by fuzzing the painter: two points at the same time, bent
-        // beyond what a float holds, one of them with a handle.
-        { "long, with two points beyond float", curvedNote (60, 0.0, 327680.0, { { 0.0, -6.8e91, 0.0, 0.0, 0.0, 1.875 },
-                                                                                  { 0.0, -4.25e71 } }) },
-        { "bent by no number at all", curvedNote (69, 0.5, 1.0, { { 0.0, std::nan ("") }, { 1.0, 0.0 } }) },
+        { "bent by 1e38 semitones", { curvedNote (60, 1.0, 2.0, { { 0.0, 1.0e38 }, { 1.0, -1.0e38 } }) } },
+        { "2^28 beats long, curved", { curvedNote (62, 0.5, 268435455.0, { { 0.0, 0.0 }, { 0.5, 2.0 }, { 1.0, 0.0 } }) } },
+        { "2^28 beats long, straight", { curvedNote (64, 0.0, 268435455.0, {}) } },
+        { "a sliver of a beat", { curvedNote (65, 2.0, 0.01, { { 0.0, 0.0 }, { 1.0, 1.0 } }) } },
+        { "a sliver, straight", { curvedNote (66, 2.5, 0.001, {}) } },
+        { "far beyond any timeline", { curvedNote (67, 1.0e300, 1.0e300, { { 0.0, 0.0 } }) } },
+        { "of no finite length", { curvedNote (68, 0.0, infinity, { { 0.0, 1.0 } }) } },
+        // Found by the paint fuzz target: a bend beyond any float reached an
+        // int conversion as the largest float.
+        { "bent beyond any float, beside one of negative length",
+          { curvedNote (60, 0.0, 327680.0, { { 0.0, -6.847657097255195e91, 0.0, 0.0, 0.0, 1.875 },
+                                             { 0.0, -4.252558376500915e71 } }),
+            curvedNote (78, -4.252558376500915e71, -4.252558376500915e71,
+                        { { 0.0, -4.252558376500915e71 }, { 0.0, 1.1234441540502e-309 }, { 0.0, 0.0 }, { 0.0, 0.0 },
+                          { 0.0, 0.0 }, { 0.0, 0.0 }, { 0.0, 0.0 } }) } },
+        { "bent by no number at all", { curvedNote (69, 0.5, 1.0, { { 0.0, std::nan ("") }, { 1.0, 0.0 } }) } },
     };
 
     getAppSettings().showModeOnboarding = false;
@@ -66,7 +70,8 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
     {
         SCOPED_TRACE (c.name);
         NoctavelleAudioProcessor processor;
-        storeEdit (processor.noteStore).addNote (c.note);
+        for (const auto& note : c.notes)
+            storeEdit (processor.noteStore).addNote (note);
         const auto before = residentMegabytes();
         const auto started = std::chrono::steady_clock::now();
 

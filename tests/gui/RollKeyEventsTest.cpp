@@ -26,7 +26,15 @@ struct KeyEventsFixture
         editor->setTopLeftPosition (100, 100);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        editor->pianoRoll.grabKeyboardFocus();
+        // A new window may not be the active one at once, and its activation
+        // (late on a slow or instrumented run) moves the focus: keys reach
+        // the roll only once it holds the focus in an active window.
+        waitFor ([this]
+        {
+            editor->pianoRoll.grabKeyboardFocus();
+            return editor->getPeer() != nullptr && editor->getPeer()->isFocused()
+                   && editor->pianoRoll.hasKeyboardFocus (false);
+        }, 2000);
         runMessageLoopFor (50);
     }
 

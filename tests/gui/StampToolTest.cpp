@@ -10,6 +10,7 @@
 #include "pianoroll/view/CustomChordDialogLayout.h"
 #include "pianoroll/RollTestSketch.h"
 #include "platform/UserFolders.h"
+#include "settings/CustomChordFile.h"
 #include "support/StoreEdit.h"
 
 namespace
@@ -245,6 +246,33 @@ TEST (StampTool, AFailedSaveShowsAToastAndKeepsTheChord)
         EXPECT_EQ (s.roll.model.toast.title, "Custom chords not saved");
         EXPECT_EQ (s.roll.model.chords.currentName(), "Lost");
     }
+    chordFile().deleteRecursively();
+}
+
+TEST (StampTool, AChordTheFileHasNoRoomForIsRefused)
+{
+    // One chord whose name alone fills the file: any other would make a file
+    // the next start refuses to read, and every chord in it would be lost.
+    CustomChordDef huge;
+    huge.name = juce::String::repeatedString ("\\", (int) CustomChordFile::maxFileBytes / 2 - 64);
+    std::vector<CustomChordDef> full { huge };
+    chordFile().deleteRecursively();
+    ASSERT_TRUE (CustomChordFile (chordFile()).save (full));
+    const auto written = chordFile().loadFileAsString();
+    {
+        StampRoll s;
+        ASSERT_EQ (s.roll.model.chords.customChords.size(), 1u);
+        s.clickControl (ChordPanelAction::create);
+        s.roll.model.chords.dialog.name = "One more";
+        s.roll.model.chords.dialog.toggleInterval (7);
+        const auto layout = CustomChordDialogLayout::compute (s.roll.model.chords.dialog, 1000, 650);
+        s.click (layout.saveButton.getCentre());
+
+        EXPECT_EQ (s.roll.model.toast.title, "Custom chords full");
+        EXPECT_TRUE (s.roll.model.chords.dialog.open);
+        EXPECT_EQ (s.roll.model.chords.customChords.size(), 1u);
+    }
+    EXPECT_EQ (chordFile().loadFileAsString(), written);
     chordFile().deleteRecursively();
 }
 

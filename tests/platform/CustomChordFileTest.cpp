@@ -176,25 +176,67 @@ TEST_F (CustomChordFiles, NumbersTheReaderCannotHoldAreRefused)
     EXPECT_EQ ((*loaded)[0].intervals, (std::vector<int> { 127 }));
 }
 
-TEST_F (CustomChordFiles, AddingAChordToAVeryLongListSavesQuickly)
+TEST_F (CustomChordFiles, MergingVeryLongListsIsQuick)
 {
-    // Forty thousand chords, kept short so the file stays within what is read.
-    std::string text ("[");
+    std::vector<CustomChordDef> known;
     for (int i = 0; i < 40000; ++i)
-        text += (i > 0 ? ",{\"name\":\"c" : "{\"name\":\"c") + std::to_string (i) + "\"}";
-    text += "]";
-    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+        known.push_back (chord ("c" + juce::String (i), { 0 }));
+    auto mine = known;
+    mine.push_back (chord ("Added", { 0, 3, 7 }));
 
-    CustomChordFile instance (file);
-    auto chords = *instance.load();
-    ASSERT_EQ (chords.size(), 40000u);
-    chords.push_back (chord ("Added", { 0, 3, 7 }));
-
-    // The merge before the write took 56 seconds.
+    // The merge before each write took 56 seconds on such lists.
     const auto began = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE (instance.save (chords));
+    const auto merged = CustomChordFile::merge (mine, known, known);
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0);
-    ASSERT_EQ (chords.size(), 40001u);
-    EXPECT_EQ (chords.back().name, "Added");
-    EXPECT_EQ (chords[39999].name, "c39999");
+    ASSERT_EQ (merged.size(), 40001u);
+    EXPECT_EQ (merged.back().name, "Added");
+    EXPECT_EQ (merged[39999].name, "c39999");
+}
+
+TEST_F (CustomChordFiles, AListThatSavesLoadsAgain)
+{
+    // Chords with every field at its longest: each name and family escapes
+    // to twelve bytes a character.
+    const auto longest = [] (int i)
+    {
+        CustomChordDef c;
+        c.name = juce::String (i).paddedLeft ('0', 6)
+                 + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9d\x84\x9e"), 94);
+        c.family = c.name;
+        c.allowInversions = false;
+        c.intervals.assign (CustomChordFile::maxIntervals, -CustomChordFile::intervalLimit);
+        return c;
+    };
+    // Written out, n such chords take n times the bytes of a list of one:
+    // the brackets of the list stand for the ", " between its elements.
+    const auto perChord = CustomChordFile::toJson ({ longest (0) }).getNumBytesAsUTF8();
+    std::vector<CustomChordDef> chords;
+    while (chords.size() < CustomChordFile::maxFileBytes / perChord)
+        chords.push_back (longest ((int) chords.size()));
+    ASSERT_TRUE (CustomChordFile::fits (chords));
+
+    CustomChordFile writer (file);
+    ASSERT_TRUE (writer.save (chords));
+    const auto loaded = CustomChordFile (file).load();
+    ASSERT_TRUE (loaded.has_value());
+    ASSERT_EQ (loaded->size(), chords.size());
+    EXPECT_TRUE (loaded->back().sameChord (chords.back()));
+    EXPECT_EQ (loaded->back().family, chords.back().family);
+
+    // One more does not fit: the save is refused and the file keeps the
+    // list the next start reads.
+    const auto written = file.loadFileAsString();
+    chords.push_back (longest ((int) chords.size()));
+    EXPECT_FALSE (CustomChordFile::fits (chords));
+    EXPECT_FALSE (writer.save (chords));
+    EXPECT_EQ (file.loadFileAsString(), written);
+
+    // Forty thousand plain chords, some three megabytes written out, were
+    // saved and then never read again.
+    std::vector<CustomChordDef> many;
+    for (int i = 0; i < 40000; ++i)
+        many.push_back (chord ("c" + juce::String (i), { 0, 4, 7 }));
+    EXPECT_FALSE (CustomChordFile::fits (many));
+    EXPECT_FALSE (CustomChordFile (file).save (many));
+    EXPECT_EQ (file.loadFileAsString(), written);
 }

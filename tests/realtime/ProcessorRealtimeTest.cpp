@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -168,6 +170,65 @@ TEST (ProcessorRealtime, ChasingThousandsOfSoundingNotesTakesNoLockAndAllocatesN
         block (true);
     }
     EXPECT_GT (processor.renderer.activeVoiceCount.load(), 0);
+}
+
+// Thousands of notes starting in the same block, reached by playing into
+// them (no chase), in both output modes: the block takes no lock and
+// allocates nothing, and every note sent is released again.
+TEST (ProcessorRealtime, ThousandsOfNotesStartingInOneBlockAllocateNothingAndAllEnd)
+{
+    constexpr int blockSize = 256;
+    for (const int mode : { 0, 1 })
+    {
+        NoctavelleAudioProcessor processor;
+        processor.prepareToPlay (48000.0, blockSize);
+        processor.output.midiOutputEnabled = true;
+        processor.output.midiOutputMode = mode;
+        for (int i = 0; i < 3000; ++i)
+        {
+            NoteData note;
+            note.noteNumber = 24 + i % 80;
+            note.startBeat = 1.0;
+            note.lengthBeats = 0.5;
+            storeEdit (processor.noteStore).addNote (note);
+        }
+
+        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1 << 16);
+        std::array<int, 16 * 128> sounding {};
+        int largestBlock = 0;
+        auto block = [&] (bool inSection) {
+            midi.clear();
+            if (inSection)
+                __rtsan_realtime_enter();
+            processor.processBlock (audio, midi);
+            if (inSection)
+                __rtsan_realtime_exit();
+            largestBlock = std::max (largestBlock, midi.getNumEvents());
+            for (const auto m : midi)
+            {
+                const auto message = m.getMessage();
+                auto& count = sounding[(size_t) ((message.getChannel() - 1) * 128 + message.getNoteNumber())];
+                if (message.isNoteOn())
+                    ++count;
+                else if (message.isNoteOff())
+                    --count;
+            }
+        };
+
+        // The first block sets up the renderer's view of the sketch; the
+        // rest plays past the notes' start and end.
+        processor.togglePlayback (0.0);
+        block (false);
+        for (int b = 0; b < 400; ++b)
+            block (true);
+
+        EXPECT_GT (largestBlock, 14) << "mode " << mode;
+        EXPECT_EQ (processor.renderer.activeVoiceCount.load(), 0) << "mode " << mode;
+        for (size_t key = 0; key < sounding.size(); ++key)
+            ASSERT_EQ (sounding[key], 0) << "mode " << mode << ", channel " << key / 128 + 1 << ", pitch " << key % 128;
+    }
 }
 
 // The runtime is really there: an allocation inside the section is caught.

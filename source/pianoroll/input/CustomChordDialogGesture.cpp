@@ -3,11 +3,14 @@
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollChordServices.h"
 #include "pianoroll/view/CustomChordDialogLayout.h"
+#include "settings/CustomChordFile.h"
 
 namespace
 {
 // Appends the dialog's chord, writes the file and makes the chord current.
 // A failed write keeps the chord for this session (the roll has shown why).
+// A chord the file has no room for is refused and the dialog stays open:
+// kept only for the session, it would vanish at the next start.
 void saveDialogChord (RollEditContext& context)
 {
     auto& chords = context.model.chords;
@@ -21,6 +24,12 @@ void saveDialogChord (RollEditContext& context)
     chord.family = "Custom";
     chord.allowInversions = dialog.allowInversions;
     chords.customChords.push_back (chord);
+    if (! CustomChordFile::fits (chords.customChords))
+    {
+        chords.customChords.pop_back();
+        context.chordServices->reportChordListFull();
+        return;
+    }
 
     context.chordServices->saveCustomChords();
     chords.rebuildCustomShapes();

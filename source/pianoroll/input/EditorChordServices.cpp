@@ -3,6 +3,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "pianoroll/RollProcessor.h"
+#include "settings/CustomChordFile.h"
 
 const ChordPanelControls& EditorChordServices::getChordPanel() const
 {
@@ -12,6 +13,11 @@ const ChordPanelControls& EditorChordServices::getChordPanel() const
 bool EditorChordServices::saveCustomChords()
 {
     return roll.saveCustomChords();
+}
+
+void EditorChordServices::reportChordListFull()
+{
+    roll.showToast ("Custom chords full", "Delete a custom chord to add another");
 }
 
 void EditorChordServices::promptChordName()
@@ -27,7 +33,8 @@ void EditorChordServices::promptChordName()
         [prompt] (PianoRollEditor& r, int result)
         {
             if (result == 1)
-                r.model.chords.dialog.name = prompt->getTextEditorContents ("name");
+                r.model.chords.dialog.name = prompt->getTextEditorContents ("name")
+                                                 .substring (0, CustomChordFile::maxNameLength);
             r.repaint();
         })), true);
 }

@@ -14,6 +14,7 @@ public:
 
     const ChordPanelControls& getChordPanel() const override;
     bool saveCustomChords() override;
+    void reportChordListFull() override;
     void promptChordName() override;
     void showCustomChordMenu() override;
     bool isPlaying() const override;

@@ -18,6 +18,8 @@ public:
     // Merges the roll's custom chords with the file and writes them; on
     // failure the roll shows a toast and keeps its list. True when written.
     virtual bool saveCustomChords() = 0;
+    // Tells the user that no further chord fits the chord file.
+    virtual void reportChordListFull() = 0;
     // The "Chord Name" prompt for the open dialog, answered later.
     virtual void promptChordName() = 0;
     // The one-item menu deleting the current custom chord, answered later.

@@ -1,0 +1,224 @@
+#!/bin/sh
+# Checks the standalone program from outside against damaged input, each time
+# in a throw-away home folder:
+#   - it starts and closes with a settings.json, a custom_chords.json and a
+#     saved state that would each have brought it down (nesting hidden behind
+#     single quotes, a note bent by 1e38 semitones);
+#   - it takes an audition clip over the WebSocket holding one note 2^28-1
+#     ticks long at 1 tick a quarter note, and stays under 1 GB of memory.
+# Needs an X display (the suite runs in Xvfb).
+#   tests/standalone_damaged_inputs.sh PROGRAM
+set -eu
+program=$1
+
+# Every test program that makes a processor listens on the audition port, so
+# while the suite runs it is seldom free: where the system allows, the check
+# runs in a network of its own, with only its own loopback. The display is
+# reached through its socket file, which the private network leaves alone.
+if [ -z "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && command -v unshare >/dev/null 2>&1 \
+   && command -v ip >/dev/null 2>&1 && unshare -rn true 2>/dev/null; then
+    DAMAGED_INPUTS_PRIVATE_NET=1 exec unshare -rn sh "$0" "$@"
+fi
+[ -n "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && ip link set lo up
+
+exec python3 - "$program" <<'EOF'
+import base64, os, shutil, signal, socket, struct, subprocess, sys, tempfile, time
+
+program = sys.argv[1]
+port = 9878
+depth = 100000
+failures = []
+
+
+def deep_after(prefix, suffix):
+    return prefix + "[" * depth + "]" * depth + suffix
+
+
+def juce_base64(data):
+    # The framework's own form for a block of bytes in a settings file: the
+    # byte count, a dot, then six bits a character, least significant first.
+    table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+    bits = int.from_bytes(data, "little")
+    count = (len(data) * 8 + 5) // 6
+    return "%d.%s" % (len(data), "".join(table[(bits >> (6 * i)) & 63] for i in range(count)))
+
+
+def standalone_settings_with_huge_bend():
+    text = ('<?xml version="1.0" encoding="UTF-8"?> <Noctavelle><Notes>'
+            '<Note nn="60" start="1" len="2"><PP t="0" p="1e38"/><PP t="1" p="-1e38"/></Note>'
+            '</Notes></Noctavelle>').encode()
+    state = b"VC2!" + struct.pack("<i", len(text)) + text + b"\0"
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n'
+            '  <VALUE name="filterState" val="%s"/>\n</PROPERTIES>\n' % juce_base64(state))
+
+
+def longest_note_clip():
+    # One track at 1 tick a quarter note: note 60 on, then off 2^28-1 ticks
+    # later, the longest step a file can say.
+    def vlq(value):
+        out = [value & 0x7F]
+        value >>= 7
+        while value:
+            out.insert(0, 0x80 | (value & 0x7F))
+            value >>= 7
+        return bytes(out)
+    events = vlq(0) + b"\x90\x3c\x64" + vlq((1 << 28) - 1) + b"\x80\x3c\x00" + vlq(0) + b"\xff\x2f\x00"
+    midi = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1) + b"MTrk" + struct.pack(">I", len(events)) + events
+    payload = base64.b64encode(midi).decode()
+    return '{"type":"AUDITION_UPDATE","payload":{"data":"%s","name":"longest"}}' % payload
+
+
+def send_websocket_text(text):
+    sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+    key = base64.b64encode(os.urandom(16)).decode()
+    sock.sendall(("GET / HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n\r\n" % (port, key)).encode())
+    reply = b""
+    while b"\r\n\r\n" not in reply:
+        chunk = sock.recv(4096)
+        if not chunk:
+            raise RuntimeError("the server closed the handshake")
+        reply += chunk
+    if b" 101 " not in reply.split(b"\r\n")[0]:
+        raise RuntimeError("handshake refused: %r" % reply[:80])
+    data = text.encode()
+    mask = os.urandom(4)
+    header = bytes([0x81])
+    if len(data) < 126:
+        header += bytes([0x80 | len(data)])
+    elif len(data) < 65536:
+        header += bytes([0x80 | 126]) + struct.pack(">H", len(data))
+    else:
+        header += bytes([0x80 | 127]) + struct.pack(">Q", len(data))
+    masked = bytes(b ^ mask[i % 4] for i, b in enumerate(data))
+    sock.sendall(header + mask + masked)
+    # A close frame, masked, without a reason.
+    sock.sendall(bytes([0x88, 0x80]) + os.urandom(4))
+    sock.close()
+
+
+def window_shown():
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    return '"Noctavelle"' in tree
+
+
+def rss_mb(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def port_is_taken():
+    probe = socket.socket()
+    try:
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        probe.bind(("127.0.0.1", port))
+        return False
+    except OSError:
+        return True
+    finally:
+        probe.close()
+
+
+def wait_for_free_port():
+    # Test programs elsewhere on the machine may hold it for a while.
+    until = time.monotonic() + 20
+    while port_is_taken():
+        if time.monotonic() > until:
+            return False
+        time.sleep(0.5)
+    return True
+
+
+def listens_on_port(pid):
+    listing = subprocess.run(["ss", "-ltnpH", "sport = :%d" % port], capture_output=True, text=True).stdout
+    return "pid=%d," % pid in listing
+
+
+def run(name, files, during=None):
+    home = tempfile.mkdtemp(prefix="noctavelle-damaged-")
+    try:
+        for path, text in files.items():
+            full = os.path.join(home, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   NOCTAVELLE_SERVICE_URL="http://127.0.0.1:9")
+        log = open(os.path.join(home, "out.log"), "w")
+        began = time.monotonic()
+        process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+        result = "ok"
+        try:
+            while not window_shown():
+                if process.poll() is not None:
+                    raise RuntimeError("exited early with %d" % process.returncode)
+                if time.monotonic() - began > 20:
+                    raise RuntimeError("no window within 20 s")
+                time.sleep(0.1)
+            shown = time.monotonic() - began
+            extra = during(process) if during else ""
+            # The framework quits its event loop on an interrupt, as on a
+            # closed window.
+            process.send_signal(signal.SIGINT)
+            try:
+                code = process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                raise RuntimeError("did not close within 15 s")
+            if code != 0:
+                raise RuntimeError("closed with exit code %d" % code)
+            result = "started (window after %.1f s) and closed%s" % (shown, extra)
+        except Exception as e:
+            result = "FAILED: %s" % e
+            failures.append(name)
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            log.flush()
+            with open(os.path.join(home, "out.log")) as f:
+                tail = f.read()[-2000:]
+            if tail:
+                result += "\n    output: " + tail.replace("\n", "\n    ")
+        print("%-36s %s" % (name + ":", result), flush=True)
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def audition_longest_note(process):
+    if not listens_on_port(process.pid):
+        raise RuntimeError("another program took port %d first" % port)
+    time.sleep(1.0)
+    send_websocket_text(longest_note_clip())
+    # The editor's timer takes the clip into the sketch and paints it.
+    peak = 0.0
+    until = time.monotonic() + 4.0
+    while time.monotonic() < until:
+        if process.poll() is not None:
+            raise RuntimeError("exited with %d after the clip" % process.returncode)
+        peak = max(peak, rss_mb(process.pid))
+        time.sleep(0.05)
+    if peak >= 1024.0:
+        raise RuntimeError("resident memory reached %.0f MB" % peak)
+    return "; peak VmRSS %.0f MB after the clip" % peak
+
+
+if not os.access(program, os.X_OK):
+    sys.exit("no program at %s" % program)
+
+run("settings.json, hidden nesting",
+    {".config/Noctavelle/settings.json": deep_after('{"rightClickMode": 1, "x": \'"\', "y": ', "}")})
+run("custom_chords.json, hidden nesting",
+    {".config/Noctavelle/custom_chords.json": deep_after("['\"', ", "]")})
+run("saved state, note bent by 1e38",
+    {".config/Noctavelle.settings": standalone_settings_with_huge_bend()})
+if not wait_for_free_port():
+    print("audition clip: SKIPPED, port %d stayed taken by another program" % port)
+    failures.append("audition clip")
+else:
+    run("audition clip, note 2^28-1 ticks", {}, audition_longest_note)
+
+sys.exit(1 if failures else 0)
+EOF
