@@ -6,6 +6,7 @@
 
 #include "pianoroll/PianoRollEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/PreviewMessages.h"
 #include "support/FakeHostKeyboard.h"
 #include "support/ManualRollClock.h"
 #include "support/StoreEdit.h"
@@ -42,22 +43,8 @@ struct RollTestRig
     }
 
     // What the roll sent to the audio thread since the last call.
-    std::vector<juce::MidiMessage> takePreviews()
-    {
-        std::vector<juce::MidiMessage> sent;
-        processor.rings.previewFifo.readAll ([&sent] (const juce::MidiMessage& m) { sent.push_back (m); });
-        return sent;
-    }
-
-    // Channel and note of every note-on among the messages, in order.
-    static std::vector<std::pair<int, int>> noteOns (const std::vector<juce::MidiMessage>& messages)
-    {
-        std::vector<std::pair<int, int>> ons;
-        for (const auto& m : messages)
-            if (m.isNoteOn())
-                ons.push_back ({ m.getChannel(), m.getNoteNumber() });
-        return ons;
-    }
+    std::vector<juce::MidiMessage> takePreviews() { return takePreviewMessages (processor); }
+    static std::vector<std::pair<int, int>> noteOns (const std::vector<juce::MidiMessage>& m) { return noteOnsOf (m); }
 
     NoctavelleAudioProcessor processor;
     PianoRollEditor roll { processor.noteStore };

@@ -1,3 +1,4 @@
+#include "pianoroll/view/ClearButton.h"
 #include "pianoroll/view/ImageOverlayPanelLayer.h"
 
 #include <algorithm>
@@ -72,12 +73,5 @@ void paintImageOverlayPanelLayer (juce::Graphics& g, const RollPaintContext& con
     g.setColour (juce::Colour (c.light ? 0xe6111111u : 0xe6f1f5f9u));
     g.drawText (overlay.locked ? "Locked" : "Free", lockBox, juce::Justification::centred, false);
 
-    const juce::Rectangle<float> clear (x + 6.0f, y + 188.0f, 138.0f, 16.0f);
-    g.setColour (juce::Colour (0x33ff6666u));
-    g.fillRoundedRectangle (clear, 3.0f);
-    g.setColour (juce::Colour (0xffff6666u));
-    g.drawRoundedRectangle (clear, 3.0f, 0.5f);
-    g.setFont (makeBoldFont (8.0f));
-    g.setColour (juce::Colour (0xffff9999u));
-    g.drawText ("Clear Image", clear, juce::Justification::centred, false);
+    paintClearButton (g, { x + 6.0f, y + 188.0f, 138.0f, 16.0f }, "Clear Image");
 }

@@ -1,3 +1,4 @@
+#include "pianoroll/view/ClearButton.h"
 #include "pianoroll/view/ScanPanelLayer.h"
 
 #include "editor/Fonts.h"
@@ -69,12 +70,5 @@ void paintScanPanelLayer (juce::Graphics& g, const RollPaintContext& context, Ro
                      juce::Colour (0xfff59e0bu));
     paintAudioRow (g, px, py + 108.0f, scan.audioEnabled, scan.gain);
 
-    const juce::Rectangle<float> clear (px + 6.0f, py + 138.0f, 128.0f, 16.0f);
-    g.setColour (juce::Colour (0x33ff6666u));
-    g.fillRoundedRectangle (clear, 3.0f);
-    g.setColour (juce::Colour (0xffff6666u));
-    g.drawRoundedRectangle (clear, 3.0f, 0.5f);
-    g.setFont (makeBoldFont (8.0f));
-    g.setColour (juce::Colour (0xffff9999u));
-    g.drawText ("Clear Scan", clear, juce::Justification::centred, false);
+    paintClearButton (g, { px + 6.0f, py + 138.0f, 128.0f, 16.0f }, "Clear Scan");
 }
