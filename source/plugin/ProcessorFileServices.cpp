@@ -5,12 +5,13 @@
 
 FileServices makeFileServices (NoctavelleAudioProcessor& processor)
 {
-    return { processor.noteStore,
-             processor.viewState,
-             processor.transport,
-             processor.output,
-             processor.audioScanner,
-             [&processor] (StateDocument state) { processor.applyState (std::move (state)); },
-             [&processor] (juce::MemoryBlock& state) { processor.getStateInformation (state); },
-             [&processor] { return std::unique_ptr<OfflineExporter> (std::make_unique<OfflineAudioExport> (processor)); } };
+    FileServices services { processor.noteStore, processor.viewState, processor.transport, processor.output,
+                            processor.audioScanner, {}, {}, {} };
+    services.applyState = [&processor] (StateDocument state) { processor.applyState (std::move (state)); };
+    services.saveState = [&processor] (juce::MemoryBlock& state) { processor.getStateInformation (state); };
+    services.makeExporter = [&processor]
+    {
+        return std::unique_ptr<OfflineExporter> (std::make_unique<OfflineAudioExport> (processor));
+    };
+    return services;
 }
