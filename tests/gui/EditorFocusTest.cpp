@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gui/ModalWindows.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "gui/DesktopMouse.h"
 #include "gui/OpenMenus.h"
@@ -12,10 +13,6 @@
 
 namespace
 {
-juce::Component* topModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-}
 
 // The editor the processor builds, in a window of its own, driven by mouse
 // and keys through that window's peer: the framework decides which component

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
 #include "editor/MidiDragButton.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
@@ -17,20 +18,8 @@ namespace
 {
 constexpr int dialogTimeoutMs = 4000;
 
-juce::Component* topModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-}
 
 
-void closeModals()
-{
-    while (auto* modal = topModal())
-    {
-        modal->exitModalState (0);
-        waitFor ([modal] { return topModal() != modal; }, dialogTimeoutMs);
-    }
-}
 
 // Records the texts of the message boxes built for the components it styles.
 struct RecordingLookAndFeel : juce::LookAndFeel_V4

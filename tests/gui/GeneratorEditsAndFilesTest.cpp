@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/CurveEvaluation.h"
@@ -31,19 +32,7 @@ namespace
 constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
 constexpr int dialogTimeoutMs = 4000;
 
-juce::Component* topModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-}
 
-void closeModals()
-{
-    while (auto* modal = topModal())
-    {
-        modal->exitModalState (0);
-        waitFor ([modal] { return topModal() != modal; }, dialogTimeoutMs);
-    }
-}
 
 
 // Records what every message box says, then builds the framework's own.

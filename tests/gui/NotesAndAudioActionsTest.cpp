@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/ModalWindows.h"
 #include "engine/NotesBuilder.h"
 #include "files/MpeNotesFile.h"
 #include "gui/files/AudioExportActions.h"
@@ -20,10 +21,6 @@ namespace
 {
 constexpr int dialogTimeoutMs = 20000;
 
-juce::Component* topModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-}
 
 // Records what every message box says, then builds the framework's own.
 struct RecordingLookAndFeel : juce::LookAndFeel_V4

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "plugin/ProcessorFileServices.h"
@@ -18,10 +19,6 @@ namespace
 // File choosers and alert boxes may take a while to appear under Xvfb.
 constexpr int dialogTimeoutMs = 4000;
 
-juce::Component* topModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-}
 
 
 // The editor's look: records what every message box it is asked for says,
