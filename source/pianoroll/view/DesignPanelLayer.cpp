@@ -4,12 +4,14 @@
 #include "editor/ThemeManager.h"
 #include "pianoroll/model/DesignPanelLayout.h"
 #include "pianoroll/model/DesignSwatches.h"
+#include "pianoroll/view/CachedOverlay.h"
 #include "pianoroll/view/ColourBars.h"
 
 namespace
 {
 const juce::Colour caption (0xffb0bec5u);
 const juce::Colour heading (0xffcbd5e1u);
+const juce::Colour veil (0xcc000000u);
 
 void paintTile (juce::Graphics& g, juce::Rectangle<float> tile, const ThemeColours& theme, bool current)
 {
@@ -105,20 +107,14 @@ juce::Rectangle<float> paintDesignSlider (juce::Graphics& g, float x, float y, f
     return { x, y, width, 26.0f };
 }
 
-} // namespace
-
-void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context)
+// Everything of the panel but its sliders: the veil over the panel's box,
+// the panel, its tiles, swatches, bars, playhead colours and switches.
+void paintPanelChrome (juce::Graphics& g, const DesignPanelLayout& l, const ThemeManager& themes,
+                       const DesignPanelState& state, const RollDesign& look, juce::Rectangle<int> box)
 {
-    if (! context.model.panels.designPanelOpen)
-        return;
-    const auto& themes = context.theme;
-    const auto& state = context.model.panels.design;
-    const auto& look = context.model.design;
-    const auto l = layoutDesignPanel (context.geometry.getWidth(), context.geometry.getHeight(), themes.getNumThemes(),
-                                      state.customColourSlot >= 0);
     const auto left = l.contentLeft();
-
-    g.fillAll (juce::Colour (0xcc000000u));
+    g.setColour (veil);
+    g.fillRect (box);
     g.setColour (juce::Colour (0xe0101828u));
     g.fillRoundedRectangle (l.panel, 12.0f);
     g.setColour (juce::Colour (0x40ffffffu));
@@ -150,15 +146,6 @@ void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context)
     g.setColour (juce::Colour (0x20ffffffu));
     g.fillRect (left, l.layoutSeparatorY, 420.0f, 1.0f);
     paintHeading (g, "Layout", left, l.layoutSeparatorY + 10.0f, 80.0f);
-    const std::pair<const char*, float> sliders[] = { { "Grid Opacity", look.gridOpacity },
-                                                      { "Note Thickness", look.noteWidthFactor },
-                                                      { "Point Size", look.pitchPointSize },
-                                                      { "Playhead Opacity", look.playheadOpacity } };
-    const float fractions[] = { look.gridOpacity, (look.noteWidthFactor - 0.1f) / 1.9f, look.pitchPointSize / 24.0f,
-                                look.playheadOpacity };
-    for (size_t s = 0; s < l.sliders.size(); ++s)
-        paintDesignSlider (g, l.sliders[s].getX(), l.sliders[s].getY(), l.sliders[s].getWidth(), sliders[s].first,
-                           sliderText ((int) s, sliders[s].second), juce::jlimit (0.0f, 1.0f, fractions[s]));
 
     g.setFont (makeRegularFont (13.0f));
     g.setColour (caption);
@@ -176,4 +163,54 @@ void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context)
 
     paintSwitchRow (g, left, l.cleanUiRowY, "Clean UI", 70.0f, "Hide labels & baselines", look.cleanUi);
     paintSwitchRow (g, left, l.flatRowY, "Flat Background", 120.0f, "Uniform row colors", look.flatBackground);
+}
+
+std::uint64_t chromeKey (const DesignPanelLayout& l, const ThemeManager& themes, const DesignPanelState& state,
+                         const RollDesign& look)
+{
+    OverlayKey key;
+    key.add (l.panel).add (themes.getCurrentIndex()).add (themes.getNumThemes()).add (state.customColourSlot);
+    key.add (themes.getTheme (themes.getCustomIndex()));
+    key.add (themes.getCurrentTheme());
+    key.add (state.customHue).add (state.customSaturation).add (state.customBrightness);
+    key.add ((std::uint64_t) look.playheadColour).add (look.cleanUi).add (look.flatBackground);
+    return key.value();
+}
+
+void paintSliders (juce::Graphics& g, const DesignPanelLayout& l, const RollDesign& look)
+{
+    const std::pair<const char*, float> sliders[] = { { "Grid Opacity", look.gridOpacity },
+                                                      { "Note Thickness", look.noteWidthFactor },
+                                                      { "Point Size", look.pitchPointSize },
+                                                      { "Playhead Opacity", look.playheadOpacity } };
+    const float fractions[] = { look.gridOpacity, (look.noteWidthFactor - 0.1f) / 1.9f, look.pitchPointSize / 24.0f,
+                                look.playheadOpacity };
+    for (size_t s = 0; s < l.sliders.size(); ++s)
+        paintDesignSlider (g, l.sliders[s].getX(), l.sliders[s].getY(), l.sliders[s].getWidth(), sliders[s].first,
+                           sliderText ((int) s, sliders[s].second), juce::jlimit (0.0f, 1.0f, fractions[s]));
+}
+} // namespace
+
+// A slider drag repaints the roll at every step; the panel's chrome, which
+// the drag does not change, is blitted from its cache, and only the sliders
+// are drawn again.
+void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context, CachedOverlay& cache)
+{
+    if (! context.model.panels.designPanelOpen)
+        return;
+    const auto& themes = context.theme;
+    const auto& state = context.model.panels.design;
+    const auto& look = context.model.design;
+    const auto l = layoutDesignPanel (context.geometry.getWidth(), context.geometry.getHeight(), themes.getNumThemes(),
+                                      state.customColourSlot >= 0);
+    const auto box = l.panel.getSmallestIntegerContainer();
+    {
+        // The veil outside the panel's box; the cached chrome carries it inside.
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.excludeClipRegion (box);
+        g.fillAll (veil);
+    }
+    cache.draw (g, box, chromeKey (l, themes, state, look),
+                [&] (juce::Graphics& into) { paintPanelChrome (into, l, themes, state, look, box); });
+    paintSliders (g, l, look);
 }

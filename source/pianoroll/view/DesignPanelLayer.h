@@ -4,7 +4,9 @@
 
 #include "pianoroll/view/RollPaintContext.h"
 
+class CachedOverlay;
+
 // The DESIGN panel over a veiled roll, while it is open: theme tiles, the
 // Custom theme's colours with their H, S and B bars, the look sliders, the
 // playhead swatches and the Clean UI and Flat Background switches.
-void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context);
+void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context, CachedOverlay& cache);

@@ -4,6 +4,7 @@
 #include "editor/ThemeManager.h"
 #include "pianoroll/model/QuickStartLayout.h"
 #include "pianoroll/model/QuickStartRows.h"
+#include "pianoroll/view/CachedOverlay.h"
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 
@@ -77,18 +78,9 @@ void paintStartupBox (juce::Graphics& g, Rect card, const CardColours& c, bool o
     g.setFont (makeRegularFont (9.5f));
     g.drawText ("Show on startup", Rect (card.getX() + 38.0f, card.getBottom() - 21.5f, 100.0f, 11.0f), J::centredLeft, false);
 }
-} // namespace
 
-void paintQuickStartLayer (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
+void paintCard (juce::Graphics& g, Rect card, const juce::StringArray& rows, const CardColours& c, bool showOnStartup)
 {
-    controls.quickStartCardBounds = {};
-    if (! context.model.panels.quickStartOpen)
-        return;
-    const auto& settings = getAppSettings();
-    const auto rows = buildQuickStartRows (getQuickStartTab(), getKeyBindings(), settings.getRightClickMode());
-    const auto card = quickStartCardBounds (controls.helpButtonBounds, context.geometry.getWidth(), rows.size());
-    const CardColours c (context.theme);
-
     g.setColour (c.accent.withAlpha (0.05f));
     g.fillRoundedRectangle (card.expanded (4.0f), 14.0f);
     g.setColour (c.panel.withAlpha (0.91f));
@@ -105,6 +97,28 @@ void paintQuickStartLayer (juce::Graphics& g, const RollPaintContext& context, R
 
     paintTabs (g, card, c);
     paintRows (g, card, rows, c);
-    paintStartupBox (g, card, c, settings.getShowQuickStartOnOpen());
+    paintStartupBox (g, card, c, showOnStartup);
+}
+} // namespace
+
+void paintQuickStartLayer (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
+{
+    controls.quickStartCardBounds = {};
+    if (! context.model.panels.quickStartOpen)
+        return;
+    const auto& settings = getAppSettings();
+    const auto rows = buildQuickStartRows (getQuickStartTab(), getKeyBindings(), settings.getRightClickMode());
+    const auto card = quickStartCardBounds (controls.helpButtonBounds, context.geometry.getWidth(), rows.size());
+    const CardColours c (context.theme);
+    const auto showOnStartup = settings.getShowQuickStartOnOpen();
+
+    // The card stays open while the sketch plays and the roll repaints every
+    // frame; its text changes only with a tab, a binding or the theme.
+    OverlayKey key;
+    key.add (card).add (getQuickStartTab()).add (showOnStartup).add (context.theme.getCurrentTheme());
+    for (const auto& row : rows)
+        key.add (row);
+    controls.quickStartCard.draw (g, card.expanded (4.0f).getSmallestIntegerContainer(), key.value(),
+                                  [&] (juce::Graphics& into) { paintCard (into, card, rows, c, showOnStartup); });
     controls.quickStartCardBounds = card;
 }

@@ -79,7 +79,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintStampTooltipLayer (g, context);
     // The design panels veil the roll, the Chords panel included.
     paintCustomColourPanelLayer (g, context);
-    paintDesignPanelLayer (g, context);
+    paintDesignPanelLayer (g, context, controls.designPanelChrome);
     paintToastLayer (g, context);
     paintSegmentEditLayer (g, context);
 

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "pianoroll/view/CachedOverlay.h"
 #include "pianoroll/view/ChordPanelControls.h"
 
 // The rectangles of the controls the last frame drew, which the press
@@ -28,4 +29,7 @@ struct RollPaintedControls
 
     // The Stamp tool's Chords panel and its Create Custom Chord dialog.
     ChordPanelControls chordPanel;
+
+    // Panels kept as images between frames whose look has not changed.
+    CachedOverlay designPanelChrome, quickStartCard;
 };
