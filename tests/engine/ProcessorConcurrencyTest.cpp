@@ -25,6 +25,9 @@ TEST (ProcessorConcurrency, BlocksRenderWhileTheEditorPublishesLoopValues)
     processor.prepareToPlay (rate, blockSamples);
     storeEdit (processor.noteStore).addNote (makeNote (0, 0.0, 1.0, 60));
     processor.rings.scope.enabled = true;
+    // The loop the editor would have published before playback starts; a
+    // loaded machine may run many blocks before the loop below first runs.
+    processor.transport.sketchLengthBeats.store (4.0);
     processor.togglePlayback (0.0);
 
     std::atomic<bool> running { true };
