@@ -163,9 +163,25 @@ TEST (ComputerKeyboardMidi, AHeldKeySoundsOnceUntilItsOwnRelease)
     EXPECT_EQ (off[0].channel, 2);
 }
 
-// While the keyboard plays, letter keys never reach the tools; a letter with
-// Shift (typing an upper-case character) and keys with Ctrl still do.
-TEST (ComputerKeyboardMidi, LetterKeysAreTakenButShiftedNonNoteKeysGoOn)
+// Esc's panic silences everything on the audio thread; the held keys are
+// forgotten with it, so their later releases send nothing.
+TEST (ComputerKeyboardMidi, EscapeForgetsTheHeldKeys)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('z');
+    rig.takePreviews();
+    ASSERT_TRUE (rig.key (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (rig.processor.transport.panicRequested.load());
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    rig.release ('z');
+    EXPECT_TRUE (notesOf (rig.takePreviews()).empty());
+    EXPECT_TRUE (rig.keys().enabled) << "the keyboard keeps playing";
+}
+
+// While the keyboard plays, letter keys never reach the tools, with or
+// without Shift on a note key; switched off, they choose tools again.
+TEST (ComputerKeyboardMidi, LetterKeysPlayOrStayQuietInsteadOfChoosingTools)
 {
     KeysRig rig;
     rig.switchOn();
@@ -179,7 +195,8 @@ TEST (ComputerKeyboardMidi, LetterKeysAreTakenButShiftedNonNoteKeysGoOn)
     EXPECT_TRUE (rig.takePreviews().empty());
     EXPECT_EQ (rig.roll().model.tools.currentTool, tool);
 
-    rig.roll().model.keyboardMidi.enabled = false;
+    rig.clickDialog (rig.dialog()->enableBounds);
+    ASSERT_FALSE (rig.keys().enabled);
     rig.release ('p');
     rig.release ('a');
     EXPECT_TRUE (rig.hold ('p')) << "switched off, p is the Point tool's key again";
