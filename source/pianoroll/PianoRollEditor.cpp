@@ -71,6 +71,8 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.showJoinSettingsDialog = keyActions.showJoinSettingsDialog = [this] { joinSettingsDialog.showJoinSettingsDialog(); };
     keyActions.mergeSelectedNotes = [this] { mergeSelectedNotes (*noteStore, model.selection, joinSettingsOf (*this)); };
     keyActions.joinNotesAtPoints = [this] { joinNotesAtPoints (*noteStore, model.selection); };
+    dialogs.showKeyboardMidiDialog = [this] { keyboardMidiDialog.showKeyboardMidiDialog(); };
+    dialogs.showScaleHighlightDialog = [this] { scaleHighlightDialog.showScaleHighlightDialog(); };
     // The roll paints and drives these panels itself.
     dialogs.openCustomColours = [this] (int noteId)
     {

@@ -40,6 +40,8 @@
 #include "pianoroll/dialogs/RollSimplifyDialog.h"
 #include "pianoroll/dialogs/RollChopDialog.h"
 #include "pianoroll/dialogs/RollJoinSettingsDialog.h"
+#include "pianoroll/dialogs/RollKeyboardMidiDialog.h"
+#include "pianoroll/dialogs/RollScaleHighlightDialog.h"
 
 class AudioScanner;
 class RollProcessor;
@@ -283,6 +285,9 @@ public:
     // The chop dialog, the quick chop and the join settings dialog.
     RollChopDialog chopDialogs { *this };
     RollJoinSettingsDialog joinSettingsDialog { *this };
+    // The computer-keyboard MIDI panel and the scale highlight panel.
+    RollKeyboardMidiDialog keyboardMidiDialog { *this };
+    RollScaleHighlightDialog scaleHighlightDialog { *this };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -1,6 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "editor/KeyStrokes.h"
 #include "pianoroll/input/RollKeyHandler.h"
+#include "pianoroll/input/ComputerKeyboardKeys.h"
 #include "settings/KeyBindings.h"
 
 #include "pianoroll/input/RollPreview.h"
@@ -195,7 +196,10 @@ void PianoRollEditor::mouseMagnify (const juce::MouseEvent& e, float scaleFactor
 }
 
 bool PianoRollEditor::keyPressed (const juce::KeyPress& key) { return RollKeyHandler::keyPressed (*this, key); }
-bool PianoRollEditor::keyStateChanged (bool) { return false; }
+bool PianoRollEditor::keyStateChanged (bool isKeyDown)
+{
+    return ! isKeyDown && computerKeyboardKeys::keysReleased (*this);
+}
 void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 {
     // The Point tool's guide shows only while Ctrl or Alt is held.
@@ -212,7 +216,12 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
                             ? images.selectCursor
                             : images.pencilCursor);
 }
-void PianoRollEditor::focusLost (FocusChangeType) {}
+void PianoRollEditor::focusLost (FocusChangeType)
+{
+    // Key releases go to the window that has the focus now: nothing the roll
+    // started may go on sounding unseen.
+    computerKeyboardKeys::silenceEverything (*this);
+}
 
 bool PianoRollEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }
 void PianoRollEditor::fileDragEnter (const juce::StringArray&, int, int) {}

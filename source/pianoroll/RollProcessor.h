@@ -18,6 +18,9 @@ public:
 
     // Message thread, the ring's one writer; false when the ring was full.
     virtual bool pushPreviewMidi (const juce::MidiMessage& message) = 0;
+    // Message thread: a note played on the computer keyboard while recording,
+    // for the editor's timer to add to the sketch; false when it was dropped.
+    virtual bool pushRecordedNote (const NoteData& note) = 0;
     virtual void togglePlayback (double beat) = 0;
     // Stops every sounding note on the next block.
     virtual void requestPanic() = 0;

@@ -97,8 +97,9 @@ public:
     bool isBuiltInKeyHeld (int key) const override { return builtInSynth.isKeyHeld (key); }
     void publishNotes (const std::vector<NoteData>& notes) override;
     int countOtherInstances() const override;
-    // Computer-keyboard recording on the message thread.
-    bool pushRecordedNote (const NoteData& note) { return rings.recordedNotes.pushFromMessageThread (note); }
+    // Computer-keyboard recording: the message thread's own ring, so it never
+    // shares a write index with live recording on the audio thread.
+    bool pushRecordedNote (const NoteData& note) override { return rings.recordedNotes.pushFromMessageThread (note); }
 
     //==== Host parameters =========================================================
     void forwardMappedParameter (int slot, float value);

@@ -345,6 +345,7 @@ struct CountingHostKeyboard : HostKeyboard
 {
     void postSpaceToHost (juce::Component&) override { ++posts; }
     bool isSpaceKeyDown() override { return false; }
+    bool isKeyDown (int) override { return false; }
     int posts = 0;
 };
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
 
 #include "gui/platform/X11HostKeyboard.h"
 
@@ -41,5 +42,38 @@ TEST (HostKeyboard, SpaceReachesTheTopLevelHostWindow)
     EXPECT_EQ (releases, 1);
 
     XDestroyWindow (display, host);
+    XCloseDisplay (display);
+}
+
+// Keys pressed on the display through XTest, as a person presses them: the
+// framework's key codes (upper-case letters, punctuation as itself) read the
+// right keys of the server's keymap.
+TEST (HostKeyboard, KeysReadAsHeldOnlyWhileTheServerHasThemDown)
+{
+    Display* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    ASSERT_TRUE (XTestQueryExtension (display, &eventBase, &errorBase, &major, &minor));
+
+    X11HostKeyboard keyboard;
+    struct Case
+    {
+        int juceKeyCode;
+        KeySym keysym;
+    };
+    const Case cases[] = { { 'Z', XK_z }, { 'Q', XK_q }, { '2', XK_2 }, { ',', XK_comma }, { ';', XK_semicolon }, { '/', XK_slash } };
+    for (const auto& c : cases)
+    {
+        const auto keycode = XKeysymToKeycode (display, c.keysym);
+        ASSERT_NE (keycode, 0) << c.juceKeyCode;
+        XTestFakeKeyEvent (display, keycode, True, CurrentTime);
+        XSync (display, False);
+        EXPECT_TRUE (keyboard.isKeyDown (c.juceKeyCode)) << (char) c.juceKeyCode;
+        EXPECT_FALSE (keyboard.isKeyDown (c.juceKeyCode == 'Z' ? 'X' : 'Z')) << "another key";
+        XTestFakeKeyEvent (display, keycode, False, CurrentTime);
+        XSync (display, False);
+        EXPECT_FALSE (keyboard.isKeyDown (c.juceKeyCode)) << (char) c.juceKeyCode;
+    }
+    EXPECT_FALSE (keyboard.isKeyDown (0x12345678)) << "a code with no key";
     XCloseDisplay (display);
 }

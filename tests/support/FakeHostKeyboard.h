@@ -1,18 +1,22 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "gui/platform/HostKeyboard.h"
 
 // Stands in for the platform's keyboard while installed: the test says
-// whether Space is held and counts the Spaces posted to the host.
+// whether Space and which other keys are held, and counts the Spaces posted
+// to the host.
 class FakeHostKeyboard : public HostKeyboard
 {
 public:
     void postSpaceToHost (juce::Component&) override { ++spacesPosted; }
     bool isSpaceKeyDown() override { return spaceDown; }
+    bool isKeyDown (int keyCode) override { return keysDown.count (keyCode) > 0; }
 
     bool spaceDown = false;
+    std::set<int> keysDown;
     int spacesPosted = 0;
 };
 

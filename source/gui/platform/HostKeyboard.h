@@ -5,8 +5,10 @@
 namespace juce { class Component; }
 
 // The keyboard as the host window sees it: lets the editor start or stop the
-// host's transport with a Space key of its own, and read whether Space is
-// physically held, even while another window has the focus.
+// host's transport with a Space key of its own, and read whether a key is
+// physically held, even while another window has the focus. The framework
+// reports a key's release without saying which key went up, so the roll asks
+// here about each key it still sounds.
 class HostKeyboard
 {
 public:
@@ -16,6 +18,8 @@ public:
     // `editor`. Does nothing in the standalone program, which is its own host.
     virtual void postSpaceToHost (juce::Component& editor) = 0;
     virtual bool isSpaceKeyDown() = 0;
+    // A key by the framework's key code (characters as upper-case letters).
+    virtual bool isKeyDown (int keyCode) = 0;
 };
 
 // The keyboard in force for this process.

@@ -42,6 +42,19 @@ void sendKey (Display* display, Window target, int type, unsigned int keycode)
     XSendEvent (display, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
 }
 
+// The framework names a character key by its character (letters upper
+// case), which for Latin-1 is also the key's symbol in lower case; the other
+// keys carry the low byte of their symbol in the function-key page.
+unsigned long keysymOf (int keyCode)
+{
+    constexpr int extendedKey = 0x10000000;
+    if (keyCode > 0 && keyCode < 256)
+        return (unsigned long) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) keyCode);
+    if ((keyCode & extendedKey) != 0)
+        return 0xff00ul | (unsigned long) (keyCode & 0xff);
+    return NoSymbol;
+}
+
 std::mutex overrideMutex;
 std::shared_ptr<HostKeyboard> overrideKeyboard;
 std::atomic<bool> hasOverride { false };
@@ -89,14 +102,26 @@ bool X11HostKeyboard::postSpaceToTopLevelOf (unsigned long window)
 
 bool X11HostKeyboard::isSpaceKeyDown()
 {
+    return isKeysymDown (XK_space);
+}
+
+bool X11HostKeyboard::isKeyDown (int keyCode)
+{
+    return isKeysymDown (keysymOf (keyCode));
+}
+
+bool X11HostKeyboard::isKeysymDown (unsigned long keysym)
+{
     std::lock_guard<std::mutex> lock (displayMutex);
     auto* d = static_cast<Display*> (openDisplay());
-    if (d == nullptr)
+    if (d == nullptr || keysym == NoSymbol)
         return false;
 
+    const auto keycode = XKeysymToKeycode (d, (KeySym) keysym);
+    if (keycode == 0)
+        return false;
     char keys[32] = {};
     XQueryKeymap (d, keys);
-    const auto keycode = XKeysymToKeycode (d, XK_space);
     return (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
 }
 

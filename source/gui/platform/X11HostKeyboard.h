@@ -15,12 +15,14 @@ public:
 
     void postSpaceToHost (juce::Component& editor) override;
     bool isSpaceKeyDown() override;
+    bool isKeyDown (int keyCode) override;
 
     // The posting itself, for a given native window; false without a display.
     bool postSpaceToTopLevelOf (unsigned long window);
 
 private:
     void* openDisplay();
+    bool isKeysymDown (unsigned long keysym);
 
     std::mutex displayMutex;
     void* display = nullptr;

@@ -25,6 +25,7 @@ void EditorHeaderServices::showToolsMenu()
 {
     ToolsMenuFacts facts;
     facts.expressionDefaultsMode = roll.model.expressionDefaults.mode;
+    facts.keyboardMidiEnabled = roll.model.keyboardMidi.enabled;
     ::showToolsMenu (roll, facts);
 }
 

@@ -23,6 +23,7 @@
 #include "pianoroll/commands/UndoEdit.h"
 #include "pianoroll/commands/ZoomToFit.h"
 #include "pianoroll/input/RollSpaceKey.h"
+#include "pianoroll/input/ComputerKeyboardKeys.h"
 #include "pianoroll/model/ToolButtonHints.h"
 #include "generators/ChordShapes.h"
 #include "platform/UserFolders.h"
@@ -134,6 +135,8 @@ bool RollKeyHandler::keyPressed (PianoRollEditor& roll, const juce::KeyPress& ke
     }
     if (is (key, juce::KeyPress::escapeKey, 0) && escapeKey (roll))
         return true;
+    if (computerKeyboardKeys::keyPressed (roll, key))
+        return true;
     if (is (key, 'd', ctrl | shift))
     {
         run (roll.keyActions.dumpPluginState);
@@ -236,6 +239,8 @@ bool RollKeyHandler::escapeKey (PianoRollEditor& roll)
         auto& overlays = roll.model.overlays;
         overlays.keyStripNote = overlays.previewNote = overlays.previewPitch = -1;
         roll.model.chordPreview.forget();
+        // The panic silences the held keys' notes; their releases then send nothing.
+        roll.model.keyboardMidi.forgetHeldKeys();
     }
     else if (! hadBox)
         return false;

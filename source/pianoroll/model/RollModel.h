@@ -28,6 +28,7 @@
 #include "pianoroll/model/RollTimelineDrags.h"
 #include "pianoroll/model/RollBrushStroke.h"
 #include "pianoroll/model/RollViewDrags.h"
+#include "pianoroll/model/ComputerKeyboardMidi.h"
 
 // Everything the piano roll knows besides its notes, grouped by concern. It
 // needs no window, processor or store, so tests build it alone; the roll's
@@ -68,4 +69,5 @@ struct RollModel
     RollTimelineDrags timelineDrags;
     RollBrushStroke brush;
     RollViewDrags viewDrags;
+    ComputerKeyboardMidi keyboardMidi;
 };

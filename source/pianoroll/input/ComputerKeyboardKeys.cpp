@@ -1,0 +1,179 @@
+#include "pianoroll/input/ComputerKeyboardKeys.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "gui/platform/HostKeyboard.h"
+#include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/RollProcessor.h"
+#include "pianoroll/input/ChordPreviewPlayer.h"
+#include "pianoroll/model/ComputerKeyboard.h"
+
+namespace
+{
+constexpr int previewChannel = 16;
+constexpr int noteVelocity = 100;
+constexpr int highestOctave = 8;
+// A key held this long or longer is taken for a stuck key, not a note.
+constexpr double longestRecordedNote = 64.0;
+constexpr double shortestRecordedNote = 0.03125;
+
+void noteOff (RollProcessor& processor, int note, int channel)
+{
+    processor.pushPreviewMidi (juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0));
+}
+
+void bendCentre (RollProcessor& processor, int channel)
+{
+    processor.pushPreviewMidi (juce::MidiMessage::pitchWheel (channel, 8192));
+}
+
+bool isOctaveUp (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    return code == '+' || code == '=' || code == juce::KeyPress::numberPadAdd;
+}
+
+bool isOctaveDown (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    return code == '-' || code == juce::KeyPress::numberPadSubtract;
+}
+
+bool shiftOctave (PianoRollEditor& roll, int step)
+{
+    auto& octave = roll.model.generators.keyboardOctave;
+    if (octave + step < 0 || octave + step > highestOctave)
+        return true;
+    computerKeyboardKeys::stopHeldKeys (*roll.processor, roll.model.keyboardMidi);
+    octave += step;
+    computerKeyboardKeys::repaintViews (roll);
+    return true;
+}
+
+void startNote (PianoRollEditor& roll, int keyCode, int note)
+{
+    auto& keys = roll.model.keyboardMidi;
+    // Auto-repeat presses the held key again: it already sounds.
+    if (keys.heldComputerKeys.count (keyCode) > 0)
+        return;
+
+    const auto channel = keys.takeChannel();
+    keys.heldComputerKeys[keyCode] = note;
+    keys.heldComputerKeyChannels[keyCode] = channel;
+    bendCentre (*roll.processor, channel);
+    roll.processor->pushPreviewMidi (juce::MidiMessage::noteOn (channel, note, (juce::uint8) noteVelocity));
+    if (roll.processor->isRecordArmed())
+        keys.computerKeyRecordStarts[keyCode] = roll.playheadBeat;
+    computerKeyboardKeys::repaintViews (roll);
+}
+
+void recordNote (PianoRollEditor& roll, int note, double start)
+{
+    const auto length = std::max (roll.playheadBeat - start, shortestRecordedNote);
+    if (length >= longestRecordedNote)
+        return;
+    NoteData recorded;
+    recorded.noteNumber = note;
+    recorded.startBeat = start;
+    recorded.lengthBeats = length;
+    recorded.velocity = noteVelocity;
+    roll.processor->pushRecordedNote (recorded);
+}
+
+void releaseKey (PianoRollEditor& roll, int keyCode, int note)
+{
+    auto& keys = roll.model.keyboardMidi;
+    const auto channel = keys.channelOf (keyCode);
+    noteOff (*roll.processor, note, channel);
+    bendCentre (*roll.processor, channel);
+
+    const auto start = keys.computerKeyRecordStarts.find (keyCode);
+    if (start != keys.computerKeyRecordStarts.end())
+    {
+        recordNote (roll, note, start->second);
+        keys.computerKeyRecordStarts.erase (start);
+    }
+}
+} // namespace
+
+namespace computerKeyboardKeys
+{
+bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
+{
+    if (! roll.model.keyboardMidi.enabled || roll.processor == nullptr || key.getModifiers().isCtrlDown())
+        return false;
+    if (isOctaveUp (key))
+        return shiftOctave (roll, 1);
+    if (isOctaveDown (key))
+        return shiftOctave (roll, -1);
+
+    // The note comes from the key code, so Shift does not keep a key from playing.
+    const auto note = computerKeyToNote (key.getKeyCode(), roll.model.generators.keyboardOctave);
+    if (note >= 0 && note <= 127)
+    {
+        startNote (roll, key.getKeyCode(), note);
+        return true;
+    }
+    // Tool and action keys stay quiet while the keyboard plays.
+    const auto typed = key.getTextCharacter();
+    return (typed >= 'a' && typed <= 'z') || (typed >= '0' && typed <= '9');
+}
+
+bool keysReleased (PianoRollEditor& roll)
+{
+    auto& keys = roll.model.keyboardMidi;
+    if (! keys.enabled || roll.processor == nullptr || keys.heldComputerKeys.empty())
+        return false;
+
+    auto& platform = getHostKeyboard();
+    std::vector<int> released;
+    for (const auto& [keyCode, note] : keys.heldComputerKeys)
+    {
+        if (platform.isKeyDown (keyCode))
+            continue;
+        releaseKey (roll, keyCode, note);
+        released.push_back (keyCode);
+    }
+    for (const auto keyCode : released)
+    {
+        keys.heldComputerKeys.erase (keyCode);
+        keys.heldComputerKeyChannels.erase (keyCode);
+    }
+    if (released.empty())
+        return false;
+    repaintViews (roll);
+    return true;
+}
+
+void stopHeldKeys (RollProcessor& processor, ComputerKeyboardMidi& keys)
+{
+    for (const auto& [keyCode, note] : keys.heldComputerKeys)
+        noteOff (processor, note, keys.channelOf (keyCode));
+    keys.forgetHeldKeys();
+}
+
+void silenceEverything (PianoRollEditor& roll)
+{
+    auto& model = roll.model;
+    if (roll.processor != nullptr)
+    {
+        // The chord, its bass, then all-notes-off and a centred bend on every
+        // member channel, which also ends an arpeggio's note.
+        ChordPreviewPlayer (roll.processor, model.chordPreview).releaseChord (false);
+        if (model.overlays.keyStripNote >= 0)
+            noteOff (*roll.processor, model.overlays.keyStripNote, previewChannel);
+        // Held keys are not recorded: their releases were never seen.
+        stopHeldKeys (*roll.processor, model.keyboardMidi);
+    }
+    model.chordPreview.forget();
+    model.overlays.keyStripNote = -1;
+    model.keyboardMidi.forgetHeldKeys();
+}
+
+void repaintViews (PianoRollEditor& roll)
+{
+    roll.repaint();
+    roll.keyboardMidiDialog.repaintDialog();
+}
+} // namespace computerKeyboardKeys

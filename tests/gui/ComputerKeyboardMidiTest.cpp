@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/NoteStore.h"
+#include "gui/CreatedEditorRig.h"
+#include "gui/OpenMenus.h"
+#include "gui/generators/KeyboardMidiDialog.h"
+
+namespace
+{
+constexpr int shift = juce::ModifierKeys::shiftModifier;
+
+// The editor from createEditor with computer-keyboard MIDI reached as a user
+// reaches it: the Tools menu's "Computer Keyboard" item, then the dialog's
+// switch. Keys go through the window's peer; the platform keyboard (the
+// program's seam) answers which keys are still down when one goes up.
+struct KeysRig : CreatedEditorRig
+{
+    void clickInRoll (juce::Point<float> inRoll)
+    {
+        const auto at = fromRoll (inRoll.x, inRoll.y);
+        mouse->pause();
+        mouse->click (at.x, at.y);
+    }
+
+    void chooseTool (const juce::String& item)
+    {
+        ASSERT_TRUE (waitFor ([&] { return ! roll().paintedControls.toolsMenuButtonBounds.isEmpty(); }, 2000));
+        clickInRoll (roll().paintedControls.toolsMenuButtonBounds.getCentre());
+        ASSERT_TRUE (waitFor ([&] { return openmenus::choose (item); }, 2000)) << item;
+    }
+
+    KeyboardMidiDialog* dialog() { return roll().keyboardMidiDialog.getDialog(); }
+
+    void clickDialog (juce::Rectangle<float> area)
+    {
+        auto* d = dialog();
+        ASSERT_NE (d, nullptr);
+        clickInRoll (roll().getLocalPoint (d, area.getCentre()));
+    }
+
+    void switchOn()
+    {
+        chooseTool ("Computer Keyboard");
+        ASSERT_TRUE (waitFor ([&] { return dialog() != nullptr; }, 2000));
+        // The dialog's controls exist once it has painted.
+        ASSERT_TRUE (waitFor ([&] { return ! dialog()->enableBounds.isEmpty(); }, 2000));
+        clickDialog (dialog()->enableBounds);
+        ASSERT_TRUE (roll().model.keyboardMidi.enabled);
+        takePreviews();
+    }
+
+    // A key as the peer reports it: the key code is the upper-case
+    // character, the typed character what the key writes.
+    bool hold (char key, int modifiers = 0)
+    {
+        const auto code = (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key);
+        keyboard->keysDown.insert (code);
+        const auto typed = (modifiers & shift) != 0 ? juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key)
+                                                    : (juce::juce_wchar) key;
+        return this->key (code, modifiers, typed);
+    }
+
+    void release (char key)
+    {
+        keyboard->keysDown.erase ((int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key));
+        if (auto* peer = editor->getPeer())
+            peer->handleKeyUpOrDown (false);
+    }
+
+    const ComputerKeyboardMidi& keys() { return roll().model.keyboardMidi; }
+};
+
+struct Sent
+{
+    bool noteOn;
+    int channel, note;
+};
+
+// Note-ons and note-offs, in order, without the bends and controllers.
+std::vector<Sent> notesOf (const std::vector<juce::MidiMessage>& messages)
+{
+    std::vector<Sent> notes;
+    for (const auto& m : messages)
+        if (m.isNoteOnOrOff())
+            notes.push_back ({ m.isNoteOn(), m.getChannel(), m.getNoteNumber() });
+    return notes;
+}
+
+bool bendsCentreOn (const std::vector<juce::MidiMessage>& messages, int channel)
+{
+    for (const auto& m : messages)
+        if (m.isPitchWheel() && m.getChannel() == channel && m.getPitchWheelValue() == 8192)
+            return true;
+    return false;
+}
+} // namespace
+
+// The two rows and their sharps at the default octave 3 (Z plays note 36):
+// each key sounds its note on the next channel of the rotation, and its
+// release silences exactly that note on that channel.
+TEST (ComputerKeyboardMidi, KeysPlayTheLayoutOnRotatingChannels)
+{
+    KeysRig rig;
+    rig.switchOn();
+    ASSERT_EQ (rig.roll().model.generators.keyboardOctave, 3);
+
+    struct Case
+    {
+        char key;
+        int note;
+    };
+    const Case cases[] = {
+        { 'z', 36 }, { 's', 37 }, { 'x', 38 }, { 'm', 47 }, { ',', 48 }, { 'l', 49 }, { '.', 50 }, { ';', 51 },
+        { '/', 52 }, { 'q', 48 }, { '2', 49 }, { 'w', 50 }, { '5', 54 }, { 'i', 60 }, { '9', 61 }, { 'p', 64 },
+    };
+    int expectedChannel = 2;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (rig.hold (c.key)) << c.key;
+        auto sent = rig.takePreviews();
+        const auto on = notesOf (sent);
+        ASSERT_EQ (on.size(), 1u) << c.key;
+        EXPECT_TRUE (on[0].noteOn) << c.key;
+        EXPECT_EQ (on[0].note, c.note) << c.key;
+        EXPECT_EQ (on[0].channel, expectedChannel) << c.key;
+        EXPECT_TRUE (sent.front().isPitchWheel()) << "a clean channel before the note: " << c.key;
+
+        rig.release (c.key);
+        sent = rig.takePreviews();
+        const auto off = notesOf (sent);
+        ASSERT_EQ (off.size(), 1u) << c.key;
+        EXPECT_FALSE (off[0].noteOn) << c.key;
+        EXPECT_EQ (off[0].note, c.note) << c.key;
+        EXPECT_EQ (off[0].channel, expectedChannel) << c.key;
+        EXPECT_TRUE (bendsCentreOn (sent, expectedChannel)) << c.key;
+        expectedChannel = expectedChannel == 15 ? 2 : expectedChannel + 1;
+    }
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+}
+
+// Auto-repeat presses a held key again; other keys going up leave it held.
+TEST (ComputerKeyboardMidi, AHeldKeySoundsOnceUntilItsOwnRelease)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('z');
+    rig.hold ('z');
+    rig.hold ('c');
+    EXPECT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 36 }, { 3, 40 } }));
+
+    rig.release ('c');
+    auto off = notesOf (rig.takePreviews());
+    ASSERT_EQ (off.size(), 1u);
+    EXPECT_EQ (off[0].note, 40);
+    EXPECT_EQ (rig.keys().heldComputerKeys.count ('Z'), 1u) << "Z is still down";
+
+    rig.release ('z');
+    off = notesOf (rig.takePreviews());
+    ASSERT_EQ (off.size(), 1u);
+    EXPECT_EQ (off[0].note, 36);
+    EXPECT_EQ (off[0].channel, 2);
+}
+
+// Esc's panic silences everything on the audio thread; the held keys are
+// forgotten with it, so their later releases send nothing.
+TEST (ComputerKeyboardMidi, EscapeForgetsTheHeldKeys)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('z');
+    rig.takePreviews();
+    ASSERT_TRUE (rig.key (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (rig.processor.transport.panicRequested.load());
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    rig.release ('z');
+    EXPECT_TRUE (notesOf (rig.takePreviews()).empty());
+    EXPECT_TRUE (rig.keys().enabled) << "the keyboard keeps playing";
+}
+
+// While the keyboard plays, letter keys never reach the tools, with or
+// without Shift on a note key; switched off, they choose tools again.
+TEST (ComputerKeyboardMidi, LetterKeysPlayOrStayQuietInsteadOfChoosingTools)
+{
+    KeysRig rig;
+    rig.switchOn();
+    const auto tool = rig.roll().model.tools.currentTool;
+
+    EXPECT_TRUE (rig.hold ('p', shift)) << "Shift+P still plays its note";
+    EXPECT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 64 } }));
+    EXPECT_EQ (rig.roll().model.tools.currentTool, tool) << "the Point tool's key plays instead";
+
+    EXPECT_TRUE (rig.hold ('a')) << "a key without a note is taken and does nothing";
+    EXPECT_TRUE (rig.takePreviews().empty());
+    EXPECT_EQ (rig.roll().model.tools.currentTool, tool);
+
+    rig.clickDialog (rig.dialog()->enableBounds);
+    ASSERT_FALSE (rig.keys().enabled);
+    rig.release ('p');
+    rig.release ('a');
+    EXPECT_TRUE (rig.hold ('p')) << "switched off, p is the Point tool's key again";
+    EXPECT_EQ (rig.roll().model.tools.currentTool, (int) pointTool);
+}
+
+// "+" and "-" move the octave within 0..8; every move first silences what
+// the keys hold. The dialog's buttons stop at the same ends.
+TEST (ComputerKeyboardMidi, OctaveKeysAndButtonsStayWithinZeroToEight)
+{
+    KeysRig rig;
+    rig.switchOn();
+    auto& octave = rig.roll().model.generators.keyboardOctave;
+
+    rig.hold ('q');
+    rig.takePreviews();
+    rig.hold ('+');
+    EXPECT_EQ (octave, 4);
+    const auto off = notesOf (rig.takePreviews());
+    ASSERT_EQ (off.size(), 1u);
+    EXPECT_FALSE (off[0].noteOn);
+    EXPECT_EQ (off[0].note, 48);
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    rig.release ('q');
+    EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "the key's note was already stopped";
+
+    rig.hold ('z');
+    EXPECT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()).at (0).second, 48);
+    rig.release ('z');
+
+    struct Case
+    {
+        const char* name;
+        int start;
+        std::function<void (KeysRig&)> step;
+        int expected;
+    };
+    const Case cases[] = {
+        { "+ at 8", 8, [] (KeysRig& r) { r.hold ('+'); }, 8 },
+        { "= at 7", 7, [] (KeysRig& r) { r.hold ('='); }, 8 },
+        { "- at 0", 0, [] (KeysRig& r) { r.hold ('-'); }, 0 },
+        { "- at 1", 1, [] (KeysRig& r) { r.hold ('-'); }, 0 },
+        { "button + at 8", 8, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveUpBounds); }, 8 },
+        { "button + at 2", 2, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveUpBounds); }, 3 },
+        { "button - at 0", 0, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveDownBounds); }, 0 },
+        { "button - at 5", 5, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveDownBounds); }, 4 },
+    };
+    for (const auto& c : cases)
+    {
+        octave = c.start;
+        c.step (rig);
+        EXPECT_EQ (octave, c.expected) << c.name;
+    }
+}
+
+// Switching off while Q and 2 are held silences both, lower key code first,
+// each on the channel it sounds on; the keys are forgotten and not lit.
+TEST (ComputerKeyboardMidi, SwitchingOffSendsEachHeldNoteOffOnItsChannel)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('q');
+    rig.hold ('2');
+    EXPECT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 48 }, { 3, 49 } }));
+
+    rig.clickDialog (rig.dialog()->enableBounds);
+    EXPECT_FALSE (rig.keys().enabled);
+    const auto off = notesOf (rig.takePreviews());
+    ASSERT_EQ (off.size(), 2u);
+    EXPECT_TRUE (! off[0].noteOn && off[0].note == 49 && off[0].channel == 3);
+    EXPECT_TRUE (! off[1].noteOn && off[1].note == 48 && off[1].channel == 2);
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    EXPECT_TRUE (rig.keys().heldComputerKeyChannels.empty());
+
+    rig.clickDialog (rig.dialog()->enableBounds);
+    EXPECT_TRUE (rig.keys().enabled);
+    EXPECT_TRUE (rig.takePreviews().empty()) << "switching on sends nothing";
+
+    rig.clickDialog (rig.dialog()->closeBounds);
+    EXPECT_EQ (rig.dialog(), nullptr);
+    EXPECT_TRUE (rig.keys().enabled) << "closing keeps the switch";
+    runMessageLoopFor (30);   // the posted deletion
+}
+
+// Another window taking the focus: the roll can no longer see the keys go up,
+// so everything it started stops: the held keys, the key strip's note, and
+// all notes of the member channels.
+TEST (ComputerKeyboardMidi, LosingTheFocusSilencesEveryPreview)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('z');
+    rig.hold ('e');
+
+    auto& r = rig.roll();
+    const auto onStrip = rig.fromRoll (RollView::keyStripWidth / 2.0f, r.pitchToY (60) + r.getRowHeight() / 2.0f);
+    rig.mouse->pause();
+    rig.mouse->press (onStrip.x, onStrip.y);
+    ASSERT_GE (r.model.overlays.keyStripNote, 0);
+    const auto stripNote = r.model.overlays.keyStripNote;
+    rig.takePreviews();
+
+    rig.editor->getPeer()->handleFocusLoss();
+    const auto sent = rig.takePreviews();
+
+    int allNotesOff = 0;
+    for (const auto& m : sent)
+        if (m.isControllerOfType (123))
+            ++allNotesOff;
+    EXPECT_EQ (allNotesOff, 14) << "channels 2 to 15";
+    std::vector<std::pair<int, int>> offs;
+    for (const auto& n : notesOf (sent))
+        if (! n.noteOn)
+            offs.push_back ({ n.channel, n.note });
+    const std::vector<std::pair<int, int>> expected { { 16, stripNote }, { 3, 52 }, { 2, 36 } };
+    EXPECT_EQ (offs, expected) << "the key strip, then the keys in key-code order (E before Z)";
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    EXPECT_EQ (r.model.overlays.keyStripNote, -1);
+
+    rig.mouse->release (onStrip.x, onStrip.y);
+    rig.release ('z');
+    rig.release ('e');
+    EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "nothing is left to release";
+}
+
+// With recording armed by the record button, each released key leaves a note
+// from its press to its release on the playhead (at least 1/32 beat); what
+// one key-up releases arrives in one tick and is one undo step. A key held
+// 64 beats or more records nothing.
+TEST (ComputerKeyboardMidi, KeysPlayedWhileRecordingBecomeNotesInOneUndoStep)
+{
+    KeysRig rig;
+    rig.switchOn();
+    auto& record = rig.editor->recordButton;
+    const auto recordAt = rig.editor->getLocalArea (&record, record.getLocalBounds()).getCentre().toFloat();
+    rig.mouse->pause();
+    rig.mouse->click (recordAt.x, recordAt.y);
+    ASSERT_TRUE (rig.processor.isRecordArmed());
+
+    // The host's transport stands in for the audio thread's position; the
+    // editor's own tick carries it to the roll.
+    auto& transport = rig.processor.transport;
+    transport.hostPlaying = true;
+    const auto playheadAt = [&] (double beat)
+    {
+        transport.hostPpq = beat;
+        return waitFor ([&] { return rig.roll().playheadBeat == beat; }, 2000);
+    };
+    auto& store = rig.processor.noteStore;
+    const auto stepsBefore = store.getUndoStepCount();
+
+    ASSERT_TRUE (playheadAt (2.0));
+    rig.hold ('z');
+    rig.hold ('c');
+    ASSERT_TRUE (playheadAt (3.5));
+    rig.hold ('v');
+    for (const int code : { 'Z', 'C', 'V' })
+        rig.keyboard->keysDown.erase (code);
+    rig.editor->getPeer()->handleKeyUpOrDown (false);
+
+    ASSERT_TRUE (waitFor ([&] { return store.copyNotes().size() == 3; }, 2000));
+    auto notes = store.copyNotes();
+    std::sort (notes.begin(), notes.end(), [] (const NoteData& a, const NoteData& b) { return a.noteNumber < b.noteNumber; });
+    struct Expected
+    {
+        int note;
+        double start, length;
+    };
+    const Expected expected[] = { { 36, 2.0, 1.5 }, { 40, 2.0, 1.5 }, { 41, 3.5, 0.03125 } };
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (notes[i].noteNumber, expected[i].note);
+        EXPECT_DOUBLE_EQ (notes[i].startBeat, expected[i].start) << expected[i].note;
+        EXPECT_DOUBLE_EQ (notes[i].lengthBeats, expected[i].length) << expected[i].note;
+        EXPECT_EQ (notes[i].velocity, 100);
+    }
+    EXPECT_EQ (store.getUndoStepCount(), stepsBefore + 1);
+
+    rig.hold ('b');
+    ASSERT_TRUE (playheadAt (70.0));
+    rig.release ('b');
+    runMessageLoopFor (100);
+    EXPECT_EQ (store.copyNotes().size(), 3u) << "a key held 64 beats is a stuck key";
+
+    store.undo();
+    EXPECT_TRUE (store.copyNotes().empty());
+    transport.hostPlaying = false;
+}
