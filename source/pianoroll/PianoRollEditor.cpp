@@ -71,6 +71,12 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     dialogs.showJoinSettingsDialog = keyActions.showJoinSettingsDialog = [this] { joinSettingsDialog.showJoinSettingsDialog(); };
     keyActions.mergeSelectedNotes = [this] { mergeSelectedNotes (*noteStore, model.selection, joinSettingsOf (*this)); };
     keyActions.joinNotesAtPoints = [this] { joinNotesAtPoints (*noteStore, model.selection); };
+    keyActions.toggleOscilloscope = [this]
+    {
+        toggleOscilloscope();
+        return oscilloscope.isOpen();
+    };
+    keyActions.pointOscilloscopeAt = [this] (int noteId, double frequency) { oscilloscope.pointAt (noteId, (float) frequency); };
     // The roll paints and drives these panels itself.
     dialogs.openCustomColours = [this] (int noteId)
     {
@@ -107,6 +113,7 @@ void PianoRollEditor::paint (juce::Graphics& g)
     // sketch, and the hit tests that follow still see what was drawn.
     if (noteStore->getVersion() != copiedVersion)
         refreshFromStore();
+    oscilloscope.followFocus();
 
     updateContentBeats();
 

@@ -40,6 +40,7 @@
 #include "pianoroll/dialogs/RollSimplifyDialog.h"
 #include "pianoroll/dialogs/RollChopDialog.h"
 #include "pianoroll/dialogs/RollJoinSettingsDialog.h"
+#include "pianoroll/dialogs/RollOscilloscope.h"
 
 class AudioScanner;
 class RollProcessor;
@@ -283,6 +284,9 @@ public:
     // The chop dialog, the quick chop and the join settings dialog.
     RollChopDialog chopDialogs { *this };
     RollJoinSettingsDialog joinSettingsDialog { *this };
+    // The floating oscilloscope over the note area, and the note it follows.
+    RollOscilloscope oscilloscope { *this };
+    void toggleOscilloscope() { oscilloscope.toggle(); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -97,6 +97,8 @@ public:
     bool isBuiltInKeyHeld (int key) const override { return builtInSynth.isKeyHeld (key); }
     void publishNotes (const std::vector<NoteData>& notes) override;
     int countOtherInstances() const override;
+    ScopeFeed& getScopeFeed() override { return rings.scope; }
+    double getScopeSampleRate() const override { return getSampleRate(); }
     // Computer-keyboard recording on the message thread.
     bool pushRecordedNote (const NoteData& note) { return rings.recordedNotes.pushFromMessageThread (note); }
 

@@ -1,4 +1,4 @@
-#include "plugin/ScopeFeed.h"
+#include "engine/ScopeFeed.h"
 
 #include <cmath>
 
