@@ -300,12 +300,14 @@ void Oscilloscope::paintTrace (juce::Graphics& g, juce::Rectangle<float> plot)
     const auto& s = *snapshot;
 
     trace.clear();
-    const auto add = [this] (float x, float y)
+    bool started = false;
+    const auto add = [this, &started] (float x, float y)
     {
-        if (trace.isEmpty())
-            trace.startNewSubPath (x, y);
-        else
+        if (started)
             trace.lineTo (x, y);
+        else
+            trace.startNewSubPath (x, y);
+        started = true;
     };
     for (int c = 0; c < columns; ++c)
     {

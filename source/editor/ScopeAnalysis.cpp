@@ -115,8 +115,11 @@ namespace scopewindow
 {
 namespace
 {
-// The last rising zero crossing of the one-pole low-passed signal over the
-// period before the window; the nominal start when there is none.
+// The last rising zero crossing of the one-pole low-passed signal before the
+// window; the nominal start when there is none. The filter runs over two
+// periods, not one: over a single period a crossing right at its edge, or
+// one the unsettled filter shifts there, is missed now and then, and those
+// frames jump.
 double triggeredStart (const ScopeSnapshot& s, double rate, double frequency, double period, int length,
                        std::vector<float>& y)
 {
@@ -128,15 +131,16 @@ double triggeredStart (const ScopeSnapshot& s, double rate, double frequency, do
 
     const double dt = 1.0 / rate;
     const double alpha = dt / (dt + 1.0 / (2.0 * juce::MathConstants<double>::pi * 1.5 * frequency));
-    const int first = newest - p - length;
-    if ((int) y.size() < p + 1)
-        y.resize ((size_t) p + 1);
+    const int span = 2 * p;
+    const int first = newest - span - length;
+    if ((int) y.size() < span + 1)
+        y.resize ((size_t) span + 1);
 
     y[0] = s.at (first);
-    for (int j = 1; j <= p; ++j)
+    for (int j = 1; j <= span; ++j)
         y[(size_t) j] = (float) (y[(size_t) (j - 1)] + alpha * (s.at (first + j) - y[(size_t) (j - 1)]));
 
-    for (int j = p; j >= 1; --j)
+    for (int j = span; j >= 1; --j)
     {
         const float before = y[(size_t) (j - 1)], after = y[(size_t) j];
         if (before <= 0.0f && after > 0.0f)

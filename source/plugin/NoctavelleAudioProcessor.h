@@ -98,7 +98,7 @@ public:
     void publishNotes (const std::vector<NoteData>& notes) override;
     int countOtherInstances() const override;
     ScopeFeed& getScopeFeed() override { return rings.scope; }
-    double getScopeSampleRate() const override { return getSampleRate(); }
+    double getScopeSampleRate() const override { return sampleRate; }
     // Computer-keyboard recording on the message thread.
     bool pushRecordedNote (const NoteData& note) { return rings.recordedNotes.pushFromMessageThread (note); }
 
