@@ -298,21 +298,17 @@ void Oscilloscope::paintTrace (juce::Graphics& g, juce::Rectangle<float> plot)
     // negative index.
     const double start = window.start - std::floor (window.start / ScopeSnapshot::size) * ScopeSnapshot::size;
     const auto& s = *snapshot;
+    const auto colour = getTraceColour();
 
-    trace.clear();
-    bool started = false;
-    const auto add = [this, &started] (float x, float y)
+    if (perColumn > 1.0)
     {
-        if (started)
-            trace.lineTo (x, y);
-        else
-            trace.startNewSubPath (x, y);
-        started = true;
-    };
-    for (int c = 0; c < columns; ++c)
-    {
-        const float x = plot.getX() + (float) c;
-        if (perColumn > 1.0)
+        // Each column's lowest and highest sample. Stroked as the zig-zag
+        // between them, thousands of overlapping edges cost the frame
+        // milliseconds; the band they cover is the area between the two
+        // envelopes widened by half the stroke, filled as one outline.
+        highs.resize ((size_t) columns);
+        lows.resize ((size_t) columns);
+        for (int c = 0; c < columns; ++c)
         {
             const int from = (int) (c * perColumn + start);
             const int to = std::max (from + 1, (int) ((c + 1) * perColumn + start));
@@ -322,23 +318,48 @@ void Oscilloscope::paintTrace (juce::Graphics& g, juce::Rectangle<float> plot)
                 high = std::max (high, s.at (i));
                 low = std::min (low, s.at (i));
             }
-            add (x, centre - amplitude * high);
-            add (x, centre - amplitude * low);
+            highs[(size_t) c] = centre - amplitude * high;
+            lows[(size_t) c] = centre - amplitude * low;
         }
-        else
-        {
-            const double at = c * perColumn + start;
-            const int i = (int) at;
-            const float t = (float) (at - i);
-            add (x, centre - amplitude * (s.at (i) + t * (s.at (i + 1) - s.at (i))));
-        }
+        fillEnvelope (g, plot.getX(), 2.0f, colour.withAlpha (0.15f));
+        fillEnvelope (g, plot.getX(), 0.9f, colour);
+        return;
     }
 
-    const auto colour = getTraceColour();
+    trace.clear();
+    for (int c = 0; c < columns; ++c)
+    {
+        const double at = c * perColumn + start;
+        const int i = (int) at;
+        const float t = (float) (at - i);
+        const float x = plot.getX() + (float) c;
+        const float y = centre - amplitude * (s.at (i) + t * (s.at (i + 1) - s.at (i)));
+        if (c == 0)
+            trace.startNewSubPath (x, y);
+        else
+            trace.lineTo (x, y);
+    }
     g.setColour (colour.withAlpha (0.15f));
     g.strokePath (trace, juce::PathStrokeType (4.0f));
     g.setColour (colour);
     g.strokePath (trace, juce::PathStrokeType (1.8f));
+}
+
+void Oscilloscope::fillEnvelope (juce::Graphics& g, float left, float halfWidth, juce::Colour colour)
+{
+    const int columns = (int) highs.size();
+    trace.clear();
+    trace.startNewSubPath (left - halfWidth, highs[0] - halfWidth);
+    for (int c = 0; c < columns; ++c)
+        trace.lineTo (left + (float) c, highs[(size_t) c] - halfWidth);
+    trace.lineTo (left + (float) (columns - 1) + halfWidth, highs[(size_t) columns - 1] - halfWidth);
+    trace.lineTo (left + (float) (columns - 1) + halfWidth, lows[(size_t) columns - 1] + halfWidth);
+    for (int c = columns - 1; c >= 0; --c)
+        trace.lineTo (left + (float) c, lows[(size_t) c] + halfWidth);
+    trace.lineTo (left - halfWidth, lows[0] + halfWidth);
+    trace.closeSubPath();
+    g.setColour (colour);
+    g.fillPath (trace);
 }
 
 void Oscilloscope::paintReadouts (juce::Graphics& g, juce::Rectangle<float> plot) const

@@ -103,6 +103,7 @@ private:
     void paintButtons (juce::Graphics&) const;
     void paintGrid (juce::Graphics&, juce::Rectangle<float> plot) const;
     void paintTrace (juce::Graphics&, juce::Rectangle<float> plot);
+    void fillEnvelope (juce::Graphics&, float left, float halfWidth, juce::Colour colour);
     void paintReadouts (juce::Graphics&, juce::Rectangle<float> plot) const;
 
     RollProcessor& processor;
@@ -112,6 +113,7 @@ private:
     std::vector<float> triggerFilter;
     ScopeWindow window;
     juce::Path trace;
+    std::vector<float> highs, lows; // the trace's envelope, one entry a column
 
     bool dragging = false;
     juce::Point<int> dragAnchor;
