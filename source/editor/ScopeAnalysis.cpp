@@ -9,10 +9,9 @@ static_assert (ScopeSnapshot::size == ScopeFeed::ringSize);
 
 void ScopeSnapshot::copyFrom (const ScopeFeed& feed) noexcept
 {
-    // The index first: samples written after it belong to the next frame.
-    writeIndex = feed.getWriteIndex();
-    for (int i = 0; i < size; ++i)
-        samples[(size_t) i] = feed.getSample (i);
+    // The whole ring, oldest first: the next sample would go to index 0.
+    feed.copyLatest (samples.data(), size);
+    writeIndex = 0;
 }
 
 //==============================================================================

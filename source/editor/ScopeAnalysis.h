@@ -10,8 +10,8 @@ class ScopeFeed;
 // from the window so that it can be measured and checked on made-up signals.
 // Message thread only; nothing here touches the audio thread.
 
-// A still copy of the feed's ring and of its write index, taken once per
-// paint. The audio thread may overtake the copy; a frame made of two blocks
+// A still copy of the feed's ring, taken once per paint, laid out oldest
+// first so that the write index is 0. The audio thread may overtake the copy; a frame made of two blocks
 // is what a scope shows for an instant, and the next paint is whole again.
 struct ScopeSnapshot
 {

@@ -137,7 +137,7 @@ TEST (ScopeRms, MeasuresAcrossTheRingsEnd)
     EXPECT_EQ (computeScopeRms (ScopeSnapshot {}, 0.0, 0), 0.0f) << "at least one sample";
 }
 
-// The copy takes the feed's samples index for index, and its write index.
+// The copy takes the feed's whole ring, the newest sample last.
 TEST (ScopeSnapshot, CopiesTheFeedAsTheAudioThreadLeftIt)
 {
     ScopeFeed feed;
@@ -149,8 +149,8 @@ TEST (ScopeSnapshot, CopiesTheFeedAsTheAudioThreadLeftIt)
 
     ScopeSnapshot s;
     s.copyFrom (feed);
-    EXPECT_EQ (s.writeIndex, 25 * 700 % ScopeSnapshot::size);
     EXPECT_EQ (s.at (s.newest()), 699.0f);
     EXPECT_EQ (s.at (s.newest() - 699), 0.0f);
-    EXPECT_EQ (s.at (s.writeIndex), feed.getSample (s.writeIndex));
+    EXPECT_EQ (s.at (s.newest() - 700), 699.0f);
+    EXPECT_EQ (s.at (s.writeIndex), feed.getSample (feed.getWriteIndex())) << "the oldest sample";
 }
