@@ -387,9 +387,14 @@ bool Oscilloscope::pressControl (juce::Point<float> at)
 {
     if (closeCross().contains (at))
     {
-        // Closing deletes this window: nothing may touch it afterwards.
+        // Closing deletes this window, so it runs after this press is over;
+        // and only while this window is still the one open, not a later one.
         if (onClose)
-            juce::MessageManager::callAsync ([close = onClose] { close(); });
+            juce::MessageManager::callAsync ([safe = SafePointer<Oscilloscope> (this), close = onClose]
+                                             {
+                                                 if (safe != nullptr)
+                                                     close();
+                                             });
         return true;
     }
     if (learnButton().contains (at))
