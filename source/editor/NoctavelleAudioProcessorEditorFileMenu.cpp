@@ -14,6 +14,7 @@ juce::PopupMenu NoctavelleAudioProcessorEditor::createFileMenu() const
     state.hasScan = audioScan.hasScan();
     state.imageShown = pianoRoll.model.imageOverlay.visible;
     state.mpeRecordEnabled = processor.mpeRecordEnabled.load();
+    state.oscilloscopeShown = pianoRoll.oscilloscope.isOpen();
     return ::createFileMenu (state);
 }
 
@@ -44,8 +45,8 @@ void openHelpOverlay (PianoRollEditor& roll)
 }
 } // namespace
 
-// The oscilloscope and the routing and MPE-recording dialogs arrive with their own parts of the
-// program; their items are listed already and do nothing yet.
+// The routing and MPE-recording dialogs arrive with their own parts of the program; their
+// items are listed already and do nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
     switch (id)
@@ -70,6 +71,10 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
             pianoRoll.repaint();
             break;
         case helpItem:          openHelpOverlay (pianoRoll); break;
+        case oscilloscopeItem:
+            pianoRoll.toggleOscilloscope();
+            pianoRoll.repaint();
+            break;
         case preferencesItem:
             pianoRoll.model.panels.preferencesOpen = true;
             pianoRoll.repaint();

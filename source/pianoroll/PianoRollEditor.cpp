@@ -73,6 +73,12 @@ PianoRollEditor::PianoRollEditor (NoteStore& store)
     keyActions.joinNotesAtPoints = [this] { joinNotesAtPoints (*noteStore, model.selection); };
     dialogs.showKeyboardMidiDialog = [this] { keyboardMidiDialog.showKeyboardMidiDialog(); };
     dialogs.showScaleHighlightDialog = [this] { scaleHighlightDialog.showScaleHighlightDialog(); };
+    keyActions.toggleOscilloscope = [this]
+    {
+        toggleOscilloscope();
+        return oscilloscope.isOpen();
+    };
+    keyActions.pointOscilloscopeAt = [this] (int noteId, double frequency) { oscilloscope.pointAt (noteId, (float) frequency); };
     // The roll paints and drives these panels itself.
     dialogs.openCustomColours = [this] (int noteId)
     {
@@ -109,6 +115,7 @@ void PianoRollEditor::paint (juce::Graphics& g)
     // sketch, and the hit tests that follow still see what was drawn.
     if (noteStore->getVersion() != copiedVersion)
         refreshFromStore();
+    oscilloscope.followFocus();
 
     updateContentBeats();
 

@@ -42,6 +42,7 @@
 #include "pianoroll/dialogs/RollJoinSettingsDialog.h"
 #include "pianoroll/dialogs/RollKeyboardMidiDialog.h"
 #include "pianoroll/dialogs/RollScaleHighlightDialog.h"
+#include "pianoroll/dialogs/RollOscilloscope.h"
 
 class AudioScanner;
 class RollProcessor;
@@ -288,6 +289,9 @@ public:
     // The computer-keyboard MIDI panel and the scale highlight panel.
     RollKeyboardMidiDialog keyboardMidiDialog { *this };
     RollScaleHighlightDialog scaleHighlightDialog { *this };
+    // The floating oscilloscope over the note area, and the note it follows.
+    RollOscilloscope oscilloscope { *this };
+    void toggleOscilloscope() { oscilloscope.toggle(); }
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -6,6 +6,8 @@
 
 #include "engine/NoteData.h"
 
+class ScopeFeed;
+
 // What the roll asks of the processor it edits, beyond the note store and
 // the transport and output groups it is bound to directly: previews, play
 // and panic requests, the recording switches and the built-in synth's keys,
@@ -32,4 +34,7 @@ public:
     // The roll's notes as the other instances see them, and how many there are.
     virtual void publishNotes (const std::vector<NoteData>& notes) = 0;
     virtual int countOtherInstances() const = 0;
+    // The oscilloscope's feed of output samples, and the rate they run at.
+    virtual ScopeFeed& getScopeFeed() = 0;
+    virtual double getScopeSampleRate() const = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/PreviewMidiFifo.h"
 #include "engine/RecordedNoteFifo.h"
-#include "plugin/ScopeFeed.h"
+#include "engine/ScopeFeed.h"
 
 // The lock-free channels between the editor and block processing: note
 // previews going to the audio thread, recorded notes coming back to the

@@ -100,6 +100,8 @@ public:
     // Computer-keyboard recording: the message thread's own ring, so it never
     // shares a write index with live recording on the audio thread.
     bool pushRecordedNote (const NoteData& note) override { return rings.recordedNotes.pushFromMessageThread (note); }
+    ScopeFeed& getScopeFeed() override { return rings.scope; }
+    double getScopeSampleRate() const override { return sampleRate; }
 
     //==== Host parameters =========================================================
     void forwardMappedParameter (int slot, float value);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "editor/ScopeAnalysis.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/StoreEdit.h"
 
@@ -246,4 +247,55 @@ TEST (ProcessorRealtime, TheSanitizerCatchesAnAllocationInTheSection)
             delete leak;
         },
         "Real-time violation");
+}
+
+// The oscilloscope open and closed again and again while it reads the ring
+// the audio thread fills, at the smallest common block size: the capture
+// takes no lock and allocates nothing, and the scope never makes it wait.
+TEST (ProcessorRealtime, CapturingForTheScopeWhileItReadsTakesNoLockAndAllocatesNothing)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 64;
+    constexpr int numBlocks = (int) (10.0 * rate) / blockSize;
+
+    NoctavelleAudioProcessor processor;
+    processor.prepareToPlay (rate, blockSize);
+    processor.output.mpePitchBendRange = 24;
+    for (int i = 0; i < 40; ++i)
+        storeEdit (processor.noteStore).addNote (sketchNote (i));
+    processor.togglePlayback (0.0);
+
+    std::atomic<bool> finished { false };
+    std::thread audioThread ([&] {
+        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (1 << 16);
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            midi.clear();
+            if (b > 0)
+                __rtsan_realtime_enter();
+            processor.processBlock (audio, midi);
+            if (b > 0)
+                __rtsan_realtime_exit();
+        }
+        finished.store (true);
+    });
+
+    // The message thread's side: the scope's copy and pitch detection, with
+    // the window opened and closed in between.
+    auto snapshot = std::make_unique<ScopeSnapshot>();
+    ScopePitchDetector detector;
+    int frames = 0;
+    while (! finished.load())
+    {
+        processor.rings.scope.enabled.store (frames % 20 < 15);
+        snapshot->copyFrom (processor.rings.scope);
+        detector.detect (*snapshot, rate);
+        ++frames;
+    }
+    audioThread.join();
+
+    EXPECT_GT (frames, 10);
+    EXPECT_GT (processor.rings.scope.getFrequency(), 0.0f) << "it followed the notes it saw";
 }

@@ -21,7 +21,9 @@ public:
     //==== Audio thread ==========================================================
     void pushSamples (const float* samples, int count) noexcept;
     // Follows the last note started on a member channel and its bend, read
-    // with the bend range those channels were configured with.
+    // with the bend range those channels were configured with. A channel's
+    // bend usually comes just before its note-on, and a steady note sends
+    // none after it, so every channel's last bend is kept for the next note.
     void followNotes (const juce::MidiBuffer& sent, float bendRange) noexcept;
 
     //==== Any thread ============================================================
@@ -45,4 +47,7 @@ private:
     std::atomic<float> frequency { 0.0f };
     int note = -1;
     int channel = -1;
+    std::array<int, 16> channelBend { 8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192,
+                                      8192, 8192, 8192, 8192, 8192, 8192, 8192, 8192 };
+    void publishFrequency (float bendRange) noexcept;
 };

@@ -1,4 +1,4 @@
-#include "plugin/ScopeFeed.h"
+#include "engine/ScopeFeed.h"
 
 #include <cmath>
 
@@ -29,14 +29,22 @@ void ScopeFeed::followNotes (const juce::MidiBuffer& sent, float bendRange) noex
         {
             note = d[1];
             channel = messageChannel;
+            publishFrequency (bendRange);
         }
-        else if (type == 0xe0 && messageChannel == channel && note >= 0)
+        else if (type == 0xe0)
         {
-            const float bend = (float) (d[1] | (d[2] << 7));
-            const float pitch = (float) note + (bend - 8192.0f) / 8192.0f * bendRange;
-            frequency.store (440.0f * std::pow (2.0f, (pitch - 69.0f) / 12.0f), std::memory_order_relaxed);
+            channelBend[(size_t) messageChannel - 1] = d[1] | (d[2] << 7);
+            if (messageChannel == channel && note >= 0)
+                publishFrequency (bendRange);
         }
     }
+}
+
+void ScopeFeed::publishFrequency (float bendRange) noexcept
+{
+    const float bend = (float) channelBend[(size_t) channel - 1];
+    const float pitch = (float) note + (bend - 8192.0f) / 8192.0f * bendRange;
+    frequency.store (440.0f * std::pow (2.0f, (pitch - 69.0f) / 12.0f), std::memory_order_relaxed);
 }
 
 float ScopeFeed::getSample (int index) const noexcept
