@@ -27,6 +27,7 @@ struct MpeVoiceSlot
     int lastCC74 = 0;
     int lastCC10 = 0;
     int noteOnSample = -1;  // note-on position in the current block; -1: an earlier block
+    int velocity = 64;      // of the note-on, so that a late listener hears the same start
 };
 
 // One note held on channel 1 in pitch-wheel mode.
@@ -37,6 +38,7 @@ struct WheelNoteSlot
     int pitch = 0;
     double startBeat = 0.0;
     int noteOnSample = -1;
+    int velocity = 64;
 };
 
 // Turns the note list into the MIDI of one audio block: MPE on a lower zone
@@ -97,6 +99,14 @@ public:
     // next playing block send the configuration again. For the thread that
     // renders.
     void resetAll (juce::MidiBuffer& out);
+
+    // Writes what an instrument that joins now needs to sound like the
+    // others that heard the whole run: the configuration the output sent
+    // and, for each sounding voice, its current controllers and its note-on,
+    // all at sample 0. False (nothing written) while no configuration has
+    // gone out, or a reset is pending: the next playing block then sends
+    // everything to every listener anyway. For the thread that renders.
+    bool writeSoundingState (juce::MidiBuffer& out);
 
     // Asks for a reset after a change of output mode or bend range: the
     // next playing block sends the configuration of the current mode and
