@@ -44,8 +44,8 @@ void openHelpOverlay (PianoRollEditor& roll)
 }
 } // namespace
 
-// The oscilloscope and the routing and MPE-recording dialogs arrive with their own parts of the
-// program; their items are listed already and do nothing yet.
+// The oscilloscope arrives with its own part of the program; its item is
+// listed already and does nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
     switch (id)
@@ -69,6 +69,8 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
             pianoRoll.model.panels.cameraSettingsOpen = true;
             pianoRoll.repaint();
             break;
+        case midiRoutingItem:   showRoutingDialog(); break;
+        case recordMpeItem:     showRecordMpeDialog(); break;
         case helpItem:          openHelpOverlay (pianoRoll); break;
         case preferencesItem:
             pianoRoll.model.panels.preferencesOpen = true;

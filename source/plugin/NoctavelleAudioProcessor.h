@@ -158,6 +158,9 @@ public:
     std::atomic<bool> recordArmed { false };
     std::atomic<bool> mpeRecordEnabled { false };
     std::atomic<int> mpeRecordBendRange { 48 };
+    // The controller chosen in the MPE recording dialog, kept for that dialog
+    // only: not part of the saved state.
+    std::atomic<int> mpeControllerPreset { 0 };
     LiveRecorder recorder { rings.recordedNotes };
 
     // metronome clicks
