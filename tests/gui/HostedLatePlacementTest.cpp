@@ -25,6 +25,11 @@ struct LatePlacement
     int noteChannel;
 };
 
+void PrintTo (const LatePlacement& c, std::ostream* os)
+{
+    *os << (c.mode == mpeOutput ? "MPE" : "pitch wheel") << ", range on channel " << c.bendChannel;
+}
+
 class HostedLatePlacement : public ::testing::TestWithParam<LatePlacement>
 {
 };
