@@ -192,6 +192,7 @@ void MidiOutputRenderer::renderBlock (juce::MidiBuffer& out, double blockStartBe
                                       int numSamples, bool isPlaying)
 {
     events.begin (out);
+    configurationAnnounced = false;
     applyPendingReset (isPlaying);
 
     if (! isPlaying)
@@ -387,6 +388,7 @@ void MidiOutputRenderer::renderMpeMode (double blockStartBeat, double blockEndBe
         sendMpeConfiguration();
         sendPitchBend (0, masterChannel, pitchWheelCentre);
         configSent = true;
+        configurationAnnounced = true;
     }
 
     if (seek)
@@ -664,6 +666,7 @@ void MidiOutputRenderer::renderWheelMode (double blockStartBeat, double blockEnd
         sendRpn (masterChannel, rpnBendRange, static_cast<int> (monoBendRange));
         sendPitchBend (0, masterChannel, pitchWheelCentre);
         configSent = true;
+        configurationAnnounced = true;
     }
 
     if (seek)

@@ -116,6 +116,10 @@ public:
     // render or resetAll applies it before anything else.
     void reset() noexcept;
 
+    // Whether the last render sent the configuration (the start of a run or
+    // the first block after a reset). For the thread that renders.
+    bool announcedConfiguration() const noexcept { return configurationAnnounced; }
+
     // Written by the owner before each render, on the rendering thread.
     int outputMode = mpeOutput;
 
@@ -140,6 +144,7 @@ private:
     double sampleRate = 44100.0;
     bool playing = false;
     bool configSent = false;
+    bool configurationAnnounced = false;
     double lastBlockEnd = -1.0;
     StartedNoteSet startedNotes;
     double mpeBendRange = 48.0;

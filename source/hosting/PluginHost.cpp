@@ -136,6 +136,17 @@ void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi)
     scratchMidi.data.addArray (midi.data.begin(), midi.data.size());
 }
 
+void PluginHost::takeQueuedMidi (juce::MidiBuffer& into) noexcept
+{
+    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
+    if (! lock.owns_lock() || pendingMidi.isEmpty())
+        return;
+    for (const auto m : pendingMidi)
+        into.addEvent (m.data, m.numBytes, 0);
+    pendingMidi.clear();
+    hasPendingMidi = false;
+}
+
 // Never waits: a queue the message thread is writing right now stays.
 bool PluginHost::dropQueuedMidi() noexcept
 {

@@ -50,6 +50,10 @@ public:
     // again with the next block.
     bool processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi,
                        const juce::MidiBuffer* leadIn = nullptr);
+    // Moves what the message thread queued to the end of `into`, all at
+    // sample 0, so that it can lead the caller's block in. Leaves the queue
+    // when the message thread is writing it right now. Audio thread.
+    void takeQueuedMidi (juce::MidiBuffer& into) noexcept;
     // Counts the instruments placed in the graph: a new value is a newcomer
     // that heard nothing of the run so far.
     std::uint32_t getPlacementCount() const noexcept { return placements.load(); }

@@ -475,6 +475,13 @@ void NoctavelleAudioProcessor::renderSketch (const BlockPosition& block, int num
     else
         renderer.render (renderMidi, noNotes, 0, block.pos, block.pos + block.blockBeats, numSamples,
                          block.renderPlaying);
+
+    // The zone message the host queued (after a load or a change of mode)
+    // must reach the synth before the configuration the renderer has just
+    // announced, not after it: a zone message resets the member channels'
+    // bend ranges.
+    if (renderer.announcedConfiguration() && pluginHost.isPluginLoaded())
+        pluginHost.takeQueuedMidi (pluginLeadIn);
 }
 
 // The previews re-targeted to a member channel take the last expression

@@ -518,10 +518,10 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNo
     processor.togglePlayback (0.0);
     run();
 
-    // The renderer's zone before the first note, then the host's announcement
-    // queued at the load (after the block's own events at each sample): every
-    // part of a sequence in a call of its own, the zone's channel before its
-    // members.
+    // The host's announcement queued at the load, then the renderer's zone,
+    // all before the first note: a zone message after the members' ranges
+    // would reset them. Every part of a sequence in a call of its own, the
+    // zone's channel before its members.
     std::vector<Ev> zone;
     int firstNoteOn = -1;
     for (const auto& e : plugin->events)
@@ -540,7 +540,7 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNo
     expected.pop_back(); // the master channel's bend centre is no part of a sequence
     const std::vector<Ev> queued { ccEv (0, 1, 101, 0), ccEv (0, 1, 100, 6), ccEv (0, 1, 6, 15), ccEv (0, 1, 101, 127),
                                    ccEv (0, 1, 100, 127) };
-    EXPECT_EQ (zone, concat (expected, queued));
+    EXPECT_EQ (zone, concat (queued, expected));
     EXPECT_GT (firstNoteOn, 0);
 }
 

@@ -119,6 +119,24 @@ int noteOnChannel (const std::vector<juce::MidiMessage>& messages)
     return -1;
 }
 
+// Where in what the synth heard the last data entry of `value` for
+// registered parameter `rpn` on `channel` lies; -1 when there is none.
+int lastRpnEntry (const std::vector<Heard>& heard, int channel, int rpn, int value)
+{
+    int selected = -1, found = -1;
+    for (size_t i = 0; i < heard.size(); ++i)
+    {
+        const auto& m = heard[i].message;
+        if (! m.isController() || m.getChannel() != channel)
+            continue;
+        if (m.getControllerNumber() == 100)
+            selected = m.getControllerValue();
+        else if (m.getControllerNumber() == 6 && selected == rpn && m.getControllerValue() == value)
+            found = (int) i;
+    }
+    return found;
+}
+
 int savedBendRange()
 {
     const auto json = juce::JSON::parse (getSettingsFile());
@@ -187,18 +205,22 @@ TEST (RoutingDialog, PitchWheelAndABendRangeOf12ChangeTheRenderedMidiTheSettings
     EXPECT_EQ (rpnValue (out, 2, rpnBendRange), -1);
     EXPECT_EQ (noteOnChannel (out), 1);
 
-    // The synth was told its zone is gone when the mode changed.
-    int lastZone = -1;
-    for (const auto& h : heardBy (*p.pluginHost.getPluginInstance()))
-        if (h.message.isController() && h.message.getChannel() == 1 && h.message.getControllerNumber() == 6)
-            lastZone = h.message.getControllerValue();
-    EXPECT_EQ (lastZone, 12) << "the wheel's range came after the zone message";
+    // Back to MPE: the synth hears its zone again, and the member channels'
+    // ranges after it (a zone message resets them).
+    rig.press (rig.dialog()->modePillBounds[0]);
+    EXPECT_EQ (p.output.midiOutputMode.load(), mpeOutput);
+    out = rig.block();
+    EXPECT_EQ (rpnValue (out, 2, rpnBendRange), 12);
+
     const auto heard = heardBy (*p.pluginHost.getPluginInstance());
-    const bool zoneOfNone = std::any_of (heard.begin(), heard.end(), [&] (const Heard& h) {
-        return h.message.isController() && h.message.getChannel() == 1 && h.message.getControllerNumber() == 6
-               && h.message.getControllerValue() == 0;
-    });
-    EXPECT_TRUE (zoneOfNone);
+    const int noZone = lastRpnEntry (heard, 1, rpnMpeConfiguration, 0);
+    const int wheelRange = lastRpnEntry (heard, 1, rpnBendRange, 48);
+    const int zone = lastRpnEntry (heard, 1, rpnMpeConfiguration, 15);
+    const int memberRange = lastRpnEntry (heard, 2, rpnBendRange, 12);
+    EXPECT_GE (noZone, 0) << "the synth is told its zone is gone in pitch-wheel mode";
+    EXPECT_GT (wheelRange, noZone);
+    EXPECT_GT (zone, wheelRange);
+    EXPECT_GT (memberRange, zone);
 
     rig.press ({ 5.0f, 5.0f, 2.0f, 2.0f }); // the veil, outside the box
     EXPECT_TRUE (waitFor ([&] { return rig.dialog() == nullptr; }));
