@@ -544,6 +544,44 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNo
     EXPECT_GT (firstNoteOn, 0);
 }
 
+// A synth placed while three notes sound gets them, once, in the block after
+// it was placed, and nothing of it is allocated there; the MIDI output,
+// which had them already, gets no second note-on.
+TEST_F (ProcessorBlock, ASynthPlacedWhileNotesSoundGetsThemOnceWithoutAllocating)
+{
+    for (int pitch : { 60, 64, 67 })
+        addNote (0.0, 8.0, pitch);
+    processor.togglePlayback (0.0);
+    int outputNoteOns = 0;
+    const auto countNoteOns = [&] (const std::vector<Ev>& out) {
+        for (const auto& e : out)
+            outputNoteOns += (e.bytes[0] & 0xf0) == 0x90 ? 1 : 0;
+    };
+    for (int i = 0; i < 4; ++i)
+        countNoteOns (run());
+    ASSERT_EQ (outputNoteOns, 3);
+
+    auto* plugin = hostRecorder();
+    long allocations = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        ScopedAllocationCount count;
+        processor.processBlock (audio, midi);
+        allocations += count.count();
+        countNoteOns (eventsOf (midi));
+        midi.clear();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (outputNoteOns, 3);
+
+    std::vector<int> heardPitches;
+    for (const auto& e : plugin->events)
+        if (e.message.isNoteOn())
+            heardPitches.push_back (e.message.getNoteNumber());
+    std::sort (heardPitches.begin(), heardPitches.end());
+    EXPECT_EQ (heardPitches, (std::vector<int> { 60, 64, 67 }));
+}
+
 TEST_F (ProcessorBlock, HostedInstrumentHearsARisingBendAtEverySubStepAndANotesOpeningInOrder)
 {
     auto* plugin = hostRecorder();
