@@ -260,6 +260,12 @@ TEST (RoutingDialog, SwitchesChangeOnlyTheirValueAndEscapeCloses)
     EXPECT_TRUE (rig.key (juce::KeyPress::escapeKey));
     EXPECT_TRUE (waitFor ([&] { return rig.dialog() == nullptr; }));
     EXPECT_FALSE (p.output.internalAudioEnabled.load()) << "closing keeps what was clicked";
+
+    // Opened again, it shows the processor's values; the cross closes it.
+    auto& again = rig.openFromPill();
+    EXPECT_FALSE (again.internalAudio);
+    rig.press (again.closeBounds);
+    EXPECT_TRUE (waitFor ([&] { return rig.dialog() == nullptr; }));
 }
 
 // A range the dialog does not offer (from a sketch) stays as it is in the
