@@ -191,6 +191,7 @@ void NoctavelleAudioProcessorEditor::wireHeaderWidgets()
     addAndMakeVisible (bpmDisplay);
 
     outputModePill.isPitchWheel = processor.output.midiOutputMode.load() == pitchWheelOutput;
+    outputModePill.onClick = [this] { showRoutingDialog(); };
     addAndMakeVisible (outputModePill);
 
     metronomeButton.onClick = [this] { toggleMetronome(); };

@@ -20,6 +20,7 @@
 #include "editor/PolyphonyWatch.h"
 #include "editor/RecordButton.h"
 #include "editor/RevealButton.h"
+#include "editor/RoutingDialog.h"
 #include "editor/SoundButton.h"
 #include "editor/StatusBar.h"
 #include "editor/SymbolFallback.h"
@@ -123,6 +124,17 @@ public:
     void loadImageOverlay (const juce::File& file);
     void clearImageOverlay();
 
+    //==== Routing and MPE recording =================================================
+    // Opens "MIDI Routing" over the whole editor (or reloads the open one)
+    // with the processor's values.
+    void showRoutingDialog();
+    void closeRoutingDialog();
+    // The dialog's change: its five values into the processor, the MPE bend
+    // range into the settings, and the output told about what changed.
+    void applyRoutingChange();
+    void showRecordMpeDialog();
+    void applyRecordMpeResult (int result, int presetIndex, int rangeIndex);
+
     // The synth tab's right-click menu: unloads the hosted plug-in.
     void showUnloadSynthMenu();
     void handleUnloadSynthMenuResult (int result);
@@ -175,6 +187,7 @@ public:
     BuiltInSamplerPanel samplerPanel;
 
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
+    std::unique_ptr<RoutingDialog> routingDialog;
 
     // Open, save, new workspace and the MIDI export's chooser.
     SketchFileActions sketchFiles { makeFileServices (processor), *this };

@@ -45,8 +45,6 @@ void openHelpOverlay (PianoRollEditor& roll)
 }
 } // namespace
 
-// The routing and MPE-recording dialogs arrive with their own parts of the program; their
-// items are listed already and do nothing yet.
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
     switch (id)
@@ -70,6 +68,8 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
             pianoRoll.model.panels.cameraSettingsOpen = true;
             pianoRoll.repaint();
             break;
+        case midiRoutingItem:   showRoutingDialog(); break;
+        case recordMpeItem:     showRecordMpeDialog(); break;
         case helpItem:          openHelpOverlay (pianoRoll); break;
         case oscilloscopeItem:
             pianoRoll.toggleOscilloscope();

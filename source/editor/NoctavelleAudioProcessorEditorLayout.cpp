@@ -64,6 +64,8 @@ void NoctavelleAudioProcessorEditor::resized()
         modeOnboardingDialog->setBounds (getLocalBounds());
     if (modalOverlay != nullptr)
         modalOverlay->setBounds (getLocalBounds());
+    if (routingDialog != nullptr)
+        routingDialog->setBounds (getLocalBounds());
 }
 
 void NoctavelleAudioProcessorEditor::layoutRightGroup (int width)

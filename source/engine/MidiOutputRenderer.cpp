@@ -192,6 +192,7 @@ void MidiOutputRenderer::renderBlock (juce::MidiBuffer& out, double blockStartBe
                                       int numSamples, bool isPlaying)
 {
     events.begin (out);
+    configurationAnnounced = false;
     applyPendingReset (isPlaying);
 
     if (! isPlaying)
@@ -227,6 +228,43 @@ void MidiOutputRenderer::resetAll (juce::MidiBuffer& out)
     configSent = false;
     lastBlockEnd = -1.0;
     events.end();
+}
+
+// The values come from what was last sent on each channel, not from the
+// notes, so the newcomer hears what the others hear even while the list
+// that started the voices is gone.
+bool MidiOutputRenderer::writeSoundingState (juce::MidiBuffer& out)
+{
+    if (! configSent || resetRequested.load())
+        return false;
+
+    events.begin (out);
+    if (outputMode == pitchWheelOutput)
+    {
+        sendRpn (masterChannel, rpnBendRange, static_cast<int> (monoBendRange));
+        sendPitchBend (0, masterChannel, lastWheelBend);
+        sendPressure (0, masterChannel, lastWheelPressure);
+        sendController (0, masterChannel, ccSlide, lastWheelCC74);
+        sendController (0, masterChannel, ccPan, lastWheelCC10);
+        for (const auto& s : wheelSlots)
+            if (s.active)
+                sendNoteOn (0, masterChannel, s.pitch, s.velocity);
+    }
+    else
+    {
+        sendMpeConfiguration();
+        sendPitchBend (0, masterChannel, pitchWheelCentre);
+        for (int slot = 0; slot < numMemberChannels; ++slot)
+        {
+            const auto& v = voices[static_cast<std::size_t> (slot)];
+            if (! v.active)
+                continue;
+            sendVoiceValues (0, slot, { v.lastBend, v.lastPressure, v.lastCC74, v.lastCC10 });
+            sendNoteOn (0, channelOfSlot (slot), v.pitch, v.velocity);
+        }
+    }
+    events.end();
+    return true;
 }
 
 void MidiOutputRenderer::useNotes (const std::vector<NoteData>& list, std::uint64_t version) noexcept
@@ -350,6 +388,7 @@ void MidiOutputRenderer::renderMpeMode (double blockStartBeat, double blockEndBe
         sendMpeConfiguration();
         sendPitchBend (0, masterChannel, pitchWheelCentre);
         configSent = true;
+        configurationAnnounced = true;
     }
 
     if (seek)
@@ -421,7 +460,7 @@ void MidiOutputRenderer::chaseNotesAt (double beat)
         const ExpressionValues values = valuesAt (note, beat, mpeBendRange);
         auto& v = voices[static_cast<std::size_t> (slot)];
         v = { true, note.id, note.noteNumber & 0x7F, note.startBeat,
-              values.bend, values.pressure, values.cc74, values.cc10, chasedNoteOnSample };
+              values.bend, values.pressure, values.cc74, values.cc10, chasedNoteOnSample, noteOnVelocity (note) };
         voiceNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
 
         sendVoiceValues (0, slot, values);
@@ -475,7 +514,7 @@ void MidiOutputRenderer::startMpeNotes (double blockStartBeat, double blockEndBe
         const ExpressionValues values = valuesAt (note, note.startBeat, mpeBendRange);
         auto& v = voices[static_cast<std::size_t> (slot)];
         v = { true, note.id, note.noteNumber & 0x7F, note.startBeat,
-              values.bend, values.pressure, values.cc74, values.cc10, offset };
+              values.bend, values.pressure, values.cc74, values.cc10, offset, noteOnVelocity (note) };
         voiceNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
 
         sendVoiceValues (offset, slot, values);
@@ -627,6 +666,7 @@ void MidiOutputRenderer::renderWheelMode (double blockStartBeat, double blockEnd
         sendRpn (masterChannel, rpnBendRange, static_cast<int> (monoBendRange));
         sendPitchBend (0, masterChannel, pitchWheelCentre);
         configSent = true;
+        configurationAnnounced = true;
     }
 
     if (seek)
@@ -667,7 +707,8 @@ void MidiOutputRenderer::chaseWheelNotesAt (double beat)
         // A note displaced within the chase never sounded: it needs no
         // note-off, and thousands of them would flood the block.
         const int slot = pickWheelSlot();
-        wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat, chasedNoteOnSample };
+        wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat,
+                                                         chasedNoteOnSample, noteOnVelocity (note) };
         wheelNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
         markStarted (note.id, beat);
     });
@@ -729,7 +770,8 @@ void MidiOutputRenderer::startWheelNotes (double blockStartBeat, double blockEnd
 
         const int offset = noteOnOffset (note.startBeat, blockStartBeat, blockEndBeat, numSamples);
         const int slot = allocateWheelSlot (offset);
-        wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat, offset };
+        wheelSlots[static_cast<std::size_t> (slot)] = { true, note.id, note.noteNumber & 0x7F, note.startBeat, offset,
+                                                         noteOnVelocity (note) };
         wheelNotes[static_cast<std::size_t> (slot)] = findNote (note.id);
 
         lastWheelBend = valuesAt (note, note.startBeat, monoBendRange).bend;

@@ -27,6 +27,7 @@ struct MpeVoiceSlot
     int lastCC74 = 0;
     int lastCC10 = 0;
     int noteOnSample = -1;  // note-on position in the current block; -1: an earlier block
+    int velocity = 64;      // of the note-on, so that a late listener hears the same start
 };
 
 // One note held on channel 1 in pitch-wheel mode.
@@ -37,6 +38,7 @@ struct WheelNoteSlot
     int pitch = 0;
     double startBeat = 0.0;
     int noteOnSample = -1;
+    int velocity = 64;
 };
 
 // Turns the note list into the MIDI of one audio block: MPE on a lower zone
@@ -98,6 +100,14 @@ public:
     // renders.
     void resetAll (juce::MidiBuffer& out);
 
+    // Writes what an instrument that joins now needs to sound like the
+    // others that heard the whole run: the configuration the output sent
+    // and, for each sounding voice, its current controllers and its note-on,
+    // all at sample 0. False (nothing written) while no configuration has
+    // gone out, or a reset is pending: the next playing block then sends
+    // everything to every listener anyway. For the thread that renders.
+    bool writeSoundingState (juce::MidiBuffer& out);
+
     // Asks for a reset after a change of output mode or bend range: the
     // next playing block sends the configuration of the current mode and
     // restarts the notes under the play position. Notes that nothing else
@@ -105,6 +115,10 @@ public:
     // block follows) get their note-offs. Safe from any thread: the next
     // render or resetAll applies it before anything else.
     void reset() noexcept;
+
+    // Whether the last render sent the configuration (the start of a run or
+    // the first block after a reset). For the thread that renders.
+    bool announcedConfiguration() const noexcept { return configurationAnnounced; }
 
     // Written by the owner before each render, on the rendering thread.
     int outputMode = mpeOutput;
@@ -130,6 +144,7 @@ private:
     double sampleRate = 44100.0;
     bool playing = false;
     bool configSent = false;
+    bool configurationAnnounced = false;
     double lastBlockEnd = -1.0;
     StartedNoteSet startedNotes;
     double mpeBendRange = 48.0;

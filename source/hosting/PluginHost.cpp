@@ -85,7 +85,8 @@ void PluginHost::setPlayHead (juce::AudioPlayHead* playHead)
     graph.setPlayHead (playHead);
 }
 
-void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+bool PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi,
+                               const juce::MidiBuffer* leadIn)
 {
     const ScopedInstanceAccess access (*this);
     if (graphEditing.load())
@@ -93,11 +94,15 @@ void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
         // The message thread is changing the graph: this block is silent and
         // queued messages wait for the next one.
         audio.clear();
-        return;
+        return false;
     }
     const auto numSamples = audio.getNumSamples();
 
+    // The lead-in lies at sample 0, so putting it in front keeps the order.
+    const bool leadingIn = leadIn != nullptr && dropQueuedMidi();
     copyBlockMidi (midi);
+    if (leadingIn)
+        scratchMidi.data.insertArray (0, leadIn->data.begin(), leadIn->data.size());
     if (hasPendingMidi.load())
         takePendingMidi (numSamples);
 
@@ -119,6 +124,7 @@ void PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
 
     if (node != nullptr)
         node->setBlockMidi (nullptr);
+    return leadingIn;
 }
 
 // The caller's events, in one copy: MidiBuffer::addEvents inserts one by one
@@ -128,6 +134,28 @@ void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi)
 {
     scratchMidi.clear();
     scratchMidi.data.addArray (midi.data.begin(), midi.data.size());
+}
+
+void PluginHost::takeQueuedMidi (juce::MidiBuffer& into) noexcept
+{
+    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
+    if (! lock.owns_lock() || pendingMidi.isEmpty())
+        return;
+    for (const auto m : pendingMidi)
+        into.addEvent (m.data, m.numBytes, 0);
+    pendingMidi.clear();
+    hasPendingMidi = false;
+}
+
+// Never waits: a queue the message thread is writing right now stays.
+bool PluginHost::dropQueuedMidi() noexcept
+{
+    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
+    if (! lock.owns_lock())
+        return false;
+    pendingMidi.clear();
+    hasPendingMidi = false;
+    return true;
 }
 
 void PluginHost::takePendingMidi (int numSamples)

@@ -41,7 +41,22 @@ public:
     // thread queued; the hosted instrument's node runs it in sub-blocks so
     // that every controller value arrives at its own sample. The caller's
     // MIDI buffer is not changed.
-    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi);
+    //
+    // A `leadIn` (events at sample 0 only) goes before the block's events,
+    // in place of what the message thread queued: it brings an instrument
+    // placed while the sketch plays up to date, configuration included.
+    // Returns whether the lead-in went out; it does not while the graph is
+    // being edited or the queue is being written, and the caller offers it
+    // again with the next block.
+    bool processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi,
+                       const juce::MidiBuffer* leadIn = nullptr);
+    // Moves what the message thread queued to the end of `into`, all at
+    // sample 0, so that it can lead the caller's block in. Leaves the queue
+    // when the message thread is writing it right now. Audio thread.
+    void takeQueuedMidi (juce::MidiBuffer& into) noexcept;
+    // Counts the instruments placed in the graph: a new value is a newcomer
+    // that heard nothing of the run so far.
+    std::uint32_t getPlacementCount() const noexcept { return placements.load(); }
 
     bool isPluginLoaded() const noexcept { return hostedInstance.load() != nullptr; }
     // The hosted instance or null. Off the message thread only inside a
@@ -123,6 +138,7 @@ private:
     // counters stay. The instance is released later, under the format's lock.
     void removePluginNode();
     void copyBlockMidi (const juce::MidiBuffer& midi);
+    bool dropQueuedMidi() noexcept;
     // Adds the instance as the plug-in node, connected, inside a graph edit.
     bool placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::PluginDescription& newDescription);
     void takePendingMidi (int numSamples);
@@ -162,6 +178,7 @@ private:
     std::atomic<SubBlockInstrument*> hostedNode { nullptr };
     mutable std::atomic<int> instanceUsers { 0 };
     std::atomic<bool> graphEditing { false };
+    std::atomic<std::uint32_t> placements { 0 };
 
     // The last "HostedPlugin" element read whose plug-in is not (yet) hosted:
     // written back unchanged until a restore succeeds or the user picks

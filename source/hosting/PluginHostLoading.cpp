@@ -213,6 +213,7 @@ bool PluginHost::placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instan
     graph.addConnection ({ { node, 1 }, { audioOut, 1 } });
     hostedInstance.store (rawInstance);
     hostedNode.store (rawNode);
+    placements.fetch_add (1);
     endGraphEdit();
     return true;
 }

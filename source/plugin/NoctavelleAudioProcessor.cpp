@@ -14,6 +14,7 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     renderMidi.ensureSize (midiBufferBytes);
+    pluginLeadIn.ensureSize (leadInBytes);
     filteredHostMidi.ensureSize (midiBufferBytes);
 
     createParameters();

@@ -161,6 +161,9 @@ public:
     std::atomic<bool> recordArmed { false };
     std::atomic<bool> mpeRecordEnabled { false };
     std::atomic<int> mpeRecordBendRange { 48 };
+    // The controller chosen in the MPE recording dialog, kept for that dialog
+    // only: not part of the saved state.
+    std::atomic<int> mpeControllerPreset { 0 };
     LiveRecorder recorder { rings.recordedNotes };
 
     // metronome clicks
@@ -182,6 +185,11 @@ public:
     bool sketchHasNotes = false;
     double sketchEndBeat = 0.0; // where the snapshot's last note ends
     juce::MidiBuffer renderMidi;
+    // What an instrument placed during the run needs first (block processing
+    // only), and the placement it was made for and the last one served.
+    juce::MidiBuffer pluginLeadIn;
+    std::uint32_t leadInPlacement = 0;
+    std::uint32_t servedPlacement = 0;
 
 private:
     void createParameters();
@@ -190,6 +198,7 @@ private:
 
     // Room the block's MIDI buffers keep so that the audio thread never grows them.
     static constexpr int midiBufferBytes = 1 << 16;
+    static constexpr int leadInBytes = 1 << 12;
     juce::MidiBuffer filteredHostMidi; // trigger mode's filtered input, swapped in
     std::atomic<bool> forwardingEnabled { true };
     // Started last by the constructor; the last instance to go joins the
@@ -217,6 +226,7 @@ private:
     BlockPosition readBlockPosition (int numSamples, const LoopValues& loop);
     void advanceOwnTransport (const BlockPosition& block, const LoopValues& loop);
     void measureSketchEnd() noexcept;
+    void prepareLeadIn();
     void renderSketch (const BlockPosition& block, int numSamples);
     void rememberMemberValues() noexcept;
     void mergePreviews();

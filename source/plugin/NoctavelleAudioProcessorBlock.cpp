@@ -150,6 +150,7 @@ void NoctavelleAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
         return;
 
     renderMidi.clear();
+    pluginLeadIn.clear();
 
     if (transport.panicRequested.exchange (false))
     {
@@ -445,8 +446,24 @@ void NoctavelleAudioProcessor::measureSketchEnd() noexcept
 }
 
 //==== MIDI ====================================================================
+// A synth placed while the run goes on (loaded from the browser, or a
+// restore that finished after playback started) missed the configuration
+// and the note-ons that went out before it existed: it gets them from the
+// renderer's state before this block changes it, as a seek would chase them.
+void NoctavelleAudioProcessor::prepareLeadIn()
+{
+    const auto placed = pluginHost.getPlacementCount();
+    if (placed == servedPlacement || ! pluginHost.isPluginLoaded())
+        return;
+
+    leadInPlacement = placed;
+    if (! renderer.writeSoundingState (pluginLeadIn))
+        servedPlacement = placed; // the next playing block configures every listener
+}
+
 void NoctavelleAudioProcessor::renderSketch (const BlockPosition& block, int numSamples)
 {
+    prepareLeadIn();
     renderer.setMpeBendRange (output.mpePitchBendRange.load());
     renderer.outputMode = output.midiOutputMode.load();
     renderer.setMonoBendRange (output.monoBendRange.load());
@@ -458,6 +475,13 @@ void NoctavelleAudioProcessor::renderSketch (const BlockPosition& block, int num
     else
         renderer.render (renderMidi, noNotes, 0, block.pos, block.pos + block.blockBeats, numSamples,
                          block.renderPlaying);
+
+    // The zone message the host queued (after a load or a change of mode)
+    // must reach the synth before the configuration the renderer has just
+    // announced, not after it: a zone message resets the member channels'
+    // bend ranges.
+    if (renderer.announcedConfiguration() && pluginHost.isPluginLoaded())
+        pluginHost.takeQueuedMidi (pluginLeadIn);
 }
 
 // The previews re-targeted to a member channel take the last expression
@@ -621,7 +645,9 @@ void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, co
     if (hosted)
     {
         pluginHost.setPlayHead (getPlayHead());
-        pluginHost.processBlock (buffer, renderMidi);
+        const bool leadIn = ! pluginLeadIn.isEmpty();
+        if (pluginHost.processBlock (buffer, renderMidi, leadIn ? &pluginLeadIn : nullptr))
+            servedPlacement = leadInPlacement;
     }
     else if (output.builtInIsSampler.load())
     {

@@ -518,10 +518,10 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNo
     processor.togglePlayback (0.0);
     run();
 
-    // The renderer's zone before the first note, then the host's announcement
-    // queued at the load (after the block's own events at each sample): every
-    // part of a sequence in a call of its own, the zone's channel before its
-    // members.
+    // The host's announcement queued at the load, then the renderer's zone,
+    // all before the first note: a zone message after the members' ranges
+    // would reset them. Every part of a sequence in a call of its own, the
+    // zone's channel before its members.
     std::vector<Ev> zone;
     int firstNoteOn = -1;
     for (const auto& e : plugin->events)
@@ -540,8 +540,46 @@ TEST_F (ProcessorBlock, HostedInstrumentHearsTheWholeZoneInOrderBeforeTheFirstNo
     expected.pop_back(); // the master channel's bend centre is no part of a sequence
     const std::vector<Ev> queued { ccEv (0, 1, 101, 0), ccEv (0, 1, 100, 6), ccEv (0, 1, 6, 15), ccEv (0, 1, 101, 127),
                                    ccEv (0, 1, 100, 127) };
-    EXPECT_EQ (zone, concat (expected, queued));
+    EXPECT_EQ (zone, concat (queued, expected));
     EXPECT_GT (firstNoteOn, 0);
+}
+
+// A synth placed while three notes sound gets them, once, in the block after
+// it was placed, and nothing of it is allocated there; the MIDI output,
+// which had them already, gets no second note-on.
+TEST_F (ProcessorBlock, ASynthPlacedWhileNotesSoundGetsThemOnceWithoutAllocating)
+{
+    for (int pitch : { 60, 64, 67 })
+        addNote (0.0, 8.0, pitch);
+    processor.togglePlayback (0.0);
+    int outputNoteOns = 0;
+    const auto countNoteOns = [&] (const std::vector<Ev>& out) {
+        for (const auto& e : out)
+            outputNoteOns += (e.bytes[0] & 0xf0) == 0x90 ? 1 : 0;
+    };
+    for (int i = 0; i < 4; ++i)
+        countNoteOns (run());
+    ASSERT_EQ (outputNoteOns, 3);
+
+    auto* plugin = hostRecorder();
+    long allocations = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        ScopedAllocationCount count;
+        processor.processBlock (audio, midi);
+        allocations += count.count();
+        countNoteOns (eventsOf (midi));
+        midi.clear();
+    }
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (outputNoteOns, 3);
+
+    std::vector<int> heardPitches;
+    for (const auto& e : plugin->events)
+        if (e.message.isNoteOn())
+            heardPitches.push_back (e.message.getNoteNumber());
+    std::sort (heardPitches.begin(), heardPitches.end());
+    EXPECT_EQ (heardPitches, (std::vector<int> { 60, 64, 67 }));
 }
 
 TEST_F (ProcessorBlock, HostedInstrumentHearsARisingBendAtEverySubStepAndANotesOpeningInOrder)

@@ -200,7 +200,7 @@ TEST (FileMenu, ItemsOfAbsentFeaturesAndUnknownIdsDoNothing)
     OpenEditor open;
     storeEdit (open.processor.noteStore).createNote (60, 0.0, 1.0);
     const auto before = open.state();
-    for (int id : { 0, 2, 3, 6, 9, 12, 18, 19, 22, 99 })
+    for (int id : { 0, 2, 3, 6, 9, 12, 22, 99 })
     {
         open.editor->handleFileMenuResult (id);
         runMessageLoopFor (10);

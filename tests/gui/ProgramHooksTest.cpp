@@ -107,6 +107,7 @@ std::vector<Hook> hooksOf (NoctavelleAudioProcessorEditor& e)
         { "soundButton.onClick", (bool) e.soundButton.onClick, set },
         { "metronomeButton.onClick", (bool) e.metronomeButton.onClick, set },
         { "bpmDisplay.onTempoChange", (bool) e.bpmDisplay.onTempoChange, set },
+        { "outputModePill.onClick", (bool) e.outputModePill.onClick, set },
         { "synthPanel.onSwitchToSampler", (bool) e.synthPanel.onSwitchToSampler, set },
         { "synthPanel.onParameterMoved", (bool) e.synthPanel.onParameterMoved, set },
         { "synthPanel.onGestureStarted", (bool) e.synthPanel.onGestureStarted, set },
