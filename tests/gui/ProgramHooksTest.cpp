@@ -31,11 +31,10 @@ void clickOn (CreatedEditorRig& rig, juce::Component& c)
     rig.mouse->click (at.x, at.y);
 }
 
-// Whether a callback is set, or why it may not be yet.
+// Whether a callback is set, or why it may not be.
 enum class Expect
 {
     set,
-    laterPanel,     // the panel, dialog or window it opens is not built yet
     debugOnly       // a diagnostic wired in debug builds only
 };
 
@@ -52,7 +51,6 @@ std::vector<Hook> hooksOf (NoctavelleAudioProcessorEditor& e)
     const auto& d = roll.dialogs;
     const auto& k = roll.keyActions;
     const auto set = Expect::set;
-    const auto later = Expect::laterPanel;
     return {
         { "roll.chordPreviewSettings", (bool) roll.chordPreviewSettings, set },
         { "roll.onPlayFromBeat", (bool) roll.onPlayFromBeat, set },
@@ -179,7 +177,6 @@ TEST (ProgramHooks, EveryCallbackTheEditorAndRollOfferIsSetByTheProgram)
         switch (hook.expect)
         {
             case Expect::set:        EXPECT_TRUE (hook.isSet) << "left empty"; break;
-            case Expect::laterPanel: EXPECT_FALSE (hook.isSet) << "its panel is built now: expect it set"; break;
             case Expect::debugOnly:  EXPECT_EQ (hook.isSet, debugBuild); break;
         }
     }
