@@ -214,7 +214,3 @@ void PianoRollEditor::modifierKeysChanged (const juce::ModifierKeys& mods)
 }
 void PianoRollEditor::focusLost (FocusChangeType) {}
 
-bool PianoRollEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void PianoRollEditor::fileDragEnter (const juce::StringArray&, int, int) {}
-void PianoRollEditor::fileDragExit (const juce::StringArray&) {}
-void PianoRollEditor::filesDropped (const juce::StringArray&, int, int) {}
