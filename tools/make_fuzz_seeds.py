@@ -173,6 +173,66 @@ def midi_seed(flags, ppq, bpm, events):
     return data
 
 
+def lzw_encode(indices, min_size):
+    """GIF LZW, least significant bit first, with the code size growing as the table fills."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    table = {(i,): i for i in range(clear)}
+    size, next_code, bits, nbits, out = min_size + 1, end + 1, 0, 0, bytearray()
+
+    def put(code):
+        nonlocal bits, nbits
+        bits |= code << nbits
+        nbits += size
+        while nbits >= 8:
+            out.append(bits & 0xff)
+            bits >>= 8
+            nbits -= 8
+    put(clear)
+    run = ()
+    for index in indices:
+        if run + (index,) in table:
+            run += (index,)
+            continue
+        put(table[run])
+        if next_code < 4096:
+            table[run + (index,)] = next_code
+            next_code += 1
+            if next_code > (1 << size) and size < 12:
+                size += 1
+        run = (index,)
+    if run:
+        put(table[run])
+    put(end)
+    if nbits:
+        out.append(bits & 0xff)
+    return bytes(out)
+
+
+def gif_bytes(width, height, palette, frames, loop=True):
+    """frames: (left, top, w, h, indices, delay, disposal, transparent, interlaced, local palette)."""
+    def table(colours):
+        bits = max(1, (len(colours) - 1).bit_length())
+        colours = colours + [0] * ((1 << bits) - len(colours))
+        return bits, b"".join(struct.pack("BBB", c >> 16, (c >> 8) & 0xff, c & 0xff) for c in colours)
+    bits, global_table = table(palette)
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | (bits - 1), 0, 0) + global_table
+    if loop:
+        out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for left, top, w, h, indices, delay, disposal, transparent, interlaced, local in frames:
+        packed = (disposal << 2) | (1 if transparent is not None else 0)
+        out += struct.pack("<BBBBHBB", 0x21, 0xf9, 4, packed, delay, transparent or 0, 0)
+        flags = 0x40 if interlaced else 0
+        local_table = b""
+        if local:
+            lbits, local_table = table(local)
+            flags |= 0x80 | (lbits - 1)
+        out += b"\x2c" + struct.pack("<HHHHB", left, top, w, h, flags) + local_table
+        data = lzw_encode(indices, 2)
+        out += bytes([2]) + b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255]
+                                     for i in range(0, len(data), 255)) + b"\0"
+    return out + b"\x3b"
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -290,6 +350,18 @@ def main():
     write(audition, "long-note", b"\0" + json.dumps(
         {"type": "AUDITION_UPDATE", "payload": {"data": base64.b64encode(long_clip).decode("ascii"),
                                                 "name": "Loop \\uD83C\\uDFB5"}}).replace("\\\\u", "\\u").encode("utf-8"))
+
+    # GIFs: an animation with every disposal, transparency, interlace and a
+    # local table, and a larger picture whose LZW table fills and clears.
+    gif = os.path.join(root, "gif")
+    four = [0xff0000, 0x00ff00, 0x0000ff, 0xffffff]
+    write(gif, "animation", gif_bytes(8, 6, four, [
+        (0, 0, 8, 6, [(x + y) % 4 for y in range(6) for x in range(8)], 5, 1, None, False, None),
+        (2, 1, 4, 4, [i % 3 for i in range(16)], 0, 2, 0, True, None),
+        (0, 0, 3, 3, [1] * 9, 1, 3, 2, False, [0x123456, 0x654321, 0xabcdef]),
+        (5, 3, 3, 3, [2] * 9, 7, 0, None, True, None)]))
+    write(gif, "noise", gif_bytes(64, 64, four, [
+        (0, 0, 64, 64, [(i * 7919 >> 3) % 4 for i in range(4096)], 10, 0, None, False, None)], loop=False))
 
     # Huge, tiny and non-finite numbers in every note field.
     write(os.path.join(root, "mpefile"), "extreme-numbers",

@@ -3,6 +3,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
 #include "gui/files/FileChoosers.h"
+#include "pianoroll/commands/ReferenceImage.h"
 #include "pianoroll/model/OverlayPainters.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
@@ -98,31 +99,14 @@ void NoctavelleAudioProcessorEditor::launchImportImageChooser()
 
 void NoctavelleAudioProcessorEditor::loadImageOverlay (const juce::File& file)
 {
-    if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return;
-
-    const auto image = juce::ImageFileFormat::loadFrom (file);
-    if (! image.isValid())
-        return;
-
-    auto& overlay = pianoRoll.model.imageOverlay;
-    const auto& view = pianoRoll.model.view;
-    overlay.image = image;
-    overlay.visible = true;
-    overlay.beat = view.scrollX;
-    overlay.pitch = 60.0f;
-    overlay.scaleW = overlay.scaleH = 1.0f;
-    overlay.opacity = 0.5f;
-    overlay.refZoomX = view.zoomX;
-    overlay.refZoomY = view.zoomY;
-    pianoRoll.repaint();
+    // The same way as a dropped image: a GIF animates here too.
+    if (file.getFullPathName().isNotEmpty() && ! file.isDirectory())
+        pianoRoll.showReferenceImage (file);
 }
 
 void NoctavelleAudioProcessorEditor::clearImageOverlay()
 {
-    auto& overlay = pianoRoll.model.imageOverlay;
-    overlay.visible = false;
-    overlay.image = {};
+    referenceImage::clear (pianoRoll.model.imageOverlay);
     pianoRoll.paintedControls.imagePanelBounds = {};
     pianoRoll.repaint();
 }

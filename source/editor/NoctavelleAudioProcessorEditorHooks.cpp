@@ -41,6 +41,11 @@ void NoctavelleAudioProcessorEditor::wireProgramHooks()
         return getTimelineEndBeat (pianoRoll.model.playback, processor.noteStore.copyNotes(), false, 0.0);
     };
 
+    // Dropped audio asks about the scan as Import Audio does; dropped note
+    // files replace the sketch's notes as Import does, velocities kept.
+    pianoRoll.fileHooks.promptAudioScan = [this] (const juce::File& file) { audioScan.promptScan (file); };
+    pianoRoll.fileHooks.replaceNotesFromFile = [this] (const juce::File& file) { notesFiles.importDroppedFile (file); };
+
     synthTabButton.onRightClick = [this] (const juce::MouseEvent&) { showUnloadSynthMenu(); };
 }
 

@@ -10,6 +10,7 @@
 #include "editor/PersistedRollValues.h"
 #include "editor/ThemeManager.h"
 #include "generators/ChordShapes.h"
+#include "pianoroll/commands/ReferenceImage.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "platform/UserFolders.h"
@@ -139,6 +140,7 @@ void NoctavelleAudioProcessorEditor::stepRoll()
     pianoRoll.stepToast();
     pianoRoll.checkSegmentEditTimeout();
     pianoRoll.checkRightClickHold();
+    pianoRoll.stepGifFrame();
 
     const int slots = processor.output.midiOutputMode.load() == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                                                  : MidiOutputRenderer::numMemberChannels;
@@ -324,6 +326,7 @@ bool NoctavelleAudioProcessorEditor::isAnimating() const
 {
     return processor.recordArmed.load() || processor.renderer.activeVoiceCount.load() > 0
            || pianoRoll.isTimerRunning() || pianoRoll.model.toast.active || statusBar.isFading()
+           || referenceImage::isAnimating (pianoRoll.model.imageOverlay)
            || (synthOnboardingVisible && synthOnboardingFade < 1.0f);
 }
 

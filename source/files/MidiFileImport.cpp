@@ -77,9 +77,9 @@ private:
 class NotePairing
 {
 public:
-    explicit NotePairing (std::vector<NoteData>& result) : notes (result) {}
+    NotePairing (std::vector<NoteData>& result, bool keepVelocities) : notes (result), keepVelocity (keepVelocities) {}
 
-    void noteOn (int slot, double beat) { open[(size_t) slot].push_back (beat); }
+    void noteOn (int slot, double beat, int velocity) { open[(size_t) slot].push_back ({ beat, velocity }); }
 
     // False once the file holds more notes than a sketch may.
     bool noteOff (int slot, int key, double beat)
@@ -88,10 +88,13 @@ public:
         if (starts.empty())
             return true;
 
+        const auto start = starts.back();
         NoteData note;
         note.noteNumber = key;
-        note.startBeat = noteBounds::clampStart (starts.back());
-        note.lengthBeats = beat - starts.back();
+        if (keepVelocity)
+            note.velocity = std::clamp (start.velocity, 1, 127);
+        note.startBeat = noteBounds::clampStart (start.beat);
+        note.lengthBeats = beat - start.beat;
         if (! (note.lengthBeats >= MidiFileImport::shortestLength))
             note.lengthBeats = MidiFileImport::fallbackLength;
         note.lengthBeats = noteBounds::clampLength (note.lengthBeats, MidiFileImport::shortestLength);
@@ -101,8 +104,14 @@ public:
     }
 
 private:
-    std::array<std::vector<double>, 16 * 128> open;
+    struct OpenNote
+    {
+        double beat;
+        int velocity;
+    };
+    std::array<std::vector<OpenNote>, 16 * 128> open;
     std::vector<NoteData>& notes;
+    bool keepVelocity;
 };
 
 int slotOf (int channel, int key) { return (channel - 1) * 128 + key; }
@@ -132,7 +141,7 @@ bool readTrack (const juce::MidiMessageSequence& track, const BeatClock& clock, 
         {
             if (sounding[(size_t) slot] && ! pairing.noteOff (slot, key, std::max (0.0, beat)))
                 return false;
-            pairing.noteOn (slot, std::max (0.0, beat));
+            pairing.noteOn (slot, std::max (0.0, beat), m.getVelocity());
             sounding[(size_t) slot] = true;
         }
         else
@@ -146,7 +155,7 @@ bool readTrack (const juce::MidiMessageSequence& track, const BeatClock& clock, 
 }
 } // namespace
 
-std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size)
+std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size, bool keepVelocities)
 {
     if (data == nullptr || size == 0 || size > maxFileBytes)
         return {};
@@ -160,19 +169,19 @@ std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size)
 
     const BeatClock clock (file);
     std::vector<NoteData> notes;
-    NotePairing pairing (notes);
+    NotePairing pairing (notes, keepVelocities);
     for (int t = 0; t < file.getNumTracks(); ++t)
         if (! readTrack (*file.getTrack (t), clock, pairing))
             return {};
     return notes;
 }
 
-std::vector<NoteData> MidiFileImport::readFile (const juce::File& file)
+std::vector<NoteData> MidiFileImport::readFile (const juce::File& file, bool keepVelocities)
 {
     if (! file.existsAsFile() || file.getSize() > (juce::int64) maxFileBytes)
         return {};
     juce::MemoryBlock data;
     if (! file.loadFileAsData (data))
         return {};
-    return read (data.getData(), data.getSize());
+    return read (data.getData(), data.getSize(), keepVelocities);
 }

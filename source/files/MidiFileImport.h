@@ -17,8 +17,9 @@
 // second note-on of a sounding key ends the first; across the whole file a
 // note-off closes the latest open note-on of its channel and key. Open notes
 // at the end are dropped; a note shorter than shortestLength beats gets
-// fallbackLength. Velocities are not taken from the file. The pairing is
-// linear in the number of events, so no file makes it slow.
+// fallbackLength. Velocities are the default unless `keepVelocities` asks
+// for each note-on's (clamped to 1..127). The pairing is linear in the
+// number of events, so no file makes it slow.
 class MidiFileImport
 {
 public:
@@ -30,6 +31,6 @@ public:
 
     // Empty for bytes that are no Standard MIDI File, for a file without a
     // complete note, and for one with more notes than a sketch may hold.
-    static std::vector<NoteData> read (const void* data, std::size_t size);
-    static std::vector<NoteData> readFile (const juce::File& file);
+    static std::vector<NoteData> read (const void* data, std::size_t size, bool keepVelocities = false);
+    static std::vector<NoteData> readFile (const juce::File& file, bool keepVelocities = false);
 };

@@ -3,9 +3,9 @@
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
 
-std::vector<NoteData> NotesFileReader::readNotesFile (const juce::File& file)
+std::vector<NoteData> NotesFileReader::readNotesFile (const juce::File& file, Velocities velocities)
 {
     if (file.getFileExtension().equalsIgnoreCase (".mpe"))
         return MpeNotesFile::readFile (file);
-    return MidiFileImport::readFile (file);
+    return MidiFileImport::readFile (file, velocities == Velocities::fromNoteOns);
 }

@@ -13,5 +13,14 @@
 class NotesFileReader
 {
 public:
-    static std::vector<NoteData> readNotesFile (const juce::File& file);
+    // What a Standard MIDI File's notes get: the default velocity (Import,
+    // Merge), or their note-on's (a dropped file). A ".mpe" file always
+    // carries its own.
+    enum class Velocities
+    {
+        byDefault,
+        fromNoteOns
+    };
+
+    static std::vector<NoteData> readNotesFile (const juce::File& file, Velocities velocities = Velocities::byDefault);
 };

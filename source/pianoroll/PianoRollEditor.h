@@ -13,6 +13,7 @@
 #include "engine/NoteData.h"
 #include "engine/NoteSnapshot.h"
 #include "pianoroll/RollDialogHooks.h"
+#include "pianoroll/RollFileHooks.h"
 #include "pianoroll/RollEditContext.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/RollChordServices.h"
@@ -235,6 +236,15 @@ public:
     bool saveCustomChords();
     // The dialogs and panels the roll's menus open; set by their owners.
     RollDialogHooks dialogs;
+    // Where dropped audio and note files go; set by the editor.
+    RollFileHooks fileHooks;
+    // The editor's tick: an animated reference image moves on to its next
+    // frame once the current one has shown long enough.
+    void stepGifFrame();
+    // Shows an image file as the reference image (dropped or chosen); false
+    // when it is no readable image. A GIF too large to animate is refused
+    // with a toast that names the file.
+    bool showReferenceImage (const juce::File& file);
     // The bend range offsets typed into the roll are kept within.
     double getBendRange() const noexcept;
     // Popup menus of this roll still open: the framework's menus outlive

@@ -223,7 +223,3 @@ void PianoRollEditor::focusLost (FocusChangeType)
     computerKeyboardKeys::silenceEverything (*this);
 }
 
-bool PianoRollEditor::isInterestedInFileDrag (const juce::StringArray&) { return false; }
-void PianoRollEditor::fileDragEnter (const juce::StringArray&, int, int) {}
-void PianoRollEditor::fileDragExit (const juce::StringArray&) {}
-void PianoRollEditor::filesDropped (const juce::StringArray&, int, int) {}

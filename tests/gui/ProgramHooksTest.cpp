@@ -112,6 +112,8 @@ std::vector<Hook> hooksOf (NoctavelleAudioProcessorEditor& e)
         { "synthPanel.onGestureEnded", (bool) e.synthPanel.onGestureEnded, set },
         { "samplerPanel.onSwitchToSynth", (bool) e.samplerPanel.onSwitchToSynth, set },
         { "audioScan.onScanStarted", (bool) e.audioScan.onScanStarted, set },
+        { "roll.fileHooks.promptAudioScan", (bool) roll.fileHooks.promptAudioScan, set },
+        { "roll.fileHooks.replaceNotesFromFile", (bool) roll.fileHooks.replaceNotesFromFile, set },
         { "audioExport.timelineEnd", (bool) e.audioExport.timelineEnd, set },
     };
 }

@@ -52,21 +52,26 @@ void NotesFileActions::showExportMpeChooser()
 
 void NotesFileActions::importNotesFile (const juce::File& chosen)
 {
-    takeNotesFrom (chosen, true);
+    takeNotesFrom (chosen, true, NotesFileReader::Velocities::byDefault);
 }
 
 void NotesFileActions::mergeNotesFile (const juce::File& chosen)
 {
-    takeNotesFrom (chosen, false);
+    takeNotesFrom (chosen, false, NotesFileReader::Velocities::byDefault);
 }
 
-void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace)
+void NotesFileActions::importDroppedFile (const juce::File& dropped)
+{
+    takeNotesFrom (dropped, true, NotesFileReader::Velocities::fromNoteOns);
+}
+
+void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, NotesFileReader::Velocities velocities)
 {
     if (chosen.getFullPathName().isEmpty() || ! chosen.existsAsFile())
         return;
 
     const auto title = replace ? importTitle : mergeTitle;
-    auto notes = NotesFileReader::readNotesFile (chosen);
+    auto notes = NotesFileReader::readNotesFile (chosen, velocities);
     if (notes.empty())
     {
         showBox (juce::MessageBoxIconType::InfoIcon, title, "No notes found in: " + chosen.getFileName());

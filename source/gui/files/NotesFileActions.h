@@ -7,6 +7,7 @@
 
 #include "engine/NoteData.h"
 
+#include "files/NotesFileReader.h"
 #include "gui/files/FileServices.h"
 
 // The editor's note-file actions: Import (replace the sketch's notes) and
@@ -36,6 +37,9 @@ public:
     // Nothing for an empty path, a folder or a missing file.
     void importNotesFile (const juce::File& chosen);
     void mergeNotesFile (const juce::File& chosen);
+    // A file dropped on the roll: imported, with the velocities a MIDI
+    // file's note-ons carry rather than the default.
+    void importDroppedFile (const juce::File& dropped);
     // Gives the name the ".mpe" extension; a failed write is reported and
     // leaves an existing file as it was.
     void exportMpeFile (const juce::File& chosen);
@@ -48,7 +52,7 @@ public:
     static constexpr const char* exportMpeTitle = "Export MPE File";
 
 private:
-    void takeNotesFrom (const juce::File& chosen, bool replace);
+    void takeNotesFrom (const juce::File& chosen, bool replace, NotesFileReader::Velocities velocities);
     // True when the sketch after taking in `notes` saves into a state the
     // state reader takes back. Fills the notes' empty lanes, as the store would.
     bool fitsSavedState (std::vector<NoteData>& notes, bool replace);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pianoroll/commands/ReferenceImage.h"
 #include "pianoroll/input/RollHeaderServices.h"
 #include "pianoroll/view/RollPaintedControls.h"
 
@@ -83,8 +84,7 @@ RollPress ImagePanelPress::press (RollEditContext& context, const RollPointer& p
     const juce::Rectangle<float> clear (panel.getX() + margin, panel.getBottom() - 22.0f, innerWidth, 16.0f);
     if (clear.contains (at))
     {
-        overlay.visible = false;
-        overlay.image = {};
+        referenceImage::clear (overlay);
         return RollPress::takenAndRepaint;
     }
     return RollPress::taken;

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "pianoroll/model/GifAnimation.h"
+
 // The reference image laid over the notes, and where: its left edge in beats
 // and its top row as a pitch, scaled against the zoom it was placed at, so it
 // keeps its size in beats and rows when the view zooms.
@@ -20,4 +22,6 @@ struct ImageOverlay
     // The panel's slider being dragged: 0 Opacity, 1 Position X, 2 Position Y,
     // 3 Scale W, 4 Scale H; -1 none.
     int sliderIndex = -1;
+    // An animated GIF's frames; `image` is the one showing.
+    GifAnimation animation;
 };

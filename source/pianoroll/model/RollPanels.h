@@ -17,6 +17,7 @@ struct RollPanels
     bool cameraSettingsOpen = false;
     bool preferencesOpen = false;
     bool trackpadSliderDragging = false;      // the Preferences speed slider follows the pointer
+    bool dropHintVisible = false;             // files are dragged over the roll
     DesignPanelState design;
     CustomColourState customColours;
     CameraPanelState camera;

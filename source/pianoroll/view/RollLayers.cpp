@@ -6,6 +6,7 @@
 #include "pianoroll/view/CameraSettingsLayer.h"
 #include "pianoroll/view/CustomColourPanelLayer.h"
 #include "pianoroll/view/DesignPanelLayer.h"
+#include "pianoroll/view/DropHintLayer.h"
 #include "pianoroll/view/ExpressionDefaultsLayer.h"
 #include "pianoroll/view/ScanPanelLayer.h"
 #include "pianoroll/view/CameraPathLayer.h"
@@ -80,6 +81,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     // The design panels veil the roll, the Chords panel included.
     paintCustomColourPanelLayer (g, context);
     paintDesignPanelLayer (g, context, controls.designPanelChrome);
+    paintDropHintLayer (g, context);
     paintToastLayer (g, context);
     paintSegmentEditLayer (g, context);
 

@@ -1,0 +1,89 @@
+#include "pianoroll/PianoRollEditor.h"
+
+#include "pianoroll/commands/ReferenceImage.h"
+#include "pianoroll/model/DroppedFiles.h"
+#include "pianoroll/view/ReferenceImageLayer.h"
+
+// Files dropped on the roll, and the reference image they or the FILE menu
+// bring. A drop looks at images first, then audio, then note files; the
+// first file a pass takes ends the drop, so an image dropped with a MIDI
+// file leaves the notes alone, and audio with MIDI only asks about the scan.
+
+namespace
+{
+bool hasKind (const juce::StringArray& files, DroppedFileKind kind)
+{
+    for (const auto& path : files)
+        if (kindOfDroppedFile (path) == kind)
+            return true;
+    return false;
+}
+} // namespace
+
+bool PianoRollEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return hasKind (files, DroppedFileKind::notes) || hasKind (files, DroppedFileKind::audio)
+           || hasKind (files, DroppedFileKind::image);
+}
+
+void PianoRollEditor::fileDragEnter (const juce::StringArray&, int, int)
+{
+    model.panels.dropHintVisible = true;
+    repaint();
+}
+
+void PianoRollEditor::fileDragExit (const juce::StringArray&)
+{
+    model.panels.dropHintVisible = false;
+    repaint();
+}
+
+void PianoRollEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    model.panels.dropHintVisible = false;
+
+    for (const auto& path : files)
+        if (kindOfDroppedFile (path) == DroppedFileKind::image && showReferenceImage (juce::File (path)))
+            return;
+
+    if (audioScanner != nullptr && fileHooks.promptAudioScan)
+        for (const auto& path : files)
+            if (kindOfDroppedFile (path) == DroppedFileKind::audio)
+            {
+                fileHooks.promptAudioScan (juce::File (path));
+                repaint();
+                return;
+            }
+
+    for (const auto& path : files)
+    {
+        if (kindOfDroppedFile (path) != DroppedFileKind::notes)
+            continue;
+        const juce::File file (path);
+        if (! file.isDirectory() && fileHooks.replaceNotesFromFile)
+            fileHooks.replaceNotesFromFile (file);
+        break;
+    }
+    repaint();
+}
+
+bool PianoRollEditor::showReferenceImage (const juce::File& file)
+{
+    juce::String refusal;
+    const auto result = referenceImage::load (model.imageOverlay, model.view, file, clock->nowMs(), refusal);
+    if (result == referenceImage::LoadResult::refused)
+        showToast ("Image not loaded: " + file.getFileName(), refusal);
+    if (result != referenceImage::LoadResult::shown)
+        return false;
+    repaint();
+    return true;
+}
+
+void PianoRollEditor::stepGifFrame()
+{
+    if (! referenceImage::step (model.imageOverlay, clock->nowMs()))
+        return;
+    // Only the image changed: redraw where it lies.
+    repaint (referenceImageArea (model.imageOverlay, getGeometry()).getIntersection (
+        getNoteAreaBounds().getSmallestIntegerContainer()));
+}
