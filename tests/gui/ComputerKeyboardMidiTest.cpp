@@ -322,6 +322,31 @@ TEST (ComputerKeyboardMidi, LosingTheFocusSilencesEveryPreview)
     EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "nothing is left to release";
 }
 
+// A menu opened over a playing sketch takes the focus: the keyboard's own
+// notes stop, but no all-notes-off goes to the member channels the sketch
+// is sounding on.
+TEST (ComputerKeyboardMidi, LosingTheFocusWhileTheSketchPlaysStopsOnlyThePreviews)
+{
+    KeysRig rig;
+    rig.processor.togglePlayback (0.0);
+    ASSERT_TRUE (waitFor ([&] { return rig.roll().isPlaying; }, 2000));
+    rig.switchOn();
+    rig.hold ('z');
+    rig.takePreviews();
+
+    rig.editor->getPeer()->handleFocusLoss();
+    const auto sent = rig.takePreviews();
+    for (const auto& m : sent)
+        EXPECT_FALSE (m.isControllerOfType (123)) << "channel " << m.getChannel();
+    std::vector<std::pair<int, int>> offs;
+    for (const auto& n : notesOf (sent))
+        if (! n.noteOn)
+            offs.push_back ({ n.channel, n.note });
+    const std::vector<std::pair<int, int>> expected { { 2, 36 } };
+    EXPECT_EQ (offs, expected);
+    rig.release ('z');
+}
+
 // With recording armed by the record button, each released key leaves a note
 // from its press to its release on the playhead (at least 1/32 beat); what
 // one key-up releases arrives in one tick and is one undo step. A key held

@@ -67,7 +67,7 @@ TEST (ChordPreviewPlayer, BlockChordsCountDownFromFifteenWithTheBassOneChannelAp
         EXPECT_EQ (player.startHeld (ChordPreviewPlayer::chordAt (60, settings, unchanged), settings, 0.0), 33);
         EXPECT_EQ (notesAndChannels (preview), c.expected);
 
-        player.releaseChord (true);
+        player.releaseChord (true, false);
         EXPECT_TRUE (preview.notes.empty());
         EXPECT_EQ (preview.bassNote, -1);
     }

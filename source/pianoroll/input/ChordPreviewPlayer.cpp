@@ -92,8 +92,9 @@ void ChordPreviewPlayer::releaseAll()
     preview.channels.clear();
 }
 
-void ChordPreviewPlayer::releaseChord (bool withArpeggio)
+void ChordPreviewPlayer::releaseChord (bool withArpeggio, bool sketchPlaying)
 {
+    withArpeggio = withArpeggio || sketchPlaying;
     // The arpeggio note and the bass are usually in the lists too; each
     // sounding note gets one note-off, not two.
     std::vector<std::pair<int, int>> released;
@@ -128,6 +129,8 @@ void ChordPreviewPlayer::releaseChord (bool withArpeggio)
         releaseOnce (preview.bassNote, preview.bassChannel);
     preview.bassNote = preview.bassChannel = -1;
 
+    if (sketchPlaying)
+        return;
     for (int channel = lowestMemberChannel; channel <= topChannel; ++channel)
     {
         send (juce::MidiMessage::controllerEvent (channel, 123, 0));

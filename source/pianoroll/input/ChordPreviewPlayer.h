@@ -44,7 +44,9 @@ public:
     // The whole release: the lists, the arpeggio note and the scheduled note
     // when `withArpeggio`, the bass, then all-notes-off and a centred bend on
     // every member channel so that nothing a dropped message missed is left.
-    void releaseChord (bool withArpeggio);
+    // While the sketch plays, its notes sound on those channels too: then
+    // the arpeggio's notes are released one by one and nothing else is cut.
+    void releaseChord (bool withArpeggio, bool sketchPlaying);
 
     // Sounds `chord` as the held preview: arpeggiated from its first note on
     // channel 15 (the bass, when outside the arpeggio, on 14), else as a block

@@ -159,8 +159,10 @@ void silenceEverything (PianoRollEditor& roll)
     if (roll.processor != nullptr)
     {
         // The chord, its bass, then all-notes-off and a centred bend on every
-        // member channel, which also ends an arpeggio's note.
-        ChordPreviewPlayer (roll.processor, model.chordPreview).releaseChord (false);
+        // member channel, which also ends an arpeggio's note; while the
+        // sketch plays (a menu opened over it takes the focus) only the
+        // preview's own notes, so the sketch keeps sounding.
+        ChordPreviewPlayer (roll.processor, model.chordPreview).releaseChord (false, roll.isPlaying);
         if (model.overlays.keyStripNote >= 0)
             noteOff (*roll.processor, model.overlays.keyStripNote, previewChannel);
         // Held keys are not recorded: their releases were never seen.
