@@ -40,6 +40,7 @@
 #include "pianoroll/dialogs/RollSimplifyDialog.h"
 #include "pianoroll/dialogs/RollChopDialog.h"
 #include "pianoroll/dialogs/RollJoinSettingsDialog.h"
+#include "platform/GamepadState.h"
 
 class AudioScanner;
 class RollProcessor;
@@ -108,6 +109,9 @@ public:
     // before the registry lock is taken.
     void refreshFromStore();
     void setScaleHighlight (bool enabled, int root, int scaleIndex);
+    // One game-controller tick, on the message thread; nothing is kept of
+    // either record.
+    void handleGamepadInput (const GamepadState& state, const ButtonEdges& edges);
 
     // Wraps a callback that runs later (a posted call, a popup menu's or a
     // prompt's result) so that it reaches the roll only while the roll
