@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "gui/CreatedEditorRig.h"
+#include "gui/RepaintCounter.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/GamepadInput.h"
+#include "editor/ThemeManager.h"
 #include "platform/GamepadManager.h"
 
 namespace
@@ -430,4 +432,53 @@ TEST (GamepadOnTheEditor, AControllerPluggedInLaterIsFoundByTheDeviceCheck)
     // Found within the slow device check, then read every 16 ms.
     EXPECT_TRUE (waitFor ([&] { return roll.model.tools.currentTool == stampTool; },
                           GamepadManager::hotPlugIntervalMs * 3));
+}
+
+// The crosshair is drawn only while the controller is in use: an arm of it
+// left of the cursor takes the theme's accent, and goes when the controller does.
+TEST (GamepadOnTheEditor, TheCrosshairShowsWhileTheControllerIsInUse)
+{
+    CreatedEditorRig rig;
+    auto& roll = rig.roll();
+    const auto accent = getThemeManager().getAccentColour();
+    const auto armPixel = [&]
+    {
+        const auto& cursor = roll.model.gamepadCursor;
+        const auto rowHeight = roll.getRowHeight();
+        const auto x = roll.beatToX (cursor.beat) - rowHeight * 0.6f - 9.0f;
+        const auto y = roll.pitchToY (cursor.roundedPitch) + rowHeight * 0.5f;
+        return roll.createComponentSnapshot (roll.getLocalBounds()).getPixelAt ((int) x, (int) y);
+    };
+    const auto isAccent = [&] (juce::Colour c)
+    {
+        return std::abs (c.getRed() - accent.getRed()) + std::abs (c.getGreen() - accent.getGreen())
+                   + std::abs (c.getBlue() - accent.getBlue()) < 90;
+    };
+
+    wakeCursor();
+    EXPECT_TRUE (isAccent (armPixel()));
+
+    GamepadManager::getInstance().deliver ({});
+    EXPECT_FALSE (isAccent (armPixel()));
+}
+
+// 60 ticks a second reach the roll while a controller is attached: one lying
+// untouched must not repaint it each time, nor must its cursor once faded.
+TEST (GamepadOnTheEditor, AnUntouchedControllerRepaintsNothing)
+{
+    CreatedEditorRig rig;
+    auto& roll = rig.roll();
+    {
+        RepaintCounter counter (roll);
+        ticks (30);
+        EXPECT_EQ (counter.count(), 0);
+    }
+
+    wakeCursor();
+    rig.clock.advance (6000);
+    tick();
+    EXPECT_FALSE (roll.model.gamepadCursor.active);
+    RepaintCounter counter (roll);
+    ticks (30);
+    EXPECT_EQ (counter.count(), 0);
 }

@@ -305,11 +305,13 @@ void GamepadInput::handle (PianoRollEditor& roll, RollEditContext& context, cons
         return;
     }
 
-    if (isActivity (s, e))
+    auto& cursor = model.gamepadCursor;
+    const bool shownBefore = pad.controllerInUse && cursor.active;
+    const bool active = isActivity (s, e);
+    if (active)
         pad.controllerInUse = true;
 
     const auto step = stepFor (context.geometry.getPixelsPerBeat());
-    auto& cursor = model.gamepadCursor;
     if (pad.gamepadEditMode == RollGamepad::cursorMode)
         moveCursor (context, s, e, step);
     cursor.snappedBeat = snapToStep (cursor.beat, step);
@@ -341,5 +343,10 @@ void GamepadInput::handle (PianoRollEditor& roll, RollEditContext& context, cons
         refreshNotes (context);
     if (e.rightStickPressed && redoLastEdit (context))
         refreshNotes (context);
-    roll.repaint();
+
+    // A controller lying untouched costs no painting once its cursor has
+    // faded; while the cursor shows, it pulses.
+    if (active || shownBefore || (pad.controllerInUse && cursor.active) || std::abs (s.rightX) > 0.1f
+        || std::abs (s.rightY) > 0.1f)
+        roll.repaint();
 }
