@@ -4,6 +4,8 @@
 #include "editor/PersistedRollValues.h"
 #include "editor/SynthOnboardingOverlay.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "platform/ServiceEndpoint.h"
+#include "platform/UpdateCheck.h"
 
 namespace
 {
@@ -71,6 +73,12 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     setResizeLimits (600, 400, 2000, 1200);
     postStoredSize();
 
+    // The check copies the service's address and touches nothing of this
+    // editor: it may answer after the editor is gone.
+    startUpdateCheck (ServiceEndpoint::getBaseUrl());
+    updateBanner.openPage = [] (const juce::URL& page) { page.launchInDefaultBrowser(); };
+    addChildComponent (updateBanner);
+
     wireHeaderWidgets();
     bindRoll();
     wireProgramHooks();
@@ -93,8 +101,6 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     // The first layout ran before the pill knew the output mode.
     resized();
 
-    // Game-controller polling belongs here for the standalone program; the
-    // controller support is not part of this build yet.
     startTimer (timerIntervalMs);
     tickPace.watch (*this, pianoRoll);
     tickPace.onWake = [this] (int intervalMs) { startTimer (intervalMs); };

@@ -12,6 +12,7 @@
 #include "editor/FileButton.h"
 #include "editor/FileMenu.h"
 #include "editor/FollowButton.h"
+#include "editor/GamepadLink.h"
 #include "editor/MetronomeButton.h"
 #include "editor/MidiDragButton.h"
 #include "editor/ModeOnboardingDialog.h"
@@ -27,6 +28,7 @@
 #include "editor/SynthTabButton.h"
 #include "editor/TickPace.h"
 #include "editor/UndoRedoButton.h"
+#include "editor/UpdateBanner.h"
 #include "gui/files/AudioExportActions.h"
 #include "gui/files/AudioScanActions.h"
 #include "gui/files/NotesFileActions.h"
@@ -188,6 +190,11 @@ public:
 
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
     std::unique_ptr<RoutingDialog> routingDialog;
+    // Shown by the timer once a check of the maker's service found a newer version.
+    UpdateBanner updateBanner;
+    // Game-controller ticks reach the roll while the editor lives; after
+    // the roll, so that it goes first.
+    GamepadLink gamepadLink { pianoRoll };
 
     // Open, save, new workspace and the MIDI export's chooser.
     SketchFileActions sketchFiles { makeFileServices (processor), *this };
@@ -221,6 +228,7 @@ private:
     void placeStatusLine();
     bool isStatusLineCovered() const;
     void stepHostedPlugin();
+    void stepUpdateBanner();
     void stepTransport();
     void placePlayhead (double position);
     void stepTimerRate (bool playingNow);

@@ -108,12 +108,21 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
     h -= juce::jmin (h, contentMargin);
     const int w = juce::jmax (0, width - 2 * contentMargin);
 
-    // The update banner's row goes above the roll once that banner exists.
-    pianoRoll.setBounds (contentMargin, top, w, h);
+    int y = top;
+    if (updateBanner.isVisible())
+    {
+        const int bannerHeight = juce::jmin (h, 26);
+        updateBanner.setBounds (contentMargin, y, w, bannerHeight);
+        const int gap = juce::jmin (h - bannerHeight, 4);
+        y += bannerHeight + gap;
+        h -= bannerHeight + gap;
+    }
+
+    pianoRoll.setBounds (contentMargin, y, w, h);
     synthPanel.setBounds (pianoRoll.getBounds());
     samplerPanel.setBounds (pianoRoll.getBounds());
 
-    statusBar.setBounds (106, top + h - 24, juce::jmin (width - 132, 700), 22);
+    statusBar.setBounds (106, y + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);
 }
 

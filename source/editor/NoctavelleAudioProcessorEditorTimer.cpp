@@ -49,9 +49,20 @@ void NoctavelleAudioProcessorEditor::timerCallback()
 
     stepStatusLine();
     stepHostedPlugin();
+    stepUpdateBanner();
     stepTransport();
     takeAuditionClip();
     takeRecordedNotes();
+}
+
+// Once any check in this process found a newer version the banner shows,
+// and stays while the editor lives.
+void NoctavelleAudioProcessorEditor::stepUpdateBanner()
+{
+    if (updateBanner.isVisible() || ! getUpdateStatus().updateAvailable.load())
+        return;
+    updateBanner.setVisible (true);
+    resized();
 }
 
 // A marker file on the desktop asks for the hosted plug-in's state, for

@@ -1,5 +1,6 @@
 #include "engine/Heartbeat.h"
 
+#include "platform/ProcessThreads.h"
 #include "platform/ServiceEndpoint.h"
 #include "engine/ProductVersion.h"
 
@@ -26,74 +27,11 @@ private:
     int delayMs;
 };
 
-// Owns every report thread of the process. Its users are the processor
-// instances alive; when the last one goes the threads are ended and joined.
-// This is not left to the destructor: at exit the framework's statics, which a
-// report in flight uses, may be gone already.
-class HeartbeatThreads
+ProcessThreads& heartbeatThreads()
 {
-public:
-    void start (const juce::String& sessionId, const juce::String& baseUrl, const juce::String& hostDescription,
-                int delayMs)
-    {
-        if (baseUrl.isEmpty())
-            return;
-
-        const juce::ScopedLock lock (mutex);
-        removeFinished();
-        auto* thread = threads.add (new HeartbeatThread (sessionId, baseUrl, hostDescription, delayMs));
-        thread->startThread();
-    }
-
-    void addUser()
-    {
-        const juce::ScopedLock lock (mutex);
-        ++users;
-    }
-
-    void removeUser()
-    {
-        const juce::ScopedLock lock (mutex);
-        jassert (users > 0);
-        if (--users <= 0)
-            stopAll();
-    }
-
-    void stopAll()
-    {
-        const juce::ScopedLock lock (mutex);
-        for (auto* thread : threads)
-            thread->signalThreadShouldExit();
-        // A report in flight gives up by itself: connecting, and then a
-        // stalled transfer, are each cut off after the connection timeout.
-        for (auto* thread : threads)
-            thread->stopThread (2 * Heartbeat::connectionTimeoutMs);
-        threads.clear();
-    }
-
-    int countRunning()
-    {
-        const juce::ScopedLock lock (mutex);
-        removeFinished();
-        return threads.size();
-    }
-
-private:
-    void removeFinished()
-    {
-        for (int i = threads.size(); --i >= 0;)
-            if (! threads[i]->isThreadRunning())
-                threads.remove (i);
-    }
-
-    juce::CriticalSection mutex;
-    juce::OwnedArray<HeartbeatThread> threads;
-    int users = 0;
-};
-
-HeartbeatThreads& heartbeatThreads()
-{
-    static HeartbeatThreads threads;
+    // A report in flight gives up by itself: connecting, and then a stalled
+    // transfer, are each cut off after the connection timeout.
+    static ProcessThreads threads (2 * Heartbeat::connectionTimeoutMs);
     return threads;
 }
 } // namespace
@@ -101,7 +39,8 @@ HeartbeatThreads& heartbeatThreads()
 void Heartbeat::start (const juce::String& sessionId, const juce::String& baseUrl,
                        const juce::String& hostDescription, int delayMs)
 {
-    heartbeatThreads().start (sessionId, baseUrl, hostDescription, delayMs);
+    if (baseUrl.isNotEmpty())
+        heartbeatThreads().start (std::make_unique<HeartbeatThread> (sessionId, baseUrl, hostDescription, delayMs));
 }
 
 void Heartbeat::stopAll()
@@ -116,16 +55,12 @@ int Heartbeat::countRunning()
 
 Heartbeat::InstanceReport::InstanceReport (const juce::String& sessionId, const juce::String& baseUrl,
                                            const juce::String& hostDescription, int delayMs)
+    : user (std::make_unique<ProcessThreads::User> (heartbeatThreads()))
 {
-    auto& threads = heartbeatThreads();
-    threads.addUser();
-    threads.start (sessionId, baseUrl, hostDescription, delayMs);
+    start (sessionId, baseUrl, hostDescription, delayMs);
 }
 
-Heartbeat::InstanceReport::~InstanceReport()
-{
-    heartbeatThreads().removeUser();
-}
+Heartbeat::InstanceReport::~InstanceReport() = default;
 
 juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::String& hostDescription)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_core/juce_core.h>
+
+#include "platform/ProcessThreads.h"
 
 // The one usage report of a processor instance: some seconds after the
 // instance is made, a background thread posts the anonymous session id, the
@@ -8,11 +12,8 @@
 // never retries and never reports a failure. The host's name is handed in:
 // only the plug-in's wrapper knows which host loaded it.
 //
-// The threads belong to a process-wide owner rather than being detached: a
-// host that scans plug-ins creates an instance and unloads the module within
-// seconds, and a detached thread waking up in unloaded code would crash it.
-// The last processor to go ends them and waits for them, while the module and
-// the framework's statics are still there.
+// The threads belong to a process-wide owner rather than being detached
+// (ProcessThreads says why): the last processor to go ends them and waits.
 class Heartbeat
 {
 public:
@@ -49,6 +50,7 @@ public:
         ~InstanceReport();
 
     private:
+        std::unique_ptr<ProcessThreads::User> user;
         JUCE_DECLARE_NON_COPYABLE (InstanceReport)
     };
 };

@@ -44,6 +44,7 @@
 #include "pianoroll/dialogs/RollKeyboardMidiDialog.h"
 #include "pianoroll/dialogs/RollScaleHighlightDialog.h"
 #include "pianoroll/dialogs/RollOscilloscope.h"
+#include "platform/GamepadState.h"
 
 class AudioScanner;
 class RollProcessor;
@@ -112,6 +113,9 @@ public:
     // before the registry lock is taken.
     void refreshFromStore();
     void setScaleHighlight (bool enabled, int root, int scaleIndex);
+    // One game-controller tick, on the message thread; nothing is kept of
+    // either record.
+    void handleGamepadInput (const GamepadState& state, const ButtonEdges& edges);
 
     // Wraps a callback that runs later (a posted call, a popup menu's or a
     // prompt's result) so that it reaches the roll only while the roll

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/Heartbeat.h"
+#include "platform/UpdateCheck.h"
 #include "engine/LiveRecorder.h"
 #include "engine/MidiOutputRenderer.h"
 #include "engine/NoteStore.h"
@@ -204,6 +205,9 @@ private:
     // Started last by the constructor; the last instance to go joins the
     // report threads when this is destroyed.
     std::unique_ptr<Heartbeat::InstanceReport> heartbeat;
+    // The editors' update checks run on threads the instances share: the
+    // last instance to go cancels a check in flight and joins it.
+    UpdateCheck::User updateChecks { UpdateCheck::threads() };
 
     //==== Block processing (audio thread) =========================================
     // Where the sketch stands in one block.

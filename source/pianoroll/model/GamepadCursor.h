@@ -11,6 +11,7 @@ struct GamepadCursor
     double pitch = 0.0;                       // 0 .. 127, fractional
     bool active = false;
     std::int64_t lastActivityMillis = 0;      // wall clock of the last movement
+    double snappedBeat = 0.0;                 // beat on the controller's step
     int roundedPitch = 0;                     // pitch rounded, 0 .. 127
     float pulsePhase = 0.0f;                  // 0 .. 1, the crosshair's pulse
 

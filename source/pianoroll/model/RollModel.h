@@ -2,6 +2,7 @@
 
 #include "pianoroll/model/ImageOverlay.h"
 #include "pianoroll/model/GamepadCursor.h"
+#include "pianoroll/model/RollGamepad.h"
 #include "pianoroll/model/RollDesign.h"
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
@@ -55,6 +56,7 @@ struct RollModel
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;
+    RollGamepad gamepad;
     RollDrags drags;
     ExpressionDefaults expressionDefaults;
     RollToast toast;

@@ -14,6 +14,7 @@
 #include "pianoroll/view/CornerButtonsLayer.h"
 #include "pianoroll/view/CutLineLayer.h"
 #include "pianoroll/view/ExpressionLaneLayer.h"
+#include "pianoroll/view/GamepadCursorLayer.h"
 #include "pianoroll/view/GridLayer.h"
 #include "pianoroll/view/HelpOverlayLayer.h"
 #include "pianoroll/view/ImageOverlayPanelLayer.h"
@@ -64,6 +65,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintScanProgressLayer (g, context, controls);
     paintScanPanelLayer (g, context, controls);
     paintSnapGuideLayer (g, context);
+    paintGamepadCursorLayer (g, context);
 
     paintKeyStripLayer (g, context);
     paintExpressionLaneLayer (g, context);
