@@ -108,6 +108,13 @@ PianoRollEditor::~PianoRollEditor()
         juce::PopupMenu::dismissAllActiveMenus();
 }
 
+bool PianoRollEditor::isSketchPlaying() const noexcept
+{
+    if (transport == nullptr)
+        return isPlaying;
+    return transport->playing.load() || transport->hostPlaying.load();
+}
+
 void PianoRollEditor::paint (juce::Graphics& g)
 {
     // The copy follows the store: taken again only when the notes changed

@@ -185,6 +185,9 @@ public:
     // bend ranges, mute and the bypassed banner. Both are atomics throughout.
     TransportState* transport = nullptr;
     OutputSettings* output = nullptr;
+    // Whether the sketch sounds now: the transport as the audio thread left
+    // it, not as the editor's last tick copied it into `isPlaying`.
+    bool isSketchPlaying() const noexcept;
     std::function<void (double)> onPlayFromBeat;      // start in-editor playback at a beat
     double playheadBeat = 0.0;                        // written by the editor's timer
     bool isPlaying = false;                           // written by the editor's timer

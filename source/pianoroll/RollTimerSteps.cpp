@@ -106,7 +106,7 @@ bool RollTimerSteps::stepPreviews (PianoRollEditor& roll, double now, bool playi
         stepHeldSpace (roll, now);
 
     if (preview.playing && bound && ! getHostKeyboard().isSpaceKeyDown())
-        player.releaseChord (true, roll.isPlaying);
+        player.releaseChord (true, roll.isSketchPlaying());
 
     if (preview.arpRunning && preview.playing && bound && ! preview.arpNotes.empty())
         stepArpeggio (roll, now);
@@ -129,7 +129,7 @@ bool RollTimerSteps::stepPreviews (PianoRollEditor& roll, double now, bool playi
     if (roll.model.tools.currentTool != stampTool
         && (! preview.notes.empty() || preview.playing || preview.playbackPreview || preview.armed))
     {
-        player.releaseChord (true, roll.isPlaying);
+        player.releaseChord (true, roll.isSketchPlaying());
         preview.playbackPreview = preview.playbackSounding = preview.spaceHoldPending = false;
     }
 

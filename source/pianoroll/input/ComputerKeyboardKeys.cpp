@@ -162,7 +162,7 @@ void silenceEverything (PianoRollEditor& roll)
         // member channel, which also ends an arpeggio's note; while the
         // sketch plays (a menu opened over it takes the focus) only the
         // preview's own notes, so the sketch keeps sounding.
-        ChordPreviewPlayer (roll.processor, model.chordPreview).releaseChord (false, roll.isPlaying);
+        ChordPreviewPlayer (roll.processor, model.chordPreview).releaseChord (false, roll.isSketchPlaying());
         if (model.overlays.keyStripNote >= 0)
             noteOff (*roll.processor, model.overlays.keyStripNote, previewChannel);
         // Held keys are not recorded: their releases were never seen.

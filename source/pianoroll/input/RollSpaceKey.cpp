@@ -62,7 +62,7 @@ void RollSpaceKey::shiftSpaceInStamp (PianoRollEditor& roll)
 
     ChordPreviewPlayer player (roll.processor, preview);
     if (preview.armed || ! preview.notes.empty())
-        player.releaseChord (true, roll.isPlaying);
+        player.releaseChord (true, roll.isSketchPlaying());
 
     const auto settings = roll.getChordPreviewSettings();
     const auto chord = ChordPreviewPlayer::chordAt (pointerRow (roll), settings,
@@ -94,7 +94,7 @@ bool RollSpaceKey::spaceInStamp (PianoRollEditor& roll)
     }
     else
     {
-        ChordPreviewPlayer (roll.processor, preview).releaseChord (false, roll.isPlaying);
+        ChordPreviewPlayer (roll.processor, preview).releaseChord (false, roll.isSketchPlaying());
         preview.spaceHoldPending = false;
     }
     return true;
