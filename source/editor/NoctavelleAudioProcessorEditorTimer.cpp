@@ -139,6 +139,7 @@ void NoctavelleAudioProcessorEditor::stepRoll()
     pianoRoll.stepToast();
     pianoRoll.checkSegmentEditTimeout();
     pianoRoll.checkRightClickHold();
+    pianoRoll.pollLinkedInstances();
 
     const int slots = processor.output.midiOutputMode.load() == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                                                  : MidiOutputRenderer::numMemberChannels;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/InstanceRegistry.h"
 #include "engine/NoteData.h"
 
 // What the roll asks of the processor it edits, beyond the note store and
@@ -29,4 +32,8 @@ public:
     // The roll's notes as the other instances see them, and how many there are.
     virtual void publishNotes (const std::vector<NoteData>& notes) = 0;
     virtual int countOtherInstances() const = 0;
+    // Copies taken under the registry's lock: the other instances (and this
+    // one, flagged), and the notes of every other one not in `excludedIds`.
+    virtual std::vector<LinkedInstanceInfo> listLinkedInstances() const = 0;
+    virtual std::vector<LinkedNote> collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const = 0;
 };

@@ -97,6 +97,8 @@ public:
     bool isBuiltInKeyHeld (int key) const override { return builtInSynth.isKeyHeld (key); }
     void publishNotes (const std::vector<NoteData>& notes) override;
     int countOtherInstances() const override;
+    std::vector<LinkedInstanceInfo> listLinkedInstances() const override;
+    std::vector<LinkedNote> collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const override;
     // Computer-keyboard recording on the message thread.
     bool pushRecordedNote (const NoteData& note) { return rings.recordedNotes.pushFromMessageThread (note); }
 
