@@ -112,6 +112,7 @@ NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
     stopTimer();
     writeViewStateBack();
     pianoRoll.onPlayFromBeat = nullptr;
+    paramMappingStrip.setProcessor (nullptr);
 
     removeAllChildren();
     setLookAndFeel (nullptr);

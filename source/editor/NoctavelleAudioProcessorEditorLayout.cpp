@@ -108,8 +108,11 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
 
     // The update banner's row goes above the roll once that banner exists.
     pianoRoll.setBounds (contentMargin, top, w, h);
-    synthPanel.setBounds (pianoRoll.getBounds());
-    samplerPanel.setBounds (pianoRoll.getBounds());
+    // The sound-source view: the mapping strip on top, the page below it.
+    const int strip = juce::jmin (h, 40);
+    paramMappingStrip.setBounds (contentMargin, top, w, strip);
+    synthPanel.setBounds (contentMargin, top + strip, w, h - strip);
+    samplerPanel.setBounds (synthPanel.getBounds());
 
     statusBar.setBounds (106, top + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);

@@ -256,6 +256,8 @@ void NoctavelleAudioProcessorEditor::stepHostedPlugin()
     const bool present = processor.pluginHost.isPluginLoaded();
     if (present && ! hostedPluginSeen && activeTab == pianoRollTab)
         synthTabButton.setLabel (processor.pluginHost.getPluginName());
+    if (present && ! hostedPluginSeen)
+        takeInHostedPlugin();
     hostedPluginSeen = present;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/TransportState.h"
 #include "files/AudioScanner.h"
 #include "files/AuditionServer.h"
+#include "gui/hosting/ParamMappingTarget.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
 #include "instruments/BuiltInSampler.h"
@@ -39,7 +40,8 @@
 // use them: `transport`, `output` and `rings` (the piano roll is bound to the
 // first two); `viewState` is the message thread's alone.
 class NoctavelleAudioProcessor : public juce::AudioProcessor,
-                                 public RollProcessor
+                                 public RollProcessor,
+                                 public ParamMappingTarget
 {
 public:
     static constexpr int numMappableParams = 128;
@@ -105,9 +107,10 @@ public:
     //==== Host parameters =========================================================
     void forwardMappedParameter (int slot, float value);
     void mapBuiltInSynthParameters();
-    void clearParameterMapping (int slot);
-    void setParameterMapping (int slot, int hostedIndex, const juce::String& name);
-    MappableParameter* getMappableParameter (int slot) const noexcept;
+    void clearParameterMapping (int slot) override;
+    void setParameterMapping (int slot, int hostedIndex, const juce::String& name) override;
+    MappableParameter* getMappableParameter (int slot) const noexcept override;
+    PluginHost& getPluginHost() noexcept override { return pluginHost; }
     void markSessionDirty();
 
     //==== Members ====================================================================
