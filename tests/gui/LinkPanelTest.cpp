@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gui/CreatedEditorRig.h"
+#include "gui/RepaintCounter.h"
 #include "pianoroll/model/LinkPanelLayout.h"
 
 namespace
@@ -180,4 +181,32 @@ TEST (LinkPanel, AloneTheDrawnPanelSaysNoOtherInstances)
     EXPECT_TRUE (rig.roll().model.panels.linkPanelOpen) << "a press inside keeps it";
     rig.click ({ 100.0f, 300.0f });
     EXPECT_FALSE (rig.roll().model.panels.linkPanelOpen) << "a press outside closes it";
+}
+
+// Another window changes the other instance's notes with no event here:
+// the editor's tick repaints the roll a few times a second while another
+// instance is there, without keeping the roll's own timer awake.
+TEST (LinkPanel, TheEditorsTickRepaintsForTheOtherInstancesWhileTheRollRests)
+{
+    LinkRig rig;
+    OtherInstance other;
+    rig.roll().stopTimer();
+    rig.clock.advance (RollTimerSteps::linkPollMs);
+    runMessageLoopFor (300);
+
+    RepaintCounter counter (rig.roll());
+    runMessageLoopFor (300);
+    EXPECT_EQ (counter.count(), 0) << "not before the poll's period has passed";
+
+    rig.clock.advance (RollTimerSteps::linkPollMs);
+    EXPECT_TRUE (waitFor ([&] { return counter.count() > 0; }, 1000));
+    EXPECT_FALSE (rig.roll().isTimerRunning());
+
+    other.editor.reset();
+    other.processor.reset();
+    runMessageLoopFor (300);
+    const auto afterLeaving = counter.count();
+    rig.clock.advance (RollTimerSteps::linkPollMs);
+    runMessageLoopFor (400);
+    EXPECT_EQ (counter.count(), afterLeaving) << "alone, with the panel shut, the poll repaints nothing";
 }
