@@ -137,3 +137,33 @@ TEST (ParamMappingStrip, MappingsSurviveASavedStateAndShowInTheNextEditor)
     EXPECT_EQ (box.getItemText (2), "Alpha");
     EXPECT_EQ (box.getItemText (0), "Param 1");
 }
+
+// The strip keeps its controls in the middle of what "New Synth" leaves,
+// down to a width where they run off its left edge.
+TEST (ParamMappingStrip, LaysOutAroundNewSynthAtAnyWidth)
+{
+    struct Case
+    {
+        int width;
+        juce::Rectangle<int> newSynth, help, selector, learn, clear;
+    };
+    const Case cases[] = {
+        { 800, { 722, 4, 72, 32 }, { 232, 4, 24, 32 }, { 260, 4, 180, 32 }, { 444, 4, 80, 32 }, { 528, 4, 24, 32 } },
+        { 12, { 6, 4, 0, 32 }, { -34, 4, 24, 32 }, { -6, 4, 0, 32 }, { -2, 4, 80, 32 }, { 82, 4, 24, 32 } },
+    };
+    ParamMappingStrip strip;
+    strip.setSynthInfo ("Noctest Synth", {}, 0);
+    for (const auto& c : cases)
+    {
+        strip.setSize (c.width, 40);
+        EXPECT_EQ (strip.newSynthButton.getBounds(), c.newSynth) << c.width;
+        EXPECT_EQ (strip.helpButton.getBounds(), c.help) << c.width;
+        EXPECT_EQ (strip.parameterBox.getBounds(), c.selector) << c.width;
+        EXPECT_EQ (strip.learnButton.getBounds(), c.learn) << c.width;
+        EXPECT_EQ (strip.clearButton.getBounds(), c.clear) << c.width;
+    }
+
+    strip.setSynthInfo ({}, {}, 0);
+    EXPECT_FALSE (strip.learnButton.isVisible()) << "with no source named only the background shows";
+    EXPECT_TRUE (strip.newSynthButton.getBounds().isEmpty());
+}
