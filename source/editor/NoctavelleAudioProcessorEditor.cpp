@@ -118,6 +118,7 @@ NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
     stopTimer();
     writeViewStateBack();
     pianoRoll.onPlayFromBeat = nullptr;
+    paramMappingStrip.setProcessor (nullptr);
 
     removeAllChildren();
     setLookAndFeel (nullptr);

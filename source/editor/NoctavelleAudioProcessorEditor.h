@@ -35,6 +35,7 @@
 #include "gui/files/SketchFileActions.h"
 #include "gui/instruments/BuiltInSamplerPanel.h"
 #include "gui/instruments/BuiltInSynthPanel.h"
+#include "gui/hosting/ParamMappingStrip.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "plugin/ProcessorFileServices.h"
@@ -187,6 +188,8 @@ public:
     // The built-in instruments' pages, shown in the sound-source view.
     BuiltInSynthPanel synthPanel;
     BuiltInSamplerPanel samplerPanel;
+    // The host-parameter mapping bar above the sound source's page.
+    ParamMappingStrip paramMappingStrip;
 
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
     std::unique_ptr<RoutingDialog> routingDialog;
@@ -246,6 +249,7 @@ private:
     void updateSynthTabLabel();
     void bindSoundPages();
     void showSoundPage();
+    void takeInHostedPlugin();
     void notifyHostOfSynthParam (SynthParam param);
 
     void layoutRightGroup (int width);

@@ -119,8 +119,11 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
     }
 
     pianoRoll.setBounds (contentMargin, y, w, h);
-    synthPanel.setBounds (pianoRoll.getBounds());
-    samplerPanel.setBounds (pianoRoll.getBounds());
+    // The sound-source view: the mapping strip on top, the page below it.
+    const int strip = juce::jmin (h, 40);
+    paramMappingStrip.setBounds (contentMargin, y, w, strip);
+    synthPanel.setBounds (contentMargin, y + strip, w, h - strip);
+    samplerPanel.setBounds (synthPanel.getBounds());
 
     statusBar.setBounds (106, y + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);

@@ -3,6 +3,9 @@
 
 namespace
 {
+// The badge of a source whose compatibility nothing has told.
+constexpr int unknownTier = 3;
+
 // Every host slot mapped onto the knob's engine parameter, while no plug-in
 // is hosted (then the slots drive the plug-in instead).
 template <typename Fn>
@@ -44,6 +47,9 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
     };
     addChildComponent (synthPanel);
     addChildComponent (samplerPanel);
+
+    paramMappingStrip.setProcessor (&processor);
+    addChildComponent (paramMappingStrip);
 }
 
 void NoctavelleAudioProcessorEditor::showSoundPage()
@@ -52,6 +58,10 @@ void NoctavelleAudioProcessorEditor::showSoundPage()
     const bool sampler = processor.output.builtInIsSampler.load();
     synthPanel.setVisible (builtIn && ! sampler);
     samplerPanel.setVisible (builtIn && sampler);
+    // The strip maps onto whatever sounds: the hosted plug-in or the
+    // built-in instrument; with neither there is nothing to map.
+    paramMappingStrip.setVisible (activeTab == soundSourceTab
+                                  && (processor.pluginHost.isPluginLoaded() || processor.output.builtInActive.load()));
     statusBar.toFront (false);
 }
 
@@ -63,4 +73,16 @@ void NoctavelleAudioProcessorEditor::notifyHostOfSynthParam (SynthParam param)
 {
     const float value = juce::jlimit (0.0f, 1.0f, SynthKnobBinding::getFraction (processor.builtInSynth, param));
     forEachSlotOf (processor, param, [value] (MappableParameter& slot) { slot.setValueNotifyingHost (value); });
+}
+
+// A plug-in that appeared (loaded, or restored with a saved state): the
+// strip lists the slots' new names and, unless the synth selection already
+// named it, shows the plug-in by its own name.
+void NoctavelleAudioProcessorEditor::takeInHostedPlugin()
+{
+    paramMappingStrip.refreshParameterNames();
+    const auto name = processor.pluginHost.getPluginName();
+    if (paramMappingStrip.synthName != name)
+        paramMappingStrip.setSynthInfo (name, {}, unknownTier);
+    showSoundPage();
 }

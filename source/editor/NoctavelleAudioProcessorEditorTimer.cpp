@@ -152,6 +152,7 @@ void NoctavelleAudioProcessorEditor::stepRoll()
     pianoRoll.checkSegmentEditTimeout();
     pianoRoll.checkRightClickHold();
     pianoRoll.stepGifFrame();
+    pianoRoll.pollLinkedInstances();
 
     const int slots = processor.output.midiOutputMode.load() == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                                                  : MidiOutputRenderer::numMemberChannels;
@@ -268,6 +269,8 @@ void NoctavelleAudioProcessorEditor::stepHostedPlugin()
     const bool present = processor.pluginHost.isPluginLoaded();
     if (present && ! hostedPluginSeen && activeTab == pianoRollTab)
         synthTabButton.setLabel (processor.pluginHost.getPluginName());
+    if (present && ! hostedPluginSeen)
+        takeInHostedPlugin();
     hostedPluginSeen = present;
 }
 

@@ -16,6 +16,7 @@ void InstanceRegistry::registerInstance (const NoctavelleAudioProcessor* process
     // colour follows the live count, so it may repeat after a close.
     ++nameCounter;
     InstanceEntry entry;
+    entry.id = ++lastId;
     entry.name = "Noctavelle " + juce::String (nameCounter);
     entry.colour = palette[entries.size() % std::size (palette)];
     entries.emplace (processor, std::move (entry));
@@ -42,7 +43,7 @@ std::vector<LinkedInstanceInfo> InstanceRegistry::listInstances (
     std::vector<LinkedInstanceInfo> rows;
     rows.reserve (entries.size());
     for (const auto& [processor, entry] : entries)
-        rows.push_back ({ processor, entry.name, entry.colour, (int) entry.notes.size(), processor == self });
+        rows.push_back ({ entry.id, entry.name, entry.colour, (int) entry.notes.size(), processor == self });
     return rows;
 }
 
@@ -53,16 +54,16 @@ int InstanceRegistry::countOtherInstances (const NoctavelleAudioProcessor* self)
 }
 
 std::vector<LinkedNote> InstanceRegistry::collectLinkedNotes (
-    const NoctavelleAudioProcessor* self, const std::set<const NoctavelleAudioProcessor*>& excluded) const
+    const NoctavelleAudioProcessor* self, const std::set<std::uint64_t>& excludedIds) const
 {
     std::lock_guard<std::mutex> lock (mutex);
     std::vector<LinkedNote> linked;
     for (const auto& [processor, entry] : entries)
     {
-        if (processor == self || excluded.count (processor) != 0)
+        if (processor == self || excludedIds.count (entry.id) != 0)
             continue;
         for (const auto& note : entry.notes)
-            linked.push_back ({ note, entry.colour, entry.name });
+            linked.push_back ({ note, entry.colour, entry.name, entry.id });
     }
     return linked;
 }

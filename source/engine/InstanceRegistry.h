@@ -13,18 +13,23 @@
 
 class NoctavelleAudioProcessor;
 
-// One registered processor.
+// One registered processor. The id is never reused in a process, so a
+// reader that kept it can never reach a later instance by mistake, even
+// one created at the address of a closed one.
 struct InstanceEntry
 {
+    std::uint64_t id = 0;
     juce::String name;
     std::uint32_t colour = 0;
     std::vector<NoteData> notes;
 };
 
 // One row of InstanceRegistry::listInstances.
+// Readers get the entry's id, never the processor: the host may delete
+// that processor at any moment, and only the registry's lock knows.
 struct LinkedInstanceInfo
 {
-    const NoctavelleAudioProcessor* processor = nullptr;
+    std::uint64_t id = 0;
     juce::String name;
     std::uint32_t colour = 0;
     int numNotes = 0;
@@ -37,6 +42,7 @@ struct LinkedNote
     NoteData note;
     std::uint32_t colour = 0;
     juce::String name;
+    std::uint64_t instanceId = 0;
 };
 
 // How the processors running in one process see each other: each registers
@@ -62,13 +68,16 @@ public:
 
     std::vector<LinkedInstanceInfo> listInstances (const NoctavelleAudioProcessor* self) const;
     int countOtherInstances (const NoctavelleAudioProcessor* self) const;
+    // Entries whose id is in `excludedIds` are left out; an id of an entry
+    // that has gone matches nothing.
     std::vector<LinkedNote> collectLinkedNotes (const NoctavelleAudioProcessor* self,
-                                                const std::set<const NoctavelleAudioProcessor*>& excluded) const;
+                                                const std::set<std::uint64_t>& excludedIds) const;
 
 private:
     mutable std::mutex mutex;
     std::map<const NoctavelleAudioProcessor*, InstanceEntry> entries;
     std::int32_t nameCounter = 0;
+    std::uint64_t lastId = 0;
 
     JUCE_DECLARE_NON_COPYABLE (InstanceRegistry)
 };

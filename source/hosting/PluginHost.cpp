@@ -1,4 +1,5 @@
 #include "hosting/PluginHost.h"
+#include "hosting/Vst3FormatLock.h"
 
 #include "hosting/SubBlockInstrument.h"
 
@@ -250,8 +251,11 @@ bool PluginHost::dumpPluginState (const juce::File& file)
     return ! state.isEmpty() && file.replaceWithData (state.getData(), state.getSize());
 }
 
+// Reading the parameters asks the hosted plug-in's controller: like every
+// call into a VST3 module, it takes turns with scans and creations.
 void PluginHost::beginParameterLearn()
 {
+    const Vst3FormatLock lock;
     learnSnapshot.clear();
     if (auto* instance = getPluginInstance())
         for (auto* p : instance->getParameters())
@@ -260,6 +264,7 @@ void PluginHost::beginParameterLearn()
 
 int PluginHost::finishParameterLearn (juce::String& name)
 {
+    const Vst3FormatLock lock;
     auto* instance = getPluginInstance();
     if (instance == nullptr || learnSnapshot.empty())
     {

@@ -297,7 +297,15 @@ RollEditContext PianoRollEditor::makeEditContext()
 
 RollPaintContext PianoRollEditor::makePaintContext() const
 {
-    return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), readLiveState() };
+    auto live = readLiveState();
+    // Copied for each frame only: another instance may close at any moment,
+    // and the registry's copies are the only safe view of it.
+    if (processor != nullptr && (live.otherInstances > 0 || model.panels.linkPanelOpen))
+    {
+        live.linkedInstances = processor->listLinkedInstances();
+        live.linkedNotes = processor->collectLinkedNotes ({});
+    }
+    return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), std::move (live) };
 }
 
 void PianoRollEditor::bindInputServices()
@@ -309,6 +317,15 @@ void PianoRollEditor::bindInputServices()
             processor->pushPreviewMidi (message);
     };
     inputServices.previewBound = [this] { return processor != nullptr; };
+    inputServices.linkedInstances = [this]
+    {
+        return processor != nullptr ? processor->listLinkedInstances() : std::vector<LinkedInstanceInfo> {};
+    };
+    inputServices.linkedNotes = [this]
+    {
+        return processor != nullptr ? processor->collectLinkedNotes ({}) : std::vector<LinkedNote> {};
+    };
+    inputServices.linkBound = [this] { return processor != nullptr; };
     inputServices.bendRange = [this]
     {
         if (output == nullptr)

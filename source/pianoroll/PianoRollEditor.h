@@ -286,6 +286,9 @@ public:
     // The editor's tick: a Quick Delete right press held 250 ms opens its
     // note's or point's menu while the button is still down.
     void checkRightClickHold();
+    // The editor's tick: the other instances' notes and the Link panel
+    // follow their instances a few times a second.
+    void pollLinkedInstances() { timerSteps.pollInstances (*this); }
 
     // The LFO dialogs on pitch and lane segments and the quick LFO; the
     // pitch drags reach an open pitch dialog through the input services.

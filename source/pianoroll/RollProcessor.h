@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/InstanceRegistry.h"
 #include "engine/NoteData.h"
 
 class ScopeFeed;
@@ -37,4 +40,8 @@ public:
     // The oscilloscope's feed of output samples, and the rate they run at.
     virtual ScopeFeed& getScopeFeed() = 0;
     virtual double getScopeSampleRate() const = 0;
+    // Copies taken under the registry's lock: the other instances (and this
+    // one, flagged), and the notes of every other one not in `excludedIds`.
+    virtual std::vector<LinkedInstanceInfo> listLinkedInstances() const = 0;
+    virtual std::vector<LinkedNote> collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const = 0;
 };

@@ -89,9 +89,10 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
 
 void RollTimerSteps::pollInstances (PianoRollEditor& roll)
 {
-    if (roll.processor == nullptr || ++timerTick < pollEveryTicks)
+    const auto now = roll.clock->nowMs();
+    if (roll.processor == nullptr || now - lastLinkPollMs < linkPollMs)
         return;
-    timerTick = 0;
+    lastLinkPollMs = now;
     if (roll.processor->countOtherInstances() > 0 || roll.model.panels.linkPanelOpen)
         roll.repaint();
 }

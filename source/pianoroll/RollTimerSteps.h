@@ -14,8 +14,15 @@ class RollTimerSteps
 public:
     static constexpr double holdMs = 300.0;
     static constexpr int pollEveryTicks = 8;
+    // The other instances' notes and the Link panel are repainted this
+    // often, about four times a second, while another instance is there or
+    // the panel is open: they change in other windows, with no event here.
+    static constexpr double linkPollMs = pollEveryTicks * 33.0;
 
     void tick (PianoRollEditor& roll);
+    // Also stepped by the editor's tick, which runs while this timer rests:
+    // the poll must not keep the roll's timer (and the editor's pace) awake.
+    void pollInstances (PianoRollEditor& roll);
 
     // Ends the Perform pass: the samples become one note (at most 64 curve
     // points plus the end point) in one undo step, extended to `endBeat`
@@ -24,7 +31,6 @@ public:
     static void commitPerformTake (PianoRollEditor& roll, double endBeat);
 
 private:
-    void pollInstances (PianoRollEditor& roll);
     // True when the tick ends here (Perform painting).
     bool stepPreviews (PianoRollEditor& roll, double now, bool playing);
     void stepHeldSpace (PianoRollEditor& roll, double now);
@@ -36,6 +42,6 @@ private:
     // True when the built-in instrument holds a key.
     bool followBuiltInKeys (PianoRollEditor& roll);
 
-    int timerTick = 0;
+    double lastLinkPollMs = 0.0;
     std::uint64_t builtInKeyMask[2] {};
 };

@@ -169,3 +169,13 @@ int NoctavelleAudioProcessor::countOtherInstances() const
 {
     return InstanceRegistry::instance().countOtherInstances (this);
 }
+
+std::vector<LinkedInstanceInfo> NoctavelleAudioProcessor::listLinkedInstances() const
+{
+    return InstanceRegistry::instance().listInstances (this);
+}
+
+std::vector<LinkedNote> NoctavelleAudioProcessor::collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const
+{
+    return InstanceRegistry::instance().collectLinkedNotes (this, excludedIds);
+}

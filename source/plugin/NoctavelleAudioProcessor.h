@@ -20,6 +20,7 @@
 #include "engine/TransportState.h"
 #include "files/AudioScanner.h"
 #include "files/AuditionServer.h"
+#include "gui/hosting/ParamMappingTarget.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
 #include "instruments/BuiltInSampler.h"
@@ -40,7 +41,8 @@
 // use them: `transport`, `output` and `rings` (the piano roll is bound to the
 // first two); `viewState` is the message thread's alone.
 class NoctavelleAudioProcessor : public juce::AudioProcessor,
-                                 public RollProcessor
+                                 public RollProcessor,
+                                 public ParamMappingTarget
 {
 public:
     static constexpr int numMappableParams = 128;
@@ -103,13 +105,16 @@ public:
     bool pushRecordedNote (const NoteData& note) override { return rings.recordedNotes.pushFromMessageThread (note); }
     ScopeFeed& getScopeFeed() override { return rings.scope; }
     double getScopeSampleRate() const override { return sampleRate; }
+    std::vector<LinkedInstanceInfo> listLinkedInstances() const override;
+    std::vector<LinkedNote> collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const override;
 
     //==== Host parameters =========================================================
     void forwardMappedParameter (int slot, float value);
     void mapBuiltInSynthParameters();
-    void clearParameterMapping (int slot);
-    void setParameterMapping (int slot, int hostedIndex, const juce::String& name);
-    MappableParameter* getMappableParameter (int slot) const noexcept;
+    void clearParameterMapping (int slot) override;
+    void setParameterMapping (int slot, int hostedIndex, const juce::String& name) override;
+    MappableParameter* getMappableParameter (int slot) const noexcept override;
+    PluginHost& getPluginHost() noexcept override { return pluginHost; }
     void markSessionDirty();
 
     //==== Members ====================================================================

@@ -35,8 +35,8 @@ protected:
 
     LinkedInstanceInfo rowOf (const NoctavelleAudioProcessor* processor)
     {
-        for (const auto& row : registry.listInstances (nullptr))
-            if (row.processor == processor)
+        for (const auto& row : registry.listInstances (processor))
+            if (row.isSelf)
                 return row;
         return {};
     }
@@ -99,7 +99,7 @@ TEST_F (InstanceRegistryTest, OnlyInstanceSeesItselfAlone)
     const auto rows = registry.listInstances (p[0]);
     ASSERT_EQ (rows.size(), 1u);
     EXPECT_TRUE (rows[0].isSelf);
-    EXPECT_EQ (rows[0].processor, p[0]);
+    EXPECT_NE (rows[0].id, 0u);
     EXPECT_EQ (rows[0].numNotes, 0);
     EXPECT_TRUE (registry.collectLinkedNotes (p[0], {}).empty());
 }
@@ -114,26 +114,27 @@ TEST_F (InstanceRegistryTest, LinkedNotesLeaveOutSelfAndExcluded)
     registry.publishNotes (p[2], { noteAt (67, 3.0) });
     // p[3] has published nothing yet.
 
-    const auto linked = registry.collectLinkedNotes (p[0], { p[2] });
+    const auto linked = registry.collectLinkedNotes (p[0], { rowOf (p[2]).id });
     ASSERT_EQ (linked.size(), 2u);
     EXPECT_EQ (linked[0].note.noteNumber, 62);
     EXPECT_EQ (linked[1].note.noteNumber, 64);
     EXPECT_EQ (linked[0].name, "Noctavelle 2");
     EXPECT_EQ (linked[0].colour, 0xffec4899u);
+    EXPECT_EQ (linked[0].instanceId, rowOf (p[1]).id);
 
     EXPECT_EQ (registry.collectLinkedNotes (p[3], {}).size(), 4u);
 
     const auto rows = registry.listInstances (p[1]);
     ASSERT_EQ (rows.size(), 4u);
     for (const auto& row : rows)
-        EXPECT_EQ (row.isSelf, row.processor == p[1]);
+        EXPECT_EQ (row.isSelf, row.id == rowOf (p[1]).id);
     EXPECT_EQ (rowOf (p[1]).numNotes, 2);
 
     // A later publish replaces the copy; the caller's list is not shared.
     std::vector<NoteData> notes { noteAt (70, 0.0) };
     registry.publishNotes (p[1], notes);
     notes[0].noteNumber = 10;
-    const auto again = registry.collectLinkedNotes (p[0], { p[2] });
+    const auto again = registry.collectLinkedNotes (p[0], { rowOf (p[2]).id });
     ASSERT_EQ (again.size(), 1u);
     EXPECT_EQ (again[0].note.noteNumber, 70);
 }
@@ -148,6 +149,27 @@ TEST_F (InstanceRegistryTest, PublishingAfterUnregisterChangesNothing)
 
     EXPECT_EQ (registry.listInstances (p[0]).size(), 1u);
     EXPECT_TRUE (registry.collectLinkedNotes (p[0], {}).empty());
+}
+
+// A reader keeps ids, not processors: a hidden instance that closes, and a
+// new one the host then creates at the same address, must not be mistaken
+// for each other.
+TEST_F (InstanceRegistryTest, IdsAreNeverReusedForANewInstanceAtTheSameAddress)
+{
+    registry.registerInstance (p[0]);
+    registry.registerInstance (p[1]);
+    registry.publishNotes (p[1], { noteAt (62, 1.0) });
+    const auto hidden = rowOf (p[1]).id;
+    EXPECT_TRUE (registry.collectLinkedNotes (p[0], { hidden }).empty());
+
+    registry.unregisterInstance (p[1]);
+    registry.registerInstance (p[1]);
+    registry.publishNotes (p[1], { noteAt (64, 2.0) });
+
+    EXPECT_NE (rowOf (p[1]).id, hidden);
+    const auto linked = registry.collectLinkedNotes (p[0], { hidden });
+    ASSERT_EQ (linked.size(), 1u) << "the old id hides nothing of the new instance";
+    EXPECT_EQ (linked[0].note.noteNumber, 64);
 }
 
 // Every processor and roll reaches the registry through instance(): what one
@@ -191,7 +213,7 @@ TEST (InstanceRegistryConcurrency, OperationsFromManyThreads)
                 registry.registerInstance (self);
                 registry.publishNotes (self, notes);
                 registry.countOtherInstances (self);
-                for (const auto& linked : registry.collectLinkedNotes (self, { p[(t + 1) % 4] }))
+                for (const auto& linked : registry.collectLinkedNotes (self, { (std::uint64_t) round }))
                     EXPECT_EQ (linked.note.startBeat, 0.0);
                 registry.listInstances (self);
                 registry.unregisterInstance (self);

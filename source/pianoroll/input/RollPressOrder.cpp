@@ -20,6 +20,7 @@
 #include "pianoroll/input/SegmentBendGesture.h"
 #include "pianoroll/input/SegmentMoveGesture.h"
 #include "pianoroll/input/LaneAreaPress.h"
+#include "pianoroll/input/LinkPanelPress.h"
 #include "pianoroll/input/LaneBoxSelectGesture.h"
 #include "pianoroll/input/LaneGripGesture.h"
 #include "pianoroll/input/LaneHandleGesture.h"
@@ -67,6 +68,8 @@ RollGestures makeRollPressOrder()
     // The modal settings panels take every press, before anything else.
     gestures.add (std::make_unique<ExpressionDefaultsPress>());
     gestures.add (std::make_unique<CameraSettingsPress>());
+    // The Link panel floats over the roll; while open it takes every press.
+    gestures.add (std::make_unique<LinkPanelPress>());
 
     // Before every region: what the double click after this press may do.
     gestures.add (std::make_unique<NoteUnderPress>());

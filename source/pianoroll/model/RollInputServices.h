@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/InstanceRegistry.h"
 
 class LfoDialogAnchors;
 
@@ -21,6 +24,11 @@ struct RollInputServices
     std::function<int()> bendRange;
     // Re-copies the store's notes into the roll's copy after an edit.
     std::function<void()> refresh;
+    // The other instances, copied from the registry at each call; empty
+    // while no processor is bound, when the Link panel takes no press.
+    std::function<std::vector<LinkedInstanceInfo>()> linkedInstances;
+    std::function<std::vector<LinkedNote>()> linkedNotes;
+    std::function<bool()> linkBound;
     // The open pitch LFO dialog, or null.
     LfoDialogAnchors* lfoDialog = nullptr;
 

@@ -7,6 +7,7 @@
 #include "pianoroll/model/RollFollow.h"
 #include "pianoroll/model/RollGeneratorSettings.h"
 #include "pianoroll/model/RollLane.h"
+#include "pianoroll/model/RollLink.h"
 #include "pianoroll/model/RollMenus.h"
 #include "pianoroll/model/RollPanels.h"
 #include "pianoroll/model/RollPlayback.h"
@@ -53,6 +54,7 @@ struct RollModel
     RollLane lane;
     RollGeneratorSettings generators;
     RollPanels panels;
+    RollLink link;
     RollToolOverlays overlays;
     ImageOverlay imageOverlay;
     GamepadCursor gamepadCursor;

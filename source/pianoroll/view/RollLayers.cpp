@@ -19,6 +19,7 @@
 #include "pianoroll/view/HelpOverlayLayer.h"
 #include "pianoroll/view/ImageOverlayPanelLayer.h"
 #include "pianoroll/view/KeyStripLayer.h"
+#include "pianoroll/view/LinkLayers.h"
 #include "pianoroll/view/LoopEndLayer.h"
 #include "pianoroll/view/LoopStripLayer.h"
 #include "pianoroll/view/MarqueeLayer.h"
@@ -44,6 +45,8 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
 {
     paintBackgroundLayer (g, context);
     paintGridLayer (g, context);
+    // The other instances' notes lie under everything of this sketch.
+    paintLinkedGhostNotesLayer (g, context);
     paintSpectrogramLayer (g, context);
     paintReferenceImageLayer (g, context);
 
@@ -94,5 +97,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintPreferencesLayer (g, context);
     // The modal settings panels lie over everything.
     paintCameraSettingsLayer (g, context);
+    paintLinkPanelLayer (g, context);
+    paintLinkDragPreviewLayer (g, context);
     paintExpressionDefaultsLayer (g, context);
 }

@@ -6,6 +6,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "engine/InstanceRegistry.h"
 #include "engine/NoteData.h"
 #include "files/ScanRow.h"
 #include "pianoroll/model/RollNoteIndex.h"
@@ -42,6 +43,11 @@ struct RollLiveState
     double recordEndBeat = 0.0;
     bool hideGhostsDuringPlayback = false;
     int otherInstances = 0;
+    // Copies from the registry, taken only while another instance is there
+    // or the Link panel is open: every instance in registry order (this one
+    // flagged), and every other instance's notes, the hidden ones included.
+    std::vector<LinkedInstanceInfo> linkedInstances;
+    std::vector<LinkedNote> linkedNotes;
     double tempo = 120.0;                     // beats per minute; 120 while unbound
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
     juce::Point<int> pointer { -1, -1 };      // the mouse over the roll, in whole pixels
