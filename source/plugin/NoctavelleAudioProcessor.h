@@ -21,6 +21,7 @@
 #include "files/AuditionServer.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
+#include "hosting/scan/PluginScanner.h"
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
 #include "pianoroll/RollProcessor.h"
@@ -108,6 +109,9 @@ public:
     MappableParameter* getMappableParameter (int slot) const noexcept;
     void markSessionDirty();
 
+    // The list of installed synths, made on first use (message thread only).
+    PluginScanner& getPluginScanner();
+
     //==== Members ====================================================================
     // notes and output
     NoteStore noteStore;
@@ -118,6 +122,7 @@ public:
     BuiltInSynth builtInSynth;
     BuiltInSampler builtInSampler;
     AudioScanner audioScanner;  // imported audio, mixed under the sketch while it plays
+    std::unique_ptr<PluginScanner> pluginScanner; // see getPluginScanner()
 
     // shared between the editor and block processing
     TransportState transport;
