@@ -7,14 +7,27 @@ namespace
 const char* const effectPluginGuide = "Effect plugin";
 
 // Exact key first, then the first key in ascending order that is a prefix of
-// the name or that the name is a prefix of.
+// the name or that the name is a prefix of. Every prefix of the name sorts
+// before every key that begins with the name, and a shorter prefix before a
+// longer one, so the walk over the whole map reduces to looking up the
+// name's prefixes, shortest first, and then the first key not below the name.
 const SynthCompatInfo* lookUp (const CompatMap& map, const juce::String& key)
 {
+    if (map.empty())
+        return nullptr;
     if (const auto exact = map.find (key); exact != map.end())
         return &exact->second;
-    for (const auto& [candidate, info] : map)
-        if (key.startsWith (candidate) || candidate.startsWith (key))
-            return &info;
+
+    auto end = key.getCharPointer();
+    for (auto start = end;; ++end)
+    {
+        if (const auto prefix = map.find (juce::String (start, end)); prefix != map.end())
+            return &prefix->second;
+        if (end.isEmpty())
+            break;
+    }
+    if (const auto longer = map.lower_bound (key); longer != map.end() && longer->first.startsWith (key))
+        return &longer->second;
     return nullptr;
 }
 

@@ -78,6 +78,7 @@ TEST (ClassifyPlugin, TakesTheFirstSourceThatKnowsTheName)
         { "m", {}, false, 1, "No MPE support -- basic MIDI only" }, // the name is a prefix of "m1"
         { "Serum 2 FX", {}, false, 0, serumGuide },             // "serum" sorts before "serum 2"
         { "Nexus 3", {}, false, 3, "" },
+        { " ", {}, false, 1, "No MPE support -- basic MIDI only" }, // no name: the first key, "3x osc"
         { "u-he Zebra2", effectBundle, false, 2, "Effect plugin" },
         { "u-he Zebra2", mixedBundle, false, 3, "" },           // an instrument word vetoes
         { "Plain Thing", namedOnly, false, 3, "" },             // words must be whole values
