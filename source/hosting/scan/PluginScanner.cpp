@@ -212,7 +212,7 @@ public:
         if (shouldExit())
             return jobHasFinished;
 
-        juce::MessageManager::callAsync ([weak = scanner, deepScan = deep, done = onFinished,
+        juce::MessageManager::callAsync ([weak = scanner, deepScan = deep, done = std::move (onFinished),
                                           result = std::move (found)]() mutable {
             auto* owner = weak.get();
             if (owner == nullptr)
