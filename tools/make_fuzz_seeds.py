@@ -256,6 +256,12 @@ def main():
     write(os.path.join(root, "keybindings"), "full",
           json.dumps({"shortcuts": SETTINGS["shortcuts"], "modifiers": SETTINGS["modifiers"]}))
     write(os.path.join(root, "desccache"), "plugin", DESCRIPTION)
+    write(os.path.join(root, "scanlists"), "cache",
+          "0|Serum 2|/usr/lib/vst3/Serum 2.vst3|MPE ready out of the box\r\n1|Zebra2|/v/Zebra2.vst3\r\n"
+          "abc|X|/v/X.vst3|g|extra\r\n1|X\r\n\r\n")
+    write(os.path.join(root, "scanlists"), "remote",
+          '[{"name":"Serum","tier":"verified","notes":"x"},{"name":" ","tier":"not_synth","notes":"say \\"hi\\""},'
+          '{"name":"B","tier":"compatible"},{"name":"C","tier":"Verified","notes":""}]')
 
     # The sample target's first byte picks the name: wav, aiff, flac, ogg, mp3, none.
     wav = wav_bytes()

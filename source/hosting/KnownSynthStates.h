@@ -4,37 +4,33 @@
 
 #include <juce_core/juce_core.h>
 
-// A starting state for a freshly created instance of a known synth, picked by
-// substring rules on its lower-cased name.
+// A starting state for a freshly created instance of one known synth.
 struct KnownSynthState
 {
-    juce::StringArray contains; // every one must occur in the name
-    juce::StringArray lacks;    // none may occur in the name
-    juce::MemoryBlock state;    // empty: the rule applies nothing
+    juce::String name;       // the plug-in's name, exactly as it reports it
+    juce::String maker;      // its manufacturer, exactly as it reports it
+    juce::MemoryBlock state; // empty: the entry applies nothing
 };
 
-// The ordered rule table; the first rule that matches decides.
+// The table of known synths' starting states. A state block only makes sense
+// to the very plug-in that wrote it, so an entry applies to one name of one
+// maker and nothing else: a look-alike name ("... FX", "... 2", another
+// maker's product) never receives a block it was not made for.
 class KnownSynthStates
 {
 public:
     KnownSynthStates() = default;
-    explicit KnownSynthStates (std::vector<KnownSynthState> rules);
+    explicit KnownSynthStates (std::vector<KnownSynthState> entries);
 
-    // The rules the product carries. Their state blocks are other makers'
-    // data that we do not have, so they are shipped empty.
+    // What the product carries: nothing. Other makers' state blocks are
+    // their data, which we do not ship.
     static KnownSynthStates shipped();
 
-    // The state block of the first rule matching `pluginName`, or null when
-    // no rule matches or the matching rule carries no block.
-    const juce::MemoryBlock* find (const juce::String& pluginName) const;
+    // The block for exactly this plug-in, or null.
+    const juce::MemoryBlock* find (const juce::String& pluginName, const juce::String& maker) const;
 
-    // Gives rule `index` its block (ignored for an index out of range).
-    void setState (size_t index, juce::MemoryBlock state);
-
-    size_t size() const { return rules.size(); }
+    size_t size() const { return entries.size(); }
 
 private:
-    static bool matches (const KnownSynthState& rule, const juce::String& lowerName);
-
-    std::vector<KnownSynthState> rules;
+    std::vector<KnownSynthState> entries;
 };

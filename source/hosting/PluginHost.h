@@ -98,7 +98,7 @@ public:
     // elsewhere (a test's or a benchmark's) can be placed in the graph.
     void onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
                                const juce::PluginDescription& description, Completion done);
-    void applyDefaultSynthState (const juce::String& pluginName);
+    void applyDefaultSynthState (const juce::String& pluginName, const juce::String& maker);
     void addRecentPath (const juce::String& path);
 
     //==== Saved state =========================================================

@@ -181,7 +181,7 @@ void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance
 
     const bool pitchWheelMode = outputMode != nullptr && outputMode->load() == 1;
     if (! pitchWheelMode)
-        applyDefaultSynthState (newDescription.name);
+        applyDefaultSynthState (newDescription.name, newDescription.manufacturerName);
     queueMpeConfiguration (pitchWheelMode ? 0 : 15);
     report (true, {});
 }
@@ -218,12 +218,12 @@ bool PluginHost::placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instan
     return true;
 }
 
-void PluginHost::applyDefaultSynthState (const juce::String& pluginName)
+void PluginHost::applyDefaultSynthState (const juce::String& pluginName, const juce::String& maker)
 {
     auto* instance = getPluginInstance();
     if (instance == nullptr)
         return;
-    if (const auto* state = knownSynthStates.find (pluginName))
+    if (const auto* state = knownSynthStates.find (pluginName, maker))
     {
         const juce::MemoryBlock copy (*state);
         instance->setStateInformation (copy.getData(), (int) copy.getSize());

@@ -52,6 +52,13 @@ NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
     heartbeat.reset();
 }
 
+PluginScanner& NoctavelleAudioProcessor::getPluginScanner()
+{
+    if (pluginScanner == nullptr)
+        pluginScanner = std::make_unique<PluginScanner>();
+    return *pluginScanner;
+}
+
 const juce::String NoctavelleAudioProcessor::getName() const
 {
     return "Noctavelle";

@@ -23,6 +23,7 @@
 #include "gui/hosting/ParamMappingTarget.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
+#include "hosting/scan/PluginScanner.h"
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
 #include "pianoroll/RollProcessor.h"
@@ -117,6 +118,9 @@ public:
     PluginHost& getPluginHost() noexcept override { return pluginHost; }
     void markSessionDirty();
 
+    // The list of installed synths, made on first use (message thread only).
+    PluginScanner& getPluginScanner();
+
     //==== Members ====================================================================
     // notes and output
     NoteStore noteStore;
@@ -127,6 +131,7 @@ public:
     BuiltInSynth builtInSynth;
     BuiltInSampler builtInSampler;
     AudioScanner audioScanner;  // imported audio, mixed under the sketch while it plays
+    std::unique_ptr<PluginScanner> pluginScanner; // see getPluginScanner()
 
     // shared between the editor and block processing
     TransportState transport;

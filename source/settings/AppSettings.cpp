@@ -110,7 +110,9 @@ void AppSettings::readValues (const juce::var& root)
     customScanPaths.clear();
     if (const auto* paths = in.get ("customScanPaths", {}).getArray())
         for (const auto& entry : *paths)
-            if (const auto folder = folderFromText (entry.toString()); folder.isDirectory())
+            // A folder on a drive that is not mounted today stays listed:
+            // the scans skip it, and only the user removes it.
+            if (const auto folder = folderFromText (entry.toString()); folder != juce::File())
                 customScanPaths.add (folder);
 
     if (const auto midiFolder = in.get ("defaultMidiDirectory", {}).toString(); midiFolder.isNotEmpty())

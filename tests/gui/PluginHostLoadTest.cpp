@@ -233,7 +233,7 @@ TEST_F (LoadFixture, HostedPluginElementBringsBackThePluginAndItsState)
     // Another host (a project reopened): the module is known to the cache.
     // A known-synth default is applied first; the saved state wins over it.
     PluginHost restored;
-    restored.setKnownSynthStates (KnownSynthStates ({ { { "noctest" }, {}, wrapForHost ("default") } }));
+    restored.setKnownSynthStates (KnownSynthStates ({ { "Noctest Synth", "Noctest", wrapForHost ("default") } }));
     restored.readHostedPluginState (*element);
     EXPECT_EQ (restored.filePath, synthOne);
     EXPECT_EQ (restored.recentPaths, juce::StringArray (synthOne));
@@ -299,10 +299,13 @@ TEST_F (LoadFixture, LearnFindsTheParameterMovedOnThePlugin)
     EXPECT_EQ (name, "Gamma");
 }
 
-TEST_F (LoadFixture, DefaultStatesFollowTheNameRulesOutsidePitchWheelMode)
+TEST_F (LoadFixture, DefaultStatesGoToTheirExactPluginOutsidePitchWheelMode)
 {
-    host.setKnownSynthStates (KnownSynthStates ({ { { "noctest synth", "2" }, {}, wrapForHost ("two") },
-                                                  { { "noctest synth" }, { "2" }, wrapForHost ("one") } }));
+    // Exact name and maker only: "Noctest Synth 2" is not "Noctest Synth",
+    // and the same name from another maker gets nothing.
+    host.setKnownSynthStates (KnownSynthStates ({ { "Noctest Synth", "Someone Else", wrapForHost ("other maker") },
+                                                  { "Noctest Synth 2", "Noctest", wrapForHost ("two") },
+                                                  { "Noctest Synth", "Noctest", wrapForHost ("one") } }));
     ASSERT_TRUE (load (host, synthOne).ok);
     EXPECT_EQ (stateOf (*host.getPluginInstance()).echo.toString(), "one");
     ASSERT_TRUE (load (host, synthTwo).ok);

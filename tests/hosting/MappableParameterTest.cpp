@@ -142,27 +142,29 @@ TEST (ParamMappingsState, ValuesReadIntoTheParameterRangeAndNonFiniteAsZero)
     }
 }
 
-TEST (KnownSynthStates, FirstMatchingRuleOnTheLowerCasedNameDecides)
+TEST (KnownSynthStates, OnlyTheExactNameOfTheExactMakerGetsABlock)
 {
-    auto table = KnownSynthStates::shipped();
-    ASSERT_EQ (table.size(), 3u);
-    EXPECT_EQ (table.find ("Serum 2"), nullptr); // shipped without blocks
+    EXPECT_EQ (KnownSynthStates::shipped().size(), 0u); // no other maker's data ships
 
-    const char* blocks[] = { "serum-two", "serum-one", "vital" };
-    for (size_t i = 0; i < 3; ++i)
-        table.setState (i, juce::MemoryBlock (blocks[i], std::strlen (blocks[i])));
+    const auto block = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); };
+    const KnownSynthStates table ({ { "Wave 2", "Maker A", block ("two") },
+                                    { "Wave", "Maker A", block ("one") },
+                                    { "Wave", "Maker B", {} } });
 
-    const std::pair<const char*, const char*> cases[] = {
-        { "Serum 2", "serum-two" },   { "SERUM2", "serum-two" },        { "Serum 2 FX", "serum-two" },
-        { "Serum", "serum-one" },     { "Vitalium", "vital" },          { "VITAL", "vital" },
-        { "Serum Vital", "serum-one" }, { "Other Synth", nullptr },
-    };
-    for (auto [name, expected] : cases)
+    const struct
     {
-        const auto* found = table.find (name);
-        if (expected == nullptr)
-            EXPECT_EQ (found, nullptr) << name;
-        else
-            EXPECT_EQ (found != nullptr ? found->toString() : juce::String(), expected) << name;
+        const char* name;
+        const char* maker;
+        const char* expected;
+    } cases[] = {
+        { "Wave 2", "Maker A", "two" }, { "Wave", "Maker A", "one" },   { "Wave 2 FX", "Maker A", nullptr },
+        { "wave", "Maker A", nullptr }, { "Wave", "maker a", nullptr }, { "Wave", "Maker B", nullptr },
+        { "Wave", "Maker C", nullptr }, { "Wav", "Maker A", nullptr },  { "", "", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        const auto* found = table.find (c.name, c.maker);
+        EXPECT_EQ (found != nullptr ? found->toString() : juce::String(), juce::String (c.expected != nullptr ? c.expected : ""))
+            << c.name << " / " << c.maker;
     }
 }

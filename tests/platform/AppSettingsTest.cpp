@@ -207,41 +207,40 @@ TEST_F (AppSettingsTest, FilesThatOnceCrashedOrWereLostAreKeptAsBackup)
     }
 }
 
-TEST_F (AppSettingsTest, ScanPathsKeepOnlyExistingFolders)
+TEST_F (AppSettingsTest, ScanPathsKeepAbsoluteFoldersEvenWhenMissing)
 {
     const auto root = NoctavelleTestEnvironment::getRoot();
     const auto folderA = root.getChildFile ("vst-a");
     const auto folderB = root.getChildFile ("vst-b");
-    const auto plainFile = root.getChildFile ("not-a-folder.vst3");
+    const auto gone = root.getChildFile ("gone");
     folderA.createDirectory();
     folderB.createDirectory();
-    plainFile.replaceWithText ("x");
 
     auto* object = new juce::DynamicObject();
     object->setProperty ("customScanPaths",
-                         juce::Array<juce::var> { folderB.getFullPathName(), plainFile.getFullPathName(),
-                                                  root.getChildFile ("gone").getFullPathName(), "relative/folder",
-                                                  folderA.getFullPathName() });
+                         juce::Array<juce::var> { folderB.getFullPathName(), gone.getFullPathName(), "relative/folder",
+                                                  "", folderA.getFullPathName() });
     object->setProperty ("defaultMidiDirectory", folderA.getFullPathName());
     writeFile (juce::JSON::toString (juce::var (object), true));
 
+    // An unplugged drive's folder is still the user's choice; only paths that
+    // name no place at all are dropped.
     settings.load();
-    ASSERT_EQ (settings.customScanPaths.size(), 2);
+    ASSERT_EQ (settings.customScanPaths.size(), 3);
     EXPECT_EQ (settings.customScanPaths[0], folderB);
-    EXPECT_EQ (settings.customScanPaths[1], folderA);
+    EXPECT_EQ (settings.customScanPaths[1], gone);
+    EXPECT_EQ (settings.customScanPaths[2], folderA);
     EXPECT_EQ (settings.defaultMidiDirectory, folderA);
 
-    // The dropped entries vanish from the file at the next save.
     settings.save();
     const auto saved = fileJson();
     ASSERT_TRUE (saved["customScanPaths"].isArray());
-    EXPECT_EQ (saved["customScanPaths"].size(), 2);
-    EXPECT_EQ (saved["customScanPaths"][0].toString(), folderB.getFullPathName());
+    EXPECT_EQ (saved["customScanPaths"].size(), 3);
+    EXPECT_EQ (saved["customScanPaths"][1].toString(), gone.getFullPathName());
     EXPECT_EQ (saved["defaultMidiDirectory"].toString(), folderA.getFullPathName());
 
     folderA.deleteRecursively();
     folderB.deleteRecursively();
-    plainFile.deleteFile();
 }
 
 TEST_F (AppSettingsTest, SettersClampAndSaveAtOnce)

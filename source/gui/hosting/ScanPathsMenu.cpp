@@ -1,0 +1,58 @@
+#include "gui/hosting/ScanPathsMenu.h"
+
+ScanPathsMenu::ScanPathsMenu (AppSettings& settings) : list (settings) {}
+
+juce::PopupMenu ScanPathsMenu::createMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("VST3 Scan Paths");
+    int customIndex = 0;
+    for (const auto& item : list.getItems())
+    {
+        if (item.isDefault)
+        {
+            menu.addItem (defaultItemId, item.folder.getFullPathName() + "  (default)", false);
+            continue;
+        }
+        juce::PopupMenu remove;
+        remove.addItem (firstRemoveItemId + customIndex++, "Remove this path");
+        menu.addSubMenu (item.folder.getFullPathName(), remove);
+    }
+    menu.addSeparator();
+    menu.addItem (addItemId, "Add scan path...");
+    return menu;
+}
+
+void ScanPathsMenu::showScanPathsDialog (juce::Component& target)
+{
+    createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
+                                [weak = juce::WeakReference<ScanPathsMenu> (this)] (int itemId) {
+                                    if (auto* self = weak.get())
+                                        self->handleScanPathsMenuResult (itemId);
+                                });
+}
+
+void ScanPathsMenu::handleScanPathsMenuResult (int itemId)
+{
+    if (itemId == addItemId)
+        chooseFolder();
+    else if (itemId >= firstRemoveItemId)
+        list.removeCustom (itemId - firstRemoveItemId);
+}
+
+void ScanPathsMenu::addScanPathFromChooser (const juce::File& chosen)
+{
+    list.addFolder (chosen);
+}
+
+void ScanPathsMenu::chooseFolder()
+{
+    chooser = std::make_unique<juce::FileChooser> (
+        "Select VST3 scan directory", juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory),
+        juce::String(), true);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [weak = juce::WeakReference<ScanPathsMenu> (this)] (const juce::FileChooser& fc) {
+                              if (auto* self = weak.get())
+                                  self->addScanPathFromChooser (fc.getResult());
+                          });
+}

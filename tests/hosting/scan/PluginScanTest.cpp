@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "hosting/scan/PluginScanner.h"
+#include "hosting/scan/ScanCache.h"
+#include "hosting/scan/ScanTestTree.h"
+
+namespace
+{
+// A scanner that walks only the given folders, caches into the tree and
+// asks no web service.
+struct ScannerRig
+{
+    explicit ScannerRig (juce::Array<juce::File> folders)
+    {
+        scanner.scanFolders = [folders] { return folders; };
+        scanner.cacheFile = tree.root.getChildFile ("app/scan_results.cache");
+        scanner.fxCache = tree.root.getChildFile ("app/fx_cache.txt");
+        scanner.serviceBaseUrl = [] { return juce::String(); };
+    }
+
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        for (const auto& e : scanner.getEntries())
+            result.add (e.name);
+        return result;
+    }
+
+    const SynthEntry* find (const juce::String& name) const
+    {
+        for (const auto& e : scanner.getEntries())
+            if (e.name == name)
+                return &e;
+        return nullptr;
+    }
+
+    ScanTestTree tree;
+    PluginScanner scanner;
+};
+} // namespace
+
+TEST (QuickScan, FindsKnownNamesInAnyLetterCaseDirectlyOrOneFolderDown)
+{
+    ScanTestTree installs;
+    const auto first = installs.folder ("first");
+    const auto second = installs.folder ("second");
+    const auto serum = installs.bundle ("first/Serum 2.vst3");
+    const auto vital = installs.file ("first/VITAL.VST3");
+    const auto diva = installs.bundle ("second/Vendor/Diva.vst3");
+    installs.bundle ("second/Hive 2/hive 2.vst3");
+    installs.bundle ("second/Deep/Er/Repro.vst3");   // two levels down: deep scan only
+    installs.bundle ("second/Pack.vst3/Dexed.vst3"); // inside a bundle: never looked at
+    installs.bundle ("first/Ozone.vst3");            // an effect is never probed
+    installs.bundle ("first/Unknown Thing.vst3");
+
+    ScannerRig rig ({ installs.root.getChildFile ("missing"), first, second, serum });
+    rig.scanner.quickScan();
+
+    EXPECT_EQ (rig.names(), juce::StringArray ({ "Diva", "Hive 2", "Serum 2", "Vital" }));
+    ASSERT_NE (rig.find ("Serum 2"), nullptr);
+    EXPECT_EQ (rig.find ("Serum 2")->tier, CompatTier::Verified);
+    EXPECT_EQ (rig.find ("Serum 2")->guide, "MPE ready out of the box");
+    EXPECT_EQ (rig.find ("Serum 2")->path, serum.getFullPathName());
+    // The file as it lies on disk, so that it can be loaded.
+    EXPECT_EQ (rig.find ("Vital")->path, vital.getFullPathName());
+    EXPECT_EQ (rig.find ("Diva")->path, diva.getFullPathName());
+    EXPECT_FALSE (rig.scanner.hasFullScan());
+    EXPECT_FALSE (rig.scanner.cacheFile.exists()) << "only the deep scan writes the cache";
+}
+
+TEST (QuickScan, KeepsWhatIsListedAndAddsEachSynthOnce)
+{
+    ScanTestTree installs;
+    const auto folder = installs.folder ("vst3");
+    installs.bundle ("vst3/Serum 2.vst3");
+    ScannerRig rig ({ folder, folder });
+
+    rig.scanner.quickScan();
+    installs.bundle ("vst3/Dexed.vst3");
+    rig.scanner.quickScan();
+    EXPECT_EQ (rig.names(), juce::StringArray ({ "Dexed", "Serum 2" }));
+
+    // Gone from disk: a quick scan adds, it never removes.
+    installs.root.getChildFile ("vst3/Dexed.vst3").deleteRecursively();
+    rig.scanner.quickScan();
+    EXPECT_EQ (rig.names(), juce::StringArray ({ "Dexed", "Serum 2" }));
+}
+
+TEST (DeepScan, WalksFourLevelsTakesEachStemOnceAndWritesTheCache)
+{
+    ScanTestTree installs;
+    const auto a = installs.folder ("a");
+    const auto b = installs.folder ("b");
+    installs.bundle ("a/Diva.vst3");
+    installs.bundle ("b/Diva.vst3");                       // same stem later: skipped
+    installs.bundle ("a/1/2/3/4/Level Four.vst3");         // depth 4: entered
+    installs.bundle ("a/1/2/3/4/5/Level Five.vst3");       // depth 5: not entered
+    installs.bundle ("a/Pack.vst3/Contents/Inner.vst3");   // a bundle is never entered
+    installs.bundle ("a/Noctavelle.vst3");
+    installs.file ("b/sub/noctavelle.vst3");
+    installs.file ("b/.hidden/Hidden Synth.vst3");
+    installs.file ("b/readme.txt");
+    installs.bundle ("b/Echo Box.vst3", R"({"Sub Categories":["Fx","Reverb"]})");
+
+    ScannerRig rig ({ a, b, a, installs.root.getChildFile ("b/readme.txt") });
+    rig.scanner.deepScan();
+
+    EXPECT_EQ (rig.names(),
+               juce::StringArray ({ "Diva", "Echo Box", "Hidden Synth", "Level Four", "Pack" }));
+    EXPECT_EQ (rig.find ("Diva")->path, a.getChildFile ("Diva.vst3").getFullPathName());
+    EXPECT_EQ (rig.find ("Diva")->tier, CompatTier::Verified);
+    EXPECT_EQ (rig.find ("Echo Box")->tier, CompatTier::NotSynth);
+    EXPECT_EQ (rig.find ("Pack")->tier, CompatTier::Unknown);
+    EXPECT_TRUE (rig.scanner.hasFullScan());
+
+    // The cache holds the same list, and a fresh scanner reads it back.
+    ScannerRig reader ({});
+    reader.scanner.cacheFile = rig.scanner.cacheFile;
+    ASSERT_TRUE (reader.scanner.loadCache());
+    EXPECT_TRUE (reader.scanner.hasFullScan());
+    EXPECT_EQ (reader.names(), rig.names());
+    EXPECT_EQ (reader.find ("Echo Box")->guide, "Effect plugin");
+    EXPECT_EQ (reader.scanner.entriesWithTier (CompatTier::Unknown).size(), 3);
+
+    // A scan that finds nothing leaves an empty list and an empty cache,
+    // which the browser treats as no cache at all.
+    rig.scanner.scanFolders = [] { return juce::Array<juce::File>(); };
+    rig.scanner.deepScan();
+    EXPECT_TRUE (rig.scanner.getEntries().isEmpty());
+    EXPECT_EQ (rig.scanner.cacheFile.getSize(), 0);
+    ScannerRig again ({});
+    again.scanner.cacheFile = rig.scanner.cacheFile;
+    EXPECT_FALSE (again.scanner.loadCache());
+}
+
+TEST (ScanCache, DamagedLinesAreSkippedOrReadAsFarAsTheyGo)
+{
+    const struct
+    {
+        const char* line;
+        int count;
+        int tier;
+        const char* name;
+        const char* path;
+        const char* guide;
+    } cases[] = {
+        { "1|Zebra2|/v/Zebra2.vst3", 1, 1, "Zebra2", "/v/Zebra2.vst3", "" },
+        { "abc|X|/v/X.vst3|g", 1, 0, "X", "/v/X.vst3", "g" },
+        { "2x|X|/v/X.vst3|g|extra|more", 1, 2, "X", "/v/X.vst3", "g" },
+        { "7|X|/v/X.vst3|g", 1, 3, "X", "/v/X.vst3", "g" },            // no such tier
+        { "99999999999999|X|/v/X.vst3|", 1, 3, "X", "/v/X.vst3", "" }, // no overflow
+        { "-1|X|/v/X.vst3|", 1, 0, "X", "/v/X.vst3", "" },
+        { "0||", 1, 0, "", "", "" },
+        { "1|X", 0, 0, "", "", "" },
+        { "", 0, 0, "", "", "" },
+        { "\xff\xfe|", 0, 0, "", "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto entries = parseScanCache (juce::String::fromUTF8 (c.line));
+        ASSERT_EQ (entries.size(), c.count) << c.line;
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ (entries[0].tier, c.tier) << c.line;
+        EXPECT_EQ (entries[0].name, c.name) << c.line;
+        EXPECT_EQ (entries[0].path, c.path) << c.line;
+        EXPECT_EQ (entries[0].guide, c.guide) << c.line;
+    }
+}
+
+TEST (ScanCache, FieldsWithSeparatorsOrLineBreaksStayOneEntry)
+{
+    ScanTestTree tree;
+    const auto file = tree.root.getChildFile ("deep/er/scan_results.cache");
+    juce::Array<SynthEntry> written;
+    written.add ({ "A|B", "/v/A|B.vst3", 0, "step 1\r\nstep 2|3" });
+    written.add ({ "Plain", "/v/Plain.vst3", 2, "" });
+    ASSERT_TRUE (writeScanCache (file, written));
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.endsWith ("\r\n"));
+    EXPECT_EQ (juce::StringArray::fromLines (text.trimEnd()).size(), 2);
+
+    const auto read = readScanCache (file);
+    ASSERT_EQ (read.size(), 2);
+    EXPECT_EQ (read[0].tier, 0);
+    EXPECT_EQ (read[0].path, juce::String::fromUTF8 ("/v/A\xc2\xa6" "B.vst3"));
+    EXPECT_EQ (read[0].guide, juce::String::fromUTF8 ("step 1  step 2\xc2\xa6" "3"));
+    EXPECT_EQ (read[1].name, "Plain");
+    EXPECT_EQ (read[1].tier, 2);
+    EXPECT_TRUE (readScanCache (tree.root.getChildFile ("absent")).isEmpty());
+}

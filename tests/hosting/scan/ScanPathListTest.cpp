@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "hosting/scan/ScanPaths.h"
+#include "hosting/scan/ScanTestTree.h"
+#include "settings/AppSettings.h"
+#include "settings/KeyBindings.h"
+
+namespace
+{
+juce::Array<juce::File> reloadedCustomPaths()
+{
+    KeyBindings keys;
+    AppSettings settings (keys);
+    settings.load();
+    return settings.customScanPaths;
+}
+} // namespace
+
+TEST (ScanPathList, DefaultsFirstThenTheUsersFoldersEachChangeSaved)
+{
+    ScanTestTree tree;
+    const auto upper = tree.folder ("VST3");
+    const auto lower = tree.folder ("vst3");
+    const auto third = tree.folder ("third");
+    const auto plainFile = tree.file ("plain.vst3");
+
+    KeyBindings keys;
+    AppSettings settings (keys);
+    ScanPathList list (settings);
+
+    const auto defaults = defaultVst3Folder();
+    ASSERT_EQ (defaults.size(), 3);
+    EXPECT_EQ (defaults[0], juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3"));
+    EXPECT_EQ (defaults[1], juce::File ("/usr/lib/vst3"));
+    EXPECT_EQ (defaults[2], juce::File ("/usr/local/lib/vst3"));
+
+    EXPECT_TRUE (list.addFolder (upper));
+    EXPECT_FALSE (list.addFolder (upper)) << "listed already";
+    EXPECT_TRUE (list.addFolder (lower)) << "another folder on a case-sensitive file system";
+    EXPECT_FALSE (list.addFolder (tree.root.getChildFile ("missing")));
+    EXPECT_FALSE (list.addFolder (plainFile));
+    EXPECT_FALSE (list.addFolder ({})) << "a cancelled chooser";
+    EXPECT_TRUE (list.addFolder (third));
+
+    const auto items = list.getItems();
+    ASSERT_EQ (items.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (items[i].isDefault, i < 3) << i;
+    EXPECT_EQ (getScanPaths (settings), juce::Array<juce::File> ({ defaults[0], defaults[1], defaults[2], upper, lower, third }));
+    EXPECT_EQ (reloadedCustomPaths(), juce::Array<juce::File> ({ upper, lower, third }));
+
+    EXPECT_FALSE (list.removeCustom (3));
+    EXPECT_FALSE (list.removeCustom (-1));
+    EXPECT_TRUE (list.removeCustom (1));
+    EXPECT_EQ (settings.customScanPaths, juce::Array<juce::File> ({ upper, third }));
+    EXPECT_EQ (reloadedCustomPaths(), juce::Array<juce::File> ({ upper, third }));
+
+    // A listed folder that disappears stays until the user removes it.
+    third.deleteRecursively();
+    EXPECT_EQ (reloadedCustomPaths(), juce::Array<juce::File> ({ upper, third }));
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "hosting/scan/PluginScanner.h"
+#include "hosting/scan/ScanTestTree.h"
+
+namespace
+{
+// Enough folders that a worker scan is still running when the test acts.
+juce::File makeWideTree (const ScanTestTree& tree, int folders)
+{
+    const auto top = tree.folder ("wide");
+    for (int i = 0; i < folders; ++i)
+        tree.folder ("wide/f" + juce::String (i) + "/g");
+    tree.bundle ("wide/f0/g/Diva.vst3");
+    tree.bundle ("wide/Serum 2.vst3");
+    return top;
+}
+
+// A folder holding links back to itself: the walk meets tens of thousands
+// of folders down to its depth limit, from a tree that takes no time to make.
+juce::File makeLoopingTree (const ScanTestTree& tree)
+{
+    const auto top = tree.folder ("loops");
+    tree.bundle ("loops/Diva.vst3");
+    for (int i = 0; i < 12; ++i)
+        top.createSymbolicLink (top.getChildFile ("link" + juce::String (i)), true);
+    return top;
+}
+
+void pointAt (PluginScanner& scanner, const juce::File& folder, const juce::File& cache)
+{
+    scanner.scanFolders = [folder] { return juce::Array<juce::File> { folder }; };
+    scanner.cacheFile = cache;
+    scanner.serviceBaseUrl = [] { return juce::String(); };
+}
+} // namespace
+
+TEST (ScanWorker, ResultsArriveOnlyThroughTheMessageThread)
+{
+    ScanTestTree tree;
+    PluginScanner scanner;
+    pointAt (scanner, makeWideTree (tree, 20), tree.root.getChildFile ("scan_results.cache"));
+
+    int finished = 0;
+    scanner.startDeepScan ([&] { ++finished; });
+    // The synth menu's scan on the message thread meanwhile works on its own
+    // copy; the worker's list replaces it when it lands.
+    scanner.quickScan();
+    scanner.startQuickScan ([&] { ++finished; });
+    // Downloaded rows merged while the worker classifies: it kept its copy.
+    scanner.mergeRemoteCompat ({ { "diva", { CompatTier::Unknown, "late" } } });
+
+    ASSERT_TRUE (pumpUntil ([&] { return finished == 2; }));
+    EXPECT_FALSE (scanner.isScanRunning());
+    EXPECT_TRUE (scanner.hasFullScan());
+    ASSERT_EQ (scanner.getEntries().size(), 2);
+    EXPECT_EQ (scanner.getEntries()[0].name, "Diva");
+    EXPECT_EQ (scanner.getEntries()[0].tier, CompatTier::Verified);
+    EXPECT_EQ (scanner.getEntries()[1].name, "Serum 2");
+}
+
+TEST (ScanWorker, AScannerDeletedMidScanIsHarmless)
+{
+    ScanTestTree tree;
+    const auto top = makeLoopingTree (tree);
+    const auto cache = tree.root.getChildFile ("scan_results.cache");
+
+    bool finished = false;
+    auto scanner = std::make_unique<PluginScanner>();
+    pointAt (*scanner, top, cache);
+    scanner->startDeepScan ([&finished] { finished = true; });
+    scanner->startQuickScan ([&finished] { finished = true; });
+    juce::Thread::sleep (20);
+    const auto started = juce::Time::getMillisecondCounter();
+    scanner.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u) << "the walk stops at its next folder";
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_FALSE (finished);
+    EXPECT_FALSE (cache.exists()) << "a walk cut short writes no cache";
+}
+
+TEST (ScanWorker, AFinishedScanPostedBeforeItsOwnerWentLandsNowhere)
+{
+    ScanTestTree tree;
+    const auto top = makeWideTree (tree, 5);
+    bool finished = false;
+    auto scanner = std::make_unique<PluginScanner>();
+    pointAt (*scanner, top, tree.root.getChildFile ("scan_results.cache"));
+    scanner->startDeepScan ([&finished] { finished = true; });
+
+    // Without the message loop the result stays queued.
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+    while (scanner->isScanRunning() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (5);
+    ASSERT_FALSE (scanner->isScanRunning());
+    scanner.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_FALSE (finished);
+}
