@@ -76,6 +76,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     wireProgramHooks();
     addAndMakeVisible (pianoRoll);
     bindSoundPages();
+    bindSynthBrowser();
     synthTabButton.setLabel (processor.pluginHost.isPluginLoaded() ? processor.pluginHost.getPluginName()
                                                                    : juce::String ("Synth"));
 

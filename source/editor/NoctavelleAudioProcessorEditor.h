@@ -30,6 +30,7 @@
 #include "gui/files/AudioScanActions.h"
 #include "gui/files/NotesFileActions.h"
 #include "gui/files/SketchFileActions.h"
+#include "gui/hosting/HostedPluginEditor.h"
 #include "gui/instruments/BuiltInSamplerPanel.h"
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "pianoroll/PianoRollEditor.h"
@@ -127,6 +128,26 @@ public:
     void showUnloadSynthMenu();
     void handleUnloadSynthMenuResult (int result);
 
+    //==== Synth selection =========================================================
+    // The synth menu under the browser's "Browse..." button.
+    void showSynthMenu();
+    juce::PopupMenu createSynthMenu();
+    void handleSynthMenuResult (int id);
+    void startPluginLoad (const juce::String& path);
+    void onSynthLoaded (bool ok, const juce::String& message);
+    // "New Synth": asks before dropping the current synth for the browser.
+    void confirmSwitchSynth();
+    void switchSynthConfirmed();
+
+    // What the sound page shows for the current synth: its name, its set-up
+    // guide and the badge read from the guide (a CompatTier value).
+    struct SynthInfo
+    {
+        juce::String name, guide;
+        int badge = 0;
+    };
+    SynthInfo synthInfo;
+
     //==== View state shared with the processor ====================================
     void copyViewStateIntoRoll();
     void writeViewStateBack();
@@ -169,6 +190,10 @@ public:
     std::unique_ptr<juce::FileChooser> saveChooser;
 
     PianoRollEditor pianoRoll;
+
+    // The hosted synths' page: the browser, or the hosted plug-in's editor.
+    HostedPluginEditor synthBrowser;
+    std::unique_ptr<juce::FileChooser> pluginChooser;
 
     // The built-in instruments' pages, shown in the sound-source view.
     BuiltInSynthPanel synthPanel;
@@ -226,6 +251,13 @@ private:
     void bindSoundPages();
     void showSoundPage();
     void notifyHostOfSynthParam (SynthParam param);
+    void bindSynthBrowser();
+    void selectBuiltInSynth();
+    void selectBuiltInSampler();
+    void unloadHostedSynth();
+    void showHostedPluginWindow();
+    void growForPluginEditor (juce::Component& pluginEditor);
+    void resetEditorSize();
 
     void layoutRightGroup (int width);
     void layoutCentreGroup (int width);

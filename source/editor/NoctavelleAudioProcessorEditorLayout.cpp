@@ -110,6 +110,7 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
     pianoRoll.setBounds (contentMargin, top, w, h);
     synthPanel.setBounds (pianoRoll.getBounds());
     samplerPanel.setBounds (pianoRoll.getBounds());
+    synthBrowser.setBounds (pianoRoll.getBounds());
 
     statusBar.setBounds (106, top + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);

@@ -7,6 +7,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/Heartbeat.h"
 #include "engine/InstanceRegistry.h"
+#include "hosting/scan/PluginScanner.h"
 #include "plugin/HostDescription.h"
 #include "platform/ServiceEndpoint.h"
 
@@ -167,4 +168,11 @@ void NoctavelleAudioProcessor::publishNotes (const std::vector<NoteData>& notes)
 int NoctavelleAudioProcessor::countOtherInstances() const
 {
     return InstanceRegistry::instance().countOtherInstances (this);
+}
+
+PluginScanner& NoctavelleAudioProcessor::getPluginScanner()
+{
+    if (pluginScanner == nullptr)
+        pluginScanner = std::make_unique<PluginScanner>();
+    return *pluginScanner;
 }

@@ -26,6 +26,8 @@
 #include "pianoroll/RollProcessor.h"
 #include "plugin/EditorRings.h"
 
+class PluginScanner;
+
 // The program's one audio processor, shared by the standalone program and the
 // VST3 bundle. It owns everything that must outlive an editor window: the
 // sketch, the renderer, the sound sources, the host parameters, the rings to
@@ -106,6 +108,11 @@ public:
     void clearParameterMapping (int slot);
     void setParameterMapping (int slot, int hostedIndex, const juce::String& name);
     MappableParameter* getMappableParameter (int slot) const noexcept;
+
+    //==== Installed synths ========================================================
+    // Made at the first call: the list of installed synths, kept while the
+    // processor lives so that every editor finds the last scan.
+    PluginScanner& getPluginScanner();
     void markSessionDirty();
 
     //==== Members ====================================================================
@@ -192,6 +199,7 @@ private:
     // Started last by the constructor; the last instance to go joins the
     // report threads when this is destroyed.
     std::unique_ptr<Heartbeat::InstanceReport> heartbeat;
+    std::unique_ptr<PluginScanner> pluginScanner;
 
     //==== Block processing (audio thread) =========================================
     // Where the sketch stands in one block.
