@@ -1,0 +1,369 @@
+#include "hosting/scan/PluginScanner.h"
+
+#include <set>
+
+#include "hosting/scan/BuiltInCompatDatabase.h"
+#include "hosting/scan/ScanCache.h"
+#include "hosting/scan/ScanPaths.h"
+#include "platform/ServiceEndpoint.h"
+#include "settings/AppSettings.h"
+
+namespace
+{
+constexpr int maxScanDepth = 4;
+
+bool isVst3 (const juce::String& fileName)
+{
+    return fileName.endsWithIgnoreCase (".vst3");
+}
+
+bool stopRequested (const std::function<bool()>& shouldStop)
+{
+    return shouldStop != nullptr && shouldStop();
+}
+
+// A folder's direct children by lower-case name. Linux file names are
+// case-sensitive while the installers' names are not predictable, so the
+// quick scan matches names without regard to case, from one listing per
+// folder instead of a query per guessed spelling.
+class FolderIndex
+{
+public:
+    explicit FolderIndex (const juce::File& folder)
+    {
+        for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        {
+            const auto file = child.getFile();
+            children.emplace (file.getFileName().toLowerCase(), file);
+            if (child.isDirectory() && ! isVst3 (file.getFileName()))
+                subfolders.push_back (file);
+        }
+        std::sort (subfolders.begin(), subfolders.end());
+    }
+
+    juce::File find (const juce::String& lowerName) const
+    {
+        const auto it = children.find (lowerName);
+        return it != children.end() ? it->second : juce::File();
+    }
+
+    // Subfolders that are not bundles, each listed on first use.
+    size_t numSubfolders() const { return subfolders.size(); }
+    const juce::File& subfolder (size_t i) const { return subfolders[i]; }
+    const FolderIndex& subfolderIndex (size_t i) const
+    {
+        if (subIndexes.size() != subfolders.size())
+            subIndexes.resize (subfolders.size());
+        if (subIndexes[i] == nullptr)
+            subIndexes[i] = std::make_unique<FolderIndex> (subfolders[i]);
+        return *subIndexes[i];
+    }
+
+private:
+    std::map<juce::String, juce::File> children;
+    std::vector<juce::File> subfolders;
+    mutable std::vector<std::unique_ptr<FolderIndex>> subIndexes;
+};
+
+// The installed bundle of `lowerFile` ("diva.vst3") in a scan folder: directly
+// in it, then in a subfolder named after the synth, then in any subfolder.
+juce::File probe (const FolderIndex& folder, const juce::String& key, const juce::String& lowerFile)
+{
+    if (auto direct = folder.find (lowerFile); direct != juce::File())
+        return direct;
+    if (const auto own = folder.find (key); own.isDirectory())
+        if (auto inOwn = FolderIndex (own).find (lowerFile); inOwn != juce::File())
+            return inOwn;
+    for (size_t i = 0; i < folder.numSubfolders(); ++i)
+        if (auto inSub = folder.subfolderIndex (i).find (lowerFile); inSub != juce::File())
+            return inSub;
+    return {};
+}
+
+struct DeepScan
+{
+    const ScanInputs& in;
+    const std::function<bool()>& shouldStop;
+    FxCache fx;
+    std::set<juce::String> visited;
+    juce::Array<SynthEntry> found;
+
+    void scanFolder (const juce::File& folder, int depth)
+    {
+        if (depth > maxScanDepth || stopRequested (shouldStop))
+            return;
+
+        std::vector<juce::File> folders, bundles;
+        for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        {
+            if (isVst3 (child.getFile().getFileName()))
+                bundles.push_back (child.getFile());
+            else if (child.isDirectory())
+                folders.push_back (child.getFile());
+        }
+        // Listing order is the file system's; sorting makes the first of two
+        // same-named synths the same on every machine.
+        std::sort (folders.begin(), folders.end());
+        std::sort (bundles.begin(), bundles.end());
+
+        for (const auto& sub : folders)
+            scanFolder (sub, depth + 1);
+        for (const auto& bundle : bundles)
+            addBundle (bundle);
+    }
+
+    void addBundle (const juce::File& bundle)
+    {
+        const auto stem = bundle.getFileNameWithoutExtension();
+        // Our own plug-in is no synth to host inside itself.
+        if (stem.equalsIgnoreCase ("Noctavelle") || ! visited.insert (stem.toLowerCase()).second)
+            return;
+        SynthEntry entry { stem, bundle.getFullPathName(), CompatTier::Unknown, {} };
+        classifyPlugin (entry, in.remote, *in.builtIn, fx);
+        found.add (std::move (entry));
+    }
+};
+} // namespace
+
+juce::String titleCaseKey (const juce::String& key)
+{
+    juce::String out;
+    out.preallocateBytes (key.getNumBytesAsUTF8());
+    bool wordStart = true;
+    for (auto c : key)
+    {
+        out += (wordStart && juce::CharacterFunctions::isLetter (c)) ? juce::CharacterFunctions::toUpperCase (c) : c;
+        wordStart = (c == ' ' || c == '-');
+    }
+    return out;
+}
+
+void sortAndRemoveDuplicates (juce::Array<SynthEntry>& entries)
+{
+    std::stable_sort (entries.begin(), entries.end(),
+                      [] (const SynthEntry& a, const SynthEntry& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+    std::set<juce::String> seen;
+    entries.removeIf ([&seen] (const SynthEntry& e) { return ! seen.insert (e.name.toLowerCase().trim()).second; });
+}
+
+juce::Array<SynthEntry> runQuickScan (const ScanInputs& in, const std::function<bool()>& shouldStop)
+{
+    std::vector<std::unique_ptr<FolderIndex>> folders;
+    for (const auto& folder : in.folders)
+        if (folder.isDirectory())
+            folders.push_back (std::make_unique<FolderIndex> (folder));
+
+    std::set<juce::String> seen;
+    for (const auto& stem : in.knownStems)
+        seen.insert (stem);
+
+    juce::Array<SynthEntry> added;
+    for (const auto& [key, info] : *in.builtIn)
+    {
+        // Effects and MIDI tools are never offered as synths.
+        if (info.tier == CompatTier::NotSynth || stopRequested (shouldStop))
+            continue;
+        const auto lowerFile = key + ".vst3";
+        for (const auto& folder : folders)
+        {
+            const auto hit = probe (*folder, key, lowerFile);
+            if (hit == juce::File())
+                continue;
+            // The name is the title-cased key whatever the file's spelling;
+            // the path is the file as it lies on disk.
+            if (seen.insert (key).second)
+                added.add ({ titleCaseKey (key), hit.getFullPathName(), info.tier, info.guide });
+            break;
+        }
+    }
+    sortAndRemoveDuplicates (added);
+    return added;
+}
+
+juce::Array<SynthEntry> runDeepScan (const ScanInputs& in, const std::function<bool()>& shouldStop)
+{
+    DeepScan scan { in, shouldStop, FxCache::load (in.fxCache), {}, {} };
+    for (const auto& folder : in.folders)
+        if (folder.isDirectory())
+            scan.scanFolder (folder, 0);
+    if (stopRequested (shouldStop))
+        return {};
+
+    sortAndRemoveDuplicates (scan.found);
+    // A failed write is not reported: the list stays in memory for this run.
+    if (in.cacheFile != juce::File())
+        writeScanCache (in.cacheFile, scan.found);
+    return std::move (scan.found);
+}
+
+class PluginScanner::ScanJob : public juce::ThreadPoolJob
+{
+public:
+    ScanJob (PluginScanner& owner, bool deepScan, std::function<void()> finished)
+        : ThreadPoolJob (deepScan ? "deep scan" : "quick scan"),
+          inputs (owner.makeInputs (! deepScan)), deep (deepScan), scanner (&owner), onFinished (std::move (finished))
+    {
+    }
+
+    JobStatus runJob() override
+    {
+        const std::function<bool()> stop = [this] { return shouldExit(); };
+        auto found = deep ? runDeepScan (inputs, stop) : runQuickScan (inputs, stop);
+        if (shouldExit())
+            return jobHasFinished;
+
+        juce::MessageManager::callAsync ([weak = scanner, deepScan = deep, done = onFinished,
+                                          result = std::move (found)]() mutable {
+            auto* owner = weak.get();
+            if (owner == nullptr)
+                return;
+            if (deepScan)
+                owner->applyDeepScan (std::move (result));
+            else
+                owner->applyQuickScan (std::move (result));
+            if (done != nullptr)
+                done();
+        });
+        return jobHasFinished;
+    }
+
+private:
+    const ScanInputs inputs;
+    const bool deep;
+    juce::WeakReference<PluginScanner> scanner;
+    std::function<void()> onFinished;
+};
+
+PluginScanner::PluginScanner()
+    : scanFolders ([] { return getScanPaths (getAppSettings()); }),
+      cacheFile (scanResultsCacheFile()),
+      fxCache (fxCacheFile()),
+      serviceBaseUrl ([] { return ServiceEndpoint::getBaseUrl(); }),
+      builtInCompat (builtInCompatDatabase())
+{
+}
+
+PluginScanner::~PluginScanner()
+{
+    // Scans end at their next folder; their posted results find no scanner.
+    if (workers != nullptr)
+        workers->removeAllJobs (true, 10000);
+    fetch.reset();
+    masterReference.clear();
+}
+
+juce::Array<SynthEntry> PluginScanner::entriesWithTier (int tier) const
+{
+    juce::Array<SynthEntry> result;
+    for (const auto& e : entries)
+        if (e.tier == tier)
+            result.add (e);
+    return result;
+}
+
+ScanInputs PluginScanner::makeInputs (bool forQuickScan) const
+{
+    ScanInputs in;
+    in.folders = scanFolders != nullptr ? scanFolders() : juce::Array<juce::File>();
+    in.builtIn = &builtInCompat;
+    in.fxCache = fxCache;
+    if (forQuickScan)
+    {
+        for (const auto& e : entries)
+            in.knownStems.add (juce::File (e.path).getFileNameWithoutExtension().toLowerCase());
+    }
+    else
+    {
+        in.remote = remoteCompat;
+        in.cacheFile = cacheFile;
+    }
+    return in;
+}
+
+void PluginScanner::quickScan()
+{
+    startCompatFetch();
+    applyQuickScan (runQuickScan (makeInputs (true)));
+}
+
+void PluginScanner::deepScan()
+{
+    startCompatFetch();
+    applyDeepScan (runDeepScan (makeInputs (false)));
+}
+
+void PluginScanner::startQuickScan (std::function<void()> onFinished)
+{
+    startJob (false, std::move (onFinished));
+}
+
+void PluginScanner::startDeepScan (std::function<void()> onFinished)
+{
+    startJob (true, std::move (onFinished));
+}
+
+void PluginScanner::startJob (bool deep, std::function<void()> onFinished)
+{
+    startCompatFetch();
+    if (workers == nullptr)
+        workers = std::make_unique<juce::ThreadPool> (1);
+    workers->addJob (new ScanJob (*this, deep, std::move (onFinished)), true);
+}
+
+bool PluginScanner::isScanRunning() const
+{
+    return workers != nullptr && workers->getNumJobs() > 0;
+}
+
+void PluginScanner::applyQuickScan (juce::Array<SynthEntry> found)
+{
+    // Another scan may have listed some of these since this one started.
+    std::set<juce::String> stems;
+    for (const auto& e : entries)
+        stems.insert (juce::File (e.path).getFileNameWithoutExtension().toLowerCase());
+    for (auto& e : found)
+        if (stems.insert (juce::File (e.path).getFileNameWithoutExtension().toLowerCase()).second)
+            entries.add (std::move (e));
+    sortAndRemoveDuplicates (entries);
+}
+
+void PluginScanner::applyDeepScan (juce::Array<SynthEntry> found)
+{
+    entries = std::move (found);
+    fullScanDone = true;
+}
+
+bool PluginScanner::loadCache()
+{
+    auto loaded = readScanCache (cacheFile);
+    if (loaded.isEmpty())
+        return false;
+    sortAndRemoveDuplicates (loaded);
+    entries = std::move (loaded);
+    fullScanDone = true;
+    return true;
+}
+
+void PluginScanner::startCompatFetch()
+{
+    if (std::exchange (fetchStarted, true))
+        return;
+    // The rows arrive on the message thread; the fetch is ours, so `this`
+    // outlives every delivery it makes.
+    fetch = std::make_unique<RemoteCompatFetch> (serviceBaseUrl != nullptr ? serviceBaseUrl() : juce::String(),
+                                                 [this] (CompatMap rows) { mergeRemoteCompat (rows); });
+}
+
+void PluginScanner::mergeRemoteCompat (const CompatMap& rows)
+{
+    for (const auto& [name, info] : rows)
+        if (const auto key = name.toLowerCase().trim(); key.isNotEmpty())
+            remoteCompat[key] = info;
+    if (onCompatUpdated != nullptr)
+        onCompatUpdated();
+}
+
+void PluginScanner::classifyPlugin (SynthEntry& entry) const
+{
+    ::classifyPlugin (entry, remoteCompat, builtInCompat, FxCache::load (fxCache));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "hosting/scan/SynthEntry.h"
+
+// The maker's list of synths with their tier and set-up notes, fetched from
+// the web service once per scanner.
+
+// Tier of a tier word: "verified", "compatible", "not_synth"; else Unknown.
+int tierFromRemoteWord (const juce::String& word);
+
+// Reads records of "name", "tier" and "notes" in this order by a plain text
+// search (values end at the next double quote; escapes stay as they are).
+// Names are lower-cased and trimmed; a later record of a name wins.
+CompatMap parseRemoteCompatList (const juce::String& reply);
+
+// The service's path of the list.
+inline constexpr const char* remoteCompatPath = "/api/admin/synth-compat";
+
+// Downloads and parses the list on its own thread and hands the rows to
+// `onRows` on the message thread (not called when there is no reply or the
+// reply is empty). Deleting the fetch cancels a download in flight and waits
+// for the thread, so `onRows` never runs after its owner is gone.
+class RemoteCompatFetch : private juce::Thread
+{
+public:
+    static constexpr int connectionTimeoutMs = 3000;
+
+    // An empty base URL (the service turned off) starts nothing.
+    RemoteCompatFetch (const juce::String& baseUrl, std::function<void (CompatMap)> onRows);
+    ~RemoteCompatFetch() override;
+
+    bool isRunning() const { return isThreadRunning(); }
+
+private:
+    void run() override;
+    juce::String download();
+
+    const juce::URL url;
+    std::function<void (CompatMap)> deliver;
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    juce::CriticalSection streamLock;
+    juce::WebInputStream* liveStream = nullptr;
+};
