@@ -255,7 +255,8 @@ private:
     void selectBuiltInSynth();
     void selectBuiltInSampler();
     void unloadHostedSynth();
-    void showHostedPluginWindow();
+    // The hosted plug-in's editor on the browser page; null when it has none.
+    juce::Component* showHostedPluginWindow();
     void growForPluginEditor (juce::Component& pluginEditor);
     void resetEditorSize();
 

@@ -172,7 +172,8 @@ void NoctavelleAudioProcessorEditor::onSynthLoaded (bool ok, const juce::String&
     for (int i = 0; i < NoctavelleAudioProcessor::numMappableParams; ++i)
         processor.clearParameterMapping (i);
 
-    showHostedPluginWindow();
+    if (auto* window = showHostedPluginWindow())
+        growForPluginEditor (*window);
     hostedPluginSeen = true;
     setActiveTab (soundSourceTab);
 
@@ -183,7 +184,7 @@ void NoctavelleAudioProcessorEditor::onSynthLoaded (bool ok, const juce::String&
     synthTabButton.repaint();
 }
 
-void NoctavelleAudioProcessorEditor::showHostedPluginWindow()
+juce::Component* NoctavelleAudioProcessorEditor::showHostedPluginWindow()
 {
     synthBrowser.closePluginWindow();
     std::unique_ptr<juce::Component> pluginEditor;
@@ -194,11 +195,10 @@ void NoctavelleAudioProcessorEditor::showHostedPluginWindow()
     if (pluginEditor == nullptr)
     {
         synthBrowser.repaint();
-        return;
+        return nullptr;
     }
-    auto& window = *pluginEditor;
     synthBrowser.installPluginWindow (std::move (pluginEditor));
-    growForPluginEditor (window);
+    return synthBrowser.getPluginWindow();
 }
 
 // The page sits below the header and above the status strip: the editor
