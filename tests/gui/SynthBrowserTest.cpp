@@ -300,14 +300,27 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     ASSERT_TRUE (row.has_value());
     rig->mouse->click (row->x, row->y);
     ASSERT_TRUE (browser().isLoading());
-    rig->mouse.reset();
     rig->editor.reset();
+    rig->mouse.reset();
     ASSERT_TRUE (waitFor ([this] { return rig->processor.pluginHost.isPluginLoaded(); }));
     runMessageLoopFor (100);
 
     rig->editor.reset (dynamic_cast<NoctavelleAudioProcessorEditor*> (rig->processor.createEditor()));
     rig->mouse = std::make_unique<DesktopMouse> (*rig->editor);
     ASSERT_TRUE (waitFor ([this] { return browser().getPluginWindow() != nullptr; }));
+
+    // Enough folders that the deep scan is still walking them when the
+    // editor goes.
+    std::function<void (const juce::File&, int)> grow = [&grow] (const juce::File& folder, int depth)
+    {
+        for (int i = 0; depth < 4 && i < 7; ++i)
+        {
+            const auto child = folder.getChildFile ("f" + juce::String (i));
+            child.createDirectory();
+            grow (child, depth + 1);
+        }
+    };
+    grow (scanFolder.folder.getChildFile ("deep"), 0);
 
     switchSynth();
     openSoundPage();
@@ -316,8 +329,8 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     ASSERT_TRUE (waitFor ([] { return alertTitled ("Deep Scan") != nullptr; }));
     clickInItsWindow (*buttonOf (*alertTitled ("Deep Scan"), "Scan"));
     ASSERT_TRUE (browser().isDeepScanRunning());
-    rig->mouse.reset();
     rig->editor.reset();
+    rig->mouse.reset();
     EXPECT_TRUE (waitFor ([this] { return ! rig->processor.getPluginScanner().isScanRunning(); }, 20000));
     runMessageLoopFor (100);
 }
