@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "gui/hosting/MpeGuideDialog.h"
+#include "gui/hosting/SynthGuide.h"
+#include "gui/hosting/TierPanel.h"
+
+namespace
+{
+void paintOnce (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, c.getWidth()), juce::jmax (1, c.getHeight()), true);
+    juce::Graphics g (image);
+    c.paintEntireComponent (g, false);
+}
+
+juce::MouseEvent eventAt (juce::Component& c, juce::Point<float> p)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    return { source, p, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+             &c, &c, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false };
+}
+
+SynthEntry entry (const char* name, const char* guide) { return { name, "/vst3/x.vst3", CompatTier::Verified, guide }; }
+} // namespace
+
+TEST (MpeGuideDialog, SplitsTheGuideIntoStepsAndPicksTheMode)
+{
+    struct Case
+    {
+        const char* guide;
+        juce::StringArray steps;
+        bool pitchWheel;
+    };
+    const Case cases[] = {
+        { "Enable MPE in settings, Set bend range to 48, Load an MPE preset",
+          { "Enable MPE in settings", "Set bend range to 48", "Load an MPE preset" }, false },
+        { "Use the pitch wheel,,", { "Use the pitch wheel" }, false },
+        { "MPE ready out of the box", { "MPE ready out of the box" }, false },
+        { "", { "" }, false },
+        { " , ", { " , " }, false },
+        { "no MPE - use pitch wheel mode", { "no MPE - use pitch wheel mode" }, true },
+        { "Sadly NO mpe, sorry", { "Sadly NO mpe", "sorry" }, true },
+    };
+    for (const auto& c : cases)
+    {
+        const MpeGuideDialog dialog ("Synth", c.guide);
+        EXPECT_EQ (dialog.steps, c.steps) << c.guide;
+        EXPECT_EQ (dialog.pitchWheelMode, c.pitchWheel) << c.guide;
+    }
+}
+
+// The box sits in the middle; presses on the cross, on OK (lip included)
+// and on the dim overlay close, a press on the box does not; Escape and
+// Return close only without modifiers.
+TEST (MpeGuideDialog, ClosesFromTheCrossOkOverlayAndPlainKeysOnly)
+{
+    MpeGuideDialog dialog ("Zebra2", "MPE ready out of the box");
+    dialog.setBounds (0, 0, 900, 700);
+    paintOnce (dialog);
+    EXPECT_EQ (dialog.boxBounds, juce::Rectangle<float> (180.0f, 250.0f, 540.0f, 200.0f));
+
+    int closed = 0;
+    dialog.onClose = [&closed] { ++closed; };
+    const auto ok = dialog.okBounds;
+    const struct
+    {
+        juce::Point<float> at;
+        int closes;
+    } presses[] = {
+        { dialog.closeBounds.getCentre(), 1 },
+        { { ok.getCentreX(), ok.getY() + 28.5f }, 1 }, // the lip below the face
+        { { ok.getCentreX(), ok.getBottom() }, 0 },    // just below: the box
+        { { dialog.boxBounds.getX() + 10.0f, dialog.boxBounds.getY() + 100.0f }, 0 },
+        { { 5.0f, 5.0f }, 1 },
+    };
+    for (const auto& p : presses)
+    {
+        closed = 0;
+        dialog.mouseDown (eventAt (dialog, p.at));
+        EXPECT_EQ (closed, p.closes) << p.at.toString();
+    }
+
+    const struct
+    {
+        juce::KeyPress key;
+        bool used;
+    } keys[] = {
+        { juce::KeyPress (juce::KeyPress::escapeKey), true },
+        { juce::KeyPress (juce::KeyPress::returnKey), true },
+        { juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0), false },
+        { juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys::shiftModifier, 0), false },
+        { juce::KeyPress ('a'), false },
+    };
+    for (const auto& k : keys)
+    {
+        closed = 0;
+        EXPECT_EQ (dialog.keyPressed (k.key), k.used) << k.key.getTextDescription();
+        EXPECT_EQ (closed, k.used ? 1 : 0) << k.key.getTextDescription();
+    }
+}
+
+TEST (SynthListBox, ColoursTheGuideButtonByTheGuidesWords)
+{
+    const struct
+    {
+        const char* guide;
+        juce::uint32 colour;
+    } cases[] = {
+        { "No MPE support - use pitch wheel mode", 0xffef4444 },
+        { "MPE presets included", 0xff22c55e },
+        { "Effect plugin", 0xff38bdf8 },
+        { "", 0xff64748b },
+        { "Supports MPE via settings", 0xfff59e0b },
+        { "effect plugin, ready", 0xff38bdf8 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (SynthListBox::badgeColourFor (c.guide).getARGB(), c.colour) << c.guide;
+}
+
+// A release on a row's "?" (grown by 4 pixels) reports the guide, with a
+// built text when the guide is empty; elsewhere on the row its path; below
+// the rows nothing.
+TEST (SynthListBox, ReleasesPickTheGuideOrTheRow)
+{
+    TierPanel panel;
+    panel.list.rowHeight = 44.0f;
+    panel.setBounds (0, 0, 400, 300);
+    panel.setEntries ({ SynthEntry { "Zebra2", "/vst3/Zebra2.vst3", CompatTier::Unknown, "" },
+                        SynthEntry { "Diva", "/vst3/Diva.vst3", CompatTier::Unknown, "MPE ready" },
+                        SynthEntry { "Pigments", "/vst3/Pigments.vst3", CompatTier::Unknown, "" } });
+    auto& list = panel.list;
+    EXPECT_EQ (list.getHeight(), 46 * 3 + 4);
+    paintOnce (list);
+    ASSERT_EQ (list.guideButtons.size(), 3u);
+
+    juce::String guideName, guideText, selected;
+    list.onGuide = [&] (const juce::String& name, const juce::String& guide) { guideName = name; guideText = guide; };
+    list.onSelect = [&] (const juce::File& file) { selected = file.getFullPathName(); };
+
+    const auto circle = list.guideButtons[0];
+    list.mouseUp (eventAt (list, { circle.getRight() + 3.0f, circle.getCentreY() }));
+    EXPECT_EQ (guideName, "Zebra2");
+    EXPECT_EQ (guideText, "Zebra2 may or may not be MPE compatible.\nPlease refer to Zebra2's documentation for MPE setup instructions.");
+    EXPECT_TRUE (selected.isEmpty());
+
+    list.mouseUp (eventAt (list, { circle.getRight() + 5.0f, circle.getCentreY() }));
+    EXPECT_EQ (selected, "/vst3/Zebra2.vst3");
+
+    list.mouseUp (eventAt (list, { list.guideButtons[1].getCentreX(), list.rowTop (1) + 22.0f }));
+    EXPECT_EQ (guideText, "MPE ready");
+
+    selected.clear();
+    list.mouseUp (eventAt (list, { 20.0f, list.rowTop (2) + list.rowHeight + 30.0f }));
+    EXPECT_TRUE (selected.isEmpty());
+    EXPECT_EQ (list.rowAt (1.0f), 0);
+}
+
+TEST (TierPanel, AnEmptyListKeepsItsMinimumHeight)
+{
+    TierPanel panel;
+    panel.setBounds (0, 0, 300, 100);
+    panel.setEntries ({});
+    EXPECT_EQ (panel.list.getHeight(), 20);
+    EXPECT_EQ (panel.list.getWidth(), 292);
+}
+
+// The strip's guide for a loaded synth: the exact entry's guide, else the
+// longest entry name inside the plug-in's name, else a built text; the
+// badge comes from the guide's words.
+TEST (SynthGuide, PicksTheGuideAndItsBadge)
+{
+    const juce::Array<SynthEntry> entries { entry ("Serum 2", "MPE ready out of the box"),
+                                            entry ("Diva", "Enable MPE in settings"),
+                                            entry ("Di", "Wrong match"),
+                                            entry ("Vital", ""),
+                                            entry ("Vit", "Shorter name wins only as fallback") };
+    const struct
+    {
+        const char* plugin;
+        juce::String guide;
+        int badge;
+    } cases[] = {
+        { "Serum 2", "MPE ready out of the box", CompatTier::Verified },
+        { "serum 2", "MPE ready out of the box", CompatTier::Verified },
+        { "Diva (x64)", "Enable MPE in settings", CompatTier::Compatible },
+        { "Vital", "Shorter name wins only as fallback", CompatTier::Compatible },
+        { "Foo", "Foo may or may not be MPE compatible.\nPlease refer to Foo's documentation for MPE setup instructions.",
+          CompatTier::Unknown },
+    };
+    for (const auto& c : cases)
+    {
+        const auto guide = pickSynthGuide (entries, c.plugin);
+        EXPECT_EQ (guide, c.guide) << c.plugin;
+        EXPECT_EQ (badgeTypeForGuide (guide), c.badge) << c.plugin;
+    }
+    EXPECT_EQ (badgeTypeForGuide ("No native MPE  --  requires multi-channel routing, library must support per-channel pitch bend"),
+               CompatTier::Compatible);
+    EXPECT_EQ (badgeTypeForGuide ("Basic MIDI only"), CompatTier::NotSynth);
+}
