@@ -138,6 +138,9 @@ public:
     // "New Synth": asks before dropping the current synth for the browser.
     void confirmSwitchSynth();
     void switchSynthConfirmed();
+    // The gear's menu of the folders the scans walk.
+    void showScanPathsDialog();
+    void handleScanPathsMenuResult (int id);
 
     // What the sound page shows for the current synth: its name, its set-up
     // guide and the badge read from the guide (a CompatTier value).
@@ -194,6 +197,7 @@ public:
     // The hosted synths' page: the browser, or the hosted plug-in's editor.
     HostedPluginEditor synthBrowser;
     std::unique_ptr<juce::FileChooser> pluginChooser;
+    std::unique_ptr<juce::FileChooser> scanPathChooser;
 
     // The built-in instruments' pages, shown in the sound-source view.
     BuiltInSynthPanel synthPanel;

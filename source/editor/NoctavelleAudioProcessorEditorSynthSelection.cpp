@@ -38,9 +38,7 @@ void NoctavelleAudioProcessorEditor::bindSynthBrowser()
     synthBrowser.onBuiltInSampler = [this] { selectBuiltInSynth(); };
     synthBrowser.onHelp = [this] { openSynthOnboarding(); repaint(); };
     synthBrowser.onResetSize = [this] { resetEditorSize(); };
-    // The scan-path menu belongs to its own page; until then the gear shows
-    // nothing.
-    synthBrowser.onOpenScanPaths = [] {};
+    synthBrowser.onOpenScanPaths = [this] { showScanPathsDialog(); };
     addChildComponent (synthBrowser);
 }
 

@@ -334,3 +334,42 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     EXPECT_TRUE (waitFor ([this] { return ! rig->processor.getPluginScanner().isScanRunning(); }, 20000));
     runMessageLoopFor (100);
 }
+
+// The gear's menu lists the default folders and the user's; a folder picked
+// in its chooser joins the list, and a folder's "Remove this path" takes it
+// out again. The settings keep the list.
+TEST_F (SynthBrowserRig, TheGearMenuAddsAndRemovesScanFolders)
+{
+    switchSynth();
+    openSoundPage();
+    const auto openGearMenu = [this]
+    {
+        click (browser().getGearButton());
+        return waitFor ([] { return openPopupMenus() > 0; });
+    };
+    ASSERT_TRUE (openGearMenu());
+    // The default folders' lines are disabled: screen readers skip them.
+    EXPECT_EQ (openmenus::itemTexts(), (juce::StringArray { "VST3 Scan Paths", scanFolder.folder.getFullPathName(), "Add scan path..." }));
+
+    const auto another = NoctavelleTestEnvironment::getRoot().getChildFile ("more-synths");
+    another.createDirectory();
+    ASSERT_TRUE (openmenus::choose ("Add scan path..."));
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+    auto* dialog = topModal();
+    auto* chooser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (chooser, nullptr);
+    chooser->setRoot (another.getParentDirectory());
+    chooser->setFileName (another.getFileName());
+    auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+    ASSERT_NE (open, nullptr);
+    open->triggerClick();
+    ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+    runMessageLoopFor (20);
+    ASSERT_EQ (getAppSettings().customScanPaths, (juce::Array<juce::File> { scanFolder.folder, another }));
+
+    ASSERT_TRUE (openGearMenu());
+    ASSERT_TRUE (openmenus::choose (scanFolder.folder.getFullPathName()));
+    ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Remove this path"); }));
+    ASSERT_TRUE (openmenus::choose ("Remove this path"));
+    ASSERT_TRUE (waitFor ([another] { return getAppSettings().customScanPaths == juce::Array<juce::File> { another }; }));
+}
