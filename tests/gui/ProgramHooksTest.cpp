@@ -112,6 +112,13 @@ std::vector<Hook> hooksOf (NoctavelleAudioProcessorEditor& e)
         { "synthPanel.onGestureStarted", (bool) e.synthPanel.onGestureStarted, set },
         { "synthPanel.onGestureEnded", (bool) e.synthPanel.onGestureEnded, set },
         { "samplerPanel.onSwitchToSynth", (bool) e.samplerPanel.onSwitchToSynth, set },
+        { "synthBrowser.onBrowse", (bool) e.synthBrowser.onBrowse, set },
+        { "synthBrowser.onLoadPlugin", (bool) e.synthBrowser.onLoadPlugin, set },
+        { "synthBrowser.onOpenScanPaths", (bool) e.synthBrowser.onOpenScanPaths, set },
+        { "synthBrowser.onBuiltInSynth", (bool) e.synthBrowser.onBuiltInSynth, set },
+        { "synthBrowser.onBuiltInSampler", (bool) e.synthBrowser.onBuiltInSampler, set },
+        { "synthBrowser.onHelp", (bool) e.synthBrowser.onHelp, set },
+        { "synthBrowser.onResetSize", (bool) e.synthBrowser.onResetSize, set },
         { "audioScan.onScanStarted", (bool) e.audioScan.onScanStarted, set },
         { "audioExport.timelineEnd", (bool) e.audioExport.timelineEnd, set },
     };

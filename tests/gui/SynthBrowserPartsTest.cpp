@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "gui/WaitFor.h"
+#include "gui/hosting/HostedPluginEditor.h"
 #include "gui/hosting/MpeGuideDialog.h"
 #include "gui/hosting/SynthGuide.h"
 #include "gui/hosting/TierPanel.h"
+#include "hosting/scan/PluginScanner.h"
+#include "hosting/scan/ScanCache.h"
+#include "support/TestEnvironment.h"
 
 namespace
 {
@@ -196,4 +201,77 @@ TEST (SynthGuide, PicksTheGuideAndItsBadge)
     EXPECT_EQ (badgeTypeForGuide ("No native MPE  --  requires multi-channel routing, library must support per-channel pitch bend"),
                CompatTier::Compatible);
     EXPECT_EQ (badgeTypeForGuide ("Basic MIDI only"), CompatTier::NotSynth);
+}
+
+namespace
+{
+juce::StringArray namesOf (const TierPanel& panel)
+{
+    juce::StringArray names;
+    for (const auto& e : panel.list.entries)
+        names.add (e.name);
+    return names;
+}
+
+// A page over a scanner that reads `cacheText` and scans no folder.
+struct BrowserPage
+{
+    explicit BrowserPage (const juce::String& cacheText)
+    {
+        cache.replaceWithText (cacheText);
+        scanner.cacheFile = cache;
+        scanner.scanFolders = [] { return juce::Array<juce::File>(); };
+        scanner.serviceBaseUrl = [] { return juce::String(); };
+        page.setScanner (&scanner);
+        page.setBounds (0, 0, 900, 700);
+    }
+    ~BrowserPage() { cache.deleteFile(); }
+
+    juce::File cache = NoctavelleTestEnvironment::getRoot().getChildFile ("page.cache");
+    PluginScanner scanner;
+    HostedPluginEditor page;
+};
+} // namespace
+
+// Shown the first time, the page reads the cache: the program's own synth
+// heads the MPE panel, then the synths whose guide says ready, then the
+// rest, each by name; the other tiers keep the scanner's order. A second
+// showing reads nothing again.
+TEST (HostedPluginEditor, TheFirstShowingFillsThePanelsFromTheCache)
+{
+    BrowserPage b ("0|zeta|/v/zeta.vst3|MPE ready\r\n0|Mid|/v/Mid.vst3|Enable MPE\r\n0|Alpha|/v/Alpha.vst3|MPE presets\r\n"
+                   "1|Basic|/v/Basic.vst3|\r\n3|Odd|/v/Odd.vst3|\r\n2|Verb|/v/Verb.vst3|Effect plugin\r\n");
+    b.page.setVisible (true);
+    EXPECT_EQ (namesOf (b.page.getPanel (0)), (juce::StringArray { "Noctavelle Synth", "Alpha", "zeta", "Mid" }));
+    EXPECT_EQ (namesOf (b.page.getPanel (1)), juce::StringArray { "Basic" });
+    EXPECT_EQ (namesOf (b.page.getPanel (2)), juce::StringArray { "Odd" });
+    EXPECT_EQ (namesOf (b.page.getPanel (3)), juce::StringArray { "Verb" });
+    EXPECT_TRUE (b.scanner.hasFullScan());
+    EXPECT_FALSE (b.page.isQuickScanRunning());
+
+    EXPECT_EQ (b.page.getPanel (0).getBounds(), juce::Rectangle<int> (8, 42, 438, 349));
+    EXPECT_EQ (b.page.getPanel (1).getBounds(), juce::Rectangle<int> (454, 42, 438, 349));
+    EXPECT_EQ (b.page.getPanel (2).getBounds(), juce::Rectangle<int> (8, 399, 438, 285));
+    EXPECT_EQ (b.page.getBrowseButton().getBounds(), juce::Rectangle<int> (754, 4, 100, 26));
+
+    b.cache.replaceWithText ("0|Other|/v/Other.vst3|MPE ready\r\n");
+    b.page.setVisible (false);
+    b.page.setVisible (true);
+    EXPECT_EQ (b.page.getPanel (0).list.entries.size(), 4);
+}
+
+// A cache without a usable line shows the built-in synth alone and starts a
+// quick scan; the button reads "Scanning..." until the scan is in.
+TEST (HostedPluginEditor, AnUnusableCacheStartsAQuickScan)
+{
+    BrowserPage b ("1|X\r\n");
+    b.page.setVisible (true);
+    EXPECT_EQ (namesOf (b.page.getPanel (0)), juce::StringArray { "Noctavelle Synth" });
+    EXPECT_TRUE (b.page.isQuickScanRunning());
+    EXPECT_EQ (b.page.getQuickScanButton().getButtonText(), "Scanning...");
+    EXPECT_FALSE (b.page.getQuickScanButton().isEnabled());
+    EXPECT_TRUE (b.page.getDeepScanButton().isEnabled());
+    ASSERT_TRUE (waitFor ([&b] { return ! b.page.isQuickScanRunning(); }));
+    EXPECT_EQ (b.page.getQuickScanButton().getButtonText(), "Quick Scan");
+    EXPECT_TRUE (b.page.getQuickScanButton().isEnabled());
 }
