@@ -256,6 +256,7 @@ void NoctavelleAudioProcessorEditor::openSynthOnboarding()
     synthOnboardingDontShow = false;
     synthOnboardingShown = true;
     synthOnboardingFade = 0.3f;
+    synthBrowser.setHiddenByOverlay (true);
 
     if (modalOverlay == nullptr)
     {
@@ -280,6 +281,7 @@ void NoctavelleAudioProcessorEditor::closeSynthOnboarding (float x, float y)
         return;
 
     synthOnboardingVisible = false;
+    synthBrowser.setHiddenByOverlay (false);
     if (modalOverlay != nullptr)
     {
         removeChildComponent (modalOverlay.get());
@@ -323,6 +325,7 @@ void NoctavelleAudioProcessorEditor::showModeOnboarding()
     modeOnboardingDialog = std::move (dialog);
 
     addAndMakeVisible (*modeOnboardingDialog);
+    synthBrowser.setHiddenByOverlay (true);
     modeOnboardingDialog->setBounds (0, 0, getWidth(), getHeight());
     modeOnboardingDialog->toFront (true);
 }
@@ -336,6 +339,7 @@ void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
     resized();
 
     ModeOnboardingDialog::rememberOnboardingDone();
+    synthBrowser.setHiddenByOverlay (false);
 
     // The choice arrives from inside the dialog's own mouse handler: delete
     // it once that handler has returned.

@@ -275,3 +275,43 @@ TEST (HostedPluginEditor, AnUnusableCacheStartsAQuickScan)
     EXPECT_EQ (b.page.getQuickScanButton().getButtonText(), "Quick Scan");
     EXPECT_TRUE (b.page.getQuickScanButton().isEnabled());
 }
+
+// With a plug-in's editor in place the browser's controls hide and the
+// editor sits centred at the top; an overlay of the program hides it until
+// the overlay closes, whatever the page does meanwhile; "Reset Size" answers
+// only inside its button.
+TEST (HostedPluginEditor, CarriesThePluginEditorAndHidesItUnderOverlays)
+{
+    BrowserPage b ("0|A|/v/A.vst3|\r\n");
+    b.page.setVisible (true);
+    auto window = std::make_unique<juce::Component>();
+    window->setSize (600, 300);
+    auto* shown = window.get();
+    b.page.setBounds (0, 0, 1000, 700);
+    b.page.installPluginWindow (std::move (window));
+    EXPECT_EQ (shown->getParentComponent(), &b.page);
+    EXPECT_EQ (shown->getPosition(), juce::Point<int> (200, 0));
+    EXPECT_TRUE (shown->isVisible());
+    EXPECT_FALSE (b.page.getBrowseButton().isVisible());
+    EXPECT_FALSE (b.page.getPanel (0).isVisible());
+
+    b.page.setHiddenByOverlay (true);
+    EXPECT_FALSE (shown->isVisible());
+    b.page.setVisible (false);
+    b.page.setVisible (true);
+    EXPECT_FALSE (shown->isVisible());
+    b.page.setHiddenByOverlay (false);
+    EXPECT_TRUE (shown->isVisible());
+
+    paintOnce (b.page);
+    int resets = 0;
+    b.page.onResetSize = [&resets] { ++resets; };
+    b.page.mouseDown (eventAt (b.page, { 1000.0f - 86.0f - 1.0f, 700.0f - 20.0f }));
+    EXPECT_EQ (resets, 0);
+    b.page.mouseDown (eventAt (b.page, { 1000.0f - 86.0f, 700.0f - 20.0f }));
+    EXPECT_EQ (resets, 1);
+
+    b.page.closePluginWindow();
+    EXPECT_EQ (b.page.getPluginWindow(), nullptr);
+    EXPECT_TRUE (b.page.getBrowseButton().isVisible());
+}

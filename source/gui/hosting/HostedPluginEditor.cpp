@@ -326,6 +326,20 @@ void HostedPluginEditor::syncPluginWindowVisibility()
         pluginWindow->setVisible (isVisible());
 }
 
+void HostedPluginEditor::setHiddenByOverlay (bool hidden)
+{
+    if (hidden && pluginWindow != nullptr && pluginWindowAttached)
+    {
+        pluginWindow->setVisible (false);
+        pluginWindowHiddenByOverlay = true;
+    }
+    else if (! hidden && pluginWindowHiddenByOverlay)
+    {
+        pluginWindowHiddenByOverlay = false;
+        syncPluginWindowVisibility();
+    }
+}
+
 void HostedPluginEditor::parentHierarchyChanged()
 {
     if (pluginWindow != nullptr && ! pluginWindowAttached)

@@ -57,6 +57,9 @@ public:
     void repositionPluginWindow();
     void syncPluginWindowVisibility();
     juce::Component* getPluginWindow() const noexcept { return pluginWindow.get(); }
+    // The plug-in's editor is a window of its own that would cover the
+    // editor's overlays: they hide it while they are up.
+    void setHiddenByOverlay (bool hidden);
 
     bool isLoading() const noexcept { return loading; }
     bool isQuickScanRunning() const noexcept { return quickScanRunning; }
