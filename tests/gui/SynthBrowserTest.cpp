@@ -199,6 +199,17 @@ TEST_F (SynthBrowserRig, ADeepScanFindsTheTestSynthAndAClickOnItsRowLoadsItAndIt
     EXPECT_TRUE (editor().synthInfo.guide.startsWith ("Noctest Synth may or may not be MPE compatible."));
     EXPECT_GT (peakOfBlockWithNote(), 0.001f);
 
+    // "Reset Size", painted in the page's lower right corner.
+    editor().setSize (1300, 900);
+    ASSERT_TRUE (waitFor ([this] { return browser().getHeight() > 700; }));
+    browser().repaint();
+    runMessageLoopFor (50);
+    const auto reset = editor().getLocalPoint (&browser(), juce::Point<float> ((float) browser().getWidth() - 46.0f,
+                                                                               (float) browser().getHeight() - 17.0f));
+    rig->mouse->click (reset.x, reset.y);
+    EXPECT_EQ (editor().getBounds().getWidth(), 900);
+    EXPECT_EQ (editor().getBounds().getHeight(), 700);
+
     const auto tab = centreOf (editor().synthTabButton);
     rig->mouse->click (tab.x, tab.y, true);
     ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }));
@@ -372,4 +383,22 @@ TEST_F (SynthBrowserRig, TheGearMenuAddsAndRemovesScanFolders)
     ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Remove this path"); }));
     ASSERT_TRUE (openmenus::choose ("Remove this path"));
     ASSERT_TRUE (waitFor ([another] { return getAppSettings().customScanPaths == juce::Array<juce::File> { another }; }));
+}
+
+// A bundle the loader cannot open: the loading card goes and a warning
+// names the failure; the synth that was there stays.
+TEST_F (SynthBrowserRig, AFailedLoadWarnsAndLeavesTheLoadingCard)
+{
+    scanFolder.folder.getChildFile ("Broken Synth.vst3").createDirectory();
+    switchSynth();
+    openSoundPage();
+    deepScan();
+    const auto row = rowOf ("Broken Synth");
+    ASSERT_TRUE (row.has_value());
+    rig->mouse->click (row->x, row->y);
+    ASSERT_TRUE (waitFor ([] { return alertTitled ("Failed to load plugin") != nullptr; }));
+    EXPECT_FALSE (browser().isLoading());
+    EXPECT_TRUE (browser().getDeepScanButton().isVisible());
+    EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
+    EXPECT_FALSE (rig->processor.output.builtInActive.load());
 }
