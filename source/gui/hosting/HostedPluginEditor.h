@@ -97,7 +97,6 @@ private:
     void finishQuickScan();
     void finishDeepScan();
     void startDeepScan();
-    bool loadScanCache();
 
     std::unique_ptr<juce::Component> pluginWindow;
     bool pluginWindowAttached = false;
