@@ -304,6 +304,8 @@ void HostedPluginEditor::attachPluginWindow()
 {
     if (pluginWindow == nullptr || pluginWindowAttached)
         return;
+    // Attaching and showing the view are calls into the plug-in.
+    const Vst3FormatLock lock;
     addChildComponent (*pluginWindow);
     pluginWindowAttached = true;
     repositionPluginWindow();
@@ -323,13 +325,28 @@ void HostedPluginEditor::syncPluginWindowVisibility()
     if (pluginWindowHiddenByOverlay || pluginWindow == nullptr || ! pluginWindowAttached)
         return;
     if (pluginWindow->isVisible() != isVisible())
+    {
+        const Vst3FormatLock lock;
         pluginWindow->setVisible (isVisible());
+    }
+}
+
+void HostedPluginEditor::setVisible (bool shouldBeVisible)
+{
+    if (pluginWindow == nullptr || shouldBeVisible == isVisible())
+    {
+        Component::setVisible (shouldBeVisible);
+        return;
+    }
+    const Vst3FormatLock lock;
+    Component::setVisible (shouldBeVisible);
 }
 
 void HostedPluginEditor::setHiddenByOverlay (bool hidden)
 {
     if (hidden && pluginWindow != nullptr && pluginWindowAttached)
     {
+        const Vst3FormatLock lock;
         pluginWindow->setVisible (false);
         pluginWindowHiddenByOverlay = true;
     }
