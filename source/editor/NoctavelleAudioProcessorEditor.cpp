@@ -84,6 +84,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     wireProgramHooks();
     addAndMakeVisible (pianoRoll);
     bindSoundPages();
+    bindSynthBrowser();
     synthTabButton.setLabel (processor.pluginHost.isPluginLoaded() ? processor.pluginHost.getPluginName()
                                                                    : juce::String ("Synth"));
 
@@ -263,6 +264,7 @@ void NoctavelleAudioProcessorEditor::openSynthOnboarding()
     synthOnboardingDontShow = false;
     synthOnboardingShown = true;
     synthOnboardingFade = 0.3f;
+    synthBrowser.setHiddenByOverlay (true);
 
     if (modalOverlay == nullptr)
     {
@@ -287,6 +289,7 @@ void NoctavelleAudioProcessorEditor::closeSynthOnboarding (float x, float y)
         return;
 
     synthOnboardingVisible = false;
+    synthBrowser.setHiddenByOverlay (false);
     if (modalOverlay != nullptr)
     {
         removeChildComponent (modalOverlay.get());
@@ -330,6 +333,7 @@ void NoctavelleAudioProcessorEditor::showModeOnboarding()
     modeOnboardingDialog = std::move (dialog);
 
     addAndMakeVisible (*modeOnboardingDialog);
+    synthBrowser.setHiddenByOverlay (true);
     modeOnboardingDialog->setBounds (0, 0, getWidth(), getHeight());
     modeOnboardingDialog->toFront (true);
 }
@@ -343,6 +347,7 @@ void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
     resized();
 
     ModeOnboardingDialog::rememberOnboardingDone();
+    synthBrowser.setHiddenByOverlay (false);
 
     // The choice arrives from inside the dialog's own mouse handler: delete
     // it once that handler has returned.

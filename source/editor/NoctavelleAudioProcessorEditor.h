@@ -33,6 +33,7 @@
 #include "gui/files/AudioScanActions.h"
 #include "gui/files/NotesFileActions.h"
 #include "gui/files/SketchFileActions.h"
+#include "gui/hosting/HostedPluginEditor.h"
 #include "gui/instruments/BuiltInSamplerPanel.h"
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "gui/hosting/ParamMappingStrip.h"
@@ -142,6 +143,29 @@ public:
     void showUnloadSynthMenu();
     void handleUnloadSynthMenuResult (int result);
 
+    //==== Synth selection =========================================================
+    // The synth menu under the browser's "Browse..." button.
+    void showSynthMenu();
+    juce::PopupMenu createSynthMenu();
+    void handleSynthMenuResult (int id);
+    void startPluginLoad (const juce::String& path);
+    void onSynthLoaded (bool ok, const juce::String& message);
+    // "New Synth": asks before dropping the current synth for the browser.
+    void confirmSwitchSynth();
+    void switchSynthConfirmed();
+    // The gear's menu of the folders the scans walk.
+    void showScanPathsDialog();
+    void handleScanPathsMenuResult (int id);
+
+    // What the sound page shows for the current synth: its name, its set-up
+    // guide and the badge read from the guide (a CompatTier value).
+    struct SynthInfo
+    {
+        juce::String name, guide;
+        int badge = 0;
+    };
+    SynthInfo synthInfo;
+
     //==== View state shared with the processor ====================================
     void copyViewStateIntoRoll();
     void writeViewStateBack();
@@ -184,6 +208,11 @@ public:
     std::unique_ptr<juce::FileChooser> saveChooser;
 
     PianoRollEditor pianoRoll;
+
+    // The hosted synths' page: the browser, or the hosted plug-in's editor.
+    HostedPluginEditor synthBrowser;
+    std::unique_ptr<juce::FileChooser> pluginChooser;
+    std::unique_ptr<juce::FileChooser> scanPathChooser;
 
     // The built-in instruments' pages, shown in the sound-source view.
     BuiltInSynthPanel synthPanel;
@@ -251,6 +280,14 @@ private:
     void showSoundPage();
     void takeInHostedPlugin();
     void notifyHostOfSynthParam (SynthParam param);
+    void bindSynthBrowser();
+    void selectBuiltInSynth();
+    void selectBuiltInSampler();
+    void unloadHostedSynth();
+    // The hosted plug-in's editor on the browser page; null when it has none.
+    juce::Component* showHostedPluginWindow();
+    void growForPluginEditor (juce::Component& pluginEditor);
+    void resetEditorSize();
 
     void layoutRightGroup (int width);
     void layoutCentreGroup (int width);

@@ -69,7 +69,7 @@ void NoctavelleAudioProcessorEditor::handleUnloadSynthMenuResult (int result)
 {
     if (result != 1)
         return;
-    processor.pluginHost.unloadHostedPlugin();
+    unloadHostedSynth();
     setActiveTab (pianoRollTab);
     synthTabButton.setLabel ("Synth");
     repaint();

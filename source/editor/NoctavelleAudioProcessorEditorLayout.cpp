@@ -124,6 +124,7 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
     paramMappingStrip.setBounds (contentMargin, y, w, strip);
     synthPanel.setBounds (contentMargin, y + strip, w, h - strip);
     samplerPanel.setBounds (synthPanel.getBounds());
+    synthBrowser.setBounds (synthPanel.getBounds());
 
     statusBar.setBounds (106, y + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);

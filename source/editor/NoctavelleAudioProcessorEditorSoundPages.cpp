@@ -29,12 +29,16 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
     synthPanel.onSwitchToSampler = [this]
     {
         processor.output.builtInIsSampler.store (true);
+        synthInfo = { "Noctavelle Sampler", "Fully MPE compatible out of the box", 0 };
         showSoundPage();
+        repaint();
     };
     samplerPanel.onSwitchToSynth = [this]
     {
         processor.output.builtInIsSampler.store (false);
+        synthInfo = { "Noctavelle Synth", "Fully MPE compatible out of the box", 0 };
         showSoundPage();
+        repaint();
     };
     synthPanel.onParameterMoved = [this] (SynthParam param) { notifyHostOfSynthParam (param); };
     synthPanel.onGestureStarted = [this] (SynthParam param)
@@ -54,14 +58,17 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
 
 void NoctavelleAudioProcessorEditor::showSoundPage()
 {
-    const bool builtIn = activeTab == soundSourceTab && ! processor.pluginHost.isPluginLoaded();
+    // The built-in pages while a built-in instrument sounds; otherwise the
+    // browser, which also carries a hosted plug-in's editor.
+    const bool soundPage = activeTab == soundSourceTab;
+    const bool builtIn = processor.output.builtInActive.load() && ! processor.pluginHost.isPluginLoaded();
     const bool sampler = processor.output.builtInIsSampler.load();
-    synthPanel.setVisible (builtIn && ! sampler);
-    samplerPanel.setVisible (builtIn && sampler);
+    synthPanel.setVisible (soundPage && builtIn && ! sampler);
+    samplerPanel.setVisible (soundPage && builtIn && sampler);
+    synthBrowser.setVisible (soundPage && ! builtIn);
     // The strip maps onto whatever sounds: the hosted plug-in or the
     // built-in instrument; with neither there is nothing to map.
-    paramMappingStrip.setVisible (activeTab == soundSourceTab
-                                  && (processor.pluginHost.isPluginLoaded() || processor.output.builtInActive.load()));
+    paramMappingStrip.setVisible (soundPage && (processor.pluginHost.isPluginLoaded() || processor.output.builtInActive.load()));
     statusBar.toFront (false);
 }
 

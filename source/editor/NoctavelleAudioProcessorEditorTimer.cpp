@@ -263,14 +263,25 @@ bool NoctavelleAudioProcessorEditor::isStatusLineCovered() const
     return pianoRoll.model.panels.helpOpen || activeTab != pianoRollTab || modeOnboardingDialog != nullptr;
 }
 
-// A plug-in that has just appeared names the page button.
+// A plug-in that has just appeared (restored with a state) names the page
+// button and shows its editor on the page. An editor whose plug-in has gone
+// or been replaced meanwhile is closed first: it must never outlive it.
 void NoctavelleAudioProcessorEditor::stepHostedPlugin()
 {
-    const bool present = processor.pluginHost.isPluginLoaded();
-    if (present && ! hostedPluginSeen && activeTab == pianoRollTab)
-        synthTabButton.setLabel (processor.pluginHost.getPluginName());
+    auto* instance = processor.pluginHost.getPluginInstance();
+    if (auto* shown = dynamic_cast<juce::AudioProcessorEditor*> (synthBrowser.getPluginWindow()))
+        if (shown->getAudioProcessor() != instance)
+            synthBrowser.closePluginWindow();
+
+    const bool present = instance != nullptr;
     if (present && ! hostedPluginSeen)
+    {
+        if (activeTab == pianoRollTab)
+            synthTabButton.setLabel (processor.pluginHost.getPluginName());
+        if (synthBrowser.getPluginWindow() == nullptr)
+            showHostedPluginWindow();
         takeInHostedPlugin();
+    }
     hostedPluginSeen = present;
 }
 

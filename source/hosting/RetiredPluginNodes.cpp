@@ -22,7 +22,13 @@ void RetiredPluginNodes::add (juce::AudioProcessorGraph::Node::Ptr node)
     if (node == nullptr)
         return;
     nodes.push_back (std::move (node));
-    releaseUnused();
+    // Never in the turn that retired it: on Linux the framework's VST3 run
+    // loop dies with the last instance, and the event loop may still call
+    // the loop's file-descriptor handler later in the same turn (after the
+    // plug-in's editor has just been closed), which would then run on a
+    // deleted object. A turn of its own is always safe.
+    if (! isTimerRunning())
+        startTimer (checkIntervalMs);
 }
 
 void RetiredPluginNodes::releaseUnused()

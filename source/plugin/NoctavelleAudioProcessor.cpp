@@ -7,6 +7,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/Heartbeat.h"
 #include "engine/InstanceRegistry.h"
+#include "hosting/scan/PluginScanner.h"
 #include "plugin/HostDescription.h"
 #include "platform/ServiceEndpoint.h"
 

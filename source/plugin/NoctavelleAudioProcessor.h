@@ -29,6 +29,8 @@
 #include "pianoroll/RollProcessor.h"
 #include "plugin/EditorRings.h"
 
+class PluginScanner;
+
 // The program's one audio processor, shared by the standalone program and the
 // VST3 bundle. It owns everything that must outlive an editor window: the
 // sketch, the renderer, the sound sources, the host parameters, the rings to

@@ -47,8 +47,10 @@ struct CreatedEditorRig
     ~CreatedEditorRig()
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        mouse.reset();
+        // The editor goes while its window is still up, as a host closes it:
+        // an embedded plug-in editor must leave before the window does.
         editor.reset();
+        mouse.reset();
         getAppSettings().setRightClickMode (previousMode);
         runMessageLoopFor (20);
     }

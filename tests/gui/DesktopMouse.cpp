@@ -17,6 +17,10 @@ DesktopMouse::DesktopMouse (juce::Component& target)
 
 DesktopMouse::~DesktopMouse()
 {
+    // A window deleted first (as hosts delete editors: still on the desktop)
+    // has taken its peer with it.
+    if (alive == nullptr)
+        return;
     send (-100.0f, -100.0f, {});
     component.removeFromDesktop();
 }

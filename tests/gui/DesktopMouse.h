@@ -25,6 +25,7 @@ private:
     void send (float x, float y, juce::ModifierKeys mods);
 
     juce::Component& component;
+    juce::Component::SafePointer<juce::Component> alive { &component };
     juce::ComponentPeer* peer = nullptr;
     juce::ModifierKeys heldButton;
     juce::int64 time = 0;

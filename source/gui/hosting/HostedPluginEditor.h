@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "gui/hosting/BevelLF.h"
+#include "gui/hosting/MpeGuideDialog.h"
+#include "gui/hosting/TierPanel.h"
+
+class PluginScanner;
+
+// The sound-source page for hosted synths. While nothing is hosted it is a
+// browser: scan, help, browse and scan-path buttons over four tier panels of
+// scanned synths; a row click loads that synth, a row's "?" opens its guide.
+// While a plug-in loads it paints a loading card; once one is hosted it
+// carries the plug-in's own editor, centred at its top, inside a frame with
+// a "Reset Size" button.
+//
+// The page owns no plug-in and no scan data. Scans run on worker threads
+// that see the scanner and a weak reference to the page, so a page closed
+// meanwhile is simply not told.
+class HostedPluginEditor : public juce::Component
+{
+public:
+    using BevelLF = BrowserBevelLF;
+    using GearBtnLF = BrowserGearLF;
+
+    HostedPluginEditor();
+    ~HostedPluginEditor() override;
+
+    std::function<void()> onBrowse;
+    std::function<void (const juce::File&)> onLoadPlugin;
+    std::function<void()> onOpenScanPaths;
+    std::function<void()> onBuiltInSynth;
+    std::function<void()> onBuiltInSampler;
+    std::function<void()> onHelp;
+    std::function<void()> onResetSize;
+
+    // The editor sets it right after construction; null means no scans.
+    void setScanner (PluginScanner* newScanner);
+    PluginScanner* getScanner() const noexcept { return scanner; }
+
+    void showLoading (bool isLoading, const juce::String& pluginName);
+    void setBrowserVisible (bool shouldShow);
+    void rebuildSynthLists();
+    void startQuickScan();
+    void confirmDeepScan();
+
+    // Takes ownership of the hosted plug-in's editor and shows it in place of
+    // the browser; closePluginWindow deletes it and brings the browser back.
+    void installPluginWindow (std::unique_ptr<juce::Component> window);
+    void closePluginWindow();
+    void attachPluginWindow();
+    void repositionPluginWindow();
+    void syncPluginWindowVisibility();
+    juce::Component* getPluginWindow() const noexcept { return pluginWindow.get(); }
+    // The plug-in's editor is a window of its own that would cover the
+    // editor's overlays: they hide it while they are up.
+    void setHiddenByOverlay (bool hidden);
+
+    bool isLoading() const noexcept { return loading; }
+    bool isQuickScanRunning() const noexcept { return quickScanRunning; }
+    bool isDeepScanRunning() const noexcept { return deepScanRunning; }
+    juce::TextButton& getBrowseButton() noexcept { return browseButton; }
+    juce::TextButton& getGearButton() noexcept { return gearButton; }
+    juce::TextButton& getQuickScanButton() noexcept { return quickScanButton; }
+    juce::TextButton& getDeepScanButton() noexcept { return deepScanButton; }
+    TierPanel& getPanel (int index) noexcept { return panels[(size_t) index]; }
+    MpeGuideDialog* getGuideDialog() const noexcept { return guideDialog.get(); }
+
+    // The row handler and the guide handler of every panel's list.
+    void selectRow (const juce::File& path);
+    void openGuide (const juce::String& name, const juce::String& guide);
+
+    // Showing or hiding the page shows or hides the plug-in's view, which
+    // calls into the plug-in: under the VST3 format's lock, like every call.
+    void setVisible (bool shouldBeVisible) override;
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void moved() override;
+
+    bool pluginWindowHiddenByOverlay = false;
+
+private:
+    void buildButtons();
+    void buildPanels();
+    void layoutBrowser();
+    void paintBackdrop (juce::Graphics&) const;
+    void paintPluginFrame (juce::Graphics&);
+    void paintLoadingCard (juce::Graphics&) const;
+    void paintHeader (juce::Graphics&) const;
+    void finishQuickScan();
+    void finishDeepScan();
+    void startDeepScan();
+
+    std::unique_ptr<juce::Component> pluginWindow;
+    bool pluginWindowAttached = false;
+    bool resetSizeHovered = false;
+    bool quickScanRunning = false;
+    bool deepScanRunning = false;
+    juce::Rectangle<float> resetSizeBounds;
+
+    juce::TextButton gearButton;
+    juce::TextButton quickScanButton { "Quick Scan" };
+    juce::TextButton deepScanButton { "Deep Scan" };
+    juce::TextButton helpButton { "?" };
+    juce::TextButton browseButton { "Browse..." };
+
+    bool loading = false;
+    juce::String loadingPluginName;
+    PluginScanner* scanner = nullptr;
+
+    std::array<TierPanel, 4> panels;
+    std::unique_ptr<MpeGuideDialog> guideDialog;
+
+    BevelLF accentLook { BevelLF::accentPalette() };
+    BevelLF neutralLook { BevelLF::neutralPalette() };
+    BevelLF deepScanLook { BevelLF::neutralPalette() };
+    GearBtnLF gearLook;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HostedPluginEditor)
+};

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "gui/CreatedEditorRig.h"
+#include "gui/FindChild.h"
+#include "gui/ModalWindows.h"
+#include "gui/OpenMenus.h"
+#include "gui/hosting/HostedPluginEditor.h"
+#include "hosting/scan/PluginScanner.h"
+#include "hosting/scan/ScanCache.h"
+#include "hosting/scan/ScanPaths.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+juce::File bundleOf (const char* binary)
+{
+    // <bundle>/Contents/x86_64-linux/<name>.so
+    return juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory();
+}
+
+juce::AlertWindow* alertTitled (const juce::String& title)
+{
+    auto* alert = dynamic_cast<juce::AlertWindow*> (topModal());
+    return alert != nullptr && alert->getName() == title ? alert : nullptr;
+}
+
+juce::Button* buttonOf (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
+            return button;
+    return nullptr;
+}
+
+// A left click on a component of another window (a message box), through
+// that window's peer, as the windowing system would send it.
+void clickInItsWindow (juce::Component& c)
+{
+    auto* top = c.getTopLevelComponent();
+    auto* peer = top->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto p = top->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+    static juce::int64 time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::ModifierKeys mods)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 100);
+    };
+    send ({});
+    send (juce::ModifierKeys::leftButtonModifier);
+    send ({});
+    runMessageLoopFor (10);
+}
+
+// A folder the user added to the scan paths, holding only a link to the
+// test instrument's bundle; taken out of the settings again afterwards.
+struct ScanFolder
+{
+    ScanFolder()
+    {
+        folder.deleteRecursively();
+        folder.createDirectory();
+        bundleOf (NOCTEST_SYNTH_BINARY).createSymbolicLink (folder.getChildFile ("Noctest Synth.vst3"), true);
+        ScanPathList (getAppSettings()).addFolder (folder);
+    }
+    ~ScanFolder()
+    {
+        ScanPathList paths (getAppSettings());
+        for (int i = paths.getItems().size(); --i >= 0;)
+            paths.removeCustom (i);
+        folder.deleteRecursively();
+        scanResultsCacheFile().deleteFile();
+    }
+    juce::File folder = NoctavelleTestEnvironment::getRoot().getChildFile ("scan-here");
+};
+
+struct SynthBrowserRig : public testing::Test
+{
+    SynthBrowserRig()
+    {
+        getAppSettings().showSynthQuickStart = false;
+        rig = std::make_unique<CreatedEditorRig>();
+        // As a host does before it opens the editor.
+        rig->processor.prepareToPlay (48000.0, 256);
+    }
+    ~SynthBrowserRig() override
+    {
+        closeModals();
+        rig.reset();
+    }
+
+    NoctavelleAudioProcessorEditor& editor() { return *rig->editor; }
+    HostedPluginEditor& browser() { return editor().synthBrowser; }
+
+    juce::Point<float> centreOf (juce::Component& c)
+    {
+        return editor().getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
+    }
+    void click (juce::Component& c)
+    {
+        const auto p = centreOf (c);
+        rig->mouse->click (p.x, p.y);
+        runMessageLoopFor (10);
+    }
+
+    // "New Synth" asks first; "Switch" drops the current synth for the browser.
+    void switchSynth()
+    {
+        editor().confirmSwitchSynth();
+        ASSERT_TRUE (waitFor ([] { return alertTitled ("Switch Synth?") != nullptr; }));
+        auto* alert = alertTitled ("Switch Synth?");
+        ASSERT_NE (buttonOf (*alert, "Switch"), nullptr);
+        clickInItsWindow (*buttonOf (*alert, "Switch"));
+        ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+    }
+
+    // Shows the sound page through the header's page button.
+    void openSoundPage()
+    {
+        if (editor().activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
+            click (editor().synthTabButton);
+        ASSERT_TRUE (browser().isShowing());
+    }
+
+    void deepScan()
+    {
+        ASSERT_TRUE (waitFor ([this] { return ! browser().isQuickScanRunning(); }));
+        click (browser().getDeepScanButton());
+        ASSERT_TRUE (waitFor ([] { return alertTitled ("Deep Scan") != nullptr; }));
+        clickInItsWindow (*buttonOf (*alertTitled ("Deep Scan"), "Scan"));
+        ASSERT_TRUE (waitFor ([this] { return ! browser().isDeepScanRunning(); }, 20000));
+    }
+
+    // The row of a synth in any tier panel, in the editor's coordinates, on
+    // its name (away from its "?").
+    std::optional<juce::Point<float>> rowOf (const juce::String& name)
+    {
+        for (int p = 0; p < 4; ++p)
+        {
+            auto& list = browser().getPanel (p).list;
+            for (int i = 0; i < list.entries.size(); ++i)
+                if (list.entries.getReference (i).name == name)
+                    return editor().getLocalPoint (&list, juce::Point<float> (16.0f, list.rowTop (i) + list.rowHeight / 2.0f));
+        }
+        return std::nullopt;
+    }
+
+    bool loaded() { return rig->processor.pluginHost.isPluginLoaded() && ! browser().isLoading(); }
+
+    // Blocks through the processor with a note from the on-screen keyboard's ring.
+    float peakOfBlockWithNote()
+    {
+        auto& processor = rig->processor;
+        float peak = 0.0f;
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::AudioBuffer<float> audio (2, 256);
+            audio.clear();
+            juce::MidiBuffer midi;
+            if (block == 0)
+                processor.pushPreviewMidi (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100));
+            processor.processBlock (audio, midi);
+            peak = juce::jmax (peak, audio.getMagnitude (0, 0, 256));
+        }
+        return peak;
+    }
+
+    ScanFolder scanFolder;
+    std::unique_ptr<CreatedEditorRig> rig;
+};
+} // namespace
+
+// The road a person takes: New Synth, Switch, the sound page, Deep Scan,
+// a click on the found synth; it loads, shows its editor and sounds; the page
+// button's right-click menu unloads it.
+TEST_F (SynthBrowserRig, ADeepScanFindsTheTestSynthAndAClickOnItsRowLoadsItAndItSounds)
+{
+    switchSynth();
+    EXPECT_FALSE (rig->processor.output.builtInActive.load());
+    openSoundPage();
+    EXPECT_TRUE (browser().isVisible());
+    EXPECT_FALSE (editor().synthPanel.isVisible());
+    ASSERT_EQ (browser().getPanel (0).list.entries[0].name, "Noctavelle Synth");
+
+    deepScan();
+    const auto row = rowOf ("Noctest Synth");
+    ASSERT_TRUE (row.has_value());
+    rig->mouse->click (row->x, row->y);
+    EXPECT_TRUE (browser().isLoading());
+    ASSERT_TRUE (waitFor ([this] { return loaded(); }));
+
+    EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth");
+    EXPECT_NE (browser().getPluginWindow(), nullptr);
+    EXPECT_FALSE (browser().getDeepScanButton().isVisible());
+    EXPECT_EQ (editor().synthTabButton.label, "Piano Roll");
+    EXPECT_EQ (editor().synthInfo.badge, CompatTier::Unknown);
+    EXPECT_TRUE (editor().synthInfo.guide.startsWith ("Noctest Synth may or may not be MPE compatible."));
+    EXPECT_GT (peakOfBlockWithNote(), 0.001f);
+
+    // "Reset Size", painted in the page's lower right corner.
+    editor().setSize (1300, 900);
+    ASSERT_TRUE (waitFor ([this] { return browser().getHeight() > 700; }));
+    browser().repaint();
+    runMessageLoopFor (50);
+    const auto reset = editor().getLocalPoint (&browser(), juce::Point<float> ((float) browser().getWidth() - 46.0f,
+                                                                               (float) browser().getHeight() - 17.0f));
+    rig->mouse->click (reset.x, reset.y);
+    EXPECT_EQ (editor().getBounds().getWidth(), 900);
+    EXPECT_EQ (editor().getBounds().getHeight(), 700);
+
+    const auto tab = centreOf (editor().synthTabButton);
+    rig->mouse->click (tab.x, tab.y, true);
+    ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }));
+    ASSERT_TRUE (openmenus::choose ("Unload Synth"));
+    ASSERT_TRUE (waitFor ([this] { return ! rig->processor.pluginHost.isPluginLoaded(); }));
+    EXPECT_EQ (browser().getPluginWindow(), nullptr);
+    EXPECT_EQ (peakOfBlockWithNote(), 0.0f);
+}
+
+// Replacing a loaded synth asks first; Cancel keeps it, Switch drops it and
+// brings the browser and its lists back, and then nothing sounds.
+TEST_F (SynthBrowserRig, SwitchSynthAsksBeforeAHostedSynthIsDropped)
+{
+    switchSynth();
+    openSoundPage();
+    deepScan();
+    const auto row = rowOf ("Noctest Synth");
+    ASSERT_TRUE (row.has_value());
+    rig->mouse->click (row->x, row->y);
+    ASSERT_TRUE (waitFor ([this] { return loaded(); }));
+
+    editor().confirmSwitchSynth();
+    ASSERT_TRUE (waitFor ([] { return alertTitled ("Switch Synth?") != nullptr; }));
+    auto* alert = alertTitled ("Switch Synth?");
+    ASSERT_NE (buttonOf (*alert, "Cancel"), nullptr);
+    clickInItsWindow (*buttonOf (*alert, "Cancel"));
+    ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+    EXPECT_TRUE (rig->processor.pluginHost.isPluginLoaded());
+
+    switchSynth();
+    EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
+    EXPECT_EQ (browser().getPluginWindow(), nullptr);
+    EXPECT_TRUE (browser().isShowing());
+    EXPECT_TRUE (browser().getPanel (2).isVisible() || browser().getPanel (0).isVisible());
+    EXPECT_TRUE (rowOf ("Noctest Synth").has_value());
+    EXPECT_EQ (editor().synthTabButton.label, "Synth");
+    EXPECT_EQ (peakOfBlockWithNote(), 0.0f);
+}
+
+// The synth menu under "Browse...": its items follow the sound source, a
+// found synth loads from it, and "Browse for VST3..." loads what the chooser
+// picks (a bundle is a folder here).
+TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheChooser)
+{
+    switchSynth();
+    openSoundPage();
+    deepScan();
+
+    const auto openMenu = [this]
+    {
+        click (browser().getBrowseButton());
+        return waitFor ([] { return openPopupMenus() > 0; });
+    };
+    ASSERT_TRUE (openMenu());
+    auto items = openmenus::itemTexts();
+    EXPECT_EQ (items[0], "Noctavelle Synth (WIP)");
+    EXPECT_EQ (items[1], "Noctavelle Sampler (WIP)");
+    EXPECT_EQ (items[2], "Browse for VST3...");
+    EXPECT_TRUE (items.contains ("Noctest Synth"));
+    EXPECT_TRUE (items.contains ("Re-scan for all VSTs..."));
+    EXPECT_FALSE (items.joinIntoString ("|").contains ("Unload: "));
+
+    ASSERT_TRUE (openmenus::choose ("Noctest Synth"));
+    ASSERT_TRUE (waitFor ([this] { return loaded(); }));
+
+    // The plug-in's editor covers the browser; bring it back to reach the menu.
+    switchSynth();
+    ASSERT_TRUE (openMenu());
+    ASSERT_TRUE (openmenus::choose ("Noctavelle Sampler (WIP)"));
+    ASSERT_TRUE (waitFor ([this] { return editor().samplerPanel.isVisible(); }));
+    EXPECT_TRUE (rig->processor.output.builtInIsSampler.load());
+    EXPECT_FALSE (browser().isVisible());
+
+    switchSynth();
+    ASSERT_TRUE (openMenu());
+    ASSERT_TRUE (openmenus::choose ("Browse for VST3..."));
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+    auto* dialog = topModal();
+    auto* chooser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (chooser, nullptr);
+    const auto bundle = bundleOf (NOCTEST_SYNTH_TWO_BINARY);
+    chooser->setRoot (bundle.getParentDirectory());
+    chooser->setFileName (bundle.getFileName());
+    auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+    ASSERT_NE (open, nullptr);
+    open->triggerClick();
+    ASSERT_TRUE (waitFor ([this] { return loaded(); }));
+    EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth 2");
+}
+
+// The editor closed while a load or a scan is still running: the late steps
+// find it gone and do nothing; the next editor shows the loaded synth.
+TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
+{
+    switchSynth();
+    openSoundPage();
+    deepScan();
+    const auto row = rowOf ("Noctest Synth");
+    ASSERT_TRUE (row.has_value());
+    rig->mouse->click (row->x, row->y);
+    ASSERT_TRUE (browser().isLoading());
+    rig->editor.reset();
+    rig->mouse.reset();
+    ASSERT_TRUE (waitFor ([this] { return rig->processor.pluginHost.isPluginLoaded(); }));
+    runMessageLoopFor (100);
+
+    rig->editor.reset (dynamic_cast<NoctavelleAudioProcessorEditor*> (rig->processor.createEditor()));
+    rig->mouse = std::make_unique<DesktopMouse> (*rig->editor);
+    ASSERT_TRUE (waitFor ([this] { return browser().getPluginWindow() != nullptr; }));
+
+    // Enough folders that the deep scan is still walking them when the
+    // editor goes.
+    std::function<void (const juce::File&, int)> grow = [&grow] (const juce::File& folder, int depth)
+    {
+        for (int i = 0; depth < 4 && i < 7; ++i)
+        {
+            const auto child = folder.getChildFile ("f" + juce::String (i));
+            child.createDirectory();
+            grow (child, depth + 1);
+        }
+    };
+    grow (scanFolder.folder.getChildFile ("deep"), 0);
+
+    switchSynth();
+    openSoundPage();
+    click (browser().getQuickScanButton());
+    click (browser().getDeepScanButton());
+    ASSERT_TRUE (waitFor ([] { return alertTitled ("Deep Scan") != nullptr; }));
+    clickInItsWindow (*buttonOf (*alertTitled ("Deep Scan"), "Scan"));
+    ASSERT_TRUE (browser().isDeepScanRunning());
+    rig->editor.reset();
+    rig->mouse.reset();
+    EXPECT_TRUE (waitFor ([this] { return ! rig->processor.getPluginScanner().isScanRunning(); }, 20000));
+    runMessageLoopFor (100);
+}
+
+// The gear's menu lists the default folders and the user's; a folder picked
+// in its chooser joins the list, and a folder's "Remove this path" takes it
+// out again. The settings keep the list.
+TEST_F (SynthBrowserRig, TheGearMenuAddsAndRemovesScanFolders)
+{
+    switchSynth();
+    openSoundPage();
+    const auto openGearMenu = [this]
+    {
+        click (browser().getGearButton());
+        return waitFor ([] { return openPopupMenus() > 0; });
+    };
+    ASSERT_TRUE (openGearMenu());
+    // The default folders' lines are disabled: screen readers skip them.
+    EXPECT_EQ (openmenus::itemTexts(), (juce::StringArray { "VST3 Scan Paths", scanFolder.folder.getFullPathName(), "Add scan path..." }));
+
+    const auto another = NoctavelleTestEnvironment::getRoot().getChildFile ("more-synths");
+    another.createDirectory();
+    ASSERT_TRUE (openmenus::choose ("Add scan path..."));
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+    auto* dialog = topModal();
+    auto* chooser = findChild<juce::FileBrowserComponent> (*dialog);
+    ASSERT_NE (chooser, nullptr);
+    chooser->setRoot (another.getParentDirectory());
+    chooser->setFileName (another.getFileName());
+    auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+    ASSERT_NE (open, nullptr);
+    open->triggerClick();
+    ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+    runMessageLoopFor (20);
+    ASSERT_EQ (getAppSettings().customScanPaths, (juce::Array<juce::File> { scanFolder.folder, another }));
+
+    ASSERT_TRUE (openGearMenu());
+    ASSERT_TRUE (openmenus::choose (scanFolder.folder.getFullPathName()));
+    ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Remove this path"); }));
+    ASSERT_TRUE (openmenus::choose ("Remove this path"));
+    ASSERT_TRUE (waitFor ([another] { return getAppSettings().customScanPaths == juce::Array<juce::File> { another }; }));
+}
+
+// A bundle the loader cannot open: the loading card goes and a warning
+// names the failure; the synth that was there stays.
+TEST_F (SynthBrowserRig, AFailedLoadWarnsAndLeavesTheLoadingCard)
+{
+    scanFolder.folder.getChildFile ("Broken Synth.vst3").createDirectory();
+    switchSynth();
+    openSoundPage();
+    deepScan();
+    const auto row = rowOf ("Broken Synth");
+    ASSERT_TRUE (row.has_value());
+    rig->mouse->click (row->x, row->y);
+    ASSERT_TRUE (waitFor ([] { return alertTitled ("Failed to load plugin") != nullptr; }));
+    EXPECT_FALSE (browser().isLoading());
+    EXPECT_TRUE (browser().getDeepScanButton().isVisible());
+    EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
+    EXPECT_FALSE (rig->processor.output.builtInActive.load());
+}
