@@ -165,6 +165,12 @@ public:
         int badge = 0;
     };
     SynthInfo synthInfo;
+    // Names the sound source on the mapping strip with its guide and badge.
+    void setSynthInfo (const SynthInfo& info);
+    // The strip's badge and help open a guide over the whole editor.
+    void wireMappingStrip();
+    void openEditorGuide (const juce::String& name, const juce::String& guide);
+    std::unique_ptr<MpeGuideDialog> guideDialog;
 
     //==== View state shared with the processor ====================================
     void copyViewStateIntoRoll();

@@ -40,6 +40,7 @@ void NoctavelleAudioProcessorEditor::showRoutingDialog()
     dialog.outputMode = out.midiOutputMode.load();
     dialog.wheelBendRange = out.monoBendRange.load();
 
+    synthBrowser.setHiddenByOverlay (true);
     addAndMakeVisible (dialog);
     dialog.toFront (false);
     dialog.setBounds (getLocalBounds());
@@ -53,6 +54,7 @@ void NoctavelleAudioProcessorEditor::closeRoutingDialog()
         return;
 
     synthPanel.repaint();
+    synthBrowser.setHiddenByOverlay (false);
     removeChildComponent (routingDialog.get());
     // The close arrives from inside the dialog's own mouse or key handler:
     // delete it once that handler has returned.

@@ -1,5 +1,6 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "gui/hosting/SynthGuide.h"
 
 namespace
 {
@@ -29,14 +30,14 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
     synthPanel.onSwitchToSampler = [this]
     {
         processor.output.builtInIsSampler.store (true);
-        synthInfo = { "Noctavelle Sampler", "Fully MPE compatible out of the box", 0 };
+        setSynthInfo ({ "Noctavelle Sampler", "Fully MPE compatible out of the box", 0 });
         showSoundPage();
         repaint();
     };
     samplerPanel.onSwitchToSynth = [this]
     {
         processor.output.builtInIsSampler.store (false);
-        synthInfo = { "Noctavelle Synth", "Fully MPE compatible out of the box", 0 };
+        setSynthInfo ({ "Noctavelle Synth", "Fully MPE compatible out of the box", 0 });
         showSoundPage();
         repaint();
     };
@@ -53,7 +54,13 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
     addChildComponent (samplerPanel);
 
     paramMappingStrip.setProcessor (&processor);
+    wireMappingStrip();
     addChildComponent (paramMappingStrip);
+    if (processor.output.builtInActive.load() && ! processor.pluginHost.isPluginLoaded())
+    {
+        const bool sampler = processor.output.builtInIsSampler.load();
+        setSynthInfo ({ sampler ? "Noctavelle Sampler" : "Noctavelle Synth", "Fully MPE compatible out of the box", 0 });
+    }
 }
 
 void NoctavelleAudioProcessorEditor::showSoundPage()
@@ -89,7 +96,57 @@ void NoctavelleAudioProcessorEditor::takeInHostedPlugin()
 {
     paramMappingStrip.refreshParameterNames();
     const auto name = processor.pluginHost.getPluginName();
-    if (paramMappingStrip.synthName != name)
-        paramMappingStrip.setSynthInfo (name, {}, unknownTier);
+    if (synthInfo.name != name)
+    {
+        const auto guide = pickSynthGuide (processor.getPluginScanner().getEntries(), name);
+        setSynthInfo ({ name, guide, badgeTypeForGuide (guide) });
+    }
     showSoundPage();
+}
+
+void NoctavelleAudioProcessorEditor::setSynthInfo (const SynthInfo& info)
+{
+    synthInfo = info;
+    paramMappingStrip.setSynthInfo (info.name, info.guide, info.badge);
+}
+
+namespace
+{
+const char* const automationSteps = "Select a slot from the Param dropdown (e.g. Param 1),Click Learn -- it will glow green,"
+                                    "Tweak the knob/slider you want bound on the synth,Click Learn again to finish,"
+                                    "The parameter is now automatable from your DAW!,Use the X button to remove a mapping";
+}
+
+void NoctavelleAudioProcessorEditor::wireMappingStrip()
+{
+    paramMappingStrip.onNewSynth = [this] { confirmSwitchSynth(); };
+    paramMappingStrip.onShowGuide = [this] (const juce::String& name, const juce::String& guide) { openEditorGuide (name, guide); };
+    paramMappingStrip.onShowAutomationHelp = [this] { openEditorGuide ("Parameter Automation", automationSteps); };
+}
+
+// One guide at a time over the whole editor; the hosted plug-in's own
+// window would cover it, so it hides while the guide is up.
+void NoctavelleAudioProcessorEditor::openEditorGuide (const juce::String& name, const juce::String& guide)
+{
+    if (guideDialog != nullptr)
+        removeChildComponent (guideDialog.get());
+    guideDialog = std::make_unique<MpeGuideDialog> (name, guide);
+    auto* dialog = guideDialog.get();
+    dialog->onClose = [this, dialog]
+    {
+        // The close comes from inside the dialog's own handler.
+        juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this), dialog]
+        {
+            auto* editor = safe.getComponent();
+            if (editor == nullptr || editor->guideDialog.get() != dialog)
+                return;
+            editor->removeChildComponent (dialog);
+            editor->guideDialog.reset();
+            editor->synthBrowser.setHiddenByOverlay (false);
+        });
+    };
+    synthBrowser.setHiddenByOverlay (true);
+    addAndMakeVisible (*dialog);
+    dialog->setBounds (getLocalBounds());
+    dialog->grabKeyboardFocus();
 }

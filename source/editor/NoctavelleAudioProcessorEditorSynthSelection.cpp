@@ -177,7 +177,7 @@ void NoctavelleAudioProcessorEditor::onSynthLoaded (bool ok, const juce::String&
 
     const auto name = processor.pluginHost.getPluginName();
     const auto guide = pickSynthGuide (processor.getPluginScanner().getEntries(), name);
-    synthInfo = { name, guide, badgeTypeForGuide (guide) };
+    setSynthInfo ({ name, guide, badgeTypeForGuide (guide) });
     synthTabButton.setLabel ("Piano Roll");
     synthTabButton.repaint();
 }
@@ -234,7 +234,7 @@ void NoctavelleAudioProcessorEditor::selectBuiltInSynth()
     showSoundPage();
     synthTabButton.setLabel ("Piano Roll");
     synthTabButton.repaint();
-    synthInfo = { "Noctavelle Synth", "Fully MPE compatible out of the box", 0 };
+    setSynthInfo ({ "Noctavelle Synth", "Fully MPE compatible out of the box", 0 });
     repaint();
 }
 
@@ -246,7 +246,7 @@ void NoctavelleAudioProcessorEditor::selectBuiltInSampler()
     // No host parameter drives the sampler: the slots keep no mapping.
     for (int i = 0; i < NoctavelleAudioProcessor::numMappableParams; ++i)
         processor.clearParameterMapping (i);
-    synthInfo = { "Noctavelle Sampler", "Fully MPE compatible out of the box", 0 };
+    setSynthInfo ({ "Noctavelle Sampler", "Fully MPE compatible out of the box", 0 });
     setActiveTab (soundSourceTab);
 }
 
@@ -271,7 +271,7 @@ void NoctavelleAudioProcessorEditor::switchSynthConfirmed()
     unloadHostedSynth();
     processor.output.builtInActive.store (false);
     processor.output.builtInIsSampler.store (false);
-    synthInfo = {};
+    setSynthInfo ({});
     synthTabButton.setLabel ("Synth");
     synthTabButton.repaint();
     showSoundPage();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/CreatedEditorRig.h"
+#include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "hosting/MappableParameter.h"
 
@@ -166,4 +167,47 @@ TEST (ParamMappingStrip, LaysOutAroundNewSynthAtAnyWidth)
     strip.setSynthInfo ({}, {}, 0);
     EXPECT_FALSE (strip.learnButton.isVisible()) << "with no source named only the background shows";
     EXPECT_TRUE (strip.newSynthButton.getBounds().isEmpty());
+}
+
+// The strip's badge opens the hosted synth's guide over the whole editor, its
+// help opens the automation steps, their OK closes each; "New Synth" asks
+// before the hosted synth is dropped.
+namespace
+{
+void pressOk (StripRig& r)
+{
+    auto& editor = *r.rig.editor;
+    ASSERT_TRUE (waitFor ([&] { return ! editor.guideDialog->okBounds.isEmpty(); }));
+    const auto ok = editor.getLocalPoint (editor.guideDialog.get(), editor.guideDialog->okBounds.getCentre());
+    r.rig.mouse->click (ok.x, ok.y);
+    r.rig.mouse->pause();
+    EXPECT_TRUE (waitFor ([&] { return editor.guideDialog == nullptr; }));
+}
+} // namespace
+
+TEST (ParamMappingStrip, ItsBadgeHelpAndNewSynthOpenWhatTheyName)
+{
+    StripRig r;
+    auto& editor = *r.rig.editor;
+    ASSERT_TRUE (r.strip().guideButton.isShowing());
+
+    r.click (r.strip().guideButton);
+    ASSERT_NE (editor.guideDialog, nullptr);
+    EXPECT_EQ (editor.guideDialog->synthName, r.strip().synthName);
+    EXPECT_EQ (editor.guideDialog->getBounds(), editor.getLocalBounds());
+    pressOk (r);
+
+    r.click (r.strip().helpButton);
+    ASSERT_NE (editor.guideDialog, nullptr);
+    EXPECT_EQ (editor.guideDialog->synthName, "Parameter Automation");
+    EXPECT_EQ (editor.guideDialog->steps.size(), 6);
+    pressOk (r);
+
+    r.click (r.strip().newSynthButton);
+    ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+    auto* box = dynamic_cast<juce::AlertWindow*> (topModal());
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getName(), "Switch Synth?");
+    closeModals();
+    EXPECT_TRUE (r.rig.processor.pluginHost.isPluginLoaded()) << "closing the question keeps the synth";
 }
