@@ -7,6 +7,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "platform/UpdateCheck.h"
 #include "support/LocalHttpServer.h"
+#include "support/SilentHttpServer.h"
 
 namespace
 {
@@ -154,38 +155,6 @@ TEST (UpdateBanner, APressOnItsTextOpensTheProductPage)
     EXPECT_EQ (opened[0], server.getBaseUrl() + "/plugins/noctavelle");
     EXPECT_EQ (opened[1], opened[0]);
 }
-
-namespace
-{
-// Takes one request and never answers while the test runs: a check in flight.
-class SilentHttpServer
-{
-public:
-    SilentHttpServer()
-    {
-        listener.createListener (0, "127.0.0.1");
-        worker = std::thread ([this] {
-            client.reset (listener.waitForNextConnection());
-            accepted.signal();
-        });
-    }
-
-    ~SilentHttpServer()
-    {
-        listener.close();
-        worker.join();
-    }
-
-    juce::String getBaseUrl() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()); }
-    bool waitForRequest (int timeoutMs) { return accepted.wait (timeoutMs); }
-
-private:
-    juce::StreamingSocket listener;
-    std::unique_ptr<juce::StreamingSocket> client;
-    juce::WaitableEvent accepted;
-    std::thread worker;
-};
-} // namespace
 
 TEST (UpdateBanner, ClosingTheEditorAndItsProcessorDuringTheRequestIsHarmless)
 {
