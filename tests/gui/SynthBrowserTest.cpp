@@ -108,12 +108,22 @@ struct SynthBrowserRig : public testing::Test
     // "New Synth" asks first; "Switch" drops the current synth for the browser.
     void switchSynth()
     {
-        editor().confirmSwitchSynth();
+        if (editor().activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
+            click (editor().synthTabButton);
+        ASSERT_TRUE (editor().paramMappingStrip.newSynthButton.isShowing());
+        click (editor().paramMappingStrip.newSynthButton);
         ASSERT_TRUE (waitFor ([] { return alertTitled ("Switch Synth?") != nullptr; }));
         auto* alert = alertTitled ("Switch Synth?");
         ASSERT_NE (buttonOf (*alert, "Switch"), nullptr);
         clickInItsWindow (*buttonOf (*alert, "Switch"));
         ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+    }
+
+    // Clicks a button that opens a menu; true once the menu is up.
+    bool openMenuOf (juce::Component& button)
+    {
+        click (button);
+        return waitFor ([] { return openPopupMenus() > 0; });
     }
 
     // Shows the sound page through the header's page button.
@@ -231,7 +241,8 @@ TEST_F (SynthBrowserRig, SwitchSynthAsksBeforeAHostedSynthIsDropped)
     rig->mouse->click (row->x, row->y);
     ASSERT_TRUE (waitFor ([this] { return loaded(); }));
 
-    editor().confirmSwitchSynth();
+    ASSERT_TRUE (waitFor ([this] { return editor().paramMappingStrip.newSynthButton.isShowing(); }));
+    click (editor().paramMappingStrip.newSynthButton);
     ASSERT_TRUE (waitFor ([] { return alertTitled ("Switch Synth?") != nullptr; }));
     auto* alert = alertTitled ("Switch Synth?");
     ASSERT_NE (buttonOf (*alert, "Cancel"), nullptr);
@@ -258,11 +269,7 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     openSoundPage();
     deepScan();
 
-    const auto openMenu = [this]
-    {
-        click (browser().getBrowseButton());
-        return waitFor ([] { return openPopupMenus() > 0; });
-    };
+    const auto openMenu = [this] { return openMenuOf (browser().getBrowseButton()); };
     ASSERT_TRUE (openMenu());
     auto items = openmenus::itemTexts();
     EXPECT_EQ (items[0], "Noctavelle Synth (WIP)");
@@ -353,11 +360,7 @@ TEST_F (SynthBrowserRig, TheGearMenuAddsAndRemovesScanFolders)
 {
     switchSynth();
     openSoundPage();
-    const auto openGearMenu = [this]
-    {
-        click (browser().getGearButton());
-        return waitFor ([] { return openPopupMenus() > 0; });
-    };
+    const auto openGearMenu = [this] { return openMenuOf (browser().getGearButton()); };
     ASSERT_TRUE (openGearMenu());
     // The default folders' lines are disabled: screen readers skip them.
     EXPECT_EQ (openmenus::itemTexts(), (juce::StringArray { "VST3 Scan Paths", scanFolder.folder.getFullPathName(), "Add scan path..." }));
