@@ -22,11 +22,10 @@ void RetiredPluginNodes::add (juce::AudioProcessorGraph::Node::Ptr node)
     if (node == nullptr)
         return;
     nodes.push_back (std::move (node));
-    // Never in the turn that retired it: on Linux the framework's VST3 run
-    // loop dies with the last instance, and the event loop may still call
-    // the loop's file-descriptor handler later in the same turn (after the
-    // plug-in's editor has just been closed), which would then run on a
-    // deleted object. A turn of its own is always safe.
+    // Never in the turn that retired it, and then only after every other
+    // handler of its turn: on Linux the framework's VST3 run loop dies with
+    // the last instance, and the event loop may still call the loop's
+    // file-descriptor handler later in the same turn.
     if (! isTimerRunning())
         startTimer (checkIntervalMs);
 }
@@ -48,5 +47,5 @@ void RetiredPluginNodes::releaseUnused()
 
 void RetiredPluginNodes::timerCallback()
 {
-    releaseUnused();
+    lateRelease.request();
 }

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "platform/LastInTurnCall.h"
+
 // Plug-in nodes taken out of the graph, kept until the graph lets go of them.
 // The graph's render sequences hold their nodes and drop them later, from its
 // own timer; if that drop destroyed a hosted instance, the release would
@@ -23,4 +25,6 @@ private:
     void timerCallback() override;
 
     std::vector<juce::AudioProcessorGraph::Node::Ptr> nodes;
+    // Releases come last in their turn of the event loop (see LastInTurnCall).
+    LastInTurnCall lateRelease { [this] { releaseUnused(); } };
 };
