@@ -48,6 +48,9 @@ struct KeysRig : CreatedEditorRig
         ASSERT_TRUE (waitFor ([&] { return ! dialog()->enableBounds.isEmpty(); }, 2000));
         clickDialog (dialog()->enableBounds);
         ASSERT_TRUE (roll().model.keyboardMidi.enabled);
+        // The Tools menu's window gives the focus back late: keys held
+        // before that would be forgotten by the roll's focus loss.
+        focusRoll (200);
         takePreviews();
     }
 

@@ -35,8 +35,17 @@ struct CreatedEditorRig
         roll().stopTimer();
         roll().clock = &clock;
         mouse = std::make_unique<DesktopMouse> (*editor);
-        // A new window may not be the active one at once; keys reach the
-        // roll only once it holds the focus.
+        focusRoll();
+    }
+
+    // A new window may not be the active one at once, and a menu's window
+    // hands the focus back some time after it closes; keys reach the roll
+    // only once it holds the focus, and held keys are forgotten when it
+    // loses it. Lets those focus changes arrive, then gives the roll the
+    // focus as a click in the window would.
+    void focusRoll (int settleMs = 0)
+    {
+        runMessageLoopFor (settleMs);
         waitFor ([this]
         {
             roll().grabKeyboardFocus();
