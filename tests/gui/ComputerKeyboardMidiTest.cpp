@@ -363,6 +363,7 @@ TEST (ComputerKeyboardMidi, KeysPlayedWhileRecordingBecomeNotesInOneUndoStep)
     rig.mouse->pause();
     rig.mouse->click (recordAt.x, recordAt.y);
     ASSERT_TRUE (rig.processor.isRecordArmed());
+    rig.focusRoll (200);
 
     // The host's transport stands in for the audio thread's position; the
     // editor's own tick carries it to the roll.

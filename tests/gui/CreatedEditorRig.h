@@ -45,12 +45,19 @@ struct CreatedEditorRig
     // focus as a click in the window would.
     void focusRoll (int settleMs = 0)
     {
-        runMessageLoopFor (settleMs);
-        waitFor ([this]
+        const auto focused = [this]
         {
             roll().grabKeyboardFocus();
             return roll().hasKeyboardFocus (false);
-        }, 2000);
+        };
+        // Until the roll keeps the focus through a whole settling time.
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            waitFor (focused, 2000);
+            runMessageLoopFor (settleMs);
+            if (roll().hasKeyboardFocus (false))
+                return;
+        }
     }
 
     ~CreatedEditorRig()
