@@ -209,6 +209,15 @@ TEST_F (SynthBrowserRig, ADeepScanFindsTheTestSynthAndAClickOnItsRowLoadsItAndIt
     EXPECT_TRUE (editor().synthInfo.guide.startsWith ("Noctest Synth may or may not be MPE compatible."));
     EXPECT_GT (peakOfBlockWithNote(), 0.001f);
 
+    // The routing dialog, from the header's mode pill, hides the plug-in's
+    // own window while it is up; a press on its veil closes it.
+    click (editor().outputModePill);
+    ASSERT_NE (editor().routingDialog, nullptr);
+    EXPECT_FALSE (browser().getPluginWindow()->isVisible());
+    rig->mouse->click (4.0f, 4.0f);
+    ASSERT_TRUE (waitFor ([this] { return editor().routingDialog == nullptr; }));
+    EXPECT_TRUE (browser().getPluginWindow()->isVisible());
+
     // "Reset Size", painted in the page's lower right corner.
     editor().setSize (1300, 900);
     ASSERT_TRUE (waitFor ([this] { return browser().getHeight() > 700; }));
