@@ -119,6 +119,14 @@ struct SynthBrowserRig : public testing::Test
         ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
     }
 
+    // A click on the name of a synth the scan listed, as a person picks it.
+    void clickSynthRow (const juce::String& name)
+    {
+        const auto row = rowOf (name);
+        ASSERT_TRUE (row.has_value()) << name;
+        rig->mouse->click (row->x, row->y);
+    }
+
     // Clicks a button that opens a menu; true once the menu is up.
     bool openMenuOf (juce::Component& button)
     {
@@ -195,9 +203,7 @@ TEST_F (SynthBrowserRig, ADeepScanFindsTheTestSynthAndAClickOnItsRowLoadsItAndIt
     ASSERT_EQ (browser().getPanel (0).list.entries[0].name, "Noctavelle Synth");
 
     deepScan();
-    const auto row = rowOf ("Noctest Synth");
-    ASSERT_TRUE (row.has_value());
-    rig->mouse->click (row->x, row->y);
+    ASSERT_NO_FATAL_FAILURE (clickSynthRow ("Noctest Synth"));
     EXPECT_TRUE (browser().isLoading());
     ASSERT_TRUE (waitFor ([this] { return loaded(); }));
 
@@ -245,9 +251,7 @@ TEST_F (SynthBrowserRig, SwitchSynthAsksBeforeAHostedSynthIsDropped)
     switchSynth();
     openSoundPage();
     deepScan();
-    const auto row = rowOf ("Noctest Synth");
-    ASSERT_TRUE (row.has_value());
-    rig->mouse->click (row->x, row->y);
+    ASSERT_NO_FATAL_FAILURE (clickSynthRow ("Noctest Synth"));
     ASSERT_TRUE (waitFor ([this] { return loaded(); }));
 
     ASSERT_TRUE (waitFor ([this] { return editor().paramMappingStrip.newSynthButton.isShowing(); }));
@@ -323,9 +327,7 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     switchSynth();
     openSoundPage();
     deepScan();
-    const auto row = rowOf ("Noctest Synth");
-    ASSERT_TRUE (row.has_value());
-    rig->mouse->click (row->x, row->y);
+    ASSERT_NO_FATAL_FAILURE (clickSynthRow ("Noctest Synth"));
     ASSERT_TRUE (browser().isLoading());
     rig->editor.reset();
     rig->mouse.reset();
