@@ -5,6 +5,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "support/ToneFile.h"
 #include "support/StoreEdit.h"
 #include "editor/ThemeManager.h"
 #include "engine/NoteStore.h"
@@ -107,19 +108,6 @@ juce::Point<float> along (juce::Rectangle<float> r, float fraction)
     return { r.getX() + r.getWidth() * fraction, r.getCentreY() };
 }
 
-juce::File writeTone (int samples)
-{
-    const auto file = NoctavelleTestEnvironment::getRoot().getChildFile ("design-panels").getChildFile ("tone.wav");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::AudioBuffer<float> tone (1, samples);
-    for (int i = 0; i < samples; ++i)
-        tone.setSample (0, i, 0.5f * std::sin ((float) i * 0.06f));
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
-    writer->writeFromAudioSampleBuffer (tone, 0, samples);
-    return file;
-}
 } // namespace
 
 TEST (DesignPanels, EachPanelOpensFromItsMenuItemAndCloses)
@@ -373,7 +361,7 @@ TEST (DesignPanels, TheScanPanelSetsTheScannersDisplayAndAudio)
 {
     PanelRig rig;
     auto& scanner = rig.processor.audioScanner;
-    scanner.startScan (writeTone (44100).getFullPathName(), 120.0, 0.0);
+    scanner.startScan (writeTone ("design-panels", "tone.wav", 44100).getFullPathName(), 120.0, 0.0);
     ASSERT_TRUE (waitFor ([&] { return scanner.hasScan() && ! scanner.isBusy(); }, 20000));
     rig.roll().repaint();
     ASSERT_TRUE (waitFor ([&] { return ! rig.roll().paintedControls.scanPanelBounds.isEmpty(); }, 2000));

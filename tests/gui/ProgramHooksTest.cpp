@@ -2,6 +2,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "support/ToneFile.h"
 #include "engine/NoteStore.h"
 #include "files/AudioScanner.h"
 #include "gui/generators/LFODialog.h"
@@ -123,20 +124,6 @@ std::vector<Hook> hooksOf (NoctavelleAudioProcessorEditor& e)
         { "roll.fileHooks.replaceNotesFromFile", (bool) roll.fileHooks.replaceNotesFromFile, set },
         { "audioExport.timelineEnd", (bool) e.audioExport.timelineEnd, set },
     };
-}
-
-juce::File writeTone (const juce::String& name, int samples)
-{
-    const auto file = NoctavelleTestEnvironment::getRoot().getChildFile ("program-hooks").getChildFile (name);
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::AudioBuffer<float> tone (1, samples);
-    for (int i = 0; i < samples; ++i)
-        tone.setSample (0, i, 0.5f * std::sin ((float) i * 0.06f));
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 44100.0, 1, 16, {}, 0));
-    writer->writeFromAudioSampleBuffer (tone, 0, samples);
-    return file;
 }
 
 // Answers the "Scan Audio" box with its Scan button, as the user would.
@@ -277,7 +264,7 @@ TEST (ProgramHooks, TheSoundingChordFollowsThePointerAndTheWheel)
 TEST (ProgramHooks, AScanRepaintsTheRollUntilItEndsThenTheTimerStops)
 {
     CreatedEditorRig rig;
-    const auto wav = writeTone ("short.wav", 44100);
+    const auto wav = writeTone ("program-hooks", "short.wav", 44100);
     rig.editor->audioScan.promptScan (wav);
     ASSERT_TRUE (waitFor (pressScanInTheBox, 20000));
     // The roll's timer carries the scan to its picture with no other event,
@@ -289,7 +276,7 @@ TEST (ProgramHooks, AScanRepaintsTheRollUntilItEndsThenTheTimerStops)
 TEST (ProgramHooks, TheScanCancelXCancelsTheRunningScan)
 {
     CreatedEditorRig rig;
-    const auto wav = writeTone ("long.wav", 44100 * 240);
+    const auto wav = writeTone ("program-hooks", "long.wav", 44100 * 240);
     rig.editor->audioScan.promptScan (wav);
     ASSERT_TRUE (waitFor (pressScanInTheBox, 20000));
     ASSERT_TRUE (waitFor ([&] { return rig.processor.audioScanner.isBusy(); }, 2000));
