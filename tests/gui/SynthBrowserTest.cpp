@@ -342,7 +342,7 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     // editor goes.
     std::function<void (const juce::File&, int)> grow = [&grow] (const juce::File& folder, int depth)
     {
-        for (int i = 0; depth < 4 && i < 7; ++i)
+        for (int i = 0; depth < 4 && i < 9; ++i)
         {
             const auto child = folder.getChildFile ("f" + juce::String (i));
             child.createDirectory();
@@ -357,7 +357,9 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     click (browser().getDeepScanButton());
     ASSERT_TRUE (waitFor ([] { return alertTitled ("Deep Scan") != nullptr; }));
     clickInItsWindow (*buttonOf (*alertTitled ("Deep Scan"), "Scan"));
-    ASSERT_TRUE (browser().isDeepScanRunning());
+    // The question's answer arrives on the message loop; a loaded machine
+    // may take longer than the click's own turn of it.
+    ASSERT_TRUE (waitFor ([this] { return browser().isDeepScanRunning(); }, 2000));
     rig->editor.reset();
     rig->mouse.reset();
     EXPECT_TRUE (waitFor ([this] { return ! rig->processor.getPluginScanner().isScanRunning(); }, 20000));
