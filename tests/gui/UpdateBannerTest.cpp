@@ -103,7 +103,9 @@ TEST (UpdateBanner, TheCreatedEditorShowsTheBannerOnlyForANewerVersion)
         {
             ASSERT_TRUE (waitFor ([&] { return banner.isVisible(); }, 2000));
             // The banner takes its row above the roll: 26 pixels and a 4-pixel gap.
-            EXPECT_EQ (rig.roll().getY(), rollTop + 30);
+            // (The check may land before the roll's top is read here: the
+            // banner's top is where the roll stood without it.)
+            EXPECT_EQ (rig.roll().getY(), banner.getY() + 30);
             EXPECT_EQ (banner.getHeight(), 26);
         }
         else
