@@ -44,7 +44,8 @@ bool CachedOverlay::canBlit (juce::Graphics& g)
     return context.getPhysicalPixelScaleFactor() == 1.0f && ! context.isVectorDevice();
 }
 
-void CachedOverlay::render (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint)
+void CachedOverlay::render (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint,
+                            bool withTwin)
 {
     if (image.isNull() || image.getBounds() != area.withZeroOrigin())
         image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
@@ -54,4 +55,24 @@ void CachedOverlay::render (juce::Rectangle<int> area, const std::function<void 
     into.setOrigin (-area.getPosition());
     paint (into);
     cachedArea = area;
+    // Where the image is opaque its twin holds the same pixels without alpha.
+    opaqueTwin = withTwin ? image.convertedToFormat (juce::Image::RGB) : juce::Image();
+}
+
+void CachedOverlay::blit (juce::Graphics& g, const juce::RectangleList<int>& opaque) const
+{
+    if (opaque.isEmpty() || opaqueTwin.isNull())
+    {
+        g.drawImageAt (image, cachedArea.getX(), cachedArea.getY());
+        return;
+    }
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (opaque);
+        g.drawImageAt (opaqueTwin, cachedArea.getX(), cachedArea.getY());
+    }
+    const juce::Graphics::ScopedSaveState saved (g);
+    for (const auto& r : opaque)
+        g.excludeClipRegion (r);
+    g.drawImageAt (image, cachedArea.getX(), cachedArea.getY());
 }

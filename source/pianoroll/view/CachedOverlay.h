@@ -31,11 +31,15 @@ private:
 // composites exactly as painting it in place would. The image is drawn again
 // only when the key or the area changes. Contexts that are scaled or not on
 // whole pixels paint in place, so the cache never blurs.
+//
+// Where the painter covers a part of its area whole (`opaque`), that part is
+// copied from an opaque twin of the image, which costs half of blending it.
 class CachedOverlay
 {
 public:
     template <typename Paint>
-    void draw (juce::Graphics& g, juce::Rectangle<int> area, std::uint64_t key, Paint&& paint)
+    void draw (juce::Graphics& g, juce::Rectangle<int> area, std::uint64_t key, Paint&& paint,
+               const juce::RectangleList<int>& opaque = {})
     {
         if (! canBlit (g) || area.isEmpty())
         {
@@ -44,19 +48,20 @@ public:
         }
         if (image.isNull() || key != cachedKey || area != cachedArea)
         {
-            render (area, [&paint] (juce::Graphics& into) { paint (into); });
+            render (area, [&paint] (juce::Graphics& into) { paint (into); }, ! opaque.isEmpty());
             cachedKey = key;
         }
-        g.drawImageAt (image, area.getX(), area.getY());
+        blit (g, opaque);
     }
 
-    void clear() noexcept { image = {}; }
+    void clear() noexcept { image = opaqueTwin = {}; }
 
 private:
     static bool canBlit (juce::Graphics& g);
-    void render (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint);
+    void render (juce::Rectangle<int> area, const std::function<void (juce::Graphics&)>& paint, bool withTwin);
+    void blit (juce::Graphics& g, const juce::RectangleList<int>& opaque) const;
 
-    juce::Image image;
+    juce::Image image, opaqueTwin;
     std::uint64_t cachedKey = 0;
     juce::Rectangle<int> cachedArea;
 };

@@ -6,6 +6,7 @@
 
 #include "pianoroll/model/ScaleTable.h"
 #include "pianoroll/view/RollColours.h"
+#include "pianoroll/view/TimelineShade.h"
 #include "pianoroll/view/VisibleSpan.h"
 
 namespace
@@ -41,6 +42,68 @@ int spacedStep (int beats, float ppb, float pixels) noexcept
     return beats;
 }
 
+// A rectangle cut by the darkened part past the timeline's end: the pieces
+// outside it, then the piece inside, each with whether it is darkened.
+template <typename Use>
+void splitByShade (juce::Rectangle<int> r, juce::Rectangle<int> shaded, Use&& use)
+{
+    const auto inside = r.getIntersection (shaded);
+    if (inside.isEmpty())
+    {
+        use (r, false);
+        return;
+    }
+    const auto pieces = { r.withRight (inside.getX()), r.withLeft (inside.getRight()),
+                          inside.withTop (r.getY()).withBottom (inside.getY()),
+                          inside.withTop (inside.getBottom()).withBottom (r.getBottom()) };
+    for (const auto& piece : pieces)
+        if (! piece.isEmpty())
+            use (piece, false);
+    use (inside, true);
+}
+
+// One grid line's stretch along [from, to), its part across the darkened
+// span [shadeFrom, shadeTo) in the darkened colour.
+template <typename Draw>
+void drawAcrossShade (juce::Graphics& g, juce::Colour colour, float from, float to, int shadeFrom, int shadeTo, Draw&& draw)
+{
+    const auto a = std::clamp ((float) shadeFrom, from, to), b = std::clamp ((float) shadeTo, from, to);
+    g.setColour (colour);
+    if (a > from)
+        draw (from, a);
+    if (b < to)
+        draw (b, to);
+    if (b > a)
+    {
+        g.setColour (TimelineShade::darken (colour));
+        draw (a, b);
+    }
+}
+
+void drawGridHorizontal (juce::Graphics& g, juce::Colour colour, int y, float left, float right, juce::Rectangle<int> shaded)
+{
+    if (y < shaded.getY() || y >= shaded.getBottom())
+    {
+        g.setColour (colour);
+        g.drawHorizontalLine (y, left, right);
+        return;
+    }
+    drawAcrossShade (g, colour, left, right, shaded.getX(), shaded.getRight(),
+                     [&] (float a, float b) { g.drawHorizontalLine (y, a, b); });
+}
+
+void drawGridVertical (juce::Graphics& g, juce::Colour colour, int x, float top, float bottom, juce::Rectangle<int> shaded)
+{
+    if (x < shaded.getX() || x >= shaded.getRight())
+    {
+        g.setColour (colour);
+        g.drawVerticalLine (x, top, bottom);
+        return;
+    }
+    drawAcrossShade (g, colour, top, bottom, shaded.getY(), shaded.getBottom(),
+                     [&] (float a, float b) { g.drawVerticalLine (x, a, b); });
+}
+
 juce::Colour bandColour (const RollColours& c, bool oddBlock, bool blackRow)
 {
     if (oddBlock)
@@ -73,13 +136,18 @@ void forEachRowBand (const VisibleSpan& s, Use&& use)
     }
 }
 
-void paintRowShading (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+void paintRowShading (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c,
+                      juce::Rectangle<int> shaded)
 {
     const auto flat = context.model.design.flatBackground;
     forEachRowBand (s, [&] (juce::Rectangle<int> band, int row, bool oddBlock)
     {
-        g.setColour (bandColour (c, oddBlock, ! flat && isBlackKey (127 - row)));
-        g.fillRect (band);
+        const auto colour = bandColour (c, oddBlock, ! flat && isBlackKey (127 - row));
+        splitByShade (band, shaded, [&] (juce::Rectangle<int> piece, bool dark)
+        {
+            g.setColour (dark ? TimelineShade::darken (colour) : colour);
+            g.fillRect (piece);
+        });
     });
 }
 
@@ -136,19 +204,20 @@ void paintPredictor (juce::Graphics& g, const RollPaintContext& context, const V
     }
 }
 
-void paintLines (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+void paintLines (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c,
+                 juce::Rectangle<int> shaded)
 {
     const auto& design = context.model.design;
     const auto gridAlpha = (juce::uint8) std::min (255, juce::roundToInt ((float) c.grid.getAlpha() * design.gridOpacity));
     const auto noteBottom = context.getNoteBottom();
 
-    g.setColour (c.grid.withAlpha (gridAlpha));
+    const auto rowLine = c.grid.withAlpha (gridAlpha);
     const auto lastLine = s.lastRowApprox + 1 < 127 ? s.lastRowApprox + 2 : 128;
     for (int row = s.firstRow; row <= lastLine; ++row)
     {
         const auto y = s.rowY (row);
         if (y >= RollView::headerHeight && y <= s.height)
-            g.drawHorizontalLine ((int) y, RollView::keyStripWidth, s.width);
+            drawGridHorizontal (g, rowLine, (int) y, RollView::keyStripWidth, s.width, shaded);
     }
 
     if (noteBottom <= RollView::headerHeight)
@@ -161,12 +230,13 @@ void paintLines (juce::Graphics& g, const RollPaintContext& context, const Visib
         if (! s.isXShown (x))
             continue;
         const auto bar = b % 4 == 0;
-        g.setColour ((bar ? c.gridLight() : c.gridShade()).withAlpha (gridAlpha));
-        g.drawVerticalLine ((int) x, RollView::headerHeight, noteBottom);
+        drawGridVertical (g, (bar ? c.gridLight() : c.gridShade()).withAlpha (gridAlpha), (int) x, RollView::headerHeight,
+                          noteBottom, shaded);
     }
 }
 
-void paintSubBeatLines (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c)
+void paintSubBeatLines (juce::Graphics& g, const RollPaintContext& context, const VisibleSpan& s, const RollColours& c,
+                        juce::Rectangle<int> shaded)
 {
     const auto& levels = context.model.tools.tripletGrid ? tripletLevels : straightLevels;
     const auto noteBottom = context.getNoteBottom();
@@ -178,13 +248,13 @@ void paintSubBeatLines (juce::Graphics& g, const RollPaintContext& context, cons
             continue;
         const auto fade = std::clamp (level.low + (s.ppb - level.threshold) * (level.high - level.low) / level.span,
                                       level.low, level.high);
-        g.setColour ((level.shade ? c.gridShade() : c.grid).withAlpha (fade * context.model.design.gridOpacity));
+        const auto colour = (level.shade ? c.gridShade() : c.grid).withAlpha (fade * context.model.design.gridOpacity);
         for (int b = s.firstBeat; b < s.lastBeat; ++b)
             for (int k = level.firstK; k < level.division; k += level.step)
             {
                 const auto x = s.beatX ((double) b + (double) k / (double) level.division);
                 if (s.isXShown (x))
-                    g.drawVerticalLine ((int) x, RollView::headerHeight, noteBottom);
+                    drawGridVertical (g, colour, (int) x, RollView::headerHeight, noteBottom, shaded);
             }
     }
 }
@@ -207,15 +277,16 @@ void paintGridLayer (juce::Graphics& g, const RollPaintContext& context)
 {
     const VisibleSpan span (context);
     const RollColours colours (context.theme);
+    const auto shaded = getTimelineShade (context).folded;
 
-    paintRowShading (g, context, span, colours);
+    paintRowShading (g, context, span, colours, shaded);
     if (context.model.scaleHighlight.on)
         paintScaleRows (g, context, span, colours);
     paintPredictor (g, context, span, colours);
     if (context.model.design.gridVisible)
     {
-        paintLines (g, context, span, colours);
-        paintSubBeatLines (g, context, span, colours);
+        paintLines (g, context, span, colours, shaded);
+        paintSubBeatLines (g, context, span, colours, shaded);
     }
     paintBeforeStartBar (g, context, span);
 }

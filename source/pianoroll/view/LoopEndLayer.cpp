@@ -5,6 +5,7 @@
 #include "editor/Fonts.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "pianoroll/view/RollColours.h"
+#include "pianoroll/view/TimelineShade.h"
 
 void paintLoopEndLayer (juce::Graphics& g, const RollPaintContext& context)
 {
@@ -16,14 +17,14 @@ void paintLoopEndLayer (juce::Graphics& g, const RollPaintContext& context)
     const RollColours c (context.theme);
     const auto active = context.model.overlays.loopFlagActive;
 
-    if (width > ex)
+    const auto shade = getTimelineShade (context);
+    if (! shade.area.isEmpty())
     {
-        const auto f = std::max (40.0, ex);
-        if (width - f > 0.0)
-        {
-            g.setColour (juce::Colour (0x50000000u));
-            g.fillRect ((float) f, RollView::headerHeight, (float) (width - f), noteHeight);
-        }
+        // The grid has darkened the whole pixels it owns; only the rest is blended.
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.excludeClipRegion (shade.folded);
+        g.setColour (juce::Colour (TimelineShade::colour));
+        g.fillRect (shade.area);
     }
     if (ex < 40.0 || ex > width)
         return;

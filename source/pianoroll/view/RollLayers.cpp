@@ -41,7 +41,10 @@
 #include "pianoroll/view/ToastLayer.h"
 #include "pianoroll/view/ToolButtonsLayer.h"
 
-void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
+namespace
+{
+// The roll and its panels up to the DESIGN panel, which lies over them all.
+void paintUnderDesignPanel (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
 {
     paintBackgroundLayer (g, context);
     paintGridLayer (g, context);
@@ -85,6 +88,18 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintStampTooltipLayer (g, context);
     // The design panels veil the roll, the Chords panel included.
     paintCustomColourPanelLayer (g, context);
+}
+} // namespace
+
+void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPaintedControls& controls)
+{
+    {
+        // What the open DESIGN panel covers whole is not painted under it.
+        const juce::Graphics::ScopedSaveState saved (g);
+        for (const auto& covered : getDesignPanelCover (context))
+            g.excludeClipRegion (covered);
+        paintUnderDesignPanel (g, context, controls);
+    }
     paintDesignPanelLayer (g, context, controls.designPanelChrome);
     paintDropHintLayer (g, context);
     paintToastLayer (g, context);
