@@ -18,11 +18,12 @@ juce::MouseEvent designEventAt (juce::Component& roll, juce::Point<float> positi
 }
 } // namespace
 
-// One drag step of a DESIGN panel slider over an empty sketch and one of
-// 500 notes: the
-// value applied, then the whole roll with the open panel painted into a
-// window-sized image, as the repaint that follows would.
-static void BM_DesignSliderDragStep (benchmark::State& state)
+// One drag step of the DESIGN panel's Grid Opacity slider over an empty
+// sketch and one of 500 notes: the value applied, then the roll with the
+// open panel painted into a window-sized image, either where the drag asks
+// the roll to repaint (the sliders' row and the roll around the panel) or
+// whole.
+static void designSliderSteps (benchmark::State& state, bool whole)
 {
     juce::ScopedJuceInitialiser_GUI framework;
     NoteStore store;
@@ -37,7 +38,9 @@ static void BM_DesignSliderDragStep (benchmark::State& state)
     roll.model.panels.designPanelOpen = true;
     roll.model.panels.design.customColourSlot = 2;
 
-    const auto slider = layoutDesignPanel (1200, 800, getThemeManager().getNumThemes(), true).sliders[0];
+    const auto layout = layoutDesignPanel (1200, 800, getThemeManager().getNumThemes(), true);
+    const auto slider = layout.sliders[0];
+    const auto repainted = whole ? juce::RectangleList<int> (roll.getLocalBounds()) : layout.sliderStepArea (roll.getLocalBounds());
     const auto pressed = slider.getCentre();
     roll.mouseDown (designEventAt (roll, pressed, pressed));
     juce::Image frame (juce::Image::ARGB, 1200, 800, true);
@@ -47,8 +50,13 @@ static void BM_DesignSliderDragStep (benchmark::State& state)
         offset = offset > 0.0f ? -40.0f : 40.0f;
         roll.mouseDrag (designEventAt (roll, pressed.translated (offset, 0.0f), pressed));
         juce::Graphics g (frame);
+        g.reduceClipRegion (repainted);
         roll.paintEntireComponent (g, false);
     }
     roll.mouseUp (designEventAt (roll, pressed, pressed));
 }
+
+static void BM_DesignSliderDragStep (benchmark::State& state) { designSliderSteps (state, false); }
+static void BM_DesignPanelWholeRepaint (benchmark::State& state) { designSliderSteps (state, true); }
 BENCHMARK (BM_DesignSliderDragStep)->Arg (0)->Arg (500)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_DesignPanelWholeRepaint)->Arg (0)->Arg (500)->Unit (benchmark::kMillisecond);

@@ -9,7 +9,9 @@
 #include "pianoroll/input/RollHover.h"
 #include "pianoroll/input/StampHoverRevoice.h"
 #include "pianoroll/input/RollWheel.h"
+#include "pianoroll/model/DesignPanelLayout.h"
 #include "pianoroll/model/PreferencesLayout.h"
+#include "editor/ThemeManager.h"
 #include "settings/AppSettings.h"
 #include "generators/ChordShapes.h"
 
@@ -117,6 +119,19 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
         setMouseCursor (juce::MouseCursor::DraggingHandCursor);
 }
 
+namespace
+{
+// A look slider changes the roll around the DESIGN panel and its own row;
+// the panel's chrome, over most of the roll's middle, stays as it was.
+void repaintDesignSliderStep (PianoRollEditor& roll)
+{
+    const auto layout = layoutDesignPanel (roll.getWidth(), roll.getHeight(), getThemeManager().getNumThemes(),
+                                           roll.model.panels.design.customColourSlot >= 0);
+    for (const auto& area : layout.sliderStepArea (roll.getLocalBounds()))
+        roll.repaint (area);
+}
+} // namespace
+
 void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
 {
     auto context = makeEditContext();
@@ -127,6 +142,8 @@ void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
     // repainting the whole roll at each event would cost the drag its pace.
     if (dragged && model.panels.trackpadSliderDragging)
         repaint (PreferencesLayout (getWidth(), getHeight()).trackpadSliderArea().getSmallestIntegerContainer());
+    else if (dragged && model.panels.designPanelOpen && model.panels.design.isSliderDrag())
+        repaintDesignSliderStep (*this);
     else if (dragged)
         repaint();
 }

@@ -1,6 +1,7 @@
 #include "pianoroll/model/DesignPanelLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -63,4 +64,28 @@ DesignPanelLayout layoutDesignPanel (int rollWidth, int rollHeight, int themeCou
     l.flatRowY = y;
     l.flatSwitch = switchHit (left, y);
     return l;
+}
+
+juce::RectangleList<int> DesignPanelLayout::cover() const
+{
+    constexpr int corner = 12 + 1, outline = 1;
+    const auto inner = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (panel.getX()), (int) std::ceil (panel.getY()),
+                                                                (int) std::floor (panel.getRight()),
+                                                                (int) std::floor (panel.getBottom()))
+                           .reduced (outline);
+    juce::RectangleList<int> plus;
+    plus.add (inner.reduced (corner, 0));
+    plus.add (inner.reduced (0, corner));
+    return plus;
+}
+
+juce::RectangleList<int> DesignPanelLayout::sliderStepArea (juce::Rectangle<int> rollArea) const
+{
+    juce::RectangleList<int> area (rollArea);
+    area.subtract (cover());
+    // A knob reaches half its width past either end of its track.
+    constexpr int knobOverhang = 7;
+    for (const auto& slider : sliders)
+        area.add (slider.getSmallestIntegerContainer().expanded (knobOverhang, 0));
+    return area;
 }

@@ -27,6 +27,15 @@ struct DesignPanelLayout
     juce::Rectangle<float> cleanUiSwitch, flatSwitch;
 
     float contentLeft() const noexcept { return panel.getX() + 20.0f; }
+
+    // The panel's inside away from its rounded corners and its outline, on
+    // whole pixels: what the panel, drawn over its veil, hides whole.
+    juce::RectangleList<int> cover() const;
+
+    // What a step of one of the four sliders changes in a roll of `rollArea`:
+    // the sliders' row and the roll around the panel. Nothing else the panel
+    // draws reads those values.
+    juce::RectangleList<int> sliderStepArea (juce::Rectangle<int> rollArea) const;
 };
 
 DesignPanelLayout layoutDesignPanel (int rollWidth, int rollHeight, int themeCount, bool slotChosen);

@@ -22,4 +22,8 @@ struct DesignPanelState
         playheadOpacity
     };
     Drag drag = Drag::none;
+
+    // A drag of one of the four look sliders, which change the roll's look
+    // but nothing else of the panel.
+    bool isSliderDrag() const noexcept { return drag >= Drag::gridOpacity; }
 };

@@ -1,7 +1,5 @@
 #include "pianoroll/view/DesignPanelLayer.h"
 
-#include <cmath>
-
 #include "editor/Fonts.h"
 #include "editor/ThemeManager.h"
 #include "pianoroll/model/DesignPanelLayout.h"
@@ -109,21 +107,6 @@ juce::Rectangle<float> paintDesignSlider (juce::Graphics& g, float x, float y, f
     return { x, y, width, 26.0f };
 }
 
-// The panel's inside away from its rounded corners and its outline: a plus
-// of two rectangles on whole pixels.
-juce::RectangleList<int> coverOf (juce::Rectangle<float> panel)
-{
-    constexpr int corner = 12 + 1, outline = 1;
-    const auto inner = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (panel.getX()), (int) std::ceil (panel.getY()),
-                                                                (int) std::floor (panel.getRight()),
-                                                                (int) std::floor (panel.getBottom()))
-                           .reduced (outline);
-    juce::RectangleList<int> cover;
-    cover.add (inner.reduced (corner, 0));
-    cover.add (inner.reduced (0, corner));
-    return cover;
-}
-
 // Everything of the panel but its sliders: the veil over the panel's box,
 // the panel, its tiles, swatches, bars, playhead colours and switches. The
 // roll is not painted under the panel's cover, which starts from black: the
@@ -133,7 +116,7 @@ void paintPanelChrome (juce::Graphics& g, const DesignPanelLayout& l, const Them
 {
     const auto left = l.contentLeft();
     g.setColour (juce::Colours::black);
-    g.fillRectList (coverOf (l.panel));
+    g.fillRectList (l.cover());
     g.setColour (veil);
     g.fillRect (box);
     g.setColour (juce::Colour (0xe0101828u));
@@ -232,7 +215,7 @@ void paintDesignPanelLayer (juce::Graphics& g, const RollPaintContext& context, 
         g.fillAll (veil);
     }
     cache.draw (g, box, chromeKey (l, themes, state, look),
-                [&] (juce::Graphics& into) { paintPanelChrome (into, l, themes, state, look, box); }, coverOf (l.panel));
+                [&] (juce::Graphics& into) { paintPanelChrome (into, l, themes, state, look, box); }, l.cover());
     paintSliders (g, l, look);
 }
 
@@ -240,7 +223,7 @@ juce::RectangleList<int> getDesignPanelCover (const RollPaintContext& context)
 {
     if (! context.model.panels.designPanelOpen)
         return {};
-    return coverOf (layoutDesignPanel (context.geometry.getWidth(), context.geometry.getHeight(),
-                                       context.theme.getNumThemes(), context.model.panels.design.customColourSlot >= 0)
-                        .panel);
+    return layoutDesignPanel (context.geometry.getWidth(), context.geometry.getHeight(), context.theme.getNumThemes(),
+                              context.model.panels.design.customColourSlot >= 0)
+        .cover();
 }
