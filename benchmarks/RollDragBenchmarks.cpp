@@ -11,7 +11,8 @@
 
 namespace
 {
-// Four notes a beat at pitches 36 .. 96, each gently bent by a 16-point curve.
+// Four notes a beat at pitches 36 .. 96, each gently bent by a 16-point curve
+// but the first, which the drag moves: a press on a curve takes its point.
 void fillStore (NoteStore& store, int count)
 {
     NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
@@ -21,7 +22,7 @@ void fillStore (NoteStore& store, int count)
         note.noteNumber = 36 + (i * 7) % 60;
         note.startBeat = i * 0.25;
         note.lengthBeats = 1.0;
-        for (int k = 0; k < 16; ++k)
+        for (int k = 0; k < 16 && i > 0; ++k)
             note.pitchPoints.push_back ({ k / 15.0, std::sin (i + k * 0.7) * 0.2 });
         edit.addNote (note);
     }
@@ -51,10 +52,10 @@ static void BM_RollDragStep (benchmark::State& state)
     roll.setSize (1000, 650);
     roll.refreshFromStore();
 
-    // The first note: pitch 36 at beat 0, below the default view; scroll to it.
+    // The first note: pitch 36 at beat 0, below the default view; scroll to
+    // it, with 32 beats in view (the default shows half the whole sketch).
     roll.model.view.scrollY = 127.0f - 40.0f;
-    roll.model.overlays.selectionBoxActive = true;
-    roll.model.selection.selectedNotes = { roll.notes.front().id };
+    roll.model.view.zoomX = (float) roll.model.view.contentBeats / 32.0f;
     const juce::Point<float> pressed { 51.0f, roll.pitchToY (36) + roll.getRowHeight() / 2.0f };
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
     roll.mouseDown (eventAt (roll, pressed, pressed, left));
