@@ -414,3 +414,27 @@ TEST (ComputerKeyboardMidi, KeysPlayedWhileRecordingBecomeNotesInOneUndoStep)
     EXPECT_TRUE (store.copyNotes().empty());
     transport.hostPlaying = false;
 }
+
+// While the keys play notes a banner at the foot of the note area says that
+// some shortcuts are off; the quick-start card (the help button) hides it,
+// and switching the keyboard off takes it away.
+TEST (ComputerKeyboardMidi, ItsBannerShowsWhileOnAndGivesWayToTheHelp)
+{
+    KeysRig rig;
+    rig.switchOn();
+    const auto banner = [&] { return rig.roll().paintedControls.keyboardBannerBounds; };
+    ASSERT_TRUE (waitFor ([&] { return ! banner().isEmpty(); }, 2000));
+    const auto notes = rig.roll().getNoteAreaBounds();
+    EXPECT_FLOAT_EQ (banner().getCentreX(), notes.getCentreX());
+    EXPECT_FLOAT_EQ (banner().getBottom(), notes.getBottom() - 32.0f);
+
+    const auto help = rig.roll().paintedControls.helpButtonBounds.getCentre();
+    rig.clickInRoll (help);
+    ASSERT_TRUE (rig.roll().model.panels.quickStartOpen);
+    EXPECT_TRUE (waitFor ([&] { return banner().isEmpty(); }, 2000));
+    rig.clickInRoll (help);
+    EXPECT_TRUE (waitFor ([&] { return ! banner().isEmpty(); }, 2000));
+
+    rig.clickDialog (rig.dialog()->enableBounds);
+    EXPECT_TRUE (waitFor ([&] { return banner().isEmpty(); }, 2000));
+}

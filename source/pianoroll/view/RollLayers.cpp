@@ -19,6 +19,7 @@
 #include "pianoroll/view/HelpOverlayLayer.h"
 #include "pianoroll/view/ImageOverlayPanelLayer.h"
 #include "pianoroll/view/KeyStripLayer.h"
+#include "pianoroll/view/KeyboardBannerLayer.h"
 #include "pianoroll/view/LinkLayers.h"
 #include "pianoroll/view/LoopEndLayer.h"
 #include "pianoroll/view/LoopStripLayer.h"
@@ -79,9 +80,7 @@ void paintUnderDesignPanel (juce::Graphics& g, const RollPaintContext& context, 
     paintCornerButtonsLayer (g, context, controls);
     paintBypassBannerLayer (g, context);
 
-    // The computer-keyboard banner shows with computer-keyboard MIDI, which
-    // the roll does not offer yet.
-    controls.keyboardBannerBounds = {};
+    paintKeyboardBannerLayer (g, context, controls);
 
     paintStampGhostLayer (g, context);
     paintChordPanelLayer (g, context, controls);
