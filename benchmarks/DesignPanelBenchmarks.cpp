@@ -40,7 +40,7 @@ static void designSliderSteps (benchmark::State& state, bool whole)
 
     const auto layout = layoutDesignPanel (1200, 800, getThemeManager().getNumThemes(), true);
     const auto slider = layout.sliders[0];
-    const auto repainted = whole ? juce::RectangleList<int> (roll.getLocalBounds()) : layout.sliderStepArea (roll.getLocalBounds());
+    const auto repainted = whole ? juce::RectangleList<int> (roll.getLocalBounds()) : layout.sliderStepArea (DesignPanelState::Drag::gridOpacity, roll.getLocalBounds());
     const auto pressed = slider.getCentre();
     roll.mouseDown (designEventAt (roll, pressed, pressed));
     juce::Image frame (juce::Image::ARGB, 1200, 800, true);

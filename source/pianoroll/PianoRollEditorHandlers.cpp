@@ -127,7 +127,7 @@ void repaintDesignSliderStep (PianoRollEditor& roll)
 {
     const auto layout = layoutDesignPanel (roll.getWidth(), roll.getHeight(), getThemeManager().getNumThemes(),
                                            roll.model.panels.design.customColourSlot >= 0);
-    for (const auto& area : layout.sliderStepArea (roll.getLocalBounds()))
+    for (const auto& area : layout.sliderStepArea (roll.model.panels.design.drag, roll.getLocalBounds()))
         roll.repaint (area);
 }
 } // namespace

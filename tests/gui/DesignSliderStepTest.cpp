@@ -46,9 +46,11 @@ void addBentNotes (NoteStore& store)
 // window would keep a stale picture of it.
 TEST (DesignSliderStep, EverythingAStepChangesLiesInTheAreaItRepaints)
 {
-    struct Case { const char* slider; size_t index; bool changesTheRoll; };
-    const Case cases[] = { { "grid opacity", 0, true }, { "note thickness", 1, true }, { "point size", 2, true },
-                           { "playhead opacity", 3, false } };
+    using Drag = DesignPanelState::Drag;
+    struct Case { const char* slider; size_t index; Drag drag; bool changesTheRoll; };
+    const Case cases[] = { { "grid opacity", 0, Drag::gridOpacity, true }, { "note thickness", 1, Drag::noteThickness, true },
+                           { "point size", 2, Drag::pointSize, true }, { "playhead opacity", 3, Drag::playheadOpacity, false } };
+    for (const auto lanesOpen : { false, true })
     for (const auto& c : cases)
     {
         NoteStore store;
@@ -58,6 +60,7 @@ TEST (DesignSliderStep, EverythingAStepChangesLiesInTheAreaItRepaints)
         roll.refreshFromStore();
         roll.model.panels.quickStartOpen = false;
         roll.model.panels.designPanelOpen = true;
+        roll.model.lane.expanded = lanesOpen;
 
         const auto layout = layoutDesignPanel (roll.getWidth(), roll.getHeight(), getThemeManager().getNumThemes(), false);
         const auto track = layout.sliders[c.index];
@@ -71,7 +74,7 @@ TEST (DesignSliderStep, EverythingAStepChangesLiesInTheAreaItRepaints)
         const auto after = frameOf (roll);
         roll.mouseUp (eventAt (roll, to, from));
 
-        const auto repainted = layout.sliderStepArea (roll.getLocalBounds());
+        const auto repainted = layout.sliderStepArea (c.drag, roll.getLocalBounds());
         const auto box = layout.panel.getSmallestIntegerContainer();
         int outside = 0, aroundThePanel = 0;
         for (int y = 0; y < roll.getHeight(); ++y)
@@ -81,7 +84,7 @@ TEST (DesignSliderStep, EverythingAStepChangesLiesInTheAreaItRepaints)
                     outside += repainted.containsPoint ({ x, y }) ? 0 : 1;
                     aroundThePanel += box.contains (x, y) ? 0 : 1;
                 }
-        EXPECT_EQ (outside, 0) << c.slider;
-        EXPECT_EQ (aroundThePanel > 0, c.changesTheRoll) << c.slider;
+        EXPECT_EQ (outside, 0) << c.slider << (lanesOpen ? ", lanes open" : "");
+        EXPECT_EQ (aroundThePanel > 0, c.changesTheRoll) << c.slider << (lanesOpen ? ", lanes open" : "");
     }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pianoroll/model/RollView.h"
+
 namespace
 {
 constexpr float contentWidth = 420.0f;
@@ -79,13 +81,17 @@ juce::RectangleList<int> DesignPanelLayout::cover() const
     return plus;
 }
 
-juce::RectangleList<int> DesignPanelLayout::sliderStepArea (juce::Rectangle<int> rollArea) const
+juce::RectangleList<int> DesignPanelLayout::sliderStepArea (DesignPanelState::Drag slider, juce::Rectangle<int> rollArea) const
 {
+    // The playhead's glow may reach left into the key strip; the grid's
+    // lines, the notes and their points stay below the header, right of it.
+    if (slider != DesignPanelState::Drag::playheadOpacity)
+        rollArea = rollArea.withTrimmedLeft ((int) RollView::keyStripWidth).withTrimmedTop ((int) RollView::headerHeight);
     juce::RectangleList<int> area (rollArea);
     area.subtract (cover());
     // A knob reaches half its width past either end of its track.
     constexpr int knobOverhang = 7;
-    for (const auto& slider : sliders)
-        area.add (slider.getSmallestIntegerContainer().expanded (knobOverhang, 0));
+    for (const auto& track : sliders)
+        area.add (track.getSmallestIntegerContainer().expanded (knobOverhang, 0));
     return area;
 }

@@ -5,6 +5,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "pianoroll/model/DesignPanelState.h"
+
 // Where the DESIGN panel draws each control for a roll of a given size. The
 // painter draws into these rectangles and a press tests the same ones, so
 // the two cannot drift apart.
@@ -32,10 +34,11 @@ struct DesignPanelLayout
     // whole pixels: what the panel, drawn over its veil, hides whole.
     juce::RectangleList<int> cover() const;
 
-    // What a step of one of the four sliders changes in a roll of `rollArea`:
-    // the sliders' row and the roll around the panel. Nothing else the panel
-    // draws reads those values.
-    juce::RectangleList<int> sliderStepArea (juce::Rectangle<int> rollArea) const;
+    // What a step of one of the four look sliders changes in a roll of
+    // `rollArea`: the sliders' row and the roll around the panel, less the
+    // header and the key strip for the three that only the grid's lines and
+    // the notes read. Nothing else the panel draws reads those values.
+    juce::RectangleList<int> sliderStepArea (DesignPanelState::Drag slider, juce::Rectangle<int> rollArea) const;
 };
 
 DesignPanelLayout layoutDesignPanel (int rollWidth, int rollHeight, int themeCount, bool slotChosen);
