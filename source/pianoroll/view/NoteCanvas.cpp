@@ -160,12 +160,19 @@ void NoteCanvas::end (juce::Graphics& target)
     if (touched.isEmpty())
         return;
 
+    if (scale == 1.0f)
+    {
+        // Run by run: the renderer clips a blit by cutting the complement of
+        // the clip out of the image's whole area, line by line, which over
+        // the whole layer and a clip of many runs costs more than the blit.
+        for (const auto& run : touched)
+            if (target.clipRegionIntersects (run))
+                target.drawImageAt (layer.getClippedImage (run - origin), run.getX(), run.getY());
+        return;
+    }
     target.saveState();
     target.reduceClipRegion (touched);
-    if (scale == 1.0f)
-        target.drawImageAt (layer, origin.x, origin.y);
-    else
-        target.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale).translated (origin.toFloat()));
+    target.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale).translated (origin.toFloat()));
     target.restoreState();
 }
 
