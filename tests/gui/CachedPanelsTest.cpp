@@ -6,6 +6,7 @@
 
 #include "editor/ThemeManager.h"
 #include "engine/NoteStore.h"
+#include "gui/RollFrame.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/QuickStartRows.h"
 #include "settings/AppSettings.h"
@@ -13,14 +14,6 @@
 
 namespace
 {
-juce::Image frameOf (PianoRollEditor& roll)
-{
-    juce::Image image (juce::Image::ARGB, roll.getWidth(), roll.getHeight(), true);
-    juce::Graphics g (image);
-    roll.paintEntireComponent (g, false);
-    return image;
-}
-
 // The largest difference of any channel between two frames.
 int largestDifference (const juce::Image& a, const juce::Image& b)
 {

@@ -4,27 +4,13 @@
 
 #include "editor/ThemeManager.h"
 #include "engine/NoteStore.h"
+#include "gui/RollFrame.h"
+#include "gui/RollMouse.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/DesignPanelLayout.h"
 
 namespace
 {
-juce::Image frameOf (PianoRollEditor& roll)
-{
-    juce::Image image (juce::Image::ARGB, roll.getWidth(), roll.getHeight(), true);
-    juce::Graphics g (image);
-    roll.paintEntireComponent (g, false);
-    return image;
-}
-
-juce::MouseEvent eventAt (PianoRollEditor& roll, juce::Point<float> at, juce::Point<float> pressedAt)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), at,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &roll, &roll, now, pressedAt, now, 1, at != pressedAt };
-}
-
 void addBentNotes (NoteStore& store)
 {
     NoteStore::Transaction edit (store, NoteStore::UndoStep::none);
@@ -68,11 +54,12 @@ TEST (DesignSliderStep, EverythingAStepChangesLiesInTheAreaItRepaints)
         // over both ends.
         const juce::Point<float> from (track.getX() + 0.5f, track.getCentreY());
         const auto to = from.translated (track.getWidth() + 30.0f, 0.0f);
-        roll.mouseDown (eventAt (roll, from, from));
+        RollMouse mouse (roll);
+        mouse.press (from.x, from.y);
         const auto before = frameOf (roll);
-        roll.mouseDrag (eventAt (roll, to, from));
+        mouse.dragTo (to.x, to.y);
         const auto after = frameOf (roll);
-        roll.mouseUp (eventAt (roll, to, from));
+        mouse.release (to.x, to.y);
 
         const auto repainted = layout.sliderStepArea (c.drag, roll.getLocalBounds());
         const auto box = layout.panel.getSmallestIntegerContainer();

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
+#include "gui/RollFrame.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/DesignPanelLayout.h"
 #include "pianoroll/model/RollView.h"
@@ -10,14 +11,6 @@
 
 namespace
 {
-juce::Image frameOf (PianoRollEditor& roll)
-{
-    juce::Image image (juce::Image::ARGB, roll.getWidth(), roll.getHeight(), true);
-    juce::Graphics g (image);
-    roll.paintEntireComponent (g, false);
-    return image;
-}
-
 int channelDifference (juce::Colour p, juce::Colour q)
 {
     return std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
