@@ -277,7 +277,7 @@ void paintGridLayer (juce::Graphics& g, const RollPaintContext& context)
 {
     const VisibleSpan span (context);
     const RollColours colours (context.theme);
-    const auto shaded = getTimelineShade (context).folded;
+    const auto shaded = getTimelineShade (context, g).folded;
 
     paintRowShading (g, context, span, colours, shaded);
     if (context.model.scaleHighlight.on)

@@ -17,7 +17,7 @@ void paintLoopEndLayer (juce::Graphics& g, const RollPaintContext& context)
     const RollColours c (context.theme);
     const auto active = context.model.overlays.loopFlagActive;
 
-    const auto shade = getTimelineShade (context);
+    const auto shade = getTimelineShade (context, g);
     if (! shade.area.isEmpty())
     {
         // The grid has darkened the whole pixels it owns; only the rest is blended.

@@ -65,7 +65,7 @@ juce::Colour TimelineShade::darken (juce::Colour c) noexcept
     return juce::Colour (scaled (c.getRed()), scaled (c.getGreen()), scaled (c.getBlue()), c.getAlpha());
 }
 
-TimelineShade getTimelineShade (const RollPaintContext& context)
+TimelineShade getTimelineShade (const RollPaintContext& context, juce::Graphics& g)
 {
     TimelineShade shade;
     shade.area = shadedArea (context);
@@ -73,7 +73,9 @@ TimelineShade getTimelineShade (const RollPaintContext& context)
     const auto whole = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (a.getX()), (int) std::ceil (a.getY()),
                                                                  (int) std::floor (a.getRight()),
                                                                  (int) std::floor (a.getBottom()));
-    if (! whole.isEmpty() && gridOwns (context, whole) && ! anythingOverGridIn (context, whole))
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto wholeDevicePixels = scale == std::round (scale);
+    if (wholeDevicePixels && ! whole.isEmpty() && gridOwns (context, whole) && ! anythingOverGridIn (context, whole))
         shade.folded = whole;
     return shade;
 }

@@ -22,4 +22,6 @@ struct TimelineShade
     static juce::Colour darken (juce::Colour c) noexcept;
 };
 
-TimelineShade getTimelineShade (const RollPaintContext& context);
+// Folded only on whole device pixels: at a fractional scale the edge between
+// a darkened and a plain piece of a band would be blended from both.
+TimelineShade getTimelineShade (const RollPaintContext& context, juce::Graphics& g);
