@@ -80,8 +80,6 @@ void paintUnderDesignPanel (juce::Graphics& g, const RollPaintContext& context, 
     paintCornerButtonsLayer (g, context, controls);
     paintBypassBannerLayer (g, context);
 
-    paintKeyboardBannerLayer (g, context, controls);
-
     paintStampGhostLayer (g, context);
     paintChordPanelLayer (g, context, controls);
     paintStampTooltipLayer (g, context);
@@ -103,6 +101,7 @@ void paintRollLayers (juce::Graphics& g, const RollPaintContext& context, RollPa
     paintDropHintLayer (g, context);
     paintToastLayer (g, context);
     paintSegmentEditLayer (g, context);
+    paintKeyboardBannerLayer (g, context, controls);
 
     // The full-size overlays last, over everything: help, then the
     // quick-start card, then Preferences.
