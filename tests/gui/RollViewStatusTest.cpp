@@ -204,13 +204,34 @@ TEST (RollViewStatus, TheWheelPlaysThePerformLaneIntoTheTake)
     ASSERT_EQ (e.roll->model.perform.lane, Lane::pressure);
     e.processor.transport.playPosition.store (1.0);
     e.processor.transport.playing.store (true);
+    // The test moves the transport itself, with no audio device; blocks
+    // counted as a device would deliver them keep the editor from showing
+    // its no-device notice over the wheel's value on a slow machine.
+    struct BlocksArrive : juce::Timer
+    {
+        explicit BlocksArrive (std::atomic<std::uint32_t>& c) : count (c) { startTimer (10); }
+        ~BlocksArrive() override { stopTimer(); }
+        void timerCallback() override { count.fetch_add (1); }
+        std::atomic<std::uint32_t>& count;
+    } blocks (e.processor.transport.blocksProcessed);
     ASSERT_TRUE (waitFor ([&] { return e.roll->isPlaying; }));
 
     const auto y = e.roll->pitchToY (60) + e.roll->getRowHeight() * 0.5f;
     // The take samples the pointer where the display has it: put it there
-    // first, and let the window see that move before the press.
-    juce::Desktop::setMousePosition (e.roll->localPointToGlobal (juce::Point<int> (300, (int) y)));
-    runMessageLoopFor (50);
+    // first, and let the window hear that move before the press. A move the
+    // display reports after the press would come without the button, and
+    // release it.
+    struct MoveHeard : juce::MouseListener
+    {
+        juce::Point<int> at { -1, -1 };
+        void mouseMove (const juce::MouseEvent& event) override { at = event.getPosition(); }
+    } heard;
+    e.roll->addMouseListener (&heard, false);
+    const juce::Point<int> target (300, (int) y);
+    juce::Desktop::setMousePosition (e.roll->localPointToGlobal (target.translated (5, 5)));
+    juce::Desktop::setMousePosition (e.roll->localPointToGlobal (target));
+    ASSERT_TRUE (waitFor ([&] { return heard.at == target; }, 4000));
+    e.roll->removeMouseListener (&heard);
     e.press (300.0f, y);
     ASSERT_TRUE (e.roll->model.perform.recording);
     e.wheel (300.0f, y, 1.0f);
