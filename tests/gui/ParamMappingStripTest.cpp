@@ -30,8 +30,9 @@ struct StripRig
         rig.processor.pluginHost.loadPluginFromPath (bundleOf (NOCTEST_SYNTH_BINARY),
                                                      [&loaded] (bool ok, const juce::String&) { loaded = ok; });
         EXPECT_TRUE (waitFor ([&] { return loaded; }));
-        // The editor's tick takes the new plug-in in and names it on the strip.
-        EXPECT_TRUE (waitFor ([this] { return strip().synthName.isNotEmpty(); }));
+        // The editor's tick takes the new plug-in in and names it on the strip
+        // (which named the built-in synth until then).
+        EXPECT_TRUE (waitFor ([this] { return strip().synthName == rig.processor.pluginHost.getPluginName(); }));
         click (rig.editor->synthTabButton);
     }
 
