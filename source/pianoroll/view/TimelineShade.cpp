@@ -25,7 +25,10 @@ bool xLiesIn (float x, juce::Rectangle<int> r) noexcept
     return (int) x >= r.getX() && (int) x < r.getRight();
 }
 
-// Whether a layer between the grid and the darkening paints inside `r`.
+// Whether a layer between the grid and the darkening paints inside `r`: the
+// linked ghosts, the spectrogram, the reference image and, of the loop strip,
+// the loop range and the start marker's line. The ruler, the playback strip
+// and the rest of the loop strip lie in the header, above the note area.
 bool anythingOverGridIn (const RollPaintContext& context, juce::Rectangle<int> r)
 {
     const auto& live = context.live;
