@@ -8,6 +8,7 @@
 #include "engine/ProductVersion.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/LocalHttpServer.h"
+#include "support/SilentHttpServer.h"
 
 TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)
 {
@@ -88,42 +89,6 @@ struct ScopedServiceUrl
     explicit ScopedServiceUrl (const juce::String& url) { ::setenv ("NOCTAVELLE_SERVICE_URL", url.toRawUTF8(), 1); }
     ~ScopedServiceUrl() { ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 1); }
 };
-
-// Takes one request and answers it only after `holdMs`: a report in flight.
-class SlowHttpServer
-{
-public:
-    explicit SlowHttpServer (int holdMs)
-    {
-        listener.createListener (0, "127.0.0.1");
-        worker = std::thread ([this, holdMs] {
-            std::unique_ptr<juce::StreamingSocket> client (listener.waitForNextConnection());
-            if (client == nullptr)
-                return;
-            char buffer[4096];
-            if (client->waitUntilReady (true, 5000) == 1)
-                client->read (buffer, (int) sizeof (buffer), false);
-            accepted.signal();
-            juce::Thread::sleep (holdMs);
-            const juce::String reply ("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            client->write (reply.toRawUTF8(), (int) reply.getNumBytesAsUTF8());
-        });
-    }
-
-    ~SlowHttpServer()
-    {
-        listener.close();
-        worker.join();
-    }
-
-    juce::String getBaseUrl() const { return "http://127.0.0.1:" + juce::String (listener.getBoundPort()); }
-    bool waitForRequest (int timeoutMs) { return accepted.wait (timeoutMs); }
-
-private:
-    juce::StreamingSocket listener;
-    juce::WaitableEvent accepted;
-    std::thread worker;
-};
 } // namespace
 
 TEST (HeartbeatLifetime, TheLastProcessorToGoEndsEveryWaitingReport)
@@ -153,7 +118,8 @@ TEST (HeartbeatLifetime, TheLastProcessorToGoEndsEveryWaitingReport)
 TEST (HeartbeatLifetime, TheLastProcessorToGoWaitsForAReportInFlight)
 {
     constexpr int holdMs = 600;
-    SlowHttpServer slow (holdMs);
+    // The service takes the report and answers only after a while: a report in flight.
+    SilentHttpServer slow (holdMs);
 
     auto processor = std::make_unique<NoctavelleAudioProcessor>();
     Heartbeat::start ("in-flight", slow.getBaseUrl(), "Unknown DAW", 0);

@@ -6,6 +6,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/StoreEdit.h"
 #include "support/TestSynthHearing.h"
+#include "support/TestBundles.h"
 
 // The processor playing a drawn glide into the test instrument, a real VST3
 // bundle hosted through the framework's VST3 bridge: what the instrument
@@ -39,7 +40,7 @@ double pitchOf (const std::vector<float>& samples, int from, int length)
     return 69.0 + 12.0 * std::log2 (hz / 440.0);
 }
 
-const juce::String synthPath = juce::File (NOCTEST_SYNTH_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+const juce::String synthPath = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
 } // namespace
 
 TEST (HostedGlide, TheInstrumentHearsTheZoneAndEverySubStepAndPlaysTheDrawnPitch)
@@ -49,12 +50,7 @@ TEST (HostedGlide, TheInstrumentHearsTheZoneAndEverySubStepAndPlaysTheDrawnPitch
     processor.transport.metronomeEnabled = false;
     processor.output.mpePitchBendRange = 24; // not the zone's default of 48
 
-    bool loaded = false;
-    processor.pluginHost.loadPluginFromPath (synthPath, [&] (bool ok, const juce::String& message) {
-        EXPECT_TRUE (ok) << message;
-        loaded = true;
-    });
-    ASSERT_TRUE (waitFor ([&] { return loaded; }));
+    ASSERT_TRUE (loadAndWait (processor.pluginHost, synthPath));
     ASSERT_TRUE (processor.pluginHost.isPluginLoaded());
 
     juce::AudioBuffer<float> audio (2, blockSize);

@@ -5,6 +5,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/StoreEdit.h"
 #include "support/TestSynthHearing.h"
+#include "support/TestBundles.h"
 
 // The test instrument placed while a note of the sketch already sounds: it
 // must hear the configuration that went out before it existed and the held
@@ -15,7 +16,7 @@ constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int heldPitch = 64;
 
-const juce::String synthPath = juce::File (NOCTEST_SYNTH_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+const juce::String synthPath = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
 
 struct LatePlacement
 {
@@ -68,12 +69,7 @@ TEST_P (HostedLatePlacement, ASynthPlacedMidNoteHearsTheBendRangesAndTheHeldNote
         runBlock();
     ASSERT_EQ (outputNoteOns, 1) << "the note started before the synth existed";
 
-    bool loaded = false;
-    processor.pluginHost.loadPluginFromPath (synthPath, [&] (bool ok, const juce::String& message) {
-        EXPECT_TRUE (ok) << message;
-        loaded = true;
-    });
-    ASSERT_TRUE (waitFor ([&] { return loaded; }));
+    ASSERT_TRUE (loadAndWait (processor.pluginHost, synthPath));
     ASSERT_TRUE (processor.pluginHost.isPluginLoaded());
 
     for (int b = 0; b < 8; ++b)

@@ -16,6 +16,7 @@
 #include "plugin/ProcessorFileServices.h"
 #include "support/TestEnvironment.h"
 #include "support/StoreEdit.h"
+#include "support/TestBundles.h"
 
 namespace
 {
@@ -276,11 +277,8 @@ TEST_F (FileActions, ScanningAndClearingAnAudioFile)
 
 TEST_F (FileActions, AudioExportSoundsThroughTheHostedPlugin)
 {
-    const auto bundle = juce::File (NOCTEST_SYNTH_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-    bool loaded = false;
     processor.prepareToPlay (48000.0, 256);
-    processor.pluginHost.loadPluginFromPath (bundle.getFullPathName(), [&] (bool ok, const juce::String&) { loaded = ok; });
-    ASSERT_TRUE (waitFor ([&] { return loaded; }, dialogTimeoutMs));
+    ASSERT_TRUE (loadAndWait (processor.pluginHost, bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName(), dialogTimeoutMs));
 
     NoteData bent;
     bent.noteNumber = 69;

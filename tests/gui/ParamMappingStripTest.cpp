@@ -4,15 +4,10 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "hosting/MappableParameter.h"
+#include "support/TestBundles.h"
 
 namespace
 {
-juce::String bundleOf (const char* binary)
-{
-    // <bundle>/Contents/x86_64-linux/<name>.so
-    return juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
-
 struct ScopedNoSynthQuickStart
 {
     ScopedNoSynthQuickStart() { getAppSettings().showSynthQuickStart = false; }
@@ -26,10 +21,7 @@ struct StripRig
 {
     StripRig()
     {
-        bool loaded = false;
-        rig.processor.pluginHost.loadPluginFromPath (bundleOf (NOCTEST_SYNTH_BINARY),
-                                                     [&loaded] (bool ok, const juce::String&) { loaded = ok; });
-        EXPECT_TRUE (waitFor ([&] { return loaded; }));
+        EXPECT_TRUE (loadAndWait (rig.processor.pluginHost, bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName()));
         // The editor's tick takes the new plug-in in and names it on the strip
         // (which named the built-in synth until then).
         EXPECT_TRUE (waitFor ([this] { return strip().synthName == rig.processor.pluginHost.getPluginName(); }));

@@ -5,17 +5,12 @@
 #include "gui/WaitFor.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/PluginHost.h"
+#include "support/TestBundles.h"
 
 namespace
 {
-juce::String bundleOf (const char* binary)
-{
-    // <bundle>/Contents/x86_64-linux/<name>.so
-    return juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
-
-const juce::String synthOne = bundleOf (NOCTEST_SYNTH_BINARY);
-const juce::String synthTwo = bundleOf (NOCTEST_SYNTH_TWO_BINARY);
+const juce::String synthOne = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
+const juce::String synthTwo = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY).getFullPathName();
 
 struct LoadResult
 {

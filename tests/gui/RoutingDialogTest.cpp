@@ -5,6 +5,7 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "support/TestSynthHearing.h"
+#include "support/TestBundles.h"
 
 // "MIDI Routing" and "Record MPE Controller" on the editor createEditor
 // builds, opened from the header's mode pill and the FILE menu with real
@@ -15,7 +16,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-const juce::String synthPath = juce::File (NOCTEST_SYNTH_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+const juce::String synthPath = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
 
 struct RoutingRig : CreatedEditorRig
 {
@@ -160,12 +161,7 @@ TEST (RoutingDialog, PitchWheelAndABendRangeOf12ChangeTheRenderedMidiTheSettings
     getAppSettings().save();
     rig.addNote (60, 0.0, 64.0);
 
-    bool loaded = false;
-    p.pluginHost.loadPluginFromPath (synthPath, [&] (bool ok, const juce::String& message) {
-        EXPECT_TRUE (ok) << message;
-        loaded = true;
-    });
-    ASSERT_TRUE (waitFor ([&] { return loaded; }));
+    ASSERT_TRUE (loadAndWait (p.pluginHost, synthPath));
     rig.block();
 
     p.togglePlayback (0.0);

@@ -11,15 +11,10 @@
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
 #include "support/TestEnvironment.h"
+#include "support/TestBundles.h"
 
 namespace
 {
-juce::File bundleOf (const char* binary)
-{
-    // <bundle>/Contents/x86_64-linux/<name>.so
-    return juce::File (binary).getParentDirectory().getParentDirectory().getParentDirectory();
-}
-
 juce::AlertWindow* alertTitled (const juce::String& title)
 {
     auto* alert = dynamic_cast<juce::AlertWindow*> (topModal());
@@ -62,7 +57,7 @@ struct ScanFolder
     {
         folder.deleteRecursively();
         folder.createDirectory();
-        bundleOf (NOCTEST_SYNTH_BINARY).createSymbolicLink (folder.getChildFile ("Noctest Synth.vst3"), true);
+        bundleOfBinary (NOCTEST_SYNTH_BINARY).createSymbolicLink (folder.getChildFile ("Noctest Synth.vst3"), true);
         ScanPathList (getAppSettings()).addFolder (folder);
     }
     ~ScanFolder()
@@ -310,7 +305,7 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     auto* dialog = topModal();
     auto* chooser = findChild<juce::FileBrowserComponent> (*dialog);
     ASSERT_NE (chooser, nullptr);
-    const auto bundle = bundleOf (NOCTEST_SYNTH_TWO_BINARY);
+    const auto bundle = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY);
     chooser->setRoot (bundle.getParentDirectory());
     chooser->setFileName (bundle.getFileName());
     auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });

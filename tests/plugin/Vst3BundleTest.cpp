@@ -7,13 +7,13 @@
 #include "engine/ProductVersion.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstunits.h"
+#include "support/TestBundles.h"
 
 namespace
 {
-// The bundle folder: <bundle>/Contents/x86_64-linux/Noctavelle.so
 juce::File builtBundle()
 {
-    return juce::File (NOCTAVELLE_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    return bundleOfBinary (NOCTAVELLE_VST3_BINARY);
 }
 
 // Minimal definition of the SDK's interface identifiers needed to query the factory.
