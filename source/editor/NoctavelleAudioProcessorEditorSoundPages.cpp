@@ -1,6 +1,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/hosting/SynthGuide.h"
+#include "hosting/scan/PluginScanner.h"
 
 namespace
 {
@@ -128,25 +129,6 @@ void NoctavelleAudioProcessorEditor::wireMappingStrip()
 // window would cover it, so it hides while the guide is up.
 void NoctavelleAudioProcessorEditor::openEditorGuide (const juce::String& name, const juce::String& guide)
 {
-    if (guideDialog != nullptr)
-        removeChildComponent (guideDialog.get());
-    guideDialog = std::make_unique<MpeGuideDialog> (name, guide);
-    auto* dialog = guideDialog.get();
-    dialog->onClose = [this, dialog]
-    {
-        // The close comes from inside the dialog's own handler.
-        juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this), dialog]
-        {
-            auto* editor = safe.getComponent();
-            if (editor == nullptr || editor->guideDialog.get() != dialog)
-                return;
-            editor->removeChildComponent (dialog);
-            editor->guideDialog.reset();
-            editor->synthBrowser.setHiddenByOverlay (false);
-        });
-    };
     synthBrowser.setHiddenByOverlay (true);
-    addAndMakeVisible (*dialog);
-    dialog->setBounds (getLocalBounds());
-    dialog->grabKeyboardFocus();
+    openGuideOver (*this, guideDialog, name, guide, [this] { synthBrowser.setHiddenByOverlay (false); });
 }

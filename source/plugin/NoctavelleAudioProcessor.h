@@ -23,7 +23,6 @@
 #include "gui/hosting/ParamMappingTarget.h"
 #include "hosting/MappableParameter.h"
 #include "hosting/PluginHost.h"
-#include "hosting/scan/PluginScanner.h"
 #include "instruments/BuiltInSampler.h"
 #include "instruments/BuiltInSynth.h"
 #include "pianoroll/RollProcessor.h"

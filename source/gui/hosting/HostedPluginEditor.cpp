@@ -248,25 +248,7 @@ void HostedPluginEditor::selectRow (const juce::File& path)
 
 void HostedPluginEditor::openGuide (const juce::String& name, const juce::String& guide)
 {
-    if (guideDialog != nullptr)
-        removeChildComponent (guideDialog.get());
-    guideDialog = std::make_unique<MpeGuideDialog> (name, guide);
-    auto* dialog = guideDialog.get();
-    // Later on the message loop: the dialog is still inside its own handler.
-    dialog->onClose = [this, dialog]
-    {
-        juce::MessageManager::callAsync ([safe = SafePointer<HostedPluginEditor> (this), dialog]
-        {
-            if (auto* page = safe.getComponent(); page != nullptr && page->guideDialog.get() == dialog)
-            {
-                page->removeChildComponent (dialog);
-                page->guideDialog.reset();
-            }
-        });
-    };
-    addAndMakeVisible (*dialog);
-    dialog->setBounds (getLocalBounds());
-    dialog->grabKeyboardFocus();
+    openGuideOver (*this, guideDialog, name, guide);
 }
 
 //==============================================================================

@@ -36,3 +36,9 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MpeGuideDialog)
 };
+
+// Opens a guide filling `parent` in place of the one `held` holds (a member
+// of `parent`). Its close removes it later on the message loop, since the
+// close comes from inside the dialog's own handler, and then calls `closed`.
+void openGuideOver (juce::Component& parent, std::unique_ptr<MpeGuideDialog>& held, const juce::String& name,
+                    const juce::String& guide, std::function<void()> closed = {});
