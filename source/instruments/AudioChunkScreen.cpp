@@ -63,9 +63,11 @@ bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64)
         else if (rf64 && size == sizeNotHere)
             return false;
 
-        const auto end = position + 8 + size;
-        if (end > total)
+        // Compared against what is left, so that a size near the 64-bit
+        // maximum cannot overflow the sum.
+        if (size > total - position - 8)
             return false;
+        const auto end = position + 8 + size;
         position = end + (size & 1);
     }
     return true;

@@ -184,6 +184,7 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
         { "an RF64 smpl chunk of size 0xffffffff", "smpl-rf64.wav",
           rf64 (quiet.size(), quiet, rawChunk ("smpl", 0xffffffffu, std::string (60, '\x7f'))) },
         { "an RF64 data size past the file", "data-rf64.wav", rf64 (1u << 30, quiet) },
+        { "an RF64 data size near the 64-bit maximum", "huge-rf64.wav", rf64 (0x7ffffffffffffff0ULL, quiet) },
         { "an RF64 file without ds64", "no-ds64.wav",
           "RF64" + std::string ("\xff\xff\xff\xff", 4) + "WAVE" + fmtChunk (1, 16) + rawChunk ("data", 0xffffffffu, quiet) },
         { "an AIFF INST chunk claiming 1 GB", "inst.aiff", aiff (false, 1000, beChunk ("INST", std::string (20, '\0'), 1u << 30)) },
