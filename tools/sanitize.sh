@@ -31,7 +31,14 @@ command -v ccache >/dev/null 2>&1 && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 # function pointer of the wrong type, among others); Debian's clang-19 is the
 # one the fuzzers use.
 compilers=""
-[ "$sanitizer" = undefined ] && compilers="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19"
+if [ "$sanitizer" = undefined ]; then
+    compilers="-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19"
+    if ! command -v clang++-19 >/dev/null 2>&1; then
+        sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo=sudo
+        $sudo apt-get install -y clang-19 libclang-rt-19-dev
+    fi
+fi
 
 # The instrumentation changes what GCC's optimiser warns about inside Boost's
 # headers (array bounds, fences): the normal build holds the code to its
