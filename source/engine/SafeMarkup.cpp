@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/RegularFile.h"
+
 namespace
 {
 using Byte = unsigned char;
@@ -519,8 +521,6 @@ juce::var SafeMarkup::parseJson (const char* text, size_t size, size_t maxBytes)
 
 bool SafeMarkup::loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)
 {
-    const auto size = file.getSize();
-    if (size < 0 || (juce::uint64) size > maxBytes)
-        return false;
-    return file.loadFileAsData (into) && into.getSize() <= maxBytes;
+    // A FIFO or a device reports no size and then never ends.
+    return readRegularFile (file, maxBytes, into) == RegularFileRead::read;
 }

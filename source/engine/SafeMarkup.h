@@ -66,6 +66,7 @@ public:
     // parse; escaped surrogate pairs are joined first.
     static juce::var parseJson (const char* text, size_t size, size_t maxBytes);
 
-    // A file's bytes when it holds at most maxBytes; false otherwise.
+    // A regular file's bytes (links followed) when it holds at most
+    // maxBytes; false otherwise, and for a FIFO or a device.
     static bool loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into);
 };

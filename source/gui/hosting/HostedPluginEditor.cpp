@@ -3,6 +3,7 @@
 #include "editor/Fonts.h"
 #include "hosting/Vst3FormatLock.h"
 #include "hosting/scan/PluginScanner.h"
+#include "hosting/scan/SynthNames.h"
 
 namespace
 {
@@ -12,14 +13,6 @@ bool guideSaysReady (const juce::String& guide)
 {
     const auto lower = guide.toLowerCase();
     return lower.contains ("ready") || lower.contains ("out of the box") || lower.contains ("mpe presets");
-}
-
-void sortByName (juce::Array<SynthEntry>& list)
-{
-    std::stable_sort (list.begin(), list.end(), [] (const SynthEntry& a, const SynthEntry& b)
-    {
-        return a.name.compareIgnoreCase (b.name) < 0;
-    });
 }
 
 // The "MPE COMPATIBLE" rows: the program's own synth first, then the synths
@@ -39,8 +32,8 @@ juce::Array<SynthEntry> mpeCompatibleRows (const juce::Array<SynthEntry>& verifi
         else
             (guideSaysReady (entry.guide) ? ready : rest).add (entry);
     }
-    sortByName (ready);
-    sortByName (rest);
+    sortSynthsByName (ready);
+    sortSynthsByName (rest);
 
     juce::Array<SynthEntry> rows { first };
     rows.addArray (ready);

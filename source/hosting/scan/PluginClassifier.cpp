@@ -1,10 +1,17 @@
 #include "hosting/scan/PluginClassifier.h"
 
+#include "hosting/scan/SynthNames.h"
+#include "hosting/scan/TextLines.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 namespace
 {
 const char* const effectPluginGuide = "Effect plugin";
+
+// A module description lists a bundle's classes in a few kilobytes; a
+// bundle holding thousands of classes stays far below this.
+constexpr size_t maxModuleInfoBytes = 4 * 1024 * 1024;
 
 // Exact key first, then the first key in ascending order that is a prefix of
 // the name or that the name is a prefix of. Every prefix of the name sorts
@@ -46,31 +53,36 @@ juce::File moduleInfoFile (const juce::File& pluginPath)
 }
 } // namespace
 
-FxCache::FxCache (juce::StringArray l) : lines (std::move (l)) {}
+FxCache::FxCache (const juce::StringArray& lines)
+{
+    for (const auto& line : lines)
+        addLine (line.toRawUTF8());
+}
+
+// Only "fx" and "instrument" decide, and a line whose value is either holds
+// no other "|": it names just the path before its first "|". So the first
+// deciding line of each path is all a lookup needs.
+void FxCache::addLine (std::string_view line)
+{
+    const auto bar = line.find ('|');
+    if (bar == std::string_view::npos)
+        return;
+    const auto value = utf8String (line.substr (bar + 1)).trim();
+    if (value == "fx" || value == "instrument")
+        decided.emplace (utf8String (line.substr (0, bar)), value == "fx");
+}
 
 FxCache FxCache::load (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return {};
-    juce::StringArray lines;
-    lines.addLines (file.loadFileAsString());
-    return FxCache (std::move (lines));
+    FxCache fx;
+    forEachLine (readRegularTextFile (file, maxFileBytes), [&fx] (std::string_view line) { fx.addLine (line); });
+    return fx;
 }
 
 bool FxCache::marksAsEffect (const juce::String& lowerPath) const
 {
-    const auto prefix = lowerPath + "|";
-    for (const auto& line : lines)
-    {
-        if (! line.startsWith (prefix))
-            continue;
-        const auto value = line.fromFirstOccurrenceOf ("|", false, false).trim();
-        if (value == "fx")
-            return true;
-        if (value == "instrument")
-            return false;
-    }
-    return false;
+    const auto it = decided.find (lowerPath);
+    return it != decided.end() && it->second;
 }
 
 juce::File fxCacheFile()
@@ -80,10 +92,9 @@ juce::File fxCacheFile()
 
 bool moduleInfoMarksEffect (const juce::File& pluginPath)
 {
-    const auto file = moduleInfoFile (pluginPath);
-    if (! file.existsAsFile())
-        return false;
-    const auto text = file.loadFileAsString().toLowerCase();
+    // Whatever the bundle holds under that name: a link to a device, a FIFO
+    // or a huge file reads as no description.
+    const auto text = readRegularTextFile (moduleInfoFile (pluginPath), maxModuleInfoBytes).toLowerCase();
     const bool effect = containsQuotedWord (text, { "fx", "effect", "analyzer", "delay", "reverb", "eq", "dynamics",
                                                     "distortion", "modulation", "pitch shift", "restoration",
                                                     "mastering", "filter", "spatial" });
@@ -94,7 +105,7 @@ bool moduleInfoMarksEffect (const juce::File& pluginPath)
 
 void classifyPlugin (SynthEntry& entry, const CompatMap& remote, const CompatMap& builtIn, const FxCache& fx)
 {
-    const auto key = entry.name.toLowerCase().trim();
+    const auto key = synthNameKey (entry.name);
     const auto* info = lookUp (remote, key);
     if (info == nullptr)
         info = lookUp (builtIn, key);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "hosting/scan/SynthEntry.h"
 
 // The local list "fx_cache.txt" of plug-in paths known to be effects or
@@ -8,10 +10,15 @@
 class FxCache
 {
 public:
-    FxCache() = default;
-    explicit FxCache (juce::StringArray lines);
+    // No writer of the file ships with the program; a list of many
+    // thousand paths stays far below this.
+    static constexpr size_t maxFileBytes = 16 * 1024 * 1024;
 
-    // Empty when the file is missing or unreadable, which is the usual case.
+    FxCache() = default;
+    explicit FxCache (const juce::StringArray& lines);
+
+    // Empty when the file is missing, unreadable, not a regular file or
+    // larger than `maxFileBytes`, which is the usual case.
     static FxCache load (const juce::File& file);
 
     // True when the first line that names `lowerPath` with a value "fx" comes
@@ -19,7 +26,9 @@ public:
     bool marksAsEffect (const juce::String& lowerPath) const;
 
 private:
-    juce::StringArray lines;
+    void addLine (std::string_view line);
+
+    std::map<juce::String, bool> decided; // path -> its first "fx" (true) or "instrument"
 };
 
 // "fx_cache.txt" in the program's folder.

@@ -1,10 +1,13 @@
 #include "hosting/scan/PluginScanner.h"
 
+#include <cstdlib>
 #include <set>
+#include <unordered_map>
 
 #include "hosting/scan/BuiltInCompatDatabase.h"
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
+#include "hosting/scan/SynthNames.h"
 #include "platform/ServiceEndpoint.h"
 #include "settings/AppSettings.h"
 
@@ -80,25 +83,54 @@ juce::File probe (const FolderIndex& folder, const juce::String& key, const juce
     return {};
 }
 
+// The canonical path of a folder, links resolved; empty when it cannot be
+// resolved (gone, or a loop of links).
+std::string realFolderPath (const juce::File& folder)
+{
+    std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (folder.getFullPathName().toRawUTF8(), nullptr),
+                                                           &std::free);
+    return resolved != nullptr ? std::string (resolved.get()) : std::string();
+}
+
 struct DeepScan
 {
     const ScanInputs& in;
     const std::function<bool()>& shouldStop;
     FxCache fx;
     std::set<juce::String> visited;
+    // Each real folder with the shallowest depth it was entered at. A link
+    // back to a folder above (or to itself) would otherwise have the walk
+    // list the same folders over and over, as many times as there are paths
+    // of links down to the depth limit. A folder met again higher up than
+    // before is entered again, so what lies at the limit is never lost.
+    std::unordered_map<std::string, int> enteredAt;
     juce::Array<SynthEntry> found;
+
+    bool enter (const juce::File& folder, int depth)
+    {
+        const auto real = realFolderPath (folder);
+        if (real.empty())
+            return false;
+        const auto [it, isNew] = enteredAt.emplace (real, depth);
+        if (! isNew && it->second <= depth)
+            return false;
+        it->second = depth;
+        return true;
+    }
 
     void scanFolder (const juce::File& folder, int depth)
     {
-        if (depth > maxScanDepth || stopRequested (shouldStop))
+        if (depth > maxScanDepth || stopRequested (shouldStop) || ! enter (folder, depth))
             return;
 
         std::vector<juce::File> folders, bundles;
         for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
         {
+            // A bundle may be a link to one installed elsewhere: it is taken
+            // as it is listed here.
             if (isVst3 (child.getFile().getFileName()))
                 bundles.push_back (child.getFile());
-            else if (child.isDirectory())
+            else if (child.isDirectory() && depth < maxScanDepth)
                 folders.push_back (child.getFile());
         }
         // Listing order is the file system's; sorting makes the first of two
@@ -108,15 +140,19 @@ struct DeepScan
 
         for (const auto& sub : folders)
             scanFolder (sub, depth + 1);
+        // A folder may hold thousands of bundles: an owner going away does
+        // not wait for all of them.
         for (const auto& bundle : bundles)
-            addBundle (bundle);
+            if (! stopRequested (shouldStop))
+                addBundle (bundle);
     }
 
     void addBundle (const juce::File& bundle)
     {
         const auto stem = bundle.getFileNameWithoutExtension();
+        const auto key = synthNameKey (stem);
         // Our own plug-in is no synth to host inside itself.
-        if (stem.equalsIgnoreCase ("Noctavelle") || ! visited.insert (stem.toLowerCase()).second)
+        if (key == "noctavelle" || ! visited.insert (key).second)
             return;
         SynthEntry entry { stem, bundle.getFullPathName(), CompatTier::Unknown, {} };
         classifyPlugin (entry, in.remote, *in.builtIn, fx);
@@ -140,10 +176,14 @@ juce::String titleCaseKey (const juce::String& key)
 
 void sortAndRemoveDuplicates (juce::Array<SynthEntry>& entries)
 {
-    std::stable_sort (entries.begin(), entries.end(),
-                      [] (const SynthEntry& a, const SynthEntry& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+    sortSynthsByName (entries);
     std::set<juce::String> seen;
-    entries.removeIf ([&seen] (const SynthEntry& e) { return ! seen.insert (e.name.toLowerCase().trim()).second; });
+    juce::Array<SynthEntry> kept;
+    kept.ensureStorageAllocated (entries.size());
+    for (auto& e : entries)
+        if (seen.insert (synthNameKey (e.name)).second)
+            kept.add (std::move (e));
+    entries.swapWith (kept);
 }
 
 juce::Array<SynthEntry> runQuickScan (const ScanInputs& in, const std::function<bool()>& shouldStop)
@@ -171,7 +211,7 @@ juce::Array<SynthEntry> runQuickScan (const ScanInputs& in, const std::function<
                 continue;
             // The name is the title-cased key whatever the file's spelling;
             // the path is the file as it lies on disk.
-            if (seen.insert (key).second)
+            if (seen.insert (synthNameKey (key)).second)
                 added.add ({ titleCaseKey (key), hit.getFullPathName(), info.tier, info.guide });
             break;
         }
@@ -182,7 +222,7 @@ juce::Array<SynthEntry> runQuickScan (const ScanInputs& in, const std::function<
 
 juce::Array<SynthEntry> runDeepScan (const ScanInputs& in, const std::function<bool()>& shouldStop)
 {
-    DeepScan scan { in, shouldStop, FxCache::load (in.fxCache), {}, {} };
+    DeepScan scan { in, shouldStop, FxCache::load (in.fxCache), {}, {}, {} };
     for (const auto& folder : in.folders)
         if (folder.isDirectory())
             scan.scanFolder (folder, 0);
@@ -270,7 +310,7 @@ ScanInputs PluginScanner::makeInputs (bool forQuickScan) const
     if (forQuickScan)
     {
         for (const auto& e : entries)
-            in.knownStems.add (juce::File (e.path).getFileNameWithoutExtension().toLowerCase());
+            in.knownStems.add (synthStemKey (e.path));
     }
     else
     {
@@ -320,9 +360,9 @@ void PluginScanner::applyQuickScan (juce::Array<SynthEntry> found)
     // Another scan may have listed some of these since this one started.
     std::set<juce::String> stems;
     for (const auto& e : entries)
-        stems.insert (juce::File (e.path).getFileNameWithoutExtension().toLowerCase());
+        stems.insert (synthStemKey (e.path));
     for (auto& e : found)
-        if (stems.insert (juce::File (e.path).getFileNameWithoutExtension().toLowerCase()).second)
+        if (stems.insert (synthStemKey (e.path)).second)
             entries.add (std::move (e));
     sortAndRemoveDuplicates (entries);
 }
@@ -357,13 +397,8 @@ void PluginScanner::startCompatFetch()
 void PluginScanner::mergeRemoteCompat (const CompatMap& rows)
 {
     for (const auto& [name, info] : rows)
-        if (const auto key = name.toLowerCase().trim(); key.isNotEmpty())
+        if (const auto key = synthNameKey (name); key.isNotEmpty())
             remoteCompat[key] = info;
     if (onCompatUpdated != nullptr)
         onCompatUpdated();
-}
-
-void PluginScanner::classifyPlugin (SynthEntry& entry) const
-{
-    ::classifyPlugin (entry, remoteCompat, builtInCompat, FxCache::load (fxCache));
 }

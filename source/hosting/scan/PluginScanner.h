@@ -21,7 +21,7 @@ struct ScanInputs
     juce::Array<juce::File> folders;
     CompatMap remote;
     const CompatMap* builtIn = nullptr; // process-wide and read-only
-    juce::StringArray knownStems;       // lower-case stems already listed (quick scan)
+    juce::StringArray knownStems;       // `synthStemKey`s already listed (quick scan)
     juce::File fxCache;
     juce::File cacheFile;               // the deep scan writes it; none: no write
 };
@@ -35,8 +35,7 @@ juce::Array<SynthEntry> runQuickScan (const ScanInputs& in, const std::function<
 // stem once and classifies it; writes the cache file. Returns the whole list.
 juce::Array<SynthEntry> runDeepScan (const ScanInputs& in, const std::function<bool()>& shouldStop = {});
 
-// Sorts by name ignoring case and keeps the first entry of each name
-// (lower-cased, trimmed).
+// Sorts by `synthNameKey` and keeps the first entry of each key.
 void sortAndRemoveDuplicates (juce::Array<SynthEntry>& entries);
 
 // The list of installed synths, one per processor. All of its methods run on
@@ -76,9 +75,6 @@ public:
     // Takes downloaded rows in (rows with an empty name are dropped, because
     // the empty key would be a prefix of every name) and tells the browser.
     void mergeRemoteCompat (const CompatMap& rows);
-
-    // Classifies with the lists as they are now (the deep scan uses copies).
-    void classifyPlugin (SynthEntry& entry) const;
 
     const CompatMap& getBuiltInCompat() const { return builtInCompat; }
     const CompatMap& getRemoteCompat() const { return remoteCompat; }

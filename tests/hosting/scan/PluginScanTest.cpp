@@ -4,41 +4,6 @@
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanTestTree.h"
 
-namespace
-{
-// A scanner that walks only the given folders, caches into the tree and
-// asks no web service.
-struct ScannerRig
-{
-    explicit ScannerRig (juce::Array<juce::File> folders)
-    {
-        scanner.scanFolders = [folders] { return folders; };
-        scanner.cacheFile = tree.root.getChildFile ("app/scan_results.cache");
-        scanner.fxCache = tree.root.getChildFile ("app/fx_cache.txt");
-        scanner.serviceBaseUrl = [] { return juce::String(); };
-    }
-
-    juce::StringArray names() const
-    {
-        juce::StringArray result;
-        for (const auto& e : scanner.getEntries())
-            result.add (e.name);
-        return result;
-    }
-
-    const SynthEntry* find (const juce::String& name) const
-    {
-        for (const auto& e : scanner.getEntries())
-            if (e.name == name)
-                return &e;
-        return nullptr;
-    }
-
-    ScanTestTree tree;
-    PluginScanner scanner;
-};
-} // namespace
-
 TEST (QuickScan, FindsKnownNamesInAnyLetterCaseDirectlyOrOneFolderDown)
 {
     ScanTestTree installs;
@@ -154,6 +119,11 @@ TEST (ScanCache, DamagedLinesAreSkippedOrReadAsFarAsTheyGo)
         { "1|X", 0, 0, "", "", "" },
         { "", 0, 0, "", "", "" },
         { "\xff\xfe|", 0, 0, "", "", "" },
+        // A path escaped by this version, and one of an earlier version that
+        // merely holds escape-like text: read as written.
+        { "0%|A|/v/a%7Cb%0Ac%0Dd%25%41%7|g", 1, 0, "A", "/v/a|b\nc\rd%%41%7", "g" },
+        { "1|A|/v/a%7Cb%25.vst3|", 1, 1, "A", "/v/a%7Cb%25.vst3", "" },
+        { "x%|A|/v/a%7C.vst3|", 1, 0, "A", "/v/a%7C.vst3", "" },
     };
     for (const auto& c : cases)
     {
@@ -168,25 +138,29 @@ TEST (ScanCache, DamagedLinesAreSkippedOrReadAsFarAsTheyGo)
     }
 }
 
-TEST (ScanCache, FieldsWithSeparatorsOrLineBreaksStayOneEntry)
+TEST (ScanCache, FieldsWithSeparatorsOrLineBreaksStayOneEntryAndPathsStayExact)
 {
     ScanTestTree tree;
     const auto file = tree.root.getChildFile ("deep/er/scan_results.cache");
     juce::Array<SynthEntry> written;
-    written.add ({ "A|B", "/v/A|B.vst3", 0, "step 1\r\nstep 2|3" });
-    written.add ({ "Plain", "/v/Plain.vst3", 2, "" });
+    written.add ({ "A|B", "/v/A|B\n100%25.vst3", 0, "step 1\r\nstep 2|3" });
+    written.add ({ "Plain", "/v/Plain 100%.vst3", 2, "" });
     ASSERT_TRUE (writeScanCache (file, written));
 
     const auto text = file.loadFileAsString();
     EXPECT_TRUE (text.endsWith ("\r\n"));
     EXPECT_EQ (juce::StringArray::fromLines (text.trimEnd()).size(), 2);
+    // A line without such a path is written as earlier versions wrote it.
+    EXPECT_TRUE (text.contains ("\r\n2|Plain|/v/Plain 100%.vst3|\r\n"));
 
     const auto read = readScanCache (file);
     ASSERT_EQ (read.size(), 2);
     EXPECT_EQ (read[0].tier, 0);
-    EXPECT_EQ (read[0].path, juce::String::fromUTF8 ("/v/A\xc2\xa6" "B.vst3"));
+    EXPECT_EQ (read[0].name, juce::String::fromUTF8 ("A\xc2\xa6" "B"));
+    EXPECT_EQ (read[0].path, "/v/A|B\n100%25.vst3");
     EXPECT_EQ (read[0].guide, juce::String::fromUTF8 ("step 1  step 2\xc2\xa6" "3"));
     EXPECT_EQ (read[1].name, "Plain");
+    EXPECT_EQ (read[1].path, "/v/Plain 100%.vst3");
     EXPECT_EQ (read[1].tier, 2);
     EXPECT_TRUE (readScanCache (tree.root.getChildFile ("absent")).isEmpty());
 }

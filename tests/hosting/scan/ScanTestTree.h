@@ -4,6 +4,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "hosting/scan/PluginScanner.h"
+
 // A throw-away folder holding fake VST3 installs: bundle folders (or plain
 // files) with hand-written module descriptions. Nothing in it is a real
 // module, so no test here ever loads one.
@@ -59,3 +61,35 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     }
     return true;
 }
+
+// A scanner that walks only the given folders, caches into the tree and
+// asks no web service.
+struct ScannerRig
+{
+    explicit ScannerRig (juce::Array<juce::File> folders)
+    {
+        scanner.scanFolders = [folders] { return folders; };
+        scanner.cacheFile = tree.root.getChildFile ("app/scan_results.cache");
+        scanner.fxCache = tree.root.getChildFile ("app/fx_cache.txt");
+        scanner.serviceBaseUrl = [] { return juce::String(); };
+    }
+
+    juce::StringArray names() const
+    {
+        juce::StringArray result;
+        for (const auto& e : scanner.getEntries())
+            result.add (e.name);
+        return result;
+    }
+
+    const SynthEntry* find (const juce::String& name) const
+    {
+        for (const auto& e : scanner.getEntries())
+            if (e.name == name)
+                return &e;
+        return nullptr;
+    }
+
+    ScanTestTree tree;
+    PluginScanner scanner;
+};

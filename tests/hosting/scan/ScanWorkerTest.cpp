@@ -16,14 +16,16 @@ juce::File makeWideTree (const ScanTestTree& tree, int folders)
     return top;
 }
 
-// A folder holding links back to itself: the walk meets tens of thousands
-// of folders down to its depth limit, from a tree that takes no time to make.
-juce::File makeLoopingTree (const ScanTestTree& tree)
+// One folder of links to a bundle whose description is large (below the
+// reading cap): each costs a read of it, so the walk is still going when
+// the test acts, from a tree that takes no time to make.
+juce::File makeSlowFolder (const ScanTestTree& tree)
 {
-    const auto top = tree.folder ("loops");
-    tree.bundle ("loops/Diva.vst3");
-    for (int i = 0; i < 12; ++i)
-        top.createSymbolicLink (top.getChildFile ("link" + juce::String (i)), true);
+    const auto top = tree.folder ("slow");
+    const auto real = tree.bundle ("elsewhere/Real.vst3", "{}");
+    real.getChildFile ("Contents/Resources/moduleinfo.json").replaceWithText (juce::String::repeatedString ("a", 3 << 20));
+    for (int i = 0; i < 100; ++i)
+        real.createSymbolicLink (top.getChildFile ("B" + juce::String (i) + ".vst3"), true);
     return top;
 }
 
@@ -62,7 +64,7 @@ TEST (ScanWorker, ResultsArriveOnlyThroughTheMessageThread)
 TEST (ScanWorker, AScannerDeletedMidScanIsHarmless)
 {
     ScanTestTree tree;
-    const auto top = makeLoopingTree (tree);
+    const auto top = makeSlowFolder (tree);
     const auto cache = tree.root.getChildFile ("scan_results.cache");
 
     bool finished = false;
@@ -73,7 +75,7 @@ TEST (ScanWorker, AScannerDeletedMidScanIsHarmless)
     juce::Thread::sleep (20);
     const auto started = juce::Time::getMillisecondCounter();
     scanner.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u) << "the walk stops at its next folder";
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u) << "the walk stops at its next bundle";
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_FALSE (finished);

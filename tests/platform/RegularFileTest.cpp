@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/RegularFile.h"
+#include "support/HostileFiles.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+class RegularFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = NoctavelleTestEnvironment::getRoot().getChildFile ("regular-file");
+        folder.deleteRecursively();
+        folder.createDirectory();
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (RegularFileTest, ReadsRegularFilesUpToTheCapAndThroughLinks)
+{
+    const auto file = folder.getChildFile ("ten.txt");
+    file.replaceWithText ("0123456789");
+    const auto link = folder.getChildFile ("link.txt");
+    ASSERT_TRUE (file.createSymbolicLink (link, true));
+    const auto empty = folder.getChildFile ("empty.txt");
+    empty.create();
+
+    const struct
+    {
+        juce::File file;
+        size_t cap;
+        RegularFileRead result;
+        size_t bytes;
+    } cases[] = {
+        { file, 10, RegularFileRead::read, 10 },
+        { file, 9, RegularFileRead::tooLarge, 0 },
+        { link, 100, RegularFileRead::read, 10 },
+        { empty, 0, RegularFileRead::read, 0 },
+        { folder.getChildFile ("absent"), 100, RegularFileRead::missing, 0 },
+        { file.getChildFile ("under-a-file"), 100, RegularFileRead::missing, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock bytes ("stale", 5);
+        EXPECT_EQ (readRegularFile (c.file, c.cap, bytes), c.result) << c.file.getFileName() << " cap " << c.cap;
+        EXPECT_EQ (bytes.getSize(), c.bytes) << c.file.getFileName();
+    }
+    EXPECT_EQ (readRegularTextFile (link, 100), "0123456789");
+}
+
+// None of these may block, read without end or take the memory its size
+// claims: each is refused at once.
+TEST_F (RegularFileTest, RefusesFifosDevicesFoldersAndHugeFilesAtOnce)
+{
+    for (const auto shape : allHostileFiles)
+    {
+        const auto file = folder.getChildFile ("hostile");
+        ASSERT_TRUE (makeHostileFile (file, shape)) << describe (shape);
+        const auto expected = shape == HostileFile::sparseHuge ? RegularFileRead::tooLarge : RegularFileRead::notRegular;
+
+        const auto peakBefore = peakMemoryMegabytes();
+        RegularFileRead result = RegularFileRead::read;
+        juce::String text = "stale";
+        const bool ended = finishesWithin (
+            500,
+            [&] {
+                juce::MemoryBlock bytes;
+                result = readRegularFile (file, 1 << 20, bytes);
+                text = readRegularTextFile (file, 1 << 20);
+            },
+            folder);
+        EXPECT_TRUE (ended) << describe (shape);
+        EXPECT_EQ (result, expected) << describe (shape);
+        EXPECT_TRUE (text.isEmpty()) << describe (shape);
+        EXPECT_LT (peakMemoryMegabytes() - peakBefore, 64) << describe (shape);
+        file.deleteRecursively();
+    }
+}
