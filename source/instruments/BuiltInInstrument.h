@@ -9,6 +9,7 @@
 
 #include "instruments/ChannelOnePool.h"
 #include "instruments/EnvelopeSettings.h"
+#include "instruments/MemberBendRanges.h"
 #include "instruments/SvfFilter.h"
 
 // What the built-in synthesizer and sampler share: their voices (0..13 for
@@ -54,6 +55,14 @@ public:
     {
         levelDb.store (dB, std::memory_order_relaxed);
         targetGain.store (gainForLevel (dB), std::memory_order_relaxed);
+    }
+
+    // A level read from a saved sketch: the next block starts at it rather
+    // than gliding there from whatever played before.
+    void restoreLevelDb (float dB) noexcept
+    {
+        setLevelDb (dB);
+        gainJumpRequested.store (true, std::memory_order_release);
     }
 
     // The instrument keeps the value as given; the voices get it in range.
@@ -126,10 +135,24 @@ protected:
         return channel == 16 ? &extraVoice : nullptr;
     }
 
-    static double memberChannelBend (const juce::MidiMessage& m) noexcept
+    // A member channel's bend in semitones, at the range its sender
+    // announced for it (48 when none was).
+    double memberChannelBend (const juce::MidiMessage& m) noexcept
     {
-        constexpr double memberBendRange = 48.0;
-        return (double) (m.getPitchWheelValue() - 8192) / 8192.0 * memberBendRange;
+        memberRanges.setBend (m.getChannel(), m.getPitchWheelValue());
+        return memberRanges.bendOf (m.getChannel());
+    }
+
+    // A member channel's controller: RPN 0 sets the channel's bend range,
+    // which a note sounding there takes at once. True when it was one.
+    bool applyMemberBendRange (Voice& voice, const juce::MidiMessage& m) noexcept
+    {
+        const int channel = m.getChannel();
+        if (! memberRanges.applyController (channel, m.getControllerNumber(), m.getControllerValue()))
+            return false;
+        if (! servesChannelOne (voice))
+            voice.setBend (memberRanges.bendOf (channel));
+        return true;
     }
 
     // Renders the buffer's two channels range by range, applying each MIDI
@@ -207,8 +230,8 @@ protected:
         {
             if (m.getControllerNumber() == 123)
                 releaseChannelOneNotes();
-            else
-                pool.applyController (m.getControllerNumber(), m.getControllerValue());
+            else if (pool.applyController (m.getControllerNumber(), m.getControllerValue()))
+                memberRanges.resetToZoneDefault();
         }
     }
 
@@ -218,10 +241,11 @@ protected:
     void applyOutputGain (juce::AudioBuffer<float>& buffer, Shape&& shape) noexcept
     {
         constexpr float gainSmoothing = 0.00499999523f; // 1 - 0.995 in single precision
+        const bool jump = gainJumpRequested.exchange (false, std::memory_order_acquire);
         const float target = targetGain.load (std::memory_order_relaxed);
         float* left = buffer.getWritePointer (0);
         float* right = buffer.getWritePointer (1);
-        float gain = currentGain;
+        float gain = jump ? target : currentGain;
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
@@ -255,6 +279,14 @@ private:
         forEachVoice ([set, value] (Voice& v) { (v.getFilter().*set) (value); });
     }
 
+    // The member voices also play channel 1's notes; such a voice follows
+    // channel 1's bend, not its member channel's.
+    bool servesChannelOne (const Voice& voice) const noexcept
+    {
+        const auto k = &voice - voices.data();
+        return k >= 0 && k < numMemberVoices && pool.noteAt ((int) k) >= 0;
+    }
+
     void releaseChannelOneNotes() noexcept
     {
         for (int k = 0; k < numMemberVoices; ++k)
@@ -273,10 +305,12 @@ private:
     std::atomic<float> levelDb;
     std::atomic<float> targetGain;
     float currentGain;
+    std::atomic<bool> gainJumpRequested { false };
     EnvelopeSettings envelope;
     std::atomic<bool> filterEnabled { true };
     std::atomic<int> filterType { 1 };
     std::atomic<double> cutoff { 20000.0 };
     std::atomic<double> resonance { 0.0 };
     ChannelOnePool pool;
+    MemberBendRanges memberRanges;
 };

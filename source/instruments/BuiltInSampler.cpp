@@ -172,4 +172,6 @@ void BuiltInSampler::applyMemberChannel (SamplerVoice& voice, const juce::MidiMe
         voice.setBend (memberChannelBend (m));
     else if (m.isChannelPressure())
         voice.setPressure (m.getChannelPressureValue() / 127.0);
+    else if (m.isController() && applyMemberBendRange (voice, m))
+        return;
 }

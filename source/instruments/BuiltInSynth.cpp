@@ -144,6 +144,8 @@ void BuiltInSynth::applyMemberChannel (SynthVoice& voice, const juce::MidiMessag
         voice.setBend (memberChannelBend (m));
     else if (m.isChannelPressure())
         voice.setPressure (m.getChannelPressureValue() / 127.0);
+    else if (m.isController() && applyMemberBendRange (voice, m))
+        return;
     else if (m.isController() && m.getControllerNumber() == 123)
         voice.startRelease();
 }

@@ -218,7 +218,7 @@ void NoctavelleAudioProcessor::readBuiltInSynthAttributes (const juce::XmlElemen
     s.setSemitones (readIntAttribute (root, "bisSemi", 0));
     s.setUnisonVoices (readIntAttribute (root, "bisUnison", 1));
     s.setDetune (readDoubleAttribute (root, "bisDetune", 25.0, 0.0, 100.0));
-    s.setLevelDb (static_cast<float> (readDoubleAttribute (root, "bisLevel", -6.0, -60.0, 6.0)));
+    s.restoreLevelDb (static_cast<float> (readDoubleAttribute (root, "bisLevel", -6.0, -60.0, 6.0)));
     s.setAttack (readDoubleAttribute (root, "bisAtk", 0.005, 0.0, longestEnvelopeStage));
     s.setHold (readDoubleAttribute (root, "bisHold", 0.0, 0.0, longestEnvelopeStage));
     s.setDecay (readDoubleAttribute (root, "bisDec", 0.1, 0.0, longestEnvelopeStage));

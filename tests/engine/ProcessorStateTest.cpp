@@ -546,3 +546,51 @@ TEST_F (ProcessorState, HostileValuesAreKeptInRangeAndPlay)
     }
     p.releaseResources();
 }
+
+// A sketch reopened plays its synth at the saved level from the first
+// block: no glide down from the default level, which bursts at play start.
+// The first block sounds as it does when played again later.
+TEST_F (ProcessorState, TheSynthLevelStartsAtTheSavedValue)
+{
+    for (const float level : { -60.0f, -20.0f })
+    {
+        SCOPED_TRACE (level);
+        NoctavelleAudioProcessor saved;
+        saved.builtInSynth.setLevelDb (level);
+        storeEdit (saved.noteStore).createNote (69, 0.0, 4.0);
+
+        NoctavelleAudioProcessor p;
+        load (p, stateOf (saved));
+        p.prepareToPlay (44100.0, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        const auto firstBlockPeak = [&] {
+            p.togglePlayback (0.0);
+            float peak = -1.0f;
+            for (int block = 0; block < 60; ++block)
+            {
+                midi.clear();
+                p.processBlock (audio, midi);
+                if (block == 0)
+                    peak = audio.getMagnitude (0, 0, 512);
+            }
+            p.togglePlayback (0.0); // stops
+            for (int block = 0; block < 60; ++block)
+            {
+                midi.clear();
+                p.processBlock (audio, midi);
+            }
+            return peak;
+        };
+
+        const auto reopened = firstBlockPeak();
+        const auto later = firstBlockPeak();
+        if (level <= -60.0f)
+        {
+            EXPECT_EQ (reopened, 0.0f) << "-60 dB is silence";
+            continue;
+        }
+        EXPECT_GT (later, 0.001f);
+        EXPECT_NEAR (reopened, later, later * 0.05f);
+    }
+}
