@@ -250,6 +250,7 @@ void NoctavelleAudioProcessorEditor::setActiveTab (Tab tab)
         synthTabButton.setLabel ("Piano Roll");
     }
 
+    updatePluginViewCover();
     showSoundPage();
     resized();
     repaint();
@@ -258,13 +259,29 @@ void NoctavelleAudioProcessorEditor::setActiveTab (Tab tab)
         grabKeyboardFocus();
 }
 
+// The hosted plug-in's view is a native window drawn over everything the
+// editor paints, so it may show only while its page is the one in view and
+// none of the editor's own overlays is up. Every overlay's opening and
+// closing asks again, and so does every tick, which covers the paths that
+// bring a plug-in window in on their own (a restore, a load, Reset Size).
+bool NoctavelleAudioProcessorEditor::pluginViewMayShow() const
+{
+    return activeTab == soundSourceTab && routingDialog == nullptr && guideDialog == nullptr
+           && modeOnboardingDialog == nullptr && ! synthOnboardingVisible;
+}
+
+void NoctavelleAudioProcessorEditor::updatePluginViewCover()
+{
+    synthBrowser.setHiddenByOverlay (! pluginViewMayShow());
+}
+
 void NoctavelleAudioProcessorEditor::openSynthOnboarding()
 {
     synthOnboardingVisible = true;
     synthOnboardingDontShow = false;
     synthOnboardingShown = true;
     synthOnboardingFade = 0.3f;
-    synthBrowser.setHiddenByOverlay (true);
+    updatePluginViewCover();
 
     if (modalOverlay == nullptr)
     {
@@ -289,7 +306,7 @@ void NoctavelleAudioProcessorEditor::closeSynthOnboarding (float x, float y)
         return;
 
     synthOnboardingVisible = false;
-    synthBrowser.setHiddenByOverlay (false);
+    updatePluginViewCover();
     if (modalOverlay != nullptr)
     {
         removeChildComponent (modalOverlay.get());
@@ -333,7 +350,7 @@ void NoctavelleAudioProcessorEditor::showModeOnboarding()
     modeOnboardingDialog = std::move (dialog);
 
     addAndMakeVisible (*modeOnboardingDialog);
-    synthBrowser.setHiddenByOverlay (true);
+    updatePluginViewCover();
     modeOnboardingDialog->setBounds (0, 0, getWidth(), getHeight());
     modeOnboardingDialog->toFront (true);
 }
@@ -347,7 +364,6 @@ void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
     resized();
 
     ModeOnboardingDialog::rememberOnboardingDone();
-    synthBrowser.setHiddenByOverlay (false);
 
     // The choice arrives from inside the dialog's own mouse handler: delete
     // it once that handler has returned.
@@ -356,5 +372,6 @@ void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
         removeChildComponent (modeOnboardingDialog.get());
         juce::MessageManager::callAsync ([dialog = std::shared_ptr<ModeOnboardingDialog> (modeOnboardingDialog.release())] {});
     }
+    updatePluginViewCover();
     repaint();
 }

@@ -137,6 +137,11 @@ public:
     // range into the settings, and the output told about what changed.
     void applyRoutingChange();
     void showRecordMpeDialog();
+    bool hasMidiInputToRecord() const;
+    // A message the status line shows for a few seconds, before the hints.
+    void showNotice (const juce::String& text);
+    juce::String notice;
+    juce::uint32 noticeEndMs = 0;
     void applyRecordMpeResult (int result, int presetIndex, int rangeIndex);
 
     // The synth tab's right-click menu: unloads the hosted plug-in.
@@ -248,6 +253,9 @@ public:
     AudioDeviceWatch audioDeviceWatch;
     int lastThemeIndex = -1;
     bool lastHeaderPlaying = false;
+    // Playback runs but no audio device delivers blocks.
+    bool playingWithoutDevice = false;
+    juce::String headerStatusText() const;
     std::array<std::uint64_t, 2> builtInKeyMask {};
     bool dumpMarkerSeen = false;
     // The tick's interval: slow while nothing happens.
@@ -281,6 +289,8 @@ private:
     void installHoverHint (juce::Component& widget, const juce::String& hint);
     void postStoredSize();
     void openSynthOnboarding();
+    bool pluginViewMayShow() const;
+    void updatePluginViewCover();
     void updateSynthTabLabel();
     void bindSoundPages();
     void showSoundPage();
@@ -290,9 +300,13 @@ private:
     void selectBuiltInSynth();
     void selectBuiltInSampler();
     void unloadHostedSynth();
+    void unloadToBuiltInSynth();
+    SynthInfo builtInSourceInfo() const;
     // The hosted plug-in's editor on the browser page; null when it has none.
     juce::Component* showHostedPluginWindow();
     void growForPluginEditor (juce::Component& pluginEditor);
+    juce::Point<int> roomOnScreen() const;
+    void keepWindowOnScreen();
     void resetEditorSize();
 
     void layoutRightGroup (int width);

@@ -69,8 +69,6 @@ void NoctavelleAudioProcessorEditor::handleUnloadSynthMenuResult (int result)
 {
     if (result != 1)
         return;
-    unloadHostedSynth();
+    unloadToBuiltInSynth();
     setActiveTab (pianoRollTab);
-    synthTabButton.setLabel ("Synth");
-    repaint();
 }

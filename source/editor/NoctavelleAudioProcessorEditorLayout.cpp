@@ -227,6 +227,19 @@ float NoctavelleAudioProcessorEditor::paintLogo (juce::Graphics& g)
     return t + logoWidth + 12.0f;
 }
 
+// Local playback without a device to play it says what the status line
+// says, not PLAYING.
+juce::String NoctavelleAudioProcessorEditor::headerStatusText() const
+{
+    if (playingWithoutDevice)
+        return "NO AUDIO DEVICE";
+    if (processor.transport.playing.load())
+        return "PLAYING";
+    if (processor.transport.hostPlaying.load())
+        return "DAW PLAYING";
+    return "Stopped";
+}
+
 void NoctavelleAudioProcessorEditor::paintVersionAndStatus (juce::Graphics& g, float x1) const
 {
     const auto accent = getThemeManager().getAccentColour();
@@ -245,18 +258,14 @@ void NoctavelleAudioProcessorEditor::paintVersionAndStatus (juce::Graphics& g, f
     drawTextLeft (g, versionText, { (int) x2, 19, (int) (versionWidth + 2.0f), 14 });
 
     const float x3 = x2 + versionWidth + 2.0f + 6.0f;
-    juce::String status ("Stopped");
+    const auto status = headerStatusText();
     juce::Colour colour (getThemeManager().getBackgroundColour().getBrightness() > 0.5f ? 0xFF555555 : 0xFFB0BEC5);
-    if (processor.transport.playing.load())
-    {
-        status = "PLAYING";
+    if (playingWithoutDevice)
+        colour = juce::Colour (0xFFF59E0B);
+    else if (processor.transport.playing.load())
         colour = juce::Colour (0xFF22C55E);
-    }
     else if (processor.transport.hostPlaying.load())
-    {
-        status = "DAW PLAYING";
         colour = juce::Colour (0xFFEF4444);
-    }
 
     g.setColour (colour);
     g.fillEllipse (x3, 20.0f, 8.0f, 8.0f);

@@ -1,6 +1,8 @@
 // The "MIDI Routing" dialog and the "Record MPE Controller" window: how the
 // sketch leaves the program and how live MPE input is recorded.
 
+#include <juce_audio_devices/juce_audio_devices.h>
+
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "editor/RecordMpeChoices.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -21,6 +23,7 @@ int settingsBendRangeFor (int semitones) noexcept
 }
 
 constexpr int memberChannelsOfZone = 15;
+constexpr const char* noMidiInputText = "No MIDI input is open: choose your controller in Options > Audio/MIDI Settings.";
 } // namespace
 
 void NoctavelleAudioProcessorEditor::showRoutingDialog()
@@ -40,7 +43,7 @@ void NoctavelleAudioProcessorEditor::showRoutingDialog()
     dialog.outputMode = out.midiOutputMode.load();
     dialog.wheelBendRange = out.monoBendRange.load();
 
-    synthBrowser.setHiddenByOverlay (true);
+    updatePluginViewCover();
     addAndMakeVisible (dialog);
     dialog.toFront (false);
     dialog.setBounds (getLocalBounds());
@@ -54,11 +57,11 @@ void NoctavelleAudioProcessorEditor::closeRoutingDialog()
         return;
 
     synthPanel.repaint();
-    synthBrowser.setHiddenByOverlay (false);
     removeChildComponent (routingDialog.get());
     // The close arrives from inside the dialog's own mouse or key handler:
     // delete it once that handler has returned.
     juce::MessageManager::callAsync ([dialog = std::shared_ptr<RoutingDialog> (routingDialog.release())] {});
+    updatePluginViewCover();
     pianoRoll.grabKeyboardFocus();
 }
 
@@ -100,15 +103,33 @@ void NoctavelleAudioProcessorEditor::applyRoutingChange()
 }
 
 //==============================================================================
+// A plug-in gets its MIDI from the host; the standalone program only from
+// the inputs its Options window opens, and with no input device at all
+// there is nothing to record from.
+bool NoctavelleAudioProcessorEditor::hasMidiInputToRecord() const
+{
+    if (processor.wrapperType != juce::AudioProcessor::wrapperType_Standalone
+        && processor.wrapperType != juce::AudioProcessor::wrapperType_Undefined)
+        return true;
+    return ! juce::MidiInput::getAvailableDevices().isEmpty();
+}
+
 void NoctavelleAudioProcessorEditor::showRecordMpeDialog()
 {
     const bool enabled = processor.mpeRecordEnabled.load();
+    // Paragraphs without line breaks of their own: the window wraps them to
+    // its width.
     auto* window = new juce::AlertWindow ("Record MPE Controller",
-                                          "Capture live MPE performances from hardware controllers.\n"
+                                          "Capture live MPE performances from hardware controllers. "
                                           "Pitch bends, pressure, and slide are recorded as editable curves.\n\n"
-                                          "Arm recording (record button in playback bar), then play your\n"
+                                          "Arm recording (record button in playback bar), then play your "
                                           "controller while playback is running.",
                                           juce::MessageBoxIconType::NoIcon, this);
+    if (! hasMidiInputToRecord())
+    {
+        window->addTextBlock (noMidiInputText);
+        showNotice (noMidiInputText);
+    }
 
     window->addComboBox ("preset", recordmpe::presetNames(), "Controller");
     window->getComboBoxComponent ("preset")->setSelectedItemIndex (processor.mpeControllerPreset.load(),

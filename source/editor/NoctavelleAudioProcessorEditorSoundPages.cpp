@@ -57,11 +57,8 @@ void NoctavelleAudioProcessorEditor::bindSoundPages()
     paramMappingStrip.setProcessor (&processor);
     wireMappingStrip();
     addChildComponent (paramMappingStrip);
-    if (processor.output.builtInActive.load() && ! processor.pluginHost.isPluginLoaded())
-    {
-        const bool sampler = processor.output.builtInIsSampler.load();
-        setSynthInfo ({ sampler ? "Noctavelle Sampler" : "Noctavelle Synth", "Fully MPE compatible out of the box", 0 });
-    }
+    if (! processor.pluginHost.isPluginLoaded())
+        setSynthInfo (builtInSourceInfo());
 }
 
 void NoctavelleAudioProcessorEditor::showSoundPage()
@@ -105,10 +102,13 @@ void NoctavelleAudioProcessorEditor::takeInHostedPlugin()
     showSoundPage();
 }
 
+// A new source brings its own parameters: the slot selector names what the
+// slots drive now.
 void NoctavelleAudioProcessorEditor::setSynthInfo (const SynthInfo& info)
 {
     synthInfo = info;
     paramMappingStrip.setSynthInfo (info.name, info.guide, info.badge);
+    paramMappingStrip.refreshParameterNames();
 }
 
 namespace
@@ -129,6 +129,6 @@ void NoctavelleAudioProcessorEditor::wireMappingStrip()
 // window would cover it, so it hides while the guide is up.
 void NoctavelleAudioProcessorEditor::openEditorGuide (const juce::String& name, const juce::String& guide)
 {
-    synthBrowser.setHiddenByOverlay (true);
-    openGuideOver (*this, guideDialog, name, guide, [this] { synthBrowser.setHiddenByOverlay (false); });
+    openGuideOver (*this, guideDialog, name, guide, [this] { updatePluginViewCover(); });
+    updatePluginViewCover();
 }

@@ -1,5 +1,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 
+#include <limits>
+
 #include "gui/files/FileChoosers.h"
 #include "gui/hosting/SynthGuide.h"
 #include "hosting/Vst3FormatLock.h"
@@ -89,10 +91,7 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id)
 {
     if (id == builtInSynthId)
     {
-        unloadHostedSynth();
-        processor.output.builtInActive.store (true);
-        processor.output.builtInIsSampler.store (false);
-        processor.mapBuiltInSynthParameters();
+        unloadToBuiltInSynth();
         setActiveTab (soundSourceTab);
     }
     else if (id == builtInSamplerId)
@@ -112,10 +111,8 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id)
     }
     else if (id == unloadId)
     {
-        unloadHostedSynth();
-        synthTabButton.setLabel ("Synth");
-        showSoundPage();
-        repaint();
+        unloadToBuiltInSynth();
+        setActiveTab (activeTab);
     }
     else if (id == scanId)
     {
@@ -199,22 +196,70 @@ juce::Component* NoctavelleAudioProcessorEditor::showHostedPluginWindow()
     return synthBrowser.getPluginWindow();
 }
 
+// The largest editor the usable area of the editor's screen holds, less
+// what its window puts around it (title bar, frame).
+juce::Point<int> NoctavelleAudioProcessorEditor::roomOnScreen() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    auto* top = getTopLevelComponent();
+    const auto* display = displays.getDisplayForRect (top->getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return { std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
+
+    int chromeW = top->getWidth() - getWidth();
+    int chromeH = top->getHeight() - getHeight();
+    if (auto* peer = top->getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+        {
+            chromeW += frame->getLeftAndRight();
+            chromeH += frame->getTopAndBottom();
+        }
+    return { display->userArea.getWidth() - chromeW, display->userArea.getHeight() - chromeH };
+}
+
 // The page sits below the header and above the status strip: the editor
-// grows until the plug-in's editor fits, and never shrinks for it.
+// grows until the plug-in's editor fits, never shrinks for it and never
+// grows past the screen. What still does not fit is scaled down inside the
+// page, as far as the plug-in can scale.
 void NoctavelleAudioProcessorEditor::growForPluginEditor (juce::Component& pluginEditor)
 {
-    const int w = juce::jmax (getWidth(), pluginEditor.getWidth() + 12);
-    const int h = juce::jmax (getHeight(), pluginEditor.getHeight() + 92);
-    if (w == getWidth() && h == getHeight())
+    const auto room = roomOnScreen();
+    const int w = juce::jmin (room.x, juce::jmax (getWidth(), pluginEditor.getWidth() + 12));
+    const int h = juce::jmin (room.y, juce::jmax (getHeight(), pluginEditor.getHeight() + 92));
+    if (w > getWidth() || h > getHeight())
+    {
+        const int newW = juce::jmax (w, getWidth()), newH = juce::jmax (h, getHeight());
+        setResizeLimits (600, 400, juce::jmax (2000, newW + 200), juce::jmax (1200, newH + 200));
+        setSize (newW, newH);
+        keepWindowOnScreen();
+    }
+    synthBrowser.fitPluginWindow();
+}
+
+// The standalone program's window moves back inside the usable area when a
+// growth pushed it past an edge; a host's window is the host's to place.
+void NoctavelleAudioProcessorEditor::keepWindowOnScreen()
+{
+    auto* top = getTopLevelComponent();
+    if (! juce::JUCEApplicationBase::isStandaloneApp() || ! top->isOnDesktop())
         return;
-    setResizeLimits (600, 400, juce::jmax (2000, w + 200), juce::jmax (1200, h + 200));
-    setSize (w, h);
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* display = displays.getDisplayForRect (top->getScreenBounds()))
+    {
+        const auto bounds = top->getScreenBounds();
+        const auto inside = bounds.constrainedWithin (display->userArea);
+        if (inside != bounds)
+            top->setTopLeftPosition (inside.getTopLeft());
+    }
 }
 
 void NoctavelleAudioProcessorEditor::resetEditorSize()
 {
     setResizeLimits (600, 400, 2000, 1200);
     setSize (900, 700);
+    synthBrowser.fitPluginWindow();
 }
 
 //==============================================================================
@@ -225,16 +270,32 @@ void NoctavelleAudioProcessorEditor::unloadHostedSynth()
     hostedPluginSeen = false;
 }
 
-void NoctavelleAudioProcessorEditor::selectBuiltInSynth()
+// Whatever played before and however the hosted synth came (loaded in this
+// run or restored with a sketch), once it is unloaded the built-in synth
+// plays, and the strip says so.
+void NoctavelleAudioProcessorEditor::unloadToBuiltInSynth()
 {
     unloadHostedSynth();
     processor.output.builtInActive.store (true);
     processor.output.builtInIsSampler.store (false);
     processor.mapBuiltInSynthParameters();
+    setSynthInfo (builtInSourceInfo());
+}
+
+NoctavelleAudioProcessorEditor::SynthInfo NoctavelleAudioProcessorEditor::builtInSourceInfo() const
+{
+    if (! processor.output.builtInActive.load())
+        return {};
+    const bool sampler = processor.output.builtInIsSampler.load();
+    return { sampler ? "Noctavelle Sampler" : "Noctavelle Synth", "Fully MPE compatible out of the box", 0 };
+}
+
+void NoctavelleAudioProcessorEditor::selectBuiltInSynth()
+{
+    unloadToBuiltInSynth();
     showSoundPage();
     synthTabButton.setLabel ("Piano Roll");
     synthTabButton.repaint();
-    setSynthInfo ({ "Noctavelle Synth", "Fully MPE compatible out of the box", 0 });
     repaint();
 }
 

@@ -185,13 +185,26 @@ void NoctavelleAudioProcessorEditor::stepStatusLine()
 {
     const bool silent = audioDeviceWatch.step (processor.transport.playing.load(),
                                                processor.transport.blocksProcessed.load());
+    // The header's playback status says the same as the line.
+    if (silent != playingWithoutDevice)
+    {
+        playingWithoutDevice = silent;
+        repaint (0, 0, getWidth(), headerStatusHeight);
+    }
 
     // Playback with no device wins: it shows right after the press on PLAY,
     // while the pointer still rests there. Then a header widget's help
     // line; the sound-source view has no status.
+    if (notice.isNotEmpty() && juce::Time::getMillisecondCounter() >= noticeEndMs)
+        notice.clear();
+
     if (silent)
     {
         statusBar.show ({}, noAudioDeviceText, {});
+    }
+    else if (notice.isNotEmpty())
+    {
+        statusBar.show ({}, notice, {});
     }
     else if (hoverHint.isNotEmpty())
     {
@@ -218,6 +231,14 @@ void NoctavelleAudioProcessorEditor::stepStatusLine()
     statusBar.stepFade();
     placeStatusLine();
     statusBar.setVisible (! isStatusLineCovered());
+}
+
+void NoctavelleAudioProcessorEditor::showNotice (const juce::String& text)
+{
+    constexpr juce::uint32 noticeMs = 8000;
+    notice = text;
+    noticeEndMs = juce::Time::getMillisecondCounter() + noticeMs;
+    tickPace.noteActivity();
 }
 
 // While the host or the processor plays, the chord and keys at the playhead.
@@ -279,10 +300,18 @@ void NoctavelleAudioProcessorEditor::stepHostedPlugin()
         if (activeTab == pianoRollTab)
             synthTabButton.setLabel (processor.pluginHost.getPluginName());
         if (synthBrowser.getPluginWindow() == nullptr)
-            showHostedPluginWindow();
+            if (auto* window = showHostedPluginWindow())
+                growForPluginEditor (*window);
         takeInHostedPlugin();
     }
+    else if (! present && hostedPluginSeen)
+    {
+        // Gone without the synth selection (a sketch opened without it).
+        setSynthInfo (builtInSourceInfo());
+        showSoundPage();
+    }
     hostedPluginSeen = present;
+    updatePluginViewCover();
 }
 
 //==============================================================================

@@ -174,6 +174,7 @@ TEST (NoAudioDevice, PlayingWithoutBlocksSaysSoInTheStatusLineUntilBlocksArrive)
     // The notice counts editor ticks, which come slowly on an instrumented
     // run: the wait ends as soon as it shows.
     EXPECT_TRUE (waitFor (saysNoDevice));
+    EXPECT_EQ (f.editor->headerStatusText(), "NO AUDIO DEVICE") << "the header says the same, not PLAYING";
 
     // A device opens: blocks arrive and the notice goes.
     f.processor.prepareToPlay (48000.0, 512);
@@ -187,5 +188,6 @@ TEST (NoAudioDevice, PlayingWithoutBlocksSaysSoInTheStatusLineUntilBlocksArrive)
                               return ! saysNoDevice();
                           },
                           3000));
+    EXPECT_EQ (f.editor->headerStatusText(), "PLAYING");
     f.processor.releaseResources();
 }

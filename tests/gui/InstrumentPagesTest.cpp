@@ -613,6 +613,16 @@ TEST (InstrumentPages, TheTuningBoxOpensFromTheGearAndSetsTheTuning)
     click (panel.gearBounds.getCentre());
     ASSERT_TRUE (panel.tuningShown);
     ASSERT_TRUE (panel.getLocalBounds().toFloat().contains (panel.tuningPresetBounds[1]));
+    // The open box takes its room from the wave display: the OSCILLATOR
+    // knobs, their labels included, stay above the ENVELOPE section and
+    // below the box.
+    const float envelopeTop = ((float) panel.getHeight() - 72.0f) / 2.0f + 50.0f;
+    for (auto param : { SynthParam::Wave, SynthParam::Level, SynthParam::RandomPhase })
+    {
+        const auto knob = panel.getKnobCentre (param);
+        EXPECT_LT (knob.y + 37.0f, envelopeTop);
+        EXPECT_GT (knob.y - 26.0f, panel.tuningPresetBounds[1].getBottom());
+    }
 
     click (panel.tuningPresetBounds[1].getCentre());
     EXPECT_DOUBLE_EQ (synth.getTuning(), 432.0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <juce_audio_devices/juce_audio_devices.h>
+
 #include "engine/OutputMode.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
@@ -461,4 +463,22 @@ TEST (RecordMpeDialog, TheChosenRangeScalesTheRecordedBend)
     for (const auto& point : recorded.pitchPoints)
         highest = std::max (highest, point.v);
     EXPECT_NEAR (highest, 24.0, 0.1);
+}
+
+// With no MIDI input to record from, the window and the status line say so
+// and say where inputs are opened.
+TEST (RecordMpeDialog, SaysWhenNoMidiInputIsOpen)
+{
+    if (! juce::MidiInput::getAvailableDevices().isEmpty())
+        GTEST_SKIP() << "this display's machine has MIDI inputs";
+    RoutingRig rig;
+    auto* window = openRecordMpe (rig);
+    ASSERT_NE (window, nullptr);
+    bool said = false;
+    for (auto* child : window->getChildren())
+        if (auto* t = dynamic_cast<juce::TextEditor*> (child))
+            said = said || (t->getText().contains ("No MIDI input is open") && t->getText().contains ("Options > Audio/MIDI Settings"));
+    EXPECT_TRUE (said);
+    pressButton (*window, "Cancel");
+    EXPECT_TRUE (waitFor ([&] { return rig.editor->statusBar.message.contains ("No MIDI input is open"); }));
 }

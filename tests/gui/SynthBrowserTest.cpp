@@ -236,7 +236,8 @@ TEST_F (SynthBrowserRig, ADeepScanFindsTheTestSynthAndAClickOnItsRowLoadsItAndIt
     ASSERT_TRUE (openmenus::choose ("Unload Synth"));
     ASSERT_TRUE (waitFor ([this] { return ! rig->processor.pluginHost.isPluginLoaded(); }));
     EXPECT_EQ (browser().getPluginWindow(), nullptr);
-    EXPECT_EQ (peakOfBlockWithNote(), 0.0f);
+    // The built-in synth plays once the hosted one is gone.
+    EXPECT_GT (peakOfBlockWithNote(), 0.001f);
 }
 
 // Replacing a loaded synth asks first; Cancel keeps it, Switch drops it and

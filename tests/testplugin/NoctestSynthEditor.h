@@ -2,7 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// A small fixed-size editor, enough for the host to place and show it.
+// A small editor, enough for the host to place and show it; tests may ask
+// for another size.
 class NoctestSynthEditor : public juce::AudioProcessorEditor
 {
 public:

@@ -1,5 +1,10 @@
 #include "gui/hosting/HostedPluginEditor.h"
 
+#include <cmath>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include "editor/Fonts.h"
 #include "hosting/Vst3FormatLock.h"
 #include "hosting/scan/PluginScanner.h"
@@ -246,13 +251,18 @@ void HostedPluginEditor::openGuide (const juce::String& name, const juce::String
 
 //==============================================================================
 // The hosted editor is a child of this page: the framework's Linux VST3
-// editor embeds its own X window in that component, which then follows the
-// page's position and visibility like any other child.
+// editor embeds its own X window in that component. That window is a native
+// child of the editor's window, drawn over everything the editor paints, and
+// the framework maps it whenever the component has a window to live in,
+// whatever its visible flag says. So the page takes the component out of the
+// hierarchy while it must not show (which unmaps the X window) and puts it
+// back when it may.
 void HostedPluginEditor::installPluginWindow (std::unique_ptr<juce::Component> window)
 {
     closePluginWindow();
     pluginWindow = std::move (window);
     pluginWindowAttached = false;
+    pluginScale = 1.0f;
     if (pluginWindow == nullptr)
         return;
     setBrowserVisible (false);
@@ -264,12 +274,13 @@ void HostedPluginEditor::closePluginWindow()
 {
     if (pluginWindow != nullptr)
     {
-        if (pluginWindowAttached)
-            removeChildComponent (pluginWindow.get());
         // Deleting a hosted editor releases its VST3 view.
         const Vst3FormatLock lock;
+        if (pluginWindowAttached)
+            removeChildComponent (pluginWindow.get());
         pluginWindow.reset();
         pluginWindowAttached = false;
+        pluginScale = 1.0f;
         repaint();
     }
     setBrowserVisible (true);
@@ -277,32 +288,88 @@ void HostedPluginEditor::closePluginWindow()
 
 void HostedPluginEditor::attachPluginWindow()
 {
-    if (pluginWindow == nullptr || pluginWindowAttached)
-        return;
-    // Attaching and showing the view are calls into the plug-in.
-    const Vst3FormatLock lock;
-    addChildComponent (*pluginWindow);
-    pluginWindowAttached = true;
-    repositionPluginWindow();
     syncPluginWindowVisibility();
 }
+
+namespace
+{
+// The framework's embedded X window follows its component's own moves only;
+// a move of a parent (the page re-centring it, the editor resizing) leaves it
+// behind unless it is told.
+void moveNativeViews (juce::Component& c)
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (auto* embedded = dynamic_cast<juce::XEmbedComponent*> (&c))
+        embedded->updateEmbeddedBounds();
+#endif
+    for (auto* child : c.getChildren())
+        moveNativeViews (*child);
+}
+} // namespace
 
 void HostedPluginEditor::repositionPluginWindow()
 {
     if (pluginWindow == nullptr || ! pluginWindowAttached)
         return;
     const int w = pluginWindow->getWidth() >= 1 ? pluginWindow->getWidth() : getWidth();
+    const Vst3FormatLock lock;
     pluginWindow->setTopLeftPosition (juce::jmax (0, (getWidth() - w) / 2), 0);
+    moveNativeViews (*pluginWindow);
+}
+
+// A native view cannot be clipped or scrolled by the components around it,
+// so one larger than the page is scaled down until it fits (as far as the
+// plug-in scales its view), and back up when the page has room again.
+void HostedPluginEditor::fitPluginWindow()
+{
+    auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (pluginWindow.get());
+    if (editor == nullptr || getWidth() <= 0 || getHeight() <= 0 || editor->getWidth() <= 0 || editor->getHeight() <= 0)
+        return;
+    // The editor's growth leaves the page a couple of pixels short of its
+    // plug-in; that is not worth a rescale.
+    constexpr float slack = 2.0f;
+    const float naturalW = (float) editor->getWidth() / pluginScale;
+    const float naturalH = (float) editor->getHeight() / pluginScale;
+    const float fit = juce::jmin (1.0f, ((float) getWidth() + slack) / naturalW, ((float) getHeight() + slack) / naturalH);
+    if (std::abs (fit - pluginScale) < 0.01f)
+        return;
+    pluginScale = fit;
+    {
+        const Vst3FormatLock lock;
+        editor->setScaleFactor (fit);
+    }
+    repositionPluginWindow();
+    repaint();
+}
+
+bool HostedPluginEditor::isPluginViewShown() const noexcept
+{
+    return pluginWindow != nullptr && pluginWindowAttached && pluginWindow->isVisible();
 }
 
 void HostedPluginEditor::syncPluginWindowVisibility()
 {
-    if (pluginWindowHiddenByOverlay || pluginWindow == nullptr || ! pluginWindowAttached)
+    if (pluginWindow == nullptr)
         return;
-    if (pluginWindow->isVisible() != isVisible())
+    const bool shouldShow = isVisible() && ! pluginWindowHiddenByOverlay;
+    if (shouldShow == isPluginViewShown())
+        return;
+
+    // Attaching, showing and detaching the view are calls into the plug-in.
+    const Vst3FormatLock lock;
+    if (shouldShow)
     {
-        const Vst3FormatLock lock;
-        pluginWindow->setVisible (isVisible());
+        addChildComponent (*pluginWindow);
+        pluginWindowAttached = true;
+        pluginWindow->setVisible (true);
+        repositionPluginWindow();
+    }
+    else
+    {
+        pluginWindow->setVisible (false);
+        if (pluginWindowAttached)
+            removeChildComponent (pluginWindow.get());
+        pluginWindowAttached = false;
     }
 }
 
@@ -317,25 +384,20 @@ void HostedPluginEditor::setVisible (bool shouldBeVisible)
     Component::setVisible (shouldBeVisible);
 }
 
+// Holds for a window installed later too: the flag is the page's, not the
+// window's.
 void HostedPluginEditor::setHiddenByOverlay (bool hidden)
 {
-    if (hidden && pluginWindow != nullptr && pluginWindowAttached)
-    {
-        const Vst3FormatLock lock;
-        pluginWindow->setVisible (false);
-        pluginWindowHiddenByOverlay = true;
-    }
-    else if (! hidden && pluginWindowHiddenByOverlay)
-    {
-        pluginWindowHiddenByOverlay = false;
-        syncPluginWindowVisibility();
-    }
+    if (hidden == pluginWindowHiddenByOverlay)
+        return;
+    pluginWindowHiddenByOverlay = hidden;
+    syncPluginWindowVisibility();
 }
 
 void HostedPluginEditor::parentHierarchyChanged()
 {
-    if (pluginWindow != nullptr && ! pluginWindowAttached)
-        attachPluginWindow();
+    syncPluginWindowVisibility();
+    repositionPluginWindow();
 }
 
 void HostedPluginEditor::moved() { repositionPluginWindow(); }
@@ -387,6 +449,7 @@ void HostedPluginEditor::mouseDown (const juce::MouseEvent& e)
 //==============================================================================
 void HostedPluginEditor::resized()
 {
+    fitPluginWindow();
     repositionPluginWindow();
     if (pluginWindow == nullptr)
         layoutBrowser();

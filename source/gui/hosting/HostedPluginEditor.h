@@ -57,9 +57,15 @@ public:
     void repositionPluginWindow();
     void syncPluginWindowVisibility();
     juce::Component* getPluginWindow() const noexcept { return pluginWindow.get(); }
-    // The plug-in's editor is a window of its own that would cover the
-    // editor's overlays: they hide it while they are up.
+    // The plug-in's editor is a native window over everything the editor
+    // paints: it shows only while the page is visible and the editor has not
+    // said that one of its overlays covers the page. The flag holds for a
+    // window installed while it is set.
     void setHiddenByOverlay (bool hidden);
+    bool isPluginViewShown() const noexcept;
+    // Scales the plug-in's view down to the page when it is larger.
+    void fitPluginWindow();
+    float getPluginScale() const noexcept { return pluginScale; }
 
     bool isLoading() const noexcept { return loading; }
     bool isQuickScanRunning() const noexcept { return quickScanRunning; }
@@ -104,6 +110,7 @@ private:
 
     std::unique_ptr<juce::Component> pluginWindow;
     bool pluginWindowAttached = false;
+    float pluginScale = 1.0f;
     bool resetSizeHovered = false;
     bool quickScanRunning = false;
     bool deepScanRunning = false;

@@ -65,14 +65,17 @@ void BuiltInSynthPanel::paint (juce::Graphics& g)
     const float leftX = 8.0f, rightX = cw + 14.0f, topY = 44.0f, bottomY = rh + 50.0f;
     auto displayBox = [&] (float x, float y, float h) { return juce::Rectangle<float> (x + (cw - displayW) / 2.0f, y + 28.0f, displayW, h); };
 
-    // OSCILLATOR
+    // OSCILLATOR: the open tuning box takes its room from the wave display,
+    // so the knobs stay inside the section.
     {
-        const auto wave = displayBox (leftX, topY, dh);
+        constexpr float tuningBoxRoom = 46.0f;
+        const auto wave = displayBox (leftX, topY, tuningShown ? std::max (dh - tuningBoxRoom, 0.0f) : dh);
         float knobTop = wave.getBottom() + 14.0f;
         if (tuningShown)
-            knobTop += 46.0f;
+            knobTop += tuningBoxRoom;
         paintSection (g, "OSCILLATOR", { leftX, topY, cw, rh }, 0xff1a3828, knobTop + 68.0f - (topY + 28.0f));
-        SynthDisplays::paintWave (g, wave, *engine);
+        if (wave.getHeight() >= 1.0f)
+            SynthDisplays::paintWave (g, wave, *engine);
         paintTuning (g, wave);
         const float s = std::min ((cw - 14.0f) / 6.0f, 56.0f);
         paintKnobRow (g, leftX + (cw - 5.0f * s) / 2.0f, s, knobTop,

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "editor/NoctavelleAudioProcessorEditor.h"
+#include "gui/DesktopMouse.h"
+#include "gui/NativeViews.h"
+#include "gui/OpenMenus.h"
+#include "gui/WaitFor.h"
+#include "plugin/NoctavelleAudioProcessor.h"
+#include "settings/AppSettings.h"
+#include "support/TestBundles.h"
+
+namespace
+{
+const juce::String testSynth = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
+
+// The test instrument's editor size for one test ("WxH"); its own small
+// size when empty.
+struct ScopedPluginEditorSize
+{
+    explicit ScopedPluginEditorSize (const juce::String& size)
+    {
+        if (size.isEmpty())
+            unsetenv ("NOCTEST_EDITOR_SIZE");
+        else
+            setenv ("NOCTEST_EDITOR_SIZE", size.toRawUTF8(), 1);
+    }
+    ~ScopedPluginEditorSize() { unsetenv ("NOCTEST_EDITOR_SIZE"); }
+};
+
+struct ScopedQuietStart
+{
+    ScopedQuietStart()
+    {
+        getAppSettings().showModeOnboarding = false;
+        getAppSettings().showSynthQuickStart = false;
+    }
+    ~ScopedQuietStart() { getAppSettings().showSynthQuickStart = quickStart; }
+    bool quickStart = getAppSettings().showSynthQuickStart;
+};
+
+// A sketch saved with the test instrument hosted.
+juce::MemoryBlock sketchWithTestSynth()
+{
+    juce::MemoryBlock state;
+    NoctavelleAudioProcessor first;
+    EXPECT_TRUE (loadAndWait (first.pluginHost, testSynth));
+    first.getStateInformation (state);
+    return state;
+}
+
+// The program as a person restarts it: the processor reads the sketch (and
+// with it the hosted synth), then the host opens the editor that
+// createEditor builds, in a window of its own.
+struct Program
+{
+    enum class Start
+    {
+        restored,
+        loadedInThisRun
+    };
+
+    explicit Program (Start start, const juce::String& pluginEditorSize = {}, juce::Point<int> editorSize = { 1200, 800 })
+        : size (pluginEditorSize)
+    {
+        processor.prepareToPlay (48000.0, 256);
+        if (start == Start::restored)
+        {
+            const auto state = sketchWithTestSynth();
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+            EXPECT_TRUE (waitFor ([this] { return processor.pluginHost.isPluginLoaded(); }));
+        }
+        editor.reset (dynamic_cast<NoctavelleAudioProcessorEditor*> (processor.createEditor()));
+        editor->setSize (editorSize.x, editorSize.y);
+        mouse = std::make_unique<DesktopMouse> (*editor);
+        runMessageLoopFor (50);
+        if (start == Start::loadedInThisRun)
+            editor->startPluginLoad (testSynth);
+        EXPECT_TRUE (waitFor ([this] { return browser().getPluginWindow() != nullptr && processor.pluginHost.isPluginLoaded(); }));
+    }
+
+    ~Program()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        editor.reset();
+        mouse.reset();
+        runMessageLoopFor (20);
+    }
+
+    HostedPluginEditor& browser() { return editor->synthBrowser; }
+
+    void click (juce::Component& c, bool right = false)
+    {
+        const auto p = editor->getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
+        clickAt (p, right);
+    }
+    void clickAt (juce::Point<float> p, bool right = false)
+    {
+        mouse->pause();
+        mouse->click (p.x, p.y, right);
+        runMessageLoopFor (20);
+    }
+
+    void showTab (NoctavelleAudioProcessorEditor::Tab tab)
+    {
+        if (editor->activeTab != tab)
+            click (editor->synthTabButton);
+        ASSERT_EQ (editor->activeTab, tab);
+    }
+
+    void chooseFileMenuItem (const juce::String& item)
+    {
+        click (editor->fileButton);
+        ASSERT_TRUE (waitFor ([&] { return openmenus::choose (item); }));
+        ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().isEmpty(); }));
+        runMessageLoopFor (20);
+    }
+
+    // The plug-in's own window as the display has it, relative to the
+    // editor's window.
+    NativeViewState view()
+    {
+        auto* peer = editor->getPeer();
+        return queryNativeView (embeddedViewOf (browser().getPluginWindow()),
+                                peer != nullptr ? (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle() : 0);
+    }
+    bool viewShows()
+    {
+        return waitFor ([this] { return view().viewable; }, 3000);
+    }
+    // Hidden, not closed: the same window comes back.
+    bool viewHidden()
+    {
+        return waitFor ([this] { const auto v = view(); return v.exists && ! v.viewable; }, 3000);
+    }
+
+    // Where the page puts the plug-in's window: centred at its top.
+    juce::Point<int> expectedViewOrigin()
+    {
+        auto& page = browser();
+        const auto origin = editor->getLocalPoint (&page, juce::Point<int>());
+        return origin + juce::Point<int> ((page.getWidth() - browser().getPluginWindow()->getWidth()) / 2, 0);
+    }
+
+    void resetSize()
+    {
+        auto& page = browser();
+        page.repaint();
+        runMessageLoopFor (50);
+        clickAt (editor->getLocalPoint (&page, juce::Point<float> ((float) page.getWidth() - 46.0f, (float) page.getHeight() - 17.0f)));
+    }
+
+    float peakOfBlockWithNote()
+    {
+        float peak = 0.0f;
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::AudioBuffer<float> audio (2, 256);
+            audio.clear();
+            juce::MidiBuffer midi;
+            if (block == 0)
+                processor.pushPreviewMidi (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100));
+            processor.processBlock (audio, midi);
+            peak = juce::jmax (peak, audio.getMagnitude (0, 0, 256));
+        }
+        return peak;
+    }
+
+    ScopedQuietStart quiet;
+    ScopedPluginEditorSize size;
+    NoctavelleAudioProcessor processor;
+    std::unique_ptr<NoctavelleAudioProcessorEditor> editor;
+    std::unique_ptr<DesktopMouse> mouse;
+};
+
+// Each of the program's own views that covers the sound page, opened and
+// closed the way a person does it.
+struct Cover
+{
+    const char* name;
+    std::function<void (Program&)> open, close;
+};
+
+const Cover covers[] = {
+    { "the piano roll's tab",
+      [] (Program& p) { p.showTab (NoctavelleAudioProcessorEditor::pianoRollTab); },
+      [] (Program& p) { p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab); } },
+    { "the oscilloscope on the roll",
+      [] (Program& p)
+      {
+          p.showTab (NoctavelleAudioProcessorEditor::pianoRollTab);
+          p.chooseFileMenuItem ("Oscilloscope  (O)");
+          ASSERT_TRUE (p.editor->pianoRoll.oscilloscope.isOpen());
+      },
+      [] (Program& p) { p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab); } },
+    { "the MIDI Routing dialog",
+      [] (Program& p) { p.click (p.editor->outputModePill); ASSERT_NE (p.editor->routingDialog, nullptr); },
+      [] (Program& p)
+      {
+          p.clickAt ({ 4.0f, 4.0f });
+          ASSERT_TRUE (waitFor ([&p] { return p.editor->routingDialog == nullptr; }));
+      } },
+    { "the synth's MPE guide",
+      [] (Program& p) { p.click (p.editor->paramMappingStrip.guideButton); ASSERT_NE (p.editor->guideDialog, nullptr); },
+      [] (Program& p)
+      {
+          p.clickAt ({ 4.0f, 4.0f });
+          ASSERT_TRUE (waitFor ([&p] { return p.editor->guideDialog == nullptr; }));
+      } },
+    { "the automation help",
+      [] (Program& p) { p.click (p.editor->paramMappingStrip.helpButton); ASSERT_NE (p.editor->guideDialog, nullptr); },
+      [] (Program& p)
+      {
+          p.clickAt ({ 4.0f, 4.0f });
+          ASSERT_TRUE (waitFor ([&p] { return p.editor->guideDialog == nullptr; }));
+      } },
+};
+
+void expectEveryCoverHidesTheView (Program& p)
+{
+    for (const auto& cover : covers)
+    {
+        SCOPED_TRACE (cover.name);
+        ASSERT_TRUE (p.viewShows());
+        ASSERT_NO_FATAL_FAILURE (cover.open (p));
+        EXPECT_TRUE (p.viewHidden());
+        ASSERT_NO_FATAL_FAILURE (cover.close (p));
+        EXPECT_TRUE (p.viewShows());
+    }
+}
+} // namespace
+
+// The plug-in's window is a native window over everything the editor
+// paints: whatever brought the synth in, it shows only on its page and
+// hides under every view of the program that covers that page.
+TEST (HostedSynthWindow, HidesUnderEveryCoverOfItsPageWhateverBroughtItIn)
+{
+    for (auto start : { Program::Start::restored, Program::Start::loadedInThisRun })
+    {
+        SCOPED_TRACE (start == Program::Start::restored ? "restored with the sketch" : "loaded in this run");
+        Program p (start);
+        if (start == Program::Start::restored)
+        {
+            // The restart opens on the roll: the synth's window stays away.
+            EXPECT_EQ (p.editor->activeTab, NoctavelleAudioProcessorEditor::pianoRollTab);
+            runMessageLoopFor (200);
+            EXPECT_FALSE (p.view().viewable);
+        }
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        expectEveryCoverHidesTheView (p);
+    }
+}
+
+// "Reset Size" shrinks the editor to 900 x 700: the plug-in's window moves
+// with its page, and the covers still hide it.
+TEST (HostedSynthWindow, ResetSizeTakesThePluginWindowAlong)
+{
+    Program p (Program::Start::restored, {}, { 1300, 900 });
+    p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+    ASSERT_TRUE (p.viewShows());
+    EXPECT_TRUE (waitFor ([&p] { return p.view().bounds.getPosition() == p.expectedViewOrigin(); }, 3000));
+
+    p.resetSize();
+    ASSERT_EQ (p.editor->getWidth(), 900);
+    ASSERT_EQ (p.editor->getHeight(), 700);
+    EXPECT_TRUE (p.viewShows());
+    EXPECT_TRUE (waitFor ([&p] { return p.view().bounds.getPosition() == p.expectedViewOrigin(); }, 3000))
+        << p.view().bounds.toString() << " instead of at " << p.expectedViewOrigin().toString();
+    expectEveryCoverHidesTheView (p);
+}
+
+// The editor grows for a large plug-in editor on every way it comes in, but
+// never past the screen's usable area; a view that still does not fit is
+// scaled down into its page.
+TEST (HostedSynthWindow, GrowsForALargePluginEditorWithinTheScreen)
+{
+    struct Case
+    {
+        Program::Start start;
+        const char* pluginSize;
+    };
+    for (const auto& c : { Case { Program::Start::restored, "1400x820" }, Case { Program::Start::loadedInThisRun, "1400x820" },
+                           Case { Program::Start::restored, "2600x1500" }, Case { Program::Start::loadedInThisRun, "2600x1500" } })
+    {
+        SCOPED_TRACE (juce::String (c.start == Program::Start::restored ? "restored " : "loaded ") + c.pluginSize);
+        Program p (c.start, c.pluginSize, { 900, 700 });
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        ASSERT_NE (display, nullptr);
+        const auto screen = display->userArea;
+
+        const juce::String size (c.pluginSize);
+        const int wanted = size.upToFirstOccurrenceOf ("x", false, false).getIntValue();
+        EXPECT_LE (p.editor->getWidth(), screen.getWidth());
+        EXPECT_LE (p.editor->getHeight(), screen.getHeight());
+        if (wanted + 12 <= screen.getWidth())
+            EXPECT_EQ (p.editor->getWidth(), wanted + 12) << "grown to hold the plug-in";
+        else
+            EXPECT_EQ (p.editor->getWidth(), screen.getWidth()) << "grown as far as the screen goes";
+
+        // The plug-in's window lies inside the page, scaled when it must be.
+        ASSERT_TRUE (p.viewShows());
+        const auto page = p.editor->getLocalArea (&p.browser(), p.browser().getLocalBounds());
+        EXPECT_TRUE (waitFor ([&] { return page.expanded (2).contains (p.view().bounds); }, 3000))
+            << p.view().bounds.toString() << " outside the page " << page.toString() << " window "
+            << p.browser().getPluginWindow()->getBounds().toString() << " scale " << p.browser().getPluginScale();
+    }
+}
+
+// Unloading the hosted synth, however it came, leaves the built-in synth
+// sounding, and the strip names it and lists its slots afresh.
+TEST (HostedSynthWindow, AfterAnUnloadTheBuiltInSynthPlaysAndTheStripSaysSo)
+{
+    for (auto start : { Program::Start::restored, Program::Start::loadedInThisRun })
+    {
+        SCOPED_TRACE (start == Program::Start::restored ? "restored with the sketch" : "loaded in this run");
+        Program p (start);
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        auto& strip = p.editor->paramMappingStrip;
+        ASSERT_TRUE (waitFor ([&] { return strip.synthName == "Noctest Synth"; }));
+
+        // Param 1 learns one of the instrument's controls: its name shows.
+        p.click (strip.learnButton);
+        p.processor.pluginHost.getPluginInstance()->getParameters()[2]->setValueNotifyingHost (0.9f);
+        p.click (strip.learnButton);
+        const auto learned = strip.parameterBox.getItemText (0);
+        ASSERT_NE (learned, "Param 1");
+
+        p.click (p.editor->synthTabButton, true);
+        ASSERT_TRUE (waitFor ([] { return openmenus::choose ("Unload Synth"); }));
+        ASSERT_TRUE (waitFor ([&p] { return ! p.processor.pluginHost.isPluginLoaded(); }));
+        runMessageLoopFor (50);
+
+        EXPECT_GT (p.peakOfBlockWithNote(), 0.001f);
+        EXPECT_EQ (strip.synthName, "Noctavelle Synth");
+        EXPECT_NE (strip.parameterBox.getItemText (0), learned);
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        EXPECT_TRUE (p.editor->synthPanel.isShowing());
+    }
+}

@@ -1,0 +1,60 @@
+#include "gui/NativeViews.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <X11/Xlib.h>
+
+namespace
+{
+unsigned long findEmbedded (juce::Component& c)
+{
+    if (auto* embedded = dynamic_cast<juce::XEmbedComponent*> (&c))
+        return embedded->getHostWindowID();
+    for (auto* child : c.getChildren())
+        if (const auto found = findEmbedded (*child))
+            return found;
+    return 0;
+}
+
+Display* display()
+{
+    struct CloseDisplay
+    {
+        void operator() (Display* d) const { XCloseDisplay (d); }
+    };
+    static std::unique_ptr<Display, CloseDisplay> own (XOpenDisplay (nullptr));
+    return own.get();
+}
+
+// A failed request (the window gone meanwhile) must not end the test run.
+int ignoreErrors (Display*, XErrorEvent*) { return 0; }
+} // namespace
+
+unsigned long embeddedViewOf (juce::Component* pluginEditor)
+{
+    return pluginEditor != nullptr ? findEmbedded (*pluginEditor) : 0;
+}
+
+NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo)
+{
+    NativeViewState state;
+    auto* d = display();
+    if (d == nullptr || window == 0)
+        return state;
+    auto* previous = XSetErrorHandler (ignoreErrors);
+    XSync (d, False);
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (d, (Window) window, &attributes) != 0)
+    {
+        state.exists = true;
+        state.viewable = attributes.map_state == IsViewable;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (relativeTo != 0)
+            XTranslateCoordinates (d, (Window) window, (Window) relativeTo, 0, 0, &x, &y, &child);
+        state.bounds = { x, y, attributes.width, attributes.height };
+    }
+    XSync (d, False);
+    XSetErrorHandler (previous);
+    return state;
+}

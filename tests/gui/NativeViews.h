@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the display itself says about the native window the framework embeds
+// a hosted plug-in's view in: a component's visible flag says nothing about
+// that window, which lies over everything the editor paints.
+struct NativeViewState
+{
+    bool exists = false;
+    // Mapped, and every window above it too: a person sees it.
+    bool viewable = false;
+    // Relative to the window asked about in `queryNativeView`.
+    juce::Rectangle<int> bounds;
+};
+
+// The X window that holds the view of a hosted plug-in's editor component
+// (the framework's embedding window inside it); 0 when there is none.
+unsigned long embeddedViewOf (juce::Component* pluginEditor);
+
+NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo);
