@@ -96,3 +96,65 @@ static void BM_Classify500Names (benchmark::State& state)
         }
 }
 BENCHMARK (BM_Classify500Names)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+// A scan folder of its own for one benchmark, removed afterwards.
+struct BenchFolder
+{
+    explicit BenchFolder (const std::string& name)
+        : root (fs::temp_directory_path() / ("noctavelle-" + name + "-" + std::to_string (::getpid())))
+    {
+        fs::remove_all (root);
+        fs::create_directories (root);
+    }
+    ~BenchFolder() { fs::remove_all (root); }
+
+    juce::File folder() const { return juce::File (juce::String (root.string())); }
+
+    const fs::path root;
+};
+
+ScanInputs scanOf (const BenchFolder& bench)
+{
+    ScanInputs in;
+    in.folders = { bench.folder() };
+    in.builtIn = &builtInCompatDatabase();
+    in.cacheFile = bench.folder().getSiblingFile (bench.folder().getFileName() + ".cache");
+    return in;
+}
+} // namespace
+
+// A scan folder holding 20 links to itself next to two bundles: every real
+// folder is walked once however many ways lead to it.
+static void BM_DeepScanTwentySelfLinks (benchmark::State& state)
+{
+    const BenchFolder bench ("self-links");
+    fs::create_directories (bench.root / "Diva.vst3");
+    fs::create_directories (bench.root / "Vendor" / "Odd Synth.vst3");
+    for (int i = 0; i < 20; ++i)
+        fs::create_directory_symlink (bench.root, bench.root / ("loop" + std::to_string (i)));
+    const auto in = scanOf (bench);
+    size_t found = 0;
+    for (auto _ : state)
+        found = (size_t) runDeepScan (in).size();
+    state.counters["entries"] = (double) found;
+    in.cacheFile.deleteFile();
+}
+BENCHMARK (BM_DeepScanTwentySelfLinks)->Unit (benchmark::kMillisecond);
+
+// One folder holding N empty bundles: walk, classify, sort, write the cache.
+// The cost should grow with N and no faster.
+static void BM_DeepScanFlatFolder (benchmark::State& state)
+{
+    const BenchFolder bench ("flat-" + std::to_string (state.range (0)));
+    for (int64_t i = 0; i < state.range (0); ++i)
+        fs::create_directory (bench.root / ("Plug " + std::to_string (i) + ".vst3"));
+    const auto in = scanOf (bench);
+    size_t found = 0;
+    for (auto _ : state)
+        found = (size_t) runDeepScan (in).size();
+    state.counters["entries"] = (double) found;
+    in.cacheFile.deleteFile();
+}
+BENCHMARK (BM_DeepScanFlatFolder)->Arg (25000)->Arg (50000)->Arg (100000)->Unit (benchmark::kMillisecond)->Iterations (1);

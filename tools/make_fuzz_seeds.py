@@ -262,6 +262,25 @@ def main():
     write(os.path.join(root, "scanlists"), "remote",
           '[{"name":"Serum","tier":"verified","notes":"x"},{"name":" ","tier":"not_synth","notes":"say \\"hi\\""},'
           '{"name":"B","tier":"compatible"},{"name":"C","tier":"Verified","notes":""}]')
+    # Hostile shapes: escaped and half-escaped paths, a line of nothing but
+    # separators, nothing but line breaks, bytes that are not UTF-8.
+    write(os.path.join(root, "scanlists"), "escaped-paths",
+          "0%|A|/v/a%7Cb%0Ac%0Dd%25.vst3|g\r\n1|B|/v/100%7C.vst3|\r\n2%|C|%|%\r\n3%%|D|%7|\r\n")
+    write(os.path.join(root, "scanlists"), "separators", "0|Diva|/v/Diva.vst3|g\r\n" + "|" * 60000)
+    write(os.path.join(root, "scanlists"), "line-breaks", "\r" * 20000 + "\n" * 20000 + "1|X|/x|\r\n")
+    write(os.path.join(root, "scanlists"), "bytes", b"0|\xff\xfe\x00|/v/\xc3|\x80\r\n99999999999999999999|a|b")
+    classify = os.path.join(root, "classify")
+    write(classify, "effect-description", '{"Name":"X","Classes":[{"Sub Categories":["Fx","Delay"]}]}')
+    write(classify, "mixed-description", '{"Sub Categories":["Fx","Delay","Instrument"]}')
+    write(classify, "fx-cache",
+          "Zz Unknown\n$ROOT/zz unknown.vst3|fx\n$ROOT/m.vst3| instrument \n$ROOT/m.vst3|fx\n"
+          "$ROOT/described.vst3|maybe\n$ROOT|fx|fx\n")
+    write(classify, "remote-rows",
+          'Kontakt 7 \n[{"name":"Kontakt","tier":"verified","notes":"x"},{"name":" ","tier":"not_synth","notes":""},'
+          '{"name":"zz","tier":"compatible","notes":"y"},{"name":"u-he zebra2 pro","tier":"not_synth"}]')
+    write(classify, "all-at-once",
+          'Serum 2 FX\n{"Sub Categories":["Reverb"]}\n$ROOT/described.vst3|fx\n'
+          '{"name":"serum 2 fx","tier":"compatible","notes":"n"}')
 
     # The sample target's first byte picks the name: wav, aiff, flac, ogg, mp3, none.
     wav = wav_bytes()

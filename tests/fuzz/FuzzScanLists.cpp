@@ -1,8 +1,8 @@
 // A scan cache file and a synth-list reply from anywhere: reading them never
 // crashes, a cache written from what was read reads back the same, and no
-// downloaded row can make every name match.
+// downloaded row can make every name match. (The deep scan's classification
+// with such rows is the `classify` target.)
 #include "FuzzSupport.h"
-#include "hosting/scan/BuiltInCompatDatabase.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
 
@@ -45,12 +45,6 @@ void readRemoteList (const uint8_t* data, size_t size)
     scanner.mergeRemoteCompat (rows);
     if (scanner.getRemoteCompat().count ({}) != 0)
         fuzzFailure ("a row without a name was merged");
-
-    for (const auto* name : { "", "Diva", "zz unknown", "Serum 2 FX" })
-    {
-        SynthEntry entry { name, "/nowhere/x.vst3", CompatTier::Unknown, {} };
-        scanner.classifyPlugin (entry);
-    }
 }
 } // namespace
 

@@ -67,8 +67,10 @@ TEST_F (RegularFileTest, RefusesFifosDevicesFoldersAndHugeFilesAtOnce)
         const auto peakBefore = peakMemoryMegabytes();
         RegularFileRead result = RegularFileRead::read;
         juce::String text = "stale";
+        // Any wait at all would be for ever; the limit only keeps a failing
+        // run from hanging.
         const bool ended = finishesWithin (
-            500,
+            5000,
             [&] {
                 juce::MemoryBlock bytes;
                 result = readRegularFile (file, 1 << 20, bytes);

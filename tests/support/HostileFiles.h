@@ -5,6 +5,7 @@
 #include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <juce_core/juce_core.h>
@@ -75,6 +76,16 @@ inline bool finishesWithin (int limitMs, std::function<void()> work, const juce:
     while (done.wait_for (std::chrono::milliseconds (50)) != std::future_status::ready)
         releaseFifos (fifosUnder);
     return false;
+}
+
+// CPU time in milliseconds, of the calling thread or of the whole process:
+// on a loaded machine the clock on the wall says little about what a piece
+// of work costs.
+inline double cpuMilliseconds (clockid_t clock)
+{
+    timespec now {};
+    ::clock_gettime (clock, &now);
+    return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
 }
 
 // The process's peak resident memory in megabytes: reading a huge file

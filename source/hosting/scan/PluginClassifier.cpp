@@ -46,10 +46,17 @@ bool containsQuotedWord (const juce::String& text, std::initializer_list<const c
     return false;
 }
 
-juce::File moduleInfoFile (const juce::File& pluginPath)
+// Contents/Resources/moduleinfo.json, else moduleinfo.json beside it. A
+// file that is there but not a regular file, or too large, reads as none.
+juce::String readModuleInfo (const juce::File& pluginPath)
 {
-    const auto inResources = pluginPath.getChildFile ("Contents/Resources/moduleinfo.json");
-    return inResources.existsAsFile() ? inResources : pluginPath.getChildFile ("moduleinfo.json");
+    juce::MemoryBlock bytes;
+    auto result = readRegularFile (pluginPath.getChildFile ("Contents/Resources/moduleinfo.json"), maxModuleInfoBytes, bytes);
+    if (result == RegularFileRead::missing || result == RegularFileRead::notRegular)
+        result = readRegularFile (pluginPath.getChildFile ("moduleinfo.json"), maxModuleInfoBytes, bytes);
+    if (result != RegularFileRead::read)
+        return {};
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 }
 } // namespace
 
@@ -94,7 +101,7 @@ bool moduleInfoMarksEffect (const juce::File& pluginPath)
 {
     // Whatever the bundle holds under that name: a link to a device, a FIFO
     // or a huge file reads as no description.
-    const auto text = readRegularTextFile (moduleInfoFile (pluginPath), maxModuleInfoBytes).toLowerCase();
+    const auto text = readModuleInfo (pluginPath).toLowerCase();
     const bool effect = containsQuotedWord (text, { "fx", "effect", "analyzer", "delay", "reverb", "eq", "dynamics",
                                                     "distortion", "modulation", "pitch shift", "restoration",
                                                     "mastering", "filter", "spatial" });

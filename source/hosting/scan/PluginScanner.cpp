@@ -1,6 +1,7 @@
 #include "hosting/scan/PluginScanner.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <set>
 #include <unordered_map>
 
@@ -92,6 +93,38 @@ std::string realFolderPath (const juce::File& folder)
     return resolved != nullptr ? std::string (resolved.get()) : std::string();
 }
 
+// A folder's children, hidden ones included: every ".vst3" (a file or a
+// bundle folder alike; a link to one installed elsewhere is taken as it is
+// listed here) and, when `withFolders`, every other child that is a folder
+// after following links. The entry's type from the listing spares a query
+// per child: a folder of many thousand bundles costs its listing.
+void listFolder (const juce::File& folder, bool withFolders, std::vector<juce::File>& folders,
+                 std::vector<juce::File>& bundles)
+{
+    struct CloseDir
+    {
+        void operator() (DIR* d) const { ::closedir (d); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir (::opendir (folder.getFullPathName().toRawUTF8()));
+    if (dir == nullptr)
+        return;
+    // Joined by hand: a child named "~x" must not become a path in the home folder.
+    const auto prefix = folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
+    while (const auto* entry = ::readdir (dir.get()))
+    {
+        const auto name = juce::String::fromUTF8 (entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const auto child = juce::File::createFileWithoutCheckingPath (prefix + name);
+        if (isVst3 (name))
+            bundles.push_back (child);
+        else if (withFolders
+                 && (entry->d_type == DT_DIR
+                     || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && child.isDirectory())))
+            folders.push_back (child);
+    }
+}
+
 struct DeepScan
 {
     const ScanInputs& in;
@@ -124,15 +157,7 @@ struct DeepScan
             return;
 
         std::vector<juce::File> folders, bundles;
-        for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        {
-            // A bundle may be a link to one installed elsewhere: it is taken
-            // as it is listed here.
-            if (isVst3 (child.getFile().getFileName()))
-                bundles.push_back (child.getFile());
-            else if (child.isDirectory() && depth < maxScanDepth)
-                folders.push_back (child.getFile());
-        }
+        listFolder (folder, depth < maxScanDepth, folders, bundles);
         // Listing order is the file system's; sorting makes the first of two
         // same-named synths the same on every machine.
         std::sort (folders.begin(), folders.end());

@@ -15,14 +15,16 @@
 namespace
 {
 // The browser's Deep Scan: on the worker, the result landing through the
-// message thread. False when it took longer than `limitMs`; a scan stuck on
-// a FIFO is then released so that the test can go on.
-bool deepScanWithin (ScannerRig& rig, int limitMs, const juce::File& fifosUnder)
+// message thread. False when it cost more than `cpuLimitMs` of processor
+// time, or did not end within ten seconds (a scan stuck on a FIFO is then
+// released so that the test can go on).
+bool deepScanWithin (ScannerRig& rig, double cpuLimitMs, const juce::File& fifosUnder)
 {
     bool finished = false;
+    const auto cpuBefore = cpuMilliseconds (CLOCK_PROCESS_CPUTIME_ID);
     rig.scanner.startDeepScan ([&finished] { finished = true; });
-    if (pumpUntil ([&finished] { return finished; }, limitMs))
-        return true;
+    if (pumpUntil ([&finished] { return finished; }, 10000))
+        return cpuMilliseconds (CLOCK_PROCESS_CPUTIME_ID) - cpuBefore < cpuLimitMs;
     pumpUntil ([&] {
         releaseFifos (rig.tree.root);
         releaseFifos (fifosUnder);
@@ -64,7 +66,7 @@ TEST (DeepScan, VisitsEachRealFolderOnceWhateverLinksLeadThere)
     installs.bundle ("vst3/z/y/Deep.vst3");
 
     ScannerRig rig ({ vst3, vst3.getChildFile ("loop3") });
-    EXPECT_TRUE (deepScanWithin (rig, 2000, installs.root));
+    EXPECT_TRUE (deepScanWithin (rig, 1000, installs.root));
 
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Deep", "Diva", "Linked", "Odd Synth", "Shared Synth" }));
     ASSERT_NE (rig.find ("Linked"), nullptr);
@@ -98,7 +100,7 @@ TEST (DeepScan, HostileDescriptionsAndFxCachesReadAsAbsent)
         ASSERT_TRUE (makeHostileFile (rig.scanner.fxCache, fxShape));
 
         const auto peakBefore = peakMemoryMegabytes();
-        EXPECT_TRUE (deepScanWithin (rig, 2000, installs.root)) << "fx cache: " << describe (fxShape);
+        EXPECT_TRUE (deepScanWithin (rig, 1000, installs.root)) << "fx cache: " << describe (fxShape);
         EXPECT_LT (peakMemoryMegabytes() - peakBefore, 100) << "fx cache: " << describe (fxShape);
 
         ASSERT_EQ (rig.scanner.getEntries().size(), 5) << "fx cache: " << describe (fxShape);
@@ -142,7 +144,17 @@ TEST (ScanCache, HostileCacheFilesLoadAsNoCacheAtOnce)
 
         const auto peakBefore = peakMemoryMegabytes();
         bool loaded = false;
-        EXPECT_TRUE (finishesWithin (1500, [&] { loaded = rig.scanner.loadCache(); }, rig.tree.root)) << c.what;
+        double cpuMs = 0;
+        EXPECT_TRUE (finishesWithin (
+            10000,
+            [&] {
+                const auto start = cpuMilliseconds (CLOCK_THREAD_CPUTIME_ID);
+                loaded = rig.scanner.loadCache();
+                cpuMs = cpuMilliseconds (CLOCK_THREAD_CPUTIME_ID) - start;
+            },
+            rig.tree.root))
+            << c.what;
+        EXPECT_LT (cpuMs, 1000) << c.what;
         EXPECT_LT (peakMemoryMegabytes() - peakBefore, 200) << c.what;
         EXPECT_EQ (loaded, c.entries > 0) << c.what;
         EXPECT_EQ (rig.scanner.getEntries().size(), c.entries) << c.what;
