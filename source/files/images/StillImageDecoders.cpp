@@ -129,7 +129,10 @@ JpegOutcome readJpeg (const std::uint8_t* data, std::size_t size, PixelTarget& t
 }
 
 //==============================================================================
-std::uint32_t readLe32 (const std::uint8_t* d) { return d[0] | (d[1] << 8) | (d[2] << 16) | ((std::uint32_t) d[3] << 24); }
+std::uint32_t readLe32 (const std::uint8_t* d)
+{
+    return (std::uint32_t) d[0] | ((std::uint32_t) d[1] << 8) | ((std::uint32_t) d[2] << 16) | ((std::uint32_t) d[3] << 24);
+}
 int readLe16 (const std::uint8_t* d) { return d[0] | (d[1] << 8); }
 
 // The pixels of a checked BMP, bottom row first unless the height is negative.
