@@ -28,9 +28,8 @@ public:
 
     // The decoded sample with its loop set to the whole sample and its root
     // detected, or null when the path is empty, not a regular file (a pipe,
-    // a device), not decodable,
-    // claims more than maxTotalSamples or maxChannels, or claims more audio
-    // than the file's size can hold.
+    // a device), not decodable, claims more than maxTotalSamples or
+    // maxChannels, or claims more audio than the file's size can hold.
     static std::unique_ptr<SampleData> load (const juce::String& path);
 
     // The file's channels averaged into one, with the checks of load() but
