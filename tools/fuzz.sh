@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer in their own folder (build-fuzz) and runs one.
 #   tools/fuzz.sh TARGET [SECONDS]
 # Targets: state notexml settings keybindings desccache sample midi audition
-# customchords mpefile midifile paint gif scanlists classify.
+# customchords mpefile midifile paint gif image scanlists classify.
 # Seeds come from tools/make_fuzz_seeds.py (build-fuzz/seeds/TARGET); what the
 # run adds is kept in build-fuzz/corpus/TARGET, crashes in build-fuzz/crashes.
 # Extra libFuzzer options may be given in FUZZ_ARGS.

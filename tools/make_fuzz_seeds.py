@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 
 NOTES = (
     '<Notes>'
@@ -233,6 +234,41 @@ def gif_bytes(width, height, palette, frames, loop=True):
     return out + b"\x3b"
 
 
+def gif35(width, height, code_size):
+    """The 35-byte shapes that once got past the GIF reader's limits."""
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80, 0, 0) + b"\0\0\0\xff\xff\xff"
+            + b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + bytes([code_size, 2, 0x44, 1, 0, 0x3b]))
+
+
+def png_bytes(width, height):
+    """An RGBA PNG of a colour ramp, filter 0 on every row."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + b"".join(bytes([x * 16 % 256, y * 16 % 256, 128, 255 - x]) for x in range(width))
+                    for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def jpeg_bytes():
+    """A grey 8 x 8 baseline JPEG: one block, every coefficient zero, Huffman tables of one code."""
+    def segment(marker, body):
+        return bytes([0xff, marker]) + struct.pack(">H", len(body) + 2) + body
+    table = bytes([1] + [0] * 15)
+    return (b"\xff\xd8" + segment(0xdb, b"\0" + bytes([1] * 64))
+            + segment(0xc0, bytes([8]) + struct.pack(">HH", 8, 8) + bytes([1, 1, 0x11, 0]))
+            + segment(0xc4, b"\x00" + table + b"\x00") + segment(0xc4, b"\x10" + table + b"\x00")
+            + segment(0xda, bytes([1, 1, 0, 0, 63, 0])) + b"\x3f" + b"\xff\xd9")
+
+
+def bmp_bytes(width, height, bits):
+    stride = (width * bits + 31) // 32 * 4
+    pixels = b"".join(bytes([(x * 30 + y) % 256 for x in range(width * bits // 8)]).ljust(stride, b"\0")
+                      for y in range(height))
+    return (b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+            + struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 0, 0, 0, 0) + pixels)
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -387,6 +423,26 @@ def main():
         (5, 3, 3, 3, [2] * 9, 7, 0, None, True, None)]))
     write(gif, "noise", gif_bytes(64, 64, four, [
         (0, 0, 64, 64, [(i * 7919 >> 3) % 4 for i in range(4096)], 10, 0, None, False, None)], loop=False))
+
+    write(gif, "screen-65535-wide", gif35(65535, 65535, 2))
+    write(gif, "lzw-code-size-12", gif35(16, 16, 12))
+
+    # Pictures for the reference image: one of each kind, and the damaged
+    # shapes that once ended the program (cut short, claiming too much).
+    image = os.path.join(root, "image")
+    png = png_bytes(12, 9)
+    write(image, "png", png)
+    write(image, "png-cut", png[:74])
+    huge_header = b"IHDR" + struct.pack(">II", 20000, 20000) + png[24:29]
+    write(image, "png-huge", png[:12] + huge_header + struct.pack(">I", zlib.crc32(huge_header)) + png[33:])
+    write(image, "jpeg", jpeg_bytes())
+    write(image, "jpeg-cut", jpeg_bytes()[:120])
+    write(image, "bmp-24", bmp_bytes(5, 3, 24))
+    write(image, "bmp-32", bmp_bytes(3, 2, 32))
+    write(image, "gif-animation", gif_bytes(4, 4, four, [
+        (0, 0, 4, 4, [i % 4 for i in range(16)], 5, 2, None, False, None),
+        (1, 1, 2, 2, [1, 2, 3, 0], 5, 0, 0, False, None)]))
+    write(image, "gif-screen-65535-wide", gif35(65535, 65535, 2))
 
     # Huge, tiny and non-finite numbers in every note field.
     write(os.path.join(root, "mpefile"), "extreme-numbers",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "files/RegularFile.h"
 #include "files/ScanSpectrum.h"
 #include "instruments/SampleFileLoader.h"
 
@@ -99,6 +100,15 @@ juce::String AudioScanner::getFileName()
     return fileName;
 }
 
+std::optional<AudioScanner::Failure> AudioScanner::takeFailure()
+{
+    if (! hasFailure.load())
+        return {};
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    hasFailure.store (false);
+    return std::exchange (failure, std::nullopt);
+}
+
 bool AudioScanner::requestCancel() noexcept
 {
     if (! isBusy())
@@ -128,6 +138,17 @@ std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double&
     return mono;
 }
 
+void AudioScanner::reportFailure (const juce::String& path)
+{
+    const juce::File file (path);
+    const auto reason = regularFile::isRegular (file)
+                            ? "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file."
+                            : "It is not a regular file.";
+    const std::lock_guard<std::mutex> lock (rowsMutex);
+    failure = Failure { file.getFileName(), reason };
+    hasFailure.store (true);
+}
+
 void AudioScanner::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan)
 {
     if (cancelled (scan))
@@ -138,7 +159,10 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
     if (decoded->samples.empty())
     {
         if (! cancelled (scan))
+        {
+            reportFailure (path);
             setProgress (scan, 0.0f);
+        }
         return;
     }
     decoded->bpm = bpm;

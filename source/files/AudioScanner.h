@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -61,6 +62,14 @@ public:
     juce::String getFileName();
 
     bool isBusy() const noexcept { return runningLoaders.load() > 0; }
+
+    // Why the last scan could not read its file: the file's name and the
+    // reason, handed out once; nothing when no scan has failed since.
+    struct Failure
+    {
+        juce::String fileName, reason;
+    };
+    std::optional<Failure> takeFailure();
     // When busy, asks the loader to stop and returns whether it was asked
     // before; false when idle.
     bool requestCancel() noexcept;
@@ -99,9 +108,13 @@ private:
     // audio thread is done with it.
     void publishAudio (std::shared_ptr<const Audio> next);
 
+    void reportFailure (const juce::String& path);
+
     std::mutex rowsMutex;
     std::shared_ptr<const std::vector<ScanRow>> rows = std::make_shared<const std::vector<ScanRow>>();
     juce::String fileName;
+    std::optional<Failure> failure;          // under rowsMutex
+    std::atomic<bool> hasFailure { false };  // lets the roll's ticks skip the lock
 
     std::atomic<float> progress { 0.0f };
     std::atomic<int> runningLoaders { 0 };

@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/NoteBounds.h"
+#include "files/RegularFile.h"
 #include "engine/NoteXml.h"
 
 namespace
@@ -178,10 +179,8 @@ std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size, 
 
 std::vector<NoteData> MidiFileImport::readFile (const juce::File& file, bool keepVelocities)
 {
-    if (! file.existsAsFile() || file.getSize() > (juce::int64) maxFileBytes)
-        return {};
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
+    if (regularFile::load (file, (std::int64_t) maxFileBytes, data) != regularFile::ReadResult::read)
         return {};
     return read (data.getData(), data.getSize(), keepVelocities);
 }

@@ -69,7 +69,8 @@ bool takeFormat (mpg123_handle* handle, Mp3FileDecoder::Result& result)
 }
 } // namespace
 
-bool Mp3FileDecoder::decode (const juce::File& file, std::int64_t maxSamples, Result& result)
+bool Mp3FileDecoder::decode (const juce::File& file, std::int64_t maxSamples, Result& result,
+                             const std::function<bool()>& shouldStop)
 {
     result = {};
     auto handle = openQuietFloatDecoder();
@@ -81,6 +82,8 @@ bool Mp3FileDecoder::decode (const juce::File& file, std::int64_t maxSamples, Re
 
     for (;;)
     {
+        if (shouldStop && shouldStop())
+            return false;
         size_t bytes = 0;
         const int status = mpg123_read (handle.get(), reinterpret_cast<unsigned char*> (chunk.data()),
                                         chunk.size() * sizeof (float), &bytes);

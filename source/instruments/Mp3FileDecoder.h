@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -21,6 +22,8 @@ public:
     // The whole file, decoded; false when it decodes to no audio, when the
     // format changes part way, or when it decodes to more than maxSamples
     // values (frames x channels). Memory grows with what actually decodes,
-    // never with what a header claims.
-    static bool decode (const juce::File& file, std::int64_t maxSamples, Result& result);
+    // never with what a header claims. `shouldStop`, asked between chunks,
+    // ends the decoding early (false).
+    static bool decode (const juce::File& file, std::int64_t maxSamples, Result& result,
+                        const std::function<bool()>& shouldStop = {});
 };

@@ -8,6 +8,7 @@
 #include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
 #include "instruments/AudioChunkScreen.h"
+#include "files/RegularFile.h"
 
 namespace
 {
@@ -161,10 +162,11 @@ bool readMonoWithFramework (const juce::File& file, std::vector<float>& mono, do
     return true;
 }
 
-bool readMonoMp3 (const juce::File& file, std::vector<float>& mono, double& rate)
+bool readMonoMp3 (const juce::File& file, std::vector<float>& mono, double& rate,
+                  const std::function<bool()>& shouldStop)
 {
     Mp3FileDecoder::Result decoded;
-    if (! Mp3FileDecoder::decode (file, SampleFileLoader::maxTotalSamples, decoded) || decoded.numChannels < 1
+    if (! Mp3FileDecoder::decode (file, SampleFileLoader::maxTotalSamples, decoded, shouldStop) || decoded.numChannels < 1
         || decoded.numChannels > SampleFileLoader::maxChannels)
         return false;
 
@@ -190,10 +192,10 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
     const juce::File file (path);
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    if (! file.existsAsFile() || (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr))
+    if (! regularFile::isRegular (file) || (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr))
         return false;
 
-    const bool ok = isMp3 (file) ? readMonoMp3 (file, mono, sampleRate)
+    const bool ok = isMp3 (file) ? readMonoMp3 (file, mono, sampleRate, shouldStop)
                                  : readMonoWithFramework (file, mono, sampleRate, shouldStop);
     if (! ok || mono.empty() || ! (sampleRate > 0.0))
     {
@@ -220,8 +222,9 @@ std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path)
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
 
+    // A pipe would block the reader for ever, a device never end.
     const juce::File file (path);
-    if (! file.existsAsFile())
+    if (! regularFile::isRegular (file))
         return {};
 
     auto sample = isMp3 (file) ? readMp3 (file) : readWithFramework (file);

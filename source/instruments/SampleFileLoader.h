@@ -27,9 +27,9 @@ public:
     static constexpr std::int64_t maxChannels = 8;
 
     // The decoded sample with its loop set to the whole sample and its root
-    // detected, or null when the path is empty, not a file, not decodable,
-    // claims more than maxTotalSamples or maxChannels, or claims more audio
-    // than the file's size can hold.
+    // detected, or null when the path is empty, not a regular file (a pipe,
+    // a device), not decodable, claims more than maxTotalSamples or
+    // maxChannels, or claims more audio than the file's size can hold.
     static std::unique_ptr<SampleData> load (const juce::String& path);
 
     // The file's channels averaged into one, with the checks of load() but

@@ -76,6 +76,9 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
     const bool scanning = roll.audioScanner != nullptr && roll.audioScanner->isBusy();
     if (scanning)
         roll.repaint();
+    else if (roll.audioScanner != nullptr)
+        if (const auto failure = roll.audioScanner->takeFailure())
+            roll.showToast ("Could not load " + failure->fileName, failure->reason);
     const auto& preview = roll.model.chordPreview;
     const bool armed = scanning || keysHeld || roll.model.perform.recording || preview.playbackPreview
                     || preview.playing || preview.playbackSounding || preview.spaceHoldPending

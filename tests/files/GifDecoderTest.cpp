@@ -23,9 +23,6 @@ TEST (GifDecoder, RefusesWhatIsNoGifOrHasNothingToShow)
     const auto full = GifBytes (2, 2, { red, green }).image (0, 0, 2, 2, { 0, 1, 1, 0 }).finish();
     auto zeroWidth = full;
     zeroWidth[6] = zeroWidth[7] = 0;
-    auto tooTall = full;
-    tooTall[8] = 0x01;
-    tooTall[9] = 0x41; // 16641 rows
     const struct
     {
         const char* what;
@@ -35,7 +32,6 @@ TEST (GifDecoder, RefusesWhatIsNoGifOrHasNothingToShow)
         { "twelve bytes", std::vector<std::uint8_t> (full.begin(), full.begin() + 12) },
         { "not GIF", [&] { auto b = full; b[0] = 'J'; return b; }() },
         { "zero width", zeroWidth },
-        { "screen over 16384", tooTall },
         { "global table cut short", std::vector<std::uint8_t> (full.begin(), full.begin() + 15) },
         { "no image block", GifBytes (2, 2, { red }).finish() },
     };
@@ -181,6 +177,10 @@ TEST (GifDecoder, AFileOverALimitIsRefusedWholeWithAReason)
     small.maxFrames = 2;
     small.maxPixelBytes = 2 * 2 * 4 * 4; // four canvases of 2 x 2: two frames and the canvas and its copy
 
+    auto tooTall = GifBytes (2, 2, { red, green }).image (0, 0, 2, 2, { 0, 1, 1, 0 }).finish();
+    tooTall[8] = 0x01;
+    tooTall[9] = 0x41; // 16641 rows
+
     const auto oneImage = [] (GifBytes&& gif, int n)
     {
         for (int i = 0; i < n; ++i)
@@ -198,6 +198,8 @@ TEST (GifDecoder, AFileOverALimitIsRefusedWholeWithAReason)
         { "too many pixel bytes", oneImage (GifBytes (2, 2, { red, green }), 3), GifLimits { small.maxPixelBytes, 100 }, "MB" },
         { "image outside the screen", GifBytes (2, 2, { red, green }).image (1, 1, 2, 2, { 0, 1, 0, 1 }).finish(), {}, "outside" },
         { "a huge screen", GifBytes (16384, 16384, { red }).image (0, 0, 1, 1, { 0 }).finish(), {}, "MB" },
+        { "a screen over 16384", tooTall, {}, "16384 on a side" },
+        { "a screen over 16384 and no image", GifBytes (65535, 1, { red }).finish(), {}, "65535 x 1" },
     };
     for (const auto& c : cases)
     {

@@ -12,6 +12,7 @@
 #include "gui/instruments/InstrumentGraphs.h"
 #include "gui/instruments/SynthDisplays.h"
 #include "settings/AppSettings.h"
+#include "support/StuckPipe.h"
 
 namespace
 {
@@ -285,6 +286,25 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
     // Played at its detected root, the sample sounds at its own pitch.
     EXPECT_NEAR (playedHz (sampler, 69), 440.0, 12.0);
     file.deleteFile();
+}
+
+// A named pipe would block LOAD's reader for ever: it is refused at once.
+TEST (InstrumentPages, APipeChosenForLoadIsRefusedAtOnceAndSaysSo)
+{
+    OpenPages open;
+    auto& page = open.editor->samplerPanel;
+    open.processor.output.builtInIsSampler.store (true);
+    open.openSoundPage();
+    StuckPipe pipe (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("sampler-pipe.wav"));
+    ASSERT_TRUE (pipe.isMade());
+    page.chooseSampleFile = [&pipe] (std::function<void (const juce::File&)> done) { done (pipe.getFile()); };
+    paintOnce (page);
+    const auto load = open.inEditor (page, page.loadBounds.getCentre());
+    open.mouse->click (load.x, load.y);
+
+    EXPECT_FALSE (open.processor.builtInSampler.hasSample());
+    EXPECT_TRUE (page.getLoadMessage().contains ("Could not load sampler-pipe.wav")) << page.getLoadMessage();
+    EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
 }
 
 TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)

@@ -7,6 +7,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "support/GifBytes.h"
+#include "support/ImageBytes.h"
 #include "support/TestEnvironment.h"
 
 // Files dropped on the roll of the editor the processor creates, delivered
@@ -255,6 +256,38 @@ TEST (RollFileDrop, AGifOverItsLimitsIsRefusedWithAToastAndTheNextFileTried)
     ASSERT_TRUE (rig.roll().model.imageOverlay.visible);
     EXPECT_EQ (rig.roll().model.imageOverlay.image.getWidth(), 3);
     EXPECT_TRUE (rig.roll().model.imageOverlay.animation.frames.empty());
+}
+
+// Pictures that once ended the program at once: each is refused with its
+// reason, and the drop goes on to the next file.
+TEST (RollFileDrop, DamagedPicturesAreRefusedWithAToastAndTheNextFileTried)
+{
+    DropRig rig;
+    const auto png = imageBytes::png (imageBytes::noise (64, 64));
+    const auto jpeg = imageBytes::jpeg (imageBytes::noise (64, 64));
+    const struct
+    {
+        juce::File file;
+        const char* reason;
+    } cases[] = {
+        { writeBytes ("cut.png", imageBytes::cut (png, 74)), "damaged" },
+        { writeBytes ("cut.jpg", imageBytes::cut (jpeg, 300)), "damaged" },
+        { writeBytes ("huge.png", imageBytes::pngClaiming (png, 16384, 16384)), "256 MB" },
+        { writeBytes ("wide.gif", imageBytes::wideGif()), "65535 x 65535 pixels" },
+        { writeBytes ("lzw12.gif", imageBytes::codeSize12Gif()), "damaged" },
+    };
+    int key = 50;
+    for (const auto& c : cases)
+    {
+        const auto midi = writeMidi ("after-" + c.file.getFileNameWithoutExtension() + ".mid", { { ++key, 90, 0, 960 } });
+        rig.drop ({ c.file.getFullPathName(), midi.getFullPathName() });
+        const auto name = c.file.getFileName();
+        EXPECT_FALSE (rig.roll().model.imageOverlay.visible) << name;
+        EXPECT_EQ (rig.roll().model.toast.title, "Image not loaded: " + name);
+        EXPECT_TRUE (rig.roll().model.toast.subtitle.contains (c.reason)) << name << ": " << rig.roll().model.toast.subtitle;
+        ASSERT_EQ (rig.notes().size(), 1u) << name;
+        EXPECT_EQ (rig.notes()[0].noteNumber, key) << name;
+    }
 }
 
 TEST (RollImagePanel, EverySliderSetsItsValueAndClearImageStopsTheAnimation)

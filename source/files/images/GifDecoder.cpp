@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "files/images/ImageLimits.h"
+
 namespace
 {
-constexpr int maxScreenSide = 16384;
 constexpr int maxCodes = 4096;
 constexpr std::uint16_t noPrefix = 0xFFFF;
 
@@ -124,8 +125,6 @@ bool readLayout (const std::uint8_t* d, std::size_t size, GifLayout& layout)
         return false;
     layout.width = readWord (d, 6);
     layout.height = readWord (d, 8);
-    if (layout.width == 0 || layout.height == 0 || layout.width > maxScreenSide || layout.height > maxScreenSide)
-        return false;
 
     std::size_t pos = 13;
     const int packed = d[10];
@@ -244,9 +243,15 @@ bool decodeGif (std::vector<GifFrame>& frames, const void* data, std::size_t siz
         return false;
     const auto* d = static_cast<const std::uint8_t*> (data);
     GifLayout layout;
-    if (! readLayout (d, size, layout) || layout.images.empty())
+    if (! readLayout (d, size, layout) || layout.width == 0 || layout.height == 0)
         return false;
-    if (const auto why = checkLimits (layout, limits); why.isNotEmpty())
+    // An oversized screen is refused by name, even when no image follows.
+    auto why = checkImageSize (layout.width, layout.height);
+    if (why.isEmpty() && layout.images.empty())
+        return false;
+    if (why.isEmpty())
+        why = checkLimits (layout, limits);
+    if (why.isNotEmpty())
     {
         if (refusal != nullptr)
             *refusal = why;

@@ -7,6 +7,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "files/images/GifFrame.h"
+#include "files/images/ImageLimits.h"
 
 // Our own reader of GIF87a and GIF89a files, for the animated reference
 // image: the framework's loader gives only the first picture. Every frame is
@@ -22,12 +23,12 @@
 struct GifLimits
 {
     // Every composed frame plus the canvas and its saved copy.
-    std::size_t maxPixelBytes = std::size_t { 256 } << 20;
+    std::size_t maxPixelBytes = maxImagePixelBytes;
     int maxFrames = 4096;
 };
 
 // Larger files are refused before they are read into memory.
-constexpr std::int64_t maxGifFileBytes = std::int64_t { 64 } << 20;
+constexpr std::int64_t maxGifFileBytes = maxImageFileBytes;
 
 // Appends the frames; true when at least one was made. False without a
 // refusal for data that is no GIF (or yields no frame); false with a

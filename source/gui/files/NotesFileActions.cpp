@@ -5,6 +5,7 @@
 #include "engine/StateBinary.h"
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
+#include "files/RegularFile.h"
 
 namespace
 {
@@ -71,6 +72,12 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, No
         return;
 
     const auto title = replace ? importTitle : mergeTitle;
+    // A pipe or a device would block or never end: it is not opened.
+    if (! regularFile::isRegular (chosen))
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, title, "Not a regular file: " + chosen.getFileName());
+        return;
+    }
     auto notes = NotesFileReader::readNotesFile (chosen, velocities);
     if (notes.empty())
     {

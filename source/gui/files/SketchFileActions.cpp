@@ -2,11 +2,11 @@
 
 #include "gui/files/FileChoosers.h"
 
-#include <limits>
 #include <optional>
 
 #include "engine/StateBinary.h"
 #include "files/MidiExport.h"
+#include "files/RegularFile.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -15,6 +15,8 @@ const char* const openSketchTitle = "Open Sketch";
 const char* const saveSketchTitle = "Save Sketch";
 const char* const exportMidiTitle = "Export MIDI";
 const char* const sketchPattern = "*.nv";
+// The longest state text with its magic, length and closing zero.
+constexpr std::int64_t maxSketchFileBytes = (std::int64_t) maxStateTextBytes + 16;
 
 constexpr int openFlags = openFileFlags;
 constexpr int saveFlags = saveFileFlags;
@@ -100,9 +102,11 @@ void SketchFileActions::openSketch (const juce::File& chosen)
 
     // Read whole before anything changes, so that a file of another kind is
     // reported and leaves neither an undo step nor a changed sketch behind.
+    // Only a regular file within the longest state is read: a pipe would
+    // block the window, a device would never end.
     juce::MemoryBlock data;
     std::optional<StateDocument> state;
-    if (chosen.loadFileAsData (data) && data.getSize() <= (size_t) std::numeric_limits<int>::max())
+    if (regularFile::load (chosen, maxSketchFileBytes, data) == regularFile::ReadResult::read)
         state = readStateBinary (data.getData(), (int) data.getSize());
     if (! state)
     {

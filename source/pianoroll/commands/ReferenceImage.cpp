@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "files/images/GifDecoder.h"
+#include "files/images/OutsideImage.h"
 
 namespace
 {
@@ -17,29 +17,6 @@ void place (ImageOverlay& overlay, const RollView& view, juce::Image image)
     overlay.refZoomX = view.zoomX;
     overlay.refZoomY = view.zoomY;
 }
-
-// The frames of a GIF that animates; empty for anything else. Files over the
-// size limit are refused before they are read.
-referenceImage::LoadResult readGifFrames (const juce::File& file, std::vector<GifFrame>& frames, juce::String& refusal)
-{
-    if (file.getSize() > maxGifFileBytes)
-    {
-        refusal = "The file is larger than " + juce::String (maxGifFileBytes >> 20) + " MB.";
-        return referenceImage::LoadResult::refused;
-    }
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-        return referenceImage::LoadResult::notAnImage;
-    juce::String why;
-    if (! decodeGif (frames, data.getData(), data.getSize(), &why) && why.isNotEmpty())
-    {
-        refusal = why;
-        return referenceImage::LoadResult::refused;
-    }
-    if (frames.size() < 2)
-        frames.clear();
-    return referenceImage::LoadResult::shown;
-}
 } // namespace
 
 namespace referenceImage
@@ -49,24 +26,16 @@ LoadResult load (ImageOverlay& overlay, const RollView& view, const juce::File& 
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return LoadResult::notAnImage;
 
-    std::vector<GifFrame> frames;
-    if (file.getFileExtension().equalsIgnoreCase (".gif"))
-        if (readGifFrames (file, frames, refusal) == LoadResult::refused)
-            return LoadResult::refused;
-
-    if (! frames.empty())
+    auto read = readOutsideImage (file);
+    if (! read.image.isValid())
     {
-        place (overlay, view, frames.front().image);
-        overlay.animation = { std::move (frames), 0, 0.0, nowMs };
-        return LoadResult::shown;
+        refusal = read.refusal;
+        return LoadResult::refused;
     }
-
-    // A still image, or a GIF of one frame or one our decoder gives up on.
-    auto image = juce::ImageFileFormat::loadFrom (file);
-    if (! image.isValid())
-        return LoadResult::notAnImage;
-    place (overlay, view, std::move (image));
+    place (overlay, view, std::move (read.image));
     overlay.animation = {};
+    if (! read.frames.empty())
+        overlay.animation = { std::move (read.frames), 0, 0.0, nowMs };
     return LoadResult::shown;
 }
 

@@ -11,15 +11,16 @@ namespace referenceImage
 enum class LoadResult
 {
     shown,
-    notAnImage,   // unreadable: the caller may try another file
-    refused       // a GIF over the decoder's limits; `refusal` says why
+    notAnImage,   // no file there: the caller may try another
+    refused       // no picture, damaged or over the limits; `refusal` says why
 };
 
 // Reads an image file into the overlay, placed at the view's first visible
 // beat with its top at note 60, half opaque, at the current zoom. A GIF of
 // two or more frames animates from its first frame, starting at `nowMs`;
 // any other image (a one-frame GIF too) is still and stops an earlier
-// animation. Nothing changes unless the result is `shown`.
+// animation. The file's bytes, not its name, pick the decoder. Nothing
+// changes unless the result is `shown`.
 LoadResult load (ImageOverlay& overlay, const RollView& view, const juce::File& file, double nowMs,
                  juce::String& refusal);
 

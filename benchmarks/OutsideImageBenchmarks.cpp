@@ -1,0 +1,64 @@
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../tests/support/ImageBytes.h"
+#include "files/images/OutsideImage.h"
+
+namespace
+{
+// The damaged pictures that once ended the program, as the FILE menu and a
+// drop read them.
+imageBytes::Bytes hostile (int which)
+{
+    switch (which)
+    {
+        case 0:  return imageBytes::wideGif();
+        case 1:  return imageBytes::codeSize12Gif();
+        case 2:  return imageBytes::cut (imageBytes::png (imageBytes::noise (256, 256)), 74);
+        default: return imageBytes::cut (imageBytes::jpeg (imageBytes::noise (256, 256)), 300);
+    }
+}
+
+const char* const names[] = { "35-byte GIF 65535 wide", "35-byte GIF LZW code size 12", "PNG cut to 74 bytes",
+                              "JPEG cut to 300 bytes" };
+
+// How far the resident memory of a child that reads the file once rises
+// above what it started with, in MB.
+double peakGrowthMb (const imageBytes::Bytes& bytes)
+{
+    int pipeEnds[2];
+    if (pipe (pipeEnds) != 0)
+        return -1.0;
+    const auto child = fork();
+    if (child == 0)
+    {
+        rusage before {}, after {};
+        getrusage (RUSAGE_SELF, &before);
+        benchmark::DoNotOptimize (decodeOutsideImage (bytes.data(), bytes.size()));
+        getrusage (RUSAGE_SELF, &after);
+        const double mb = (double) (after.ru_maxrss - before.ru_maxrss) / 1024.0;
+        [[maybe_unused]] const auto written = write (pipeEnds[1], &mb, sizeof mb);
+        _exit (0);
+    }
+    double mb = -1.0;
+    [[maybe_unused]] const auto got = read (pipeEnds[0], &mb, sizeof mb);
+    waitpid (child, nullptr, 0);
+    close (pipeEnds[0]);
+    close (pipeEnds[1]);
+    return mb;
+}
+} // namespace
+
+// Refusing each from its header, and the memory that takes.
+static void BM_RefuseDamagedOutsideImage (benchmark::State& state)
+{
+    const auto bytes = hostile ((int) state.range (0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (decodeOutsideImage (bytes.data(), bytes.size()));
+    state.counters["peak_MB"] = peakGrowthMb (bytes);
+    state.SetLabel (names[state.range (0)]);
+}
+BENCHMARK (BM_RefuseDamagedOutsideImage)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);

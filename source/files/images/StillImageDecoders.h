@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <juce_graphics/juce_graphics.h>
+
+// Decoders of one-picture files from outside (PNG and JPEG through the
+// system's libpng and libjpeg, whose own error handling ends a damaged file
+// cleanly, and uncompressed BMP). Each reads the picture's size from its
+// header and refuses it against the limits in ImageLimits.h before any
+// pixel is decoded. On success `image` is an ARGB picture; otherwise
+// `refusal` says why, in a sentence for the person who chose the file.
+bool decodePng (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal);
+bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal);
+// 24- and 32-bit BI_RGB only; the fourth byte of a 32-bit pixel is unused.
+bool decodeBmp (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal);

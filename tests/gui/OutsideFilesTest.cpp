@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "editor/FileMenu.h"
+#include "gui/ChooserDialog.h"
+#include "gui/CreatedEditorRig.h"
+#include "gui/ModalWindows.h"
+#include "gui/OpenMenus.h"
+#include "support/GifBytes.h"
+#include "support/ImageBytes.h"
+#include "support/StuckPipe.h"
+#include "support/TestEnvironment.h"
+
+// Files a person picks through the FILE menu of the editor the processor
+// creates, pressed and chosen as a person does: damaged pictures, named
+// pipes and damaged audio are refused with a word, at once, and never hang
+// the window.
+
+namespace
+{
+juce::File pickFolder()
+{
+    auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("outside-files")
+                      .getNonexistentChildFile (testing::UnitTest::GetInstance()->current_test_info()->name(), "");
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File writeBytes (const juce::File& folder, const juce::String& name, const std::vector<std::uint8_t>& bytes)
+{
+    auto file = folder.getChildFile (name);
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+struct MenuRig : CreatedEditorRig
+{
+    ~MenuRig() { closeModals(); }
+
+    // Presses FILE, chooses the item, and answers its chooser with the file;
+    // how long the answer took.
+    double pick (const juce::String& item, const juce::File& file)
+    {
+        const auto at = editor->fileButton.getBounds().getCentre().toFloat();
+        mouse->click (at.x, at.y);
+        EXPECT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
+        EXPECT_TRUE (openmenus::choose (item)) << item;
+        auto dialog = ChooserDialog::waitForOne();
+        EXPECT_NE (dialog.browser, nullptr) << item;
+        if (dialog.browser == nullptr)
+            return 0.0;
+        const auto start = std::chrono::steady_clock::now();
+        dialog.choose (file, "Open");
+        return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    }
+
+    const RollToast& toast() { return roll().model.toast; }
+};
+
+juce::String topBoxTitle()
+{
+    auto* box = dynamic_cast<juce::AlertWindow*> (topModal());
+    return box != nullptr ? box->getName() : juce::String();
+}
+
+void pressBoxButton (const juce::String& text)
+{
+    ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, chooserTimeoutMs));
+    auto* button = findChild<juce::TextButton> (*topModal(), [&] (juce::TextButton& b) { return b.getButtonText() == text; });
+    ASSERT_NE (button, nullptr) << text;
+    button->triggerClick();
+}
+} // namespace
+
+TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBytesAre)
+{
+    MenuRig rig;
+    const auto folder = pickFolder();
+    StuckPipe pipe (folder.getChildFile ("pipe.png"));
+    ASSERT_TRUE (pipe.isMade());
+    const struct
+    {
+        juce::File file;
+        const char* reason;
+    } refused[] = {
+        { writeBytes (folder, "cut.png", imageBytes::cut (imageBytes::png (imageBytes::noise (64, 64)), 74)), "damaged" },
+        { writeBytes (folder, "cut.jpg", imageBytes::cut (imageBytes::jpeg (imageBytes::noise (64, 64)), 300)), "damaged" },
+        { writeBytes (folder, "wide.gif", imageBytes::wideGif()), "65535 x 65535 pixels" },
+        { writeBytes (folder, "lzw12.gif", imageBytes::codeSize12Gif()), "damaged" },
+        { writeBytes (folder, "wide-gif.jpg", imageBytes::wideGif()), "65535 x 65535 pixels" },
+        { pipe.getFile(), "not a regular file" },
+    };
+    const auto& overlay = rig.roll().model.imageOverlay;
+    for (const auto& r : refused)
+    {
+        const auto ms = rig.pick ("Import Image...", r.file);
+        EXPECT_LT (ms, 2000.0) << r.file.getFileName();
+        EXPECT_FALSE (overlay.visible) << r.file.getFileName();
+        EXPECT_TRUE (rig.toast().active) << r.file.getFileName();
+        EXPECT_EQ (rig.toast().title, "Image not loaded: " + r.file.getFileName());
+        EXPECT_TRUE (rig.toast().subtitle.contains (r.reason)) << r.file.getFileName() << ": " << rig.toast().subtitle;
+    }
+    EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+
+    // A GIF named ".png" animates; a BMP shows.
+    constexpr std::uint32_t red = 0xFF0000, green = 0x00FF00;
+    const auto animated = writeBytes (folder, "animated.png", GifBytes (4, 4, { red, green })
+                                                                  .control (5).image (0, 0, 4, 4, std::vector<int> (16, 0))
+                                                                  .control (5).image (0, 0, 4, 4, std::vector<int> (16, 1))
+                                                                  .finish());
+    rig.pick ("Import Image...", animated);
+    ASSERT_TRUE (overlay.visible);
+    EXPECT_EQ (overlay.animation.frames.size(), 2u);
+
+    rig.pick ("Import Image...", writeBytes (folder, "picture.bmp", imageBytes::bmp (3, 2, 24)));
+    ASSERT_TRUE (overlay.visible);
+    EXPECT_TRUE (overlay.animation.frames.empty());
+    EXPECT_EQ (overlay.image.getWidth(), 3);
+    EXPECT_EQ (overlay.image.getPixelAt (2, 1).getARGB(), 0xFF5028C8u);
+}
+
+TEST (OutsideFiles, PipesChosenForNotesOrASketchAreRefusedAtOnce)
+{
+    MenuRig rig;
+    const auto folder = pickFolder();
+    const auto notesBefore = rig.processor.noteStore.copyNotes().size();
+    const struct
+    {
+        const char* item;
+        const char* name;
+        const char* boxTitle;
+    } cases[] = {
+        { "Import MIDI / MPE...", "pipe.mid", "Import" },
+        { "Import MIDI / MPE...", "pipe.mpe", "Import" },
+        { "Open Sketch (.nv)...", "pipe.nv", "Open Sketch" },
+    };
+    for (const auto& c : cases)
+    {
+        StuckPipe pipe (folder.getChildFile (c.name));
+        ASSERT_TRUE (pipe.isMade());
+        const auto ms = rig.pick (c.item, pipe.getFile());
+        EXPECT_LT (ms, 2000.0) << c.name;
+        EXPECT_TRUE (waitFor ([&] { return topBoxTitle().isNotEmpty(); }, chooserTimeoutMs)) << c.name;
+        EXPECT_TRUE (topBoxTitle().startsWith (c.boxTitle)) << c.name << ": " << topBoxTitle();
+        EXPECT_FALSE (pipe.hadToRelease()) << c.name << " was opened";
+        closeModals();
+    }
+    EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), notesBefore);
+}
+
+// The scan says why it made nothing, as the sampler does.
+TEST (OutsideFiles, ImportAudioSaysWhyAPipeOrADamagedFileMakesNoScan)
+{
+    MenuRig rig;
+    const auto folder = pickFolder();
+    StuckPipe pipe (folder.getChildFile ("pipe.wav"));
+    ASSERT_TRUE (pipe.isMade());
+    const auto damaged = folder.getChildFile ("damaged.wav");
+    ASSERT_TRUE (damaged.replaceWithText ("RIFF this is no audio"));
+    const struct
+    {
+        juce::File file;
+        const char* reason;
+    } cases[] = { { pipe.getFile(), "not a regular file" }, { damaged, "damaged" } };
+    for (const auto& c : cases)
+    {
+        rig.pick ("Import Audio...", c.file);
+        pressBoxButton ("Scan");
+        const auto title = "Could not load " + c.file.getFileName();
+        ASSERT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == title; }, chooserTimeoutMs))
+            << title << " / " << rig.toast().title;
+        EXPECT_TRUE (rig.toast().subtitle.contains (c.reason)) << rig.toast().subtitle;
+        EXPECT_FALSE (rig.processor.audioScanner.isBusy());
+        EXPECT_FALSE (rig.processor.audioScanner.hasScan());
+    }
+    EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+}
