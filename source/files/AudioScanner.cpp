@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "files/ScanSpectrum.h"
 #include "instruments/SampleFileLoader.h"
 
@@ -141,7 +141,7 @@ std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double&
 void AudioScanner::reportFailure (const juce::String& path)
 {
     const juce::File file (path);
-    const auto reason = regularFile::isRegular (file)
+    const auto reason = isRegularFile (file)
                             ? "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file."
                             : "It is not a regular file.";
     const std::lock_guard<std::mutex> lock (rowsMutex);

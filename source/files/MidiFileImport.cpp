@@ -8,7 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/NoteBounds.h"
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "engine/NoteXml.h"
 
 namespace
@@ -180,7 +180,7 @@ std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size, 
 std::vector<NoteData> MidiFileImport::readFile (const juce::File& file, bool keepVelocities)
 {
     juce::MemoryBlock data;
-    if (regularFile::load (file, (std::int64_t) maxFileBytes, data) != regularFile::ReadResult::read)
+    if (readRegularFile (file, (size_t) maxFileBytes, data) != RegularFileRead::read)
         return {};
     return read (data.getData(), data.getSize(), keepVelocities);
 }

@@ -6,7 +6,7 @@
 #include "engine/NoteBounds.h"
 #include "engine/NoteXml.h"
 #include "files/MpeJsonReader.h"
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "engine/SafeMarkup.h"
 #include "engine/StateDoubleText.h"
 #include "platform/FileReplacement.h"
@@ -223,7 +223,7 @@ std::vector<NoteData> MpeNotesFile::readText (const char* text, std::size_t size
 std::vector<NoteData> MpeNotesFile::readFile (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (regularFile::load (file, (std::int64_t) maxFileBytes, data) != regularFile::ReadResult::read)
+    if (readRegularFile (file, (size_t) maxFileBytes, data) != RegularFileRead::read)
         return {};
     return readText (static_cast<const char*> (data.getData()), data.getSize());
 }

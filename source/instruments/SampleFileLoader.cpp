@@ -8,7 +8,7 @@
 #include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
 #include "instruments/AudioChunkScreen.h"
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace
 {
@@ -192,7 +192,7 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
     const juce::File file (path);
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    if (! regularFile::isRegular (file) || (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr))
+    if (! isRegularFile (file) || (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr))
         return false;
 
     const bool ok = isMp3 (file) ? readMonoMp3 (file, mono, sampleRate, shouldStop)
@@ -224,7 +224,7 @@ std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path)
 
     // A pipe would block the reader for ever, a device never end.
     const juce::File file (path);
-    if (! regularFile::isRegular (file))
+    if (! isRegularFile (file))
         return {};
 
     auto sample = isMp3 (file) ? readMp3 (file) : readWithFramework (file);

@@ -62,6 +62,13 @@ public:
 };
 } // namespace
 
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info {};
+    const auto path = file.getFullPathName();
+    return path.isNotEmpty() && ::stat (path.toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
 RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)
 {
     into.reset();

@@ -15,6 +15,10 @@ enum class RegularFileRead
     failed      // no permission, an I/O error
 };
 
+// True for a regular file, after following links; false for a folder, a
+// FIFO, a device, a socket or nothing at all. Only looks: it never opens.
+bool isRegularFile (const juce::File& file);
+
 // Reads `file` whole when it is a regular file, after following links, of
 // at most `maxBytes`. A FIFO or a device reports a size of 0 and would block
 // or never end, so the type is checked before the file is opened and again

@@ -50,6 +50,7 @@ TEST_F (RegularFileTest, ReadsRegularFilesUpToTheCapAndThroughLinks)
         juce::MemoryBlock bytes ("stale", 5);
         EXPECT_EQ (readRegularFile (c.file, c.cap, bytes), c.result) << c.file.getFileName() << " cap " << c.cap;
         EXPECT_EQ (bytes.getSize(), c.bytes) << c.file.getFileName();
+        EXPECT_EQ (isRegularFile (c.file), c.result != RegularFileRead::missing) << c.file.getFileName();
     }
     EXPECT_EQ (readRegularTextFile (link, 100), "0123456789");
 }
@@ -79,6 +80,7 @@ TEST_F (RegularFileTest, RefusesFifosDevicesFoldersAndHugeFilesAtOnce)
             folder);
         EXPECT_TRUE (ended) << describe (shape);
         EXPECT_EQ (result, expected) << describe (shape);
+        EXPECT_EQ (isRegularFile (file), shape == HostileFile::sparseHuge) << describe (shape);
         EXPECT_TRUE (text.isEmpty()) << describe (shape);
         EXPECT_LT (peakMemoryMegabytes() - peakBefore, 64) << describe (shape);
         file.deleteRecursively();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "files/images/GifDecoder.h"
 #include "files/images/ImageLimits.h"
 #include "files/images/StillImageDecoders.h"
@@ -64,15 +64,16 @@ OutsideImage decodeOutsideImage (const void* data, std::size_t size)
 OutsideImage readOutsideImage (const juce::File& file)
 {
     juce::MemoryBlock data;
-    switch (regularFile::load (file, maxImageFileBytes, data))
+    switch (readRegularFile (file, (size_t) maxImageFileBytes, data))
     {
-        case regularFile::ReadResult::read:
+        case RegularFileRead::read:
             return decodeOutsideImage (data.getData(), data.getSize());
-        case regularFile::ReadResult::notRegular:
+        case RegularFileRead::missing:
+        case RegularFileRead::notRegular:
             return { {}, {}, "It is not a regular file." };
-        case regularFile::ReadResult::tooLarge:
+        case RegularFileRead::tooLarge:
             return { {}, {}, "The file is larger than " + juce::String (maxImageFileBytes >> 20) + " MB." };
-        case regularFile::ReadResult::unreadable:
+        case RegularFileRead::failed:
             break;
     }
     return { {}, {}, "The file could not be read." };

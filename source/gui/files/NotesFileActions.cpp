@@ -5,7 +5,7 @@
 #include "engine/StateBinary.h"
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 
 namespace
 {
@@ -73,7 +73,7 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, No
 
     const auto title = replace ? importTitle : mergeTitle;
     // A pipe or a device would block or never end: it is not opened.
-    if (! regularFile::isRegular (chosen))
+    if (! isRegularFile (chosen))
     {
         showBox (juce::MessageBoxIconType::WarningIcon, title, "Not a regular file: " + chosen.getFileName());
         return;

@@ -6,7 +6,7 @@
 
 #include "engine/StateBinary.h"
 #include "files/MidiExport.h"
-#include "files/RegularFile.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -16,7 +16,7 @@ const char* const saveSketchTitle = "Save Sketch";
 const char* const exportMidiTitle = "Export MIDI";
 const char* const sketchPattern = "*.nv";
 // The longest state text with its magic, length and closing zero.
-constexpr std::int64_t maxSketchFileBytes = (std::int64_t) maxStateTextBytes + 16;
+constexpr size_t maxSketchFileBytes = (size_t) maxStateTextBytes + 16;
 
 constexpr int openFlags = openFileFlags;
 constexpr int saveFlags = saveFileFlags;
@@ -106,7 +106,7 @@ void SketchFileActions::openSketch (const juce::File& chosen)
     // block the window, a device would never end.
     juce::MemoryBlock data;
     std::optional<StateDocument> state;
-    if (regularFile::load (chosen, maxSketchFileBytes, data) == regularFile::ReadResult::read)
+    if (readRegularFile (chosen, maxSketchFileBytes, data) == RegularFileRead::read)
         state = readStateBinary (data.getData(), (int) data.getSize());
     if (! state)
     {
