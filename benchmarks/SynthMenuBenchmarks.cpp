@@ -106,6 +106,40 @@ static void BM_SynthMenuOpen (benchmark::State& state)
 }
 BENCHMARK (BM_SynthMenuOpen)->Unit (benchmark::kMillisecond)->Iterations (1)->Arg (1000)->Arg (10000)->Arg (100000);
 
+// The menu alone, without the quick scan that runs before it opens: built
+// from a list of 100,000 synths and its window opened.
+static void BM_SynthMenuBuildAndShow100k (benchmark::State& state)
+{
+    if (! createWindowManagerAtoms())
+    {
+        state.SkipWithError ("no display");
+        return;
+    }
+    juce::ScopedJuceInitialiser_GUI framework;
+    ScratchUserFolders folders;
+    NoctavelleAudioProcessor processor;
+    auto& scanner = processor.getPluginScanner();
+    scanner.serviceBaseUrl = [] { return juce::String(); };
+    scanner.cacheFile = writeCacheOf (100000, folders.root);
+    scanner.loadCache();
+    std::unique_ptr<NoctavelleAudioProcessorEditor> editor (dynamic_cast<NoctavelleAudioProcessorEditor*> (processor.createEditor()));
+    editor->setTopLeftPosition (200, 200);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    for (auto _ : state)
+    {
+        juce::StringArray paths;
+        editor->createSynthMenu (paths).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (editor.get()));
+        state.PauseTiming();
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        state.ResumeTiming();
+    }
+    editor.reset();
+}
+BENCHMARK (BM_SynthMenuBuildAndShow100k)->Unit (benchmark::kMillisecond)->Iterations (3);
+
 // What the menu's last item leads to: the browser holding 100,000 synths,
 // repainted whole at the size of a default editor's sound page, as a hover
 // or a scroll of its lists repaints it.
