@@ -119,8 +119,8 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id, const juce::
     }
     else if (id == browseId)
     {
-        // No pattern: in a folder chooser zenity filters the folders by it,
-        // and the folders that lead to a bundle would vanish.
+        // No pattern: a desktop chooser may apply it to the folders too and
+        // hide the ones on the way to a bundle.
         pluginChooser = makeFileChooser ("Select a VST3 plugin", {}, {});
         pluginChooser->launchAsync (pluginChooserFlags, [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
         {
