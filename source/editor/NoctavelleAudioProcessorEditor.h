@@ -151,8 +151,9 @@ public:
     //==== Synth selection =========================================================
     // The synth menu under the browser's "Browse..." button.
     void showSynthMenu();
-    juce::PopupMenu createSynthMenu();
-    void handleSynthMenuResult (int id);
+    // `listedPaths` receives the path of each synth item, in item order.
+    juce::PopupMenu createSynthMenu (juce::StringArray& listedPaths);
+    void handleSynthMenuResult (int id, const juce::StringArray& listedPaths);
     void startPluginLoad (const juce::String& path);
     void onSynthLoaded (bool ok, const juce::String& message);
     // "New Synth": asks before dropping the current synth for the browser.

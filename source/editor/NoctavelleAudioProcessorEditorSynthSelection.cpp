@@ -15,6 +15,7 @@ enum SynthMenuId
     browseId = 1,
     unloadId = 2,
     scanId = 3,
+    allInBrowserId = 4,
     builtInSynthId = 50,
     builtInSamplerId = 51,
     firstEntryId = 100
@@ -25,10 +26,15 @@ juce::String checked (bool on, const char* text)
     return on ? juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x93 ")) + text : juce::String (text);
 }
 
-// A Linux VST3 is a bundle folder, so the chooser takes folders as well as
-// files.
-constexpr int pluginChooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                                   | juce::FileBrowserComponent::canSelectDirectories;
+// A Linux VST3 is a bundle folder, so the chooser asks for a folder. It
+// must not ask for files as well: zenity and kdialog offer one or the other,
+// and given both they open a dialog that cannot pick a folder.
+constexpr int pluginChooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+
+// A menu window builds one component per item, which took seconds for a
+// collection of many thousand synths; past this many the rest are reached
+// through the browser, which lists them all.
+constexpr int maxListedSynths = 300;
 } // namespace
 
 void NoctavelleAudioProcessorEditor::bindSynthBrowser()
@@ -45,7 +51,10 @@ void NoctavelleAudioProcessorEditor::bindSynthBrowser()
 }
 
 //==============================================================================
-juce::PopupMenu NoctavelleAudioProcessorEditor::createSynthMenu()
+// The menu keeps the paths it lists: a scan that lands while it is open
+// re-sorts the scanner's list, and the chosen item must still load what it
+// showed.
+juce::PopupMenu NoctavelleAudioProcessorEditor::createSynthMenu (juce::StringArray& listedPaths)
 {
     auto& scanner = processor.getPluginScanner();
     const bool hosted = processor.pluginHost.isPluginLoaded();
@@ -59,12 +68,19 @@ juce::PopupMenu NoctavelleAudioProcessorEditor::createSynthMenu()
     menu.addItem (browseId, "Browse for VST3...");
 
     const auto& entries = scanner.getEntries();
+    listedPaths.clearQuick();
     if (! entries.isEmpty())
     {
         menu.addSeparator();
         menu.addSectionHeader ("Detected Synths");
-        for (int i = 0; i < entries.size(); ++i)
+        const int listed = juce::jmin (entries.size(), maxListedSynths);
+        for (int i = 0; i < listed; ++i)
+        {
             menu.addItem (firstEntryId + i, entries.getReference (i).name);
+            listedPaths.add (entries.getReference (i).path);
+        }
+        if (entries.size() > listed)
+            menu.addItem (allInBrowserId, "All " + juce::String (entries.size()) + " Synths in the Browser...");
     }
     menu.addSeparator();
     menu.addItem (scanId, scanner.hasFullScan() ? "Re-scan for all VSTs..." : "Scan for all VSTs...");
@@ -79,15 +95,17 @@ juce::PopupMenu NoctavelleAudioProcessorEditor::createSynthMenu()
 void NoctavelleAudioProcessorEditor::showSynthMenu()
 {
     processor.getPluginScanner().quickScan();
-    createSynthMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&synthBrowser.getBrowseButton()),
-                                     [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (int id)
-                                     {
-                                         if (auto* editor = safe.getComponent())
-                                             editor->handleSynthMenuResult (id);
-                                     });
+    juce::StringArray listedPaths;
+    auto menu = createSynthMenu (listedPaths);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&synthBrowser.getBrowseButton()),
+                        [safe = SafePointer<NoctavelleAudioProcessorEditor> (this), listedPaths] (int id)
+                        {
+                            if (auto* editor = safe.getComponent())
+                                editor->handleSynthMenuResult (id, listedPaths);
+                        });
 }
 
-void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id)
+void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id, const juce::StringArray& listedPaths)
 {
     if (id == builtInSynthId)
     {
@@ -100,7 +118,9 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id)
     }
     else if (id == browseId)
     {
-        pluginChooser = makeFileChooser ("Select a VST3 plugin", {}, "*.vst3");
+        // No pattern: a desktop chooser may apply it to the folders too and
+        // hide the ones on the way to a bundle.
+        pluginChooser = makeFileChooser ("Select a VST3 plugin", {}, {});
         pluginChooser->launchAsync (pluginChooserFlags, [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
         {
             auto* editor = safe.getComponent();
@@ -123,11 +143,15 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id)
                 editor->showSynthMenu();
         });
     }
+    else if (id == allInBrowserId)
+    {
+        // The menu's own scans changed the list behind the browser's back.
+        synthBrowser.rebuildSynthLists();
+        setActiveTab (soundSourceTab);
+    }
     else if (id >= firstEntryId)
     {
-        const auto& entries = processor.getPluginScanner().getEntries();
-        const int index = id - firstEntryId;
-        const auto path = index < entries.size() ? entries.getReference (index).path : juce::String();
+        const auto path = listedPaths[id - firstEntryId];
         if (path.isNotEmpty())
             startPluginLoad (path);
     }

@@ -107,7 +107,7 @@ public:
 
     //==== Seams ===============================================================
     // The folders of the settings' custom scan paths; a module inside one may
-    // be restored from a saved state.
+    // be restored from a saved state. Asked on the message thread.
     void setScanPathsProvider (std::function<juce::StringArray()> provider);
     void setKnownSynthStates (KnownSynthStates states);
 
@@ -144,6 +144,7 @@ private:
     void takePendingMidi (int numSamples);
     void runRestore (const HostedPluginRestore& restore);
     bool isRestorableModule (const juce::String& module, const juce::StringArray& trustedRecentPaths) const;
+    bool liesInScanPath (const juce::String& module) const;
 
     // Declared before the graph, so that it outlives it: the graph drops its
     // last references to removed nodes when it is destroyed.

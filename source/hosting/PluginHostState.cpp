@@ -143,7 +143,7 @@ void PluginHost::readHostedPluginState (const juce::XmlElement& element)
 
 void PluginHost::runRestore (const HostedPluginRestore& restore)
 {
-    if (! restore.moduleAllowed)
+    if (! restore.moduleAllowed && ! liesInScanPath (restore.description->fileOrIdentifier))
     {
         // A sketch from elsewhere names a module outside the places this
         // user's plug-ins live in: load nothing, as a failed creation would,
@@ -184,14 +184,23 @@ bool PluginHost::isRestorableModule (const juce::String& module, const juce::Str
         if (liesInside (moduleFile, folder))
             return true;
 
-    if (scanPathsProvider)
-        for (const auto& path : scanPathsProvider())
-            if (liesInside (moduleFile, fileOf (path)))
-                return true;
-
     for (const auto& path : trustedRecentPaths)
         if (liesInside (moduleFile, fileOf (path)))
             return true;
 
     return pluginCacheKnowsModule (module);
+}
+
+// The user's scan folders come from the settings, which only the message
+// thread may read: asked here, in the posted restore, rather than where a
+// host hands over the state.
+bool PluginHost::liesInScanPath (const juce::String& module) const
+{
+    const auto moduleFile = fileOf (module);
+    if (moduleFile == juce::File() || ! scanPathsProvider)
+        return false;
+    for (const auto& path : scanPathsProvider())
+        if (liesInside (moduleFile, fileOf (path)))
+            return true;
+    return false;
 }

@@ -20,6 +20,15 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
 
     createParameters();
     pluginHost.outputMode = &output.midiOutputMode;
+    // A saved synth inside a folder the user added to the scans is one of
+    // this user's plug-ins, as one in a default folder is.
+    pluginHost.setScanPathsProvider ([]
+    {
+        juce::StringArray paths;
+        for (const auto& folder : getAppSettings().getCustomScanPaths())
+            paths.add (folder.getFullPathName());
+        return paths;
+    });
     loadMetronomeClips();
     InstanceRegistry::instance().registerInstance (this);
     heartbeat = std::make_unique<Heartbeat::InstanceReport> (getAppSettings().getSessionId(),

@@ -287,6 +287,7 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     EXPECT_TRUE (items.contains ("Noctest Synth"));
     EXPECT_TRUE (items.contains ("Re-scan for all VSTs..."));
     EXPECT_FALSE (items.joinIntoString ("|").contains ("Unload: "));
+    EXPECT_FALSE (items.joinIntoString ("|").contains ("in the Browser"));
 
     ASSERT_TRUE (openmenus::choose ("Noctest Synth"));
     ASSERT_TRUE (waitFor ([this] { return loaded(); }));
@@ -306,7 +307,13 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     auto* dialog = topModal();
     auto* chooser = findChild<juce::FileBrowserComponent> (*dialog);
     ASSERT_NE (chooser, nullptr);
+    // It asks for a folder and nothing else: the desktop's own choosers
+    // (zenity, kdialog) given files and folders at once can pick no folder.
+    const auto singleFile = scanFolder.folder.getChildFile ("Single File.vst3");
+    ASSERT_TRUE (singleFile.replaceWithText ("not a bundle"));
+    EXPECT_FALSE (chooser->isFileSuitable (singleFile));
     const auto bundle = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY);
+    EXPECT_TRUE (chooser->isDirectorySuitable (bundle));
     chooser->setRoot (bundle.getParentDirectory());
     chooser->setFileName (bundle.getFileName());
     auto* open = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
@@ -413,4 +420,105 @@ TEST_F (SynthBrowserRig, AFailedLoadWarnsAndLeavesTheLoadingCard)
     EXPECT_TRUE (browser().getDeepScanButton().isVisible());
     EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
     EXPECT_FALSE (rig->processor.output.builtInActive.load());
+}
+
+// The menu loads what it showed: a scan that lands while it is open re-sorts
+// the scanner's list (a new bundle now comes first), and a click on the synth
+// still loads that synth, not whatever took its place in the list.
+TEST_F (SynthBrowserRig, TheSynthMenuLoadsTheSynthItShowedAfterAScanLandsWhileItIsOpen)
+{
+    switchSynth();
+    openSoundPage();
+    deepScan();
+    scanFolder.folder.getChildFile ("Aardvark Verb.vst3").createDirectory();
+
+    ASSERT_TRUE (openMenuOf (browser().getBrowseButton()));
+    ASSERT_FALSE (openmenus::itemTexts().contains ("Aardvark Verb"));
+    // What the browser's Deep Scan worker does when it finishes.
+    auto& scanner = rig->processor.getPluginScanner();
+    auto landed = std::make_shared<bool> (false);
+    scanner.startDeepScan ([landed] { *landed = true; });
+    ASSERT_TRUE (waitFor ([landed] { return *landed; }, 20000));
+    ASSERT_EQ (scanner.getEntries()[0].name, "Aardvark Verb");
+    ASSERT_GT (openPopupMenus(), 0);
+
+    ASSERT_TRUE (openmenus::choose ("Noctest Synth"));
+    ASSERT_TRUE (waitFor ([this] { return loaded() || alertTitled ("Failed to load plugin") != nullptr; }));
+    EXPECT_EQ (alertTitled ("Failed to load plugin"), nullptr);
+    EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth");
+}
+
+// Thousands of synths found: the menu lists the first few hundred and ends
+// with an item that shows the browser, whose lists hold every one of them.
+TEST_F (SynthBrowserRig, AVeryLargeCollectionShowsAShortMenuAndTheBrowserHoldsAll)
+{
+    for (int i = 0; i < 320; ++i)
+        scanFolder.folder.getChildFile ("Many " + juce::String (i).paddedLeft ('0', 3) + ".vst3").createDirectory();
+    switchSynth();
+    openSoundPage();
+    deepScan();
+    ASSERT_EQ (rig->processor.getPluginScanner().getEntries().size(), 321);
+
+    ASSERT_TRUE (openMenuOf (browser().getBrowseButton()));
+    const auto items = openmenus::itemTexts();
+    int listed = 0;
+    for (const auto& item : items)
+        listed += item.startsWith ("Many ") ? 1 : 0;
+    EXPECT_EQ (listed, 300);
+    EXPECT_TRUE (items.contains ("Many 299"));
+    EXPECT_FALSE (items.contains ("Noctest Synth"));
+    EXPECT_TRUE (items.contains ("Re-scan for all VSTs..."));
+
+    ASSERT_TRUE (openmenus::choose ("All 321 Synths in the Browser..."));
+    ASSERT_TRUE (waitFor ([] { return openPopupMenus() == 0; }));
+    EXPECT_TRUE (browser().isShowing());
+    int rows = 0;
+    for (int p = 0; p < 4; ++p)
+        rows += browser().getPanel (p).list.entries.size();
+    EXPECT_EQ (rows, 322); // and the built-in synth's row
+    EXPECT_TRUE (rowOf ("Many 319").has_value());
+    EXPECT_TRUE (rowOf ("Noctest Synth").has_value());
+}
+
+// A run that restored a hosted synth from a folder the user added to the
+// scans (no default folder, never loaded here): it loads, and after "New
+// Synth" -> "Switch" the browser shows its lists, read from the scan cache.
+TEST_F (SynthBrowserRig, ASynthRestoredFromAUserScanFolderLoadsAndSwitchShowsAFilledBrowser)
+{
+    const auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("restore-here");
+    folder.createDirectory();
+    const auto restoredBundle = folder.getChildFile ("Noctest Synth.vst3");
+    ASSERT_TRUE (bundleOfBinary (NOCTEST_SYNTH_BINARY).createSymbolicLink (restoredBundle, true));
+
+    juce::MemoryBlock saved;
+    {
+        PluginHost probe;
+        ASSERT_TRUE (loadAndWait (probe, bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName()));
+        auto description = probe.getDescription();
+        description.fileOrIdentifier = restoredBundle.getFullPathName();
+        juce::XmlElement element ("HostedPlugin");
+        element.setAttribute ("filePath", restoredBundle.getFullPathName());
+        element.addChildElement (description.createXml().release());
+        // A sketch from another machine: kept as it is, and saved with it.
+        NoctavelleAudioProcessor other;
+        other.pluginHost.readHostedPluginState (element);
+        runMessageLoopFor (50);
+        ASSERT_FALSE (other.pluginHost.isPluginLoaded());
+        other.getStateInformation (saved);
+    }
+    ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Noctest Synth", restoredBundle.getFullPathName(), CompatTier::Unknown, {} } }));
+    ASSERT_TRUE (ScanPathList (getAppSettings()).addFolder (folder));
+
+    rig->processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    ASSERT_TRUE (waitFor ([this] { return rig->processor.pluginHost.isPluginLoaded(); })) << "the scan folder was not consulted";
+    openSoundPage();
+    ASSERT_TRUE (waitFor ([this] { return browser().getPluginWindow() != nullptr; }));
+
+    switchSynth();
+    EXPECT_EQ (browser().getPluginWindow(), nullptr);
+    ASSERT_TRUE (browser().isShowing());
+    ASSERT_FALSE (browser().getPanel (0).list.entries.isEmpty());
+    EXPECT_EQ (browser().getPanel (0).list.entries[0].name, "Noctavelle Synth");
+    EXPECT_TRUE (rowOf ("Noctest Synth").has_value());
+    folder.deleteRecursively();
 }

@@ -72,6 +72,9 @@ HostedPluginEditor::~HostedPluginEditor()
 {
     if (scanner != nullptr)
         scanner->onCompatUpdated = nullptr;
+    // Closing the plug-in's window below brings the browser face back, which
+    // must not start a scan for a page that is going.
+    scanner = nullptr;
     for (auto* button : { &quickScanButton, &deepScanButton, &helpButton, &browseButton, &gearButton })
         button->setLookAndFeel (nullptr);
     closePluginWindow();
@@ -145,6 +148,11 @@ void HostedPluginEditor::setBrowserVisible (bool shouldShow)
         button->setVisible (shouldShow);
     for (auto& panel : panels)
         panel.setVisible (shouldShow);
+    // The browser face can come back without the page being shown anew (a
+    // restored plug-in's window closed, a load ended): its lists are filled
+    // then as on the page's first showing.
+    if (shouldShow)
+        fillListsOnFirstShowing();
 }
 
 void HostedPluginEditor::rebuildSynthLists()
@@ -406,6 +414,13 @@ void HostedPluginEditor::moved() { repositionPluginWindow(); }
 void HostedPluginEditor::visibilityChanged()
 {
     syncPluginWindowVisibility();
+    fillListsOnFirstShowing();
+}
+
+// The scanner's list, else the scan cache, else a quick scan. Runs once per
+// page in practice: afterwards the first panel always holds the built-in row.
+void HostedPluginEditor::fillListsOnFirstShowing()
+{
     if (! isVisible() || pluginWindow != nullptr || scanner == nullptr || panels[0].list.entries.size() > 0)
         return;
     if (! scanner->getEntries().isEmpty() || scanner->loadCache())

@@ -104,6 +104,7 @@ private:
     void paintPluginFrame (juce::Graphics&);
     void paintLoadingCard (juce::Graphics&) const;
     void paintHeader (juce::Graphics&) const;
+    void fillListsOnFirstShowing();
     void finishQuickScan();
     void finishDeepScan();
     void startDeepScan();

@@ -43,10 +43,18 @@ juce::String SynthListBox::unknownGuideFor (const juce::String& name)
            + "'s documentation for MPE setup instructions.";
 }
 
+// Only the rows the clip reaches: with many thousand synths, measuring and
+// drawing every name froze the page at each hover. A row keeps the "?" of
+// its last painting, so a repaint of part of the list leaves the other
+// visible rows' circles where they are.
 void SynthListBox::paint (juce::Graphics& g)
 {
-    guideButtons.clear();
-    for (int i = 0; i < entries.size(); ++i)
+    guideButtons.erase (guideButtons.lower_bound (entries.size()), guideButtons.end());
+    const auto clip = g.getClipBounds();
+    const float pitch = rowHeight + 2.0f;
+    const int first = juce::jmax (0, (int) (((float) clip.getY() - 2.0f) / pitch));
+    const int last = juce::jmin (entries.size() - 1, (int) (((float) clip.getBottom() - 2.0f) / pitch));
+    for (int i = first; i <= last; ++i)
         paintRow (g, i);
 }
 

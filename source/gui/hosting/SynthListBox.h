@@ -23,7 +23,7 @@ public:
     float rowHeight = 28.0f;
     float nameFontSize = 13.0f;
     int hoveredRow = -1;
-    // Row to its "?" circle; rebuilt by every paint.
+    // Row to its "?" circle, where the row was last painted.
     std::map<int, juce::Rectangle<float>> guideButtons;
 
     // The row under a y, or -1.
