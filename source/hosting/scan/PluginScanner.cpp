@@ -386,10 +386,17 @@ void PluginScanner::applyQuickScan (juce::Array<SynthEntry> found)
     std::set<juce::String> stems;
     for (const auto& e : entries)
         stems.insert (synthStemKey (e.path));
+    bool added = false;
     for (auto& e : found)
         if (stems.insert (synthStemKey (e.path)).second)
+        {
             entries.add (std::move (e));
-    sortAndRemoveDuplicates (entries);
+            added = true;
+        }
+    // The menu runs a quick scan each time it opens: a list it found nothing
+    // new for is already in order.
+    if (added)
+        sortAndRemoveDuplicates (entries);
 }
 
 void PluginScanner::applyDeepScan (juce::Array<SynthEntry> found)
