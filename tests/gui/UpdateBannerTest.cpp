@@ -170,21 +170,15 @@ TEST (UpdateBanner, APressOnItsTextOpensTheProductPage)
 
 TEST (UpdateBanner, ClosingTheEditorAndItsProcessorDuringTheRequestIsHarmless)
 {
-    // A service that takes the request and says nothing, and one whose reply
-    // trickles in without end.
+    // A service that takes the request and says nothing (one that answers
+    // without end is cut at the cap: see below).
     SilentHttpServer silent;
-    EndlessHttpServer endless (5);
-    for (const auto& base : { silent.getBaseUrl(), endless.getBaseUrl() })
     {
-        SCOPED_TRACE (base);
         forgetEarlierChecks();
-        const ScopedServiceUrl url (base);
+        const ScopedServiceUrl url (silent.getBaseUrl());
 
         auto rig = std::make_unique<CreatedEditorRig>();
-        if (base == silent.getBaseUrl())
-            ASSERT_TRUE (silent.waitForRequest (5000));
-        else
-            ASSERT_TRUE (endless.waitForBytesSent (1, 5000));
+        ASSERT_TRUE (silent.waitForRequest (5000));
         EXPECT_EQ (UpdateCheck::threads().countRunning(), 1);
 
         // The editor goes first: the check holds nothing of it and goes on.
@@ -257,7 +251,7 @@ TEST (UpdateBanner, APressOpensThePageInTheBrowserOrSaysThatNoneCould)
     } cases[] = {
         { "no opener at all", nullptr, false },
         { "an opener that finds no browser", "#!/bin/sh\nexit 3\n", false },
-        { "an opener that shows the page", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/opened\"\n", true },
+        { "an opener that shows the page", "#!/bin/sh\necho \"$1\" > \"${0%/*}/opened\"\n", true },
     };
     for (const auto& c : cases)
     {
@@ -268,7 +262,7 @@ TEST (UpdateBanner, APressOpensThePageInTheBrowserOrSaysThatNoneCould)
         if (c.opener != nullptr)
         {
             const auto script = folder.getFile().getChildFile ("xdg-open");
-            script.replaceWithText (c.opener);
+            script.replaceWithText (c.opener, false, false, "\n");
             script.setExecutePermission (true);
         }
         const ScopedPath path (folder.getFile());
@@ -302,9 +296,11 @@ TEST (ServiceAddress, WithoutConfigurationNothingIsAskedOrLookedUp)
     const char* const old = ::getenv ("NOCTAVELLE_SERVICE_URL");
     const std::string kept = old != nullptr ? old : "";
     ::unsetenv ("NOCTAVELLE_SERVICE_URL");
-    // The count sees a lookup the program makes.
+    // The count sees a lookup the program makes (of this machine's own
+    // name, which the request library does not answer by itself as it does
+    // "localhost" and numeric addresses).
     const auto lookupsBefore = NameLookups::count.load();
-    ServiceRequest (juce::URL ("http://localhost:9/api/version"), {}).perform();
+    ServiceRequest (juce::URL ("http://" + juce::SystemStats::getComputerName() + ":9/api/version"), {}).perform();
     ASSERT_GT (NameLookups::count.load(), lookupsBefore);
 
     const auto lookupsWithoutService = NameLookups::count.load();
