@@ -3,8 +3,10 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "platform/GamepadManager.h"
 
-GamepadLink::GamepadLink (PianoRollEditor& roll)
+GamepadLink::GamepadLink (PianoRollEditor& roll, bool inStandaloneProgram)
 {
+    if (! inStandaloneProgram)
+        return;
     auto& manager = GamepadManager::getInstance();
     reading = manager.startPolling();
     if (reading)

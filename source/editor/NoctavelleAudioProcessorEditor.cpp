@@ -76,7 +76,10 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     // The check copies the service's address and touches nothing of this
     // editor: it may answer after the editor is gone.
     startUpdateCheck (ServiceEndpoint::getBaseUrl());
-    updateBanner.openPage = [] (const juce::URL& page) { page.launchInDefaultBrowser(); };
+    updateBanner.openPage = [this] (const juce::URL& page) { updateBanner.browser.open (page); };
+    updateBanner.browser.onNoBrowser = [this] (const juce::URL& page) {
+        pianoRoll.model.status.statusMessage = UpdateBanner::noBrowserText (page);
+    };
     addChildComponent (updateBanner);
 
     wireHeaderWidgets();

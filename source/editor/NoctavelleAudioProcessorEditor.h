@@ -238,7 +238,8 @@ public:
     UpdateBanner updateBanner;
     // Game-controller ticks reach the roll while the editor lives; after
     // the roll, so that it goes first.
-    GamepadLink gamepadLink { pianoRoll };
+    GamepadLink gamepadLink { pianoRoll, AudioProcessorEditor::processor.wrapperType
+                                             == juce::AudioProcessor::wrapperType_Standalone };
 
     // Open, save, new workspace and the MIDI export's chooser.
     SketchFileActions sketchFiles { makeFileServices (processor), *this };

@@ -19,6 +19,11 @@ juce::String UpdateBanner::textFor (const juce::String& version)
     return "Update Available: v" + version + " is out now.";
 }
 
+juce::String UpdateBanner::noBrowserText (const juce::URL& page)
+{
+    return "No web browser could be opened: visit " + page.toString (false);
+}
+
 juce::URL UpdateBanner::productPage()
 {
     const auto base = ServiceEndpoint::getBaseUrl();

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/BrowserOpener.h"
+
 // The one-line notice above the roll that a newer version is out, with a
 // "Download" button. A press anywhere on it opens the product page. It keeps
 // no state: it paints what the process's update status says.
@@ -22,4 +24,9 @@ public:
 
     // Opens a page in the browser; the editor gives it the system's opener.
     std::function<void (const juce::URL&)> openPage;
+    // The system's opener, which the editor hands to `openPage`.
+    BrowserOpener browser;
+
+    // The status line's text when no browser could open the product page.
+    static juce::String noBrowserText (const juce::URL& page);
 };

@@ -2,35 +2,47 @@
 
 #include "platform/ProcessThreads.h"
 #include "platform/ServiceEndpoint.h"
+#include "platform/ServiceRequest.h"
 #include "engine/ProductVersion.h"
 
 namespace
 {
-class HeartbeatThread : public juce::Thread
+ServiceRequest::Options reportOptions (const juce::String& sessionId, const juce::String& hostDescription)
+{
+    // The answer is neither read nor judged; a few bytes of it are taken
+    // only so the service sees the exchange end normally.
+    return { Heartbeat::maxReplyBytes, Heartbeat::connectionTimeoutMs, 2 * Heartbeat::connectionTimeoutMs,
+             Heartbeat::makeBody (sessionId, hostDescription) };
+}
+
+juce::URL reportUrl (const juce::String& baseUrl)
+{
+    return baseUrl.isEmpty() ? juce::URL() : ServiceEndpoint::makeUrl (baseUrl, "/api/heartbeat");
+}
+
+class HeartbeatThread : public ServiceRequestThread
 {
 public:
-    HeartbeatThread (juce::String id, juce::String url, juce::String host, int delay)
-        : Thread ("Noctavelle heartbeat"), sessionId (std::move (id)), baseUrl (std::move (url)),
-          hostDescription (std::move (host)), delayMs (delay) {}
+    HeartbeatThread (const juce::String& id, const juce::String& baseUrl, const juce::String& host, int delay)
+        : ServiceRequestThread ("Noctavelle heartbeat", reportUrl (baseUrl), reportOptions (id, host)), delayMs (delay)
+    {
+    }
 
     void run() override
     {
         if (wait (delayMs) || threadShouldExit())
             return;
-        Heartbeat::send (sessionId, baseUrl, hostDescription);
+        request.perform();
     }
 
 private:
-    juce::String sessionId;
-    juce::String baseUrl;
-    juce::String hostDescription;
     int delayMs;
 };
 
 ProcessThreads& heartbeatThreads()
 {
-    // A report in flight gives up by itself: connecting, and then a stalled
-    // transfer, are each cut off after the connection timeout.
+    // Stopping cancels a report in flight at once; the timeout only covers
+    // a thread that does not end for some other reason.
     static ProcessThreads threads (2 * Heartbeat::connectionTimeoutMs);
     return threads;
 }
@@ -75,16 +87,6 @@ juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::Str
 void Heartbeat::send (const juce::String& sessionId, const juce::String& baseUrl,
                       const juce::String& hostDescription)
 {
-    if (baseUrl.isEmpty())
-        return;
-
-    const auto body = makeBody (sessionId, hostDescription);
-    const auto url = ServiceEndpoint::makeUrl (baseUrl, "/api/heartbeat").withPOSTData (body);
-    const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inPostData)
-                             .withExtraHeaders ("Content-Type: application/json")
-                             .withConnectionTimeoutMs (connectionTimeoutMs);
-
-    // Fire and forget: the answer is neither read nor judged.
-    auto stream = url.createInputStream (options);
-    juce::ignoreUnused (stream);
+    if (baseUrl.isNotEmpty())
+        ServiceRequest (reportUrl (baseUrl), reportOptions (sessionId, hostDescription)).perform();
 }

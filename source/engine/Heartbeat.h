@@ -19,6 +19,8 @@ class Heartbeat
 public:
     static constexpr int defaultDelayMs = 10000;
     static constexpr int connectionTimeoutMs = 5000;
+    // What is taken of the service's answer, which nobody reads.
+    static constexpr size_t maxReplyBytes = 1024;
 
     // Starts one report with copies of the session id and the service's base
     // URL taken now; an empty base URL means no service, and nothing is sent.
@@ -32,8 +34,8 @@ public:
     static void send (const juce::String& sessionId, const juce::String& baseUrl,
                       const juce::String& hostDescription);
 
-    // Stops waiting reports and waits for those in flight (at most the
-    // connection timeout).
+    // Stops waiting reports and cancels those in flight; returns once every
+    // report thread has ended.
     static void stopAll();
 
     // Report threads that have not finished yet.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -21,7 +22,10 @@ struct InstanceEntry
     std::uint64_t id = 0;
     juce::String name;
     std::uint32_t colour = 0;
-    std::vector<NoteData> notes;
+    // What it published last: never changed, only replaced.
+    std::shared_ptr<const std::vector<NoteData>> notes = std::make_shared<const std::vector<NoteData>>();
+    // The registry's version when it registered or last published.
+    std::uint64_t changedAt = 0;
 };
 
 // One row of InstanceRegistry::listInstances.
@@ -43,6 +47,15 @@ struct LinkedNote
     std::uint32_t colour = 0;
     juce::String name;
     std::uint64_t instanceId = 0;
+};
+
+// Every other instance's notes as one list that is never changed once made,
+// so a reader keeps it as long as it likes and copies nothing, with the
+// version it belongs to (see InstanceRegistry::linkedVersion).
+struct LinkedNotesSnapshot
+{
+    std::uint64_t version = 0;
+    std::shared_ptr<const std::vector<LinkedNote>> notes = std::make_shared<const std::vector<LinkedNote>>();
 };
 
 // How the processors running in one process see each other: each registers
@@ -73,11 +86,21 @@ public:
     std::vector<LinkedNote> collectLinkedNotes (const NoctavelleAudioProcessor* self,
                                                 const std::set<std::uint64_t>& excludedIds) const;
 
+    // Moves whenever what `self` sees of the others changes (one registers,
+    // leaves or publishes) and never for `self`'s own publishing: a reader
+    // that kept a snapshot of this version has nothing new to read.
+    std::uint64_t linkedVersion (const NoctavelleAudioProcessor* self) const;
+    LinkedNotesSnapshot snapshotLinkedNotes (const NoctavelleAudioProcessor* self) const;
+
 private:
     mutable std::mutex mutex;
     std::map<const NoctavelleAudioProcessor*, InstanceEntry> entries;
     std::int32_t nameCounter = 0;
     std::uint64_t lastId = 0;
+    std::uint64_t lastChange = 0;
+    std::uint64_t lastRemoval = 0;
+
+    std::uint64_t linkedVersionLocked (const NoctavelleAudioProcessor* self) const;
 
     JUCE_DECLARE_NON_COPYABLE (InstanceRegistry)
 };

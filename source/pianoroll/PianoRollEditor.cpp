@@ -298,12 +298,18 @@ RollEditContext PianoRollEditor::makeEditContext()
 RollPaintContext PianoRollEditor::makePaintContext() const
 {
     auto live = readLiveState();
-    // Copied for each frame only: another instance may close at any moment,
-    // and the registry's copies are the only safe view of it.
-    if (processor != nullptr && (live.otherInstances > 0 || model.panels.linkPanelOpen))
+    // The registry's lists are the only safe view of another instance, which
+    // may close at any moment. The notes' list is shared, never copied, and
+    // read again only when another instance changed; it is read even with
+    // none left, so the last one's leaving is seen once and then no more.
+    if (processor != nullptr)
     {
-        live.linkedInstances = processor->listLinkedInstances();
-        live.linkedNotes = processor->collectLinkedNotes ({});
+        const auto& linked = linkedNotes.read (*processor);
+        if (live.otherInstances > 0 || model.panels.linkPanelOpen)
+        {
+            live.linkedInstances = processor->listLinkedInstances();
+            live.linkedNotes = linked.notes;
+        }
     }
     return { model, notes, noteIndex, getThemeManager(), images, getGeometry(), std::move (live) };
 }

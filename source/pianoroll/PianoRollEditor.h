@@ -31,6 +31,7 @@
 #include "pianoroll/model/ChordPreviewSettings.h"
 #include "pianoroll/model/RollClock.h"
 #include "pianoroll/model/SteadyRollClock.h"
+#include "pianoroll/LinkedNotesCache.h"
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
 #include "pianoroll/dialogs/RollLfoDialogs.h"
@@ -199,6 +200,8 @@ public:
     // never the store.
     std::vector<NoteData> notes;
     std::uint64_t copiedVersion = ~std::uint64_t {}; // the store's version in `notes`; none yet
+    // The other instances' notes as the last frame read them (painting is const).
+    mutable LinkedNotesCache linkedNotes;
 
     // The rectangles of the controls the last frame drew.
     RollPaintedControls paintedControls;

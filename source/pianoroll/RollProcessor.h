@@ -44,4 +44,8 @@ public:
     // one, flagged), and the notes of every other one not in `excludedIds`.
     virtual std::vector<LinkedInstanceInfo> listLinkedInstances() const = 0;
     virtual std::vector<LinkedNote> collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const = 0;
+    // The other instances' notes as one shared list that never changes, and
+    // the version of what this instance sees of them (see InstanceRegistry).
+    virtual std::uint64_t linkedVersion() const = 0;
+    virtual LinkedNotesSnapshot snapshotLinkedNotes() const = 0;
 };

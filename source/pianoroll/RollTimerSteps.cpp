@@ -96,8 +96,13 @@ void RollTimerSteps::pollInstances (PianoRollEditor& roll)
     if (roll.processor == nullptr || now - lastLinkPollMs < linkPollMs)
         return;
     lastLinkPollMs = now;
-    if (roll.processor->countOtherInstances() > 0 || roll.model.panels.linkPanelOpen)
+    // Only for a change: another instance's notes, its arrival or its
+    // leaving. The new list is read here, once, whether a frame follows or not.
+    if (roll.linkedNotes.isStale (*roll.processor))
+    {
+        roll.linkedNotes.read (*roll.processor);
         roll.repaint();
+    }
 }
 
 bool RollTimerSteps::stepPreviews (PianoRollEditor& roll, double now, bool playing)

@@ -16,10 +16,9 @@ struct _SDL_GameController;
 // out the button edges and hands both to the newest receiver.
 //
 // With no controller attached there is no 16 ms poll: only a hot-plug check
-// once a second, which looks for devices and nothing else. SDL is used as a
-// guest, since a host may use it too: only the two subsystems are started
-// and stopped (counted by SDL), no signal handlers are installed, and only
-// controller events are taken off SDL's queue.
+// once a second, which looks for devices and nothing else. Only the
+// standalone program uses it (a plug-in's host may run SDL itself): only the
+// two subsystems are started and stopped, without SDL's signal handlers.
 //
 // Everything runs on the message thread.
 class GamepadManager : private juce::Timer

@@ -1,13 +1,9 @@
 #include "platform/ServiceEndpoint.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace
 {
-std::mutex configuredMutex;
-juce::String configuredBaseUrl;
-
 juce::String withoutTrailingSlash (juce::String url)
 {
     while (url.endsWithChar ('/'))
@@ -18,22 +14,9 @@ juce::String withoutTrailingSlash (juce::String url)
 
 juce::String ServiceEndpoint::getBaseUrl()
 {
-    if (const char* fromEnvironment = std::getenv (environmentVariable))
-        return withoutTrailingSlash (juce::String::fromUTF8 (fromEnvironment).trim());
-
-    std::lock_guard<std::mutex> lock (configuredMutex);
-    return configuredBaseUrl.isNotEmpty() ? configuredBaseUrl : juce::String (defaultBaseUrl);
-}
-
-void ServiceEndpoint::setConfiguredBaseUrl (const juce::String& url)
-{
-    std::lock_guard<std::mutex> lock (configuredMutex);
-    configuredBaseUrl = withoutTrailingSlash (url.trim());
-}
-
-juce::URL ServiceEndpoint::makeUrl (const juce::String& path)
-{
-    return makeUrl (getBaseUrl(), path);
+    const char* fromEnvironment = std::getenv (environmentVariable);
+    return fromEnvironment == nullptr ? juce::String()
+                                      : withoutTrailingSlash (juce::String::fromUTF8 (fromEnvironment).trim());
 }
 
 juce::URL ServiceEndpoint::makeUrl (const juce::String& baseUrl, const juce::String& path)

@@ -1,6 +1,8 @@
 #include "platform/UpdateCheck.h"
 
+#include "NoctavelleVersion.h"
 #include "platform/ServiceEndpoint.h"
+#include "platform/ServiceRequest.h"
 
 juce::String UpdateStatus::getLatestVersion() const
 {
@@ -49,55 +51,29 @@ void takeVersionReply (const juce::String& reply, const juce::String& ownVersion
 
 namespace
 {
-// One check. A stop request cancels the request in flight, so the last
-// processor's destruction does not wait out a slow service.
-class UpdateCheckThread : public juce::Thread, private juce::Thread::Listener
+class UpdateCheckThread : public ServiceRequestThread
 {
 public:
-    explicit UpdateCheckThread (juce::String url) : Thread ("Noctavelle update check"), baseUrl (std::move (url))
+    explicit UpdateCheckThread (const juce::String& baseUrl)
+        : ServiceRequestThread ("Noctavelle update check", ServiceEndpoint::makeUrl (baseUrl, "/api/version"),
+                                { UpdateCheck::maxReplyBytes, UpdateCheck::connectionTimeoutMs, 2 * UpdateCheck::connectionTimeoutMs, {} })
     {
-        addListener (this);
     }
-
-    ~UpdateCheckThread() override { removeListener (this); }
 
     void run() override
     {
-        auto stream = std::make_unique<juce::WebInputStream> (ServiceEndpoint::makeUrl (baseUrl, "/api/version"), false);
-        stream->withConnectionTimeout (UpdateCheck::connectionTimeoutMs).withNumRedirectsToFollow (5);
-        {
-            const juce::ScopedLock hold (streamLock);
-            if (threadShouldExit())
-                return;
-            request = stream.get();
-        }
-
-        // An error page is no answer, whatever it holds.
-        juce::String reply;
-        if (stream->connect (nullptr) && ! threadShouldExit() && stream->getStatusCode() / 100 == 2)
-            reply = stream->readEntireStreamAsString();
-
-        {
-            const juce::ScopedLock hold (streamLock);
-            request = nullptr;
-        }
-        if (! threadShouldExit())
-            takeVersionReply (reply, UpdateCheck::comparedVersion, getUpdateStatus());
+        const auto reply = request.perform();
+        if (reply.has_value() && ! threadShouldExit())
+            takeVersionReply (juce::String::fromUTF8 (reply->data(), (int) reply->size()), UpdateCheck::runningVersion(),
+                              getUpdateStatus());
     }
-
-private:
-    void exitSignalSent() override
-    {
-        const juce::ScopedLock hold (streamLock);
-        if (request != nullptr)
-            request->cancel();
-    }
-
-    juce::String baseUrl;
-    juce::CriticalSection streamLock;
-    juce::WebInputStream* request = nullptr;
 };
 } // namespace
+
+const char* UpdateCheck::runningVersion()
+{
+    return NOCTAVELLE_VERSION_TEXT;
+}
 
 ProcessThreads& UpdateCheck::threads()
 {

@@ -39,8 +39,10 @@ void takeVersionReply (const juce::String& reply, const juce::String& ownVersion
 namespace UpdateCheck
 {
 constexpr int connectionTimeoutMs = 5000;
-// The version compared with the service's answer.
-constexpr const char* comparedVersion = "0.9.73";
+// A version reply is a few dozen bytes; more is not a version reply.
+constexpr size_t maxReplyBytes = 4 * 1024;
+// The version compared with the service's answer: the one the build declares.
+const char* runningVersion();
 
 // The checks' threads belong to the processor instances (ProcessThreads says
 // why); the last instance to go cancels a request in flight and joins it.
@@ -50,5 +52,6 @@ using User = ProcessThreads::User;
 
 // Asks `baseUrl` + "/api/version" on a thread of its own and updates the
 // process's status from the answer. The base URL is copied now; empty means
-// no service and no request. Nothing is reported on failure.
+// no service and no request. Nothing is reported on failure. The last
+// processor to go cancels a check in flight at once.
 void startUpdateCheck (const juce::String& baseUrl);

@@ -196,3 +196,13 @@ std::vector<LinkedNote> NoctavelleAudioProcessor::collectLinkedNotes (const std:
 {
     return InstanceRegistry::instance().collectLinkedNotes (this, excludedIds);
 }
+
+std::uint64_t NoctavelleAudioProcessor::linkedVersion() const
+{
+    return InstanceRegistry::instance().linkedVersion (this);
+}
+
+LinkedNotesSnapshot NoctavelleAudioProcessor::snapshotLinkedNotes() const
+{
+    return InstanceRegistry::instance().snapshotLinkedNotes (this);
+}

@@ -109,6 +109,8 @@ public:
     double getScopeSampleRate() const override { return sampleRate; }
     std::vector<LinkedInstanceInfo> listLinkedInstances() const override;
     std::vector<LinkedNote> collectLinkedNotes (const std::set<std::uint64_t>& excludedIds) const override;
+    std::uint64_t linkedVersion() const override;
+    LinkedNotesSnapshot snapshotLinkedNotes() const override;
 
     //==== Host parameters =========================================================
     void forwardMappedParameter (int slot, float value);

@@ -115,23 +115,19 @@ TEST (HeartbeatLifetime, TheLastProcessorToGoEndsEveryWaitingReport)
     EXPECT_EQ (Heartbeat::countRunning(), 1);
 }
 
-TEST (HeartbeatLifetime, TheLastProcessorToGoWaitsForAReportInFlight)
+TEST (HeartbeatLifetime, TheLastProcessorToGoCancelsAReportInFlight)
 {
-    constexpr int holdMs = 600;
-    // The service takes the report and answers only after a while: a report in flight.
-    SilentHttpServer slow (holdMs);
-
+    // The service takes the report and never answers.
+    SilentHttpServer silent;
     auto processor = std::make_unique<NoctavelleAudioProcessor>();
-    Heartbeat::start ("in-flight", slow.getBaseUrl(), "Unknown DAW", 0);
-    ASSERT_TRUE (slow.waitForRequest (5000));
+    Heartbeat::start ("in-flight", silent.getBaseUrl(), "Unknown DAW", 0);
+    ASSERT_TRUE (silent.waitForRequest (5000));
+    juce::Thread::sleep (100);
+    EXPECT_EQ (Heartbeat::countRunning(), 2); // the processor's own report still waits
 
-    // The report is being sent: the processor's destruction joins it instead
-    // of leaving it to run while the module goes away.
+    // The processor's destruction ends the report instead of waiting it out.
     const auto started = juce::Time::getMillisecondCounter();
     processor.reset();
-    const auto elapsed = juce::Time::getMillisecondCounter() - started;
-
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
     EXPECT_EQ (Heartbeat::countRunning(), 0);
-    EXPECT_GE (elapsed, (juce::uint32) holdMs / 2);
-    EXPECT_LT (elapsed, (juce::uint32) Heartbeat::connectionTimeoutMs);
 }

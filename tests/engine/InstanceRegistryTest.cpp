@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -226,4 +227,47 @@ TEST (InstanceRegistryConcurrency, OperationsFromManyThreads)
         thread.join();
 
     EXPECT_TRUE (registry.listInstances (nullptr).empty());
+}
+
+TEST_F (InstanceRegistryTest, TheLinkedVersionMovesOnlyForTheOthersAndSnapshotsStayAsTaken)
+{
+    const auto self = p[0], other = p[1];
+    registry.registerInstance (self);
+    auto version = registry.linkedVersion (self);
+
+    // Each step: whether what `self` sees changed, and the notes it then sees.
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        bool moves;
+        size_t notesSeen;
+    } steps[] = {
+        { "own publish", [&] { registry.publishNotes (self, { noteAt (60, 0.0) }); }, false, 0 },
+        { "another arrives", [&] { registry.registerInstance (other); }, true, 0 },
+        { "it publishes", [&] { registry.publishNotes (other, { noteAt (62, 1.0), noteAt (64, 2.0) }); }, true, 2 },
+        { "own publish again", [&] { registry.publishNotes (self, {}); }, false, 2 },
+        { "it leaves", [&] { registry.unregisterInstance (other); }, true, 0 },
+    };
+    std::shared_ptr<const std::vector<LinkedNote>> kept;
+    for (const auto& step : steps)
+    {
+        step.act();
+        const auto now = registry.linkedVersion (self);
+        EXPECT_EQ (now != version, step.moves) << step.name;
+        EXPECT_GE (now, version) << step.name;
+        version = now;
+
+        const auto snapshot = registry.snapshotLinkedNotes (self);
+        EXPECT_EQ (snapshot.version, now) << step.name;
+        EXPECT_EQ (snapshot.notes->size(), step.notesSeen) << step.name;
+        if (step.notesSeen == 2 && kept == nullptr)
+            kept = snapshot.notes;
+    }
+
+    // A list once handed out is never changed by what came after it.
+    ASSERT_NE (kept, nullptr);
+    ASSERT_EQ (kept->size(), 2u);
+    EXPECT_EQ ((*kept)[1].note.noteNumber, 64);
+    EXPECT_EQ ((*kept)[1].name, "Noctavelle 2");
 }

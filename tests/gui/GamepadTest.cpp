@@ -53,6 +53,18 @@ void wakeCursor (int up = 0)
 }
 
 int storeCount (CreatedEditorRig& rig) { return (int) rig.roll().notes.size(); }
+
+// The processor as the standalone program's wrapper makes it: the only
+// program that reads game controllers.
+struct MadeAsStandalone
+{
+    MadeAsStandalone() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
+};
+
+struct StandaloneEditorRig : MadeAsStandalone, CreatedEditorRig
+{
+    StandaloneEditorRig() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+};
 } // namespace
 
 TEST (GamepadDeadZone, TheRadialDeadZoneKeepsTheDirectionAndRescalesTheMagnitude)
@@ -314,7 +326,7 @@ TEST (GamepadOnTheEditor, EveryButtonAndStickDoesWhatItIsMappedTo)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        CreatedEditorRig rig;
+        StandaloneEditorRig rig;
         ASSERT_TRUE (rig.editor->gamepadLink.isReading());
         c.act (rig);
         c.check (rig);
@@ -383,7 +395,7 @@ TEST (GamepadOnTheEditor, AVirtualControllerDrivesTheRollThroughSdl)
     ASSERT_TRUE (pad.initialised) << SDL_GetError();
     ASSERT_TRUE (pad.attach()) << SDL_GetError();
 
-    CreatedEditorRig rig;
+    StandaloneEditorRig rig;
     auto& roll = rig.roll();
     ASSERT_TRUE (rig.editor->gamepadLink.isReading());
     ASSERT_TRUE (waitFor ([] { return GamepadManager::getInstance().getState().connected; }, 2000));
@@ -421,7 +433,7 @@ TEST (GamepadOnTheEditor, AControllerPluggedInLaterIsFoundByTheDeviceCheck)
     VirtualPad pad;
     ASSERT_TRUE (pad.initialised) << SDL_GetError();
 
-    CreatedEditorRig rig;
+    StandaloneEditorRig rig;
     auto& roll = rig.roll();
     runMessageLoopFor (50);
     EXPECT_FALSE (GamepadManager::getInstance().getState().connected);
@@ -438,7 +450,7 @@ TEST (GamepadOnTheEditor, AControllerPluggedInLaterIsFoundByTheDeviceCheck)
 // left of the cursor takes the theme's accent, and goes when the controller does.
 TEST (GamepadOnTheEditor, TheCrosshairShowsWhileTheControllerIsInUse)
 {
-    CreatedEditorRig rig;
+    StandaloneEditorRig rig;
     auto& roll = rig.roll();
     const auto accent = getThemeManager().getAccentColour();
     const auto armPixel = [&]
@@ -466,7 +478,7 @@ TEST (GamepadOnTheEditor, TheCrosshairShowsWhileTheControllerIsInUse)
 // untouched must not repaint it each time, nor must its cursor once faded.
 TEST (GamepadOnTheEditor, AnUntouchedControllerRepaintsNothing)
 {
-    CreatedEditorRig rig;
+    StandaloneEditorRig rig;
     auto& roll = rig.roll();
     {
         RepaintCounter counter (roll);

@@ -183,28 +183,45 @@ TEST (LinkPanel, AloneTheDrawnPanelSaysNoOtherInstances)
     EXPECT_FALSE (rig.roll().model.panels.linkPanelOpen) << "a press outside closes it";
 }
 
-// Another window changes the other instance's notes with no event here:
-// the editor's tick repaints the roll a few times a second while another
-// instance is there, without keeping the roll's own timer awake.
-TEST (LinkPanel, TheEditorsTickRepaintsForTheOtherInstancesWhileTheRollRests)
+// Another window changes the other instance's notes with no event here: the
+// editor's tick repaints the roll for it, without keeping the roll's own
+// timer awake, and only when something changed. Frames in between share the
+// other instance's notes as they were read, never copying them again.
+TEST (LinkPanel, TheEditorsTickRepaintsOnlyWhenAnotherInstanceChanged)
 {
     LinkRig rig;
     OtherInstance other;
+    other.addNote (64, 1.0, 2.0);
     rig.roll().stopTimer();
     rig.clock.advance (RollTimerSteps::linkPollMs);
     runMessageLoopFor (300);
 
+    auto& linked = rig.roll().linkedNotes;
+    const auto shared = linked.read (rig.processor).notes;
+    EXPECT_EQ (shared->size(), 1u);
+    rig.snapshot();
+    EXPECT_EQ (linked.read (rig.processor).notes, shared) << "a frame copies nothing that did not change";
+
     RepaintCounter counter (rig.roll());
+    rig.clock.advance (RollTimerSteps::linkPollMs);
+    runMessageLoopFor (400);
+    EXPECT_EQ (counter.count(), 0) << "nothing changed: no repaint";
+
+    other.addNote (67, 3.0, 1.0);
     runMessageLoopFor (300);
     EXPECT_EQ (counter.count(), 0) << "not before the poll's period has passed";
-
     rig.clock.advance (RollTimerSteps::linkPollMs);
     EXPECT_TRUE (waitFor ([&] { return counter.count() > 0; }, 1000));
     EXPECT_FALSE (rig.roll().isTimerRunning());
+    EXPECT_EQ (linked.read (rig.processor).notes->size(), 2u);
 
+    // The leaving is seen once (its ghosts go), and then nothing more.
     other.editor.reset();
     other.processor.reset();
     runMessageLoopFor (300);
+    const auto beforeLeaving = counter.count();
+    rig.clock.advance (RollTimerSteps::linkPollMs);
+    EXPECT_TRUE (waitFor ([&] { return counter.count() > beforeLeaving; }, 1000));
     const auto afterLeaving = counter.count();
     rig.clock.advance (RollTimerSteps::linkPollMs);
     runMessageLoopFor (400);

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Heartbeat.h"
 #include "gui/CreatedEditorRig.h"
+#include "gui/NameLookups.h"
+#include "hosting/scan/PluginScanner.h"
+#include "platform/ServiceRequest.h"
+#include "NoctavelleVersion.h"
 #include "platform/UpdateCheck.h"
+#include "support/EndlessHttpServer.h"
 #include "support/LocalHttpServer.h"
 #include "support/SilentHttpServer.h"
 
@@ -54,15 +60,15 @@ TEST (UpdateVersions, TheReplyIsScannedForTheLatestKeyAndComparedFieldByField)
     for (const auto& c : cases)
     {
         UpdateStatus status;
-        takeVersionReply (c.reply, UpdateCheck::comparedVersion, status);
+        takeVersionReply (c.reply, "0.9.73", status);
         EXPECT_EQ (status.updateAvailable.load(), c.newer) << c.reply;
         EXPECT_EQ (status.getLatestVersion(), juce::String (c.stored)) << c.reply;
     }
 
     // Once found, a later older answer does not hide it again.
     UpdateStatus status;
-    takeVersionReply (R"({"latest":"0.9.80"})", UpdateCheck::comparedVersion, status);
-    takeVersionReply (R"({"latest":"0.9.1"})", UpdateCheck::comparedVersion, status);
+    takeVersionReply (R"({"latest":"0.9.80"})", "0.9.73", status);
+    takeVersionReply (R"({"latest":"0.9.1"})", "0.9.73", status);
     EXPECT_TRUE (status.updateAvailable.load());
     EXPECT_EQ (status.getLatestVersion(), "0.9.1");
 }
@@ -73,14 +79,18 @@ TEST (UpdateBanner, TheCreatedEditorShowsTheBannerOnlyForANewerVersion)
     {
         const char* name;
         int status;
-        const char* body;
+        juce::String body;
         bool shown;
     };
+    // Compared with the version the build declares, whatever it is.
+    const juce::String running (NOCTAVELLE_VERSION_TEXT);
+    const auto fields = parseVersion (running);
+    const auto next = juce::String (fields[0]) + "." + juce::String (fields[1]) + "." + juce::String (fields[2] + 1);
     const Case cases[] = {
-        { "newer", 200, R"({"latest":"0.9.74","url":"x"})", true },
-        { "same", 200, R"({"latest":"0.9.73"})", false },
-        { "older", 200, R"({"latest":"0.9.7.3"})", false },
-        { "malformed", 200, R"({"latest": 0.9.74})", false },
+        { "newer", 200, R"({"latest":")" + next + R"(","url":"x"})", true },
+        { "same", 200, R"({"latest":")" + running + "\"}", false },
+        { "older", 200, R"({"latest":"0.0.1"})", false },
+        { "malformed", 200, R"({"latest": )" + next + "}", false },
         { "error page", 500, R"({"latest":"9.9.9"})", false },
     };
     for (const auto& c : cases)
@@ -160,24 +170,151 @@ TEST (UpdateBanner, APressOnItsTextOpensTheProductPage)
 
 TEST (UpdateBanner, ClosingTheEditorAndItsProcessorDuringTheRequestIsHarmless)
 {
-    forgetEarlierChecks();
+    // A service that takes the request and says nothing (one that answers
+    // without end is cut at the cap: see below).
     SilentHttpServer silent;
-    const ScopedServiceUrl url (silent.getBaseUrl());
+    {
+        forgetEarlierChecks();
+        const ScopedServiceUrl url (silent.getBaseUrl());
 
-    auto rig = std::make_unique<CreatedEditorRig>();
-    ASSERT_TRUE (silent.waitForRequest (5000));
-    EXPECT_EQ (UpdateCheck::threads().countRunning(), 1);
+        auto rig = std::make_unique<CreatedEditorRig>();
+        ASSERT_TRUE (silent.waitForRequest (5000));
+        EXPECT_EQ (UpdateCheck::threads().countRunning(), 1);
 
-    // The editor goes first: the check holds nothing of it and goes on.
-    rig->mouse.reset();
-    rig->editor.reset();
-    runMessageLoopFor (50);
-    EXPECT_EQ (UpdateCheck::threads().countRunning(), 1);
+        // The editor goes first: the check holds nothing of it and goes on.
+        rig->mouse.reset();
+        rig->editor.reset();
+        runMessageLoopFor (50);
+        EXPECT_EQ (UpdateCheck::threads().countRunning(), 1);
 
-    // The last processor cancels the request rather than waiting it out.
-    const auto started = juce::Time::getMillisecondCounter();
-    rig.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
-    EXPECT_EQ (UpdateCheck::threads().countRunning(), 0);
+        // The last processor cancels the request rather than waiting it out.
+        const auto started = juce::Time::getMillisecondCounter();
+        rig.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+        EXPECT_EQ (UpdateCheck::threads().countRunning(), 0);
+        EXPECT_FALSE (getUpdateStatus().updateAvailable.load());
+    }
+}
+
+TEST (UpdateBanner, AReplyWithoutEndIsCutAtItsCap)
+{
+    forgetEarlierChecks();
+    EndlessHttpServer endless;
+    const ScopedServiceUrl url (endless.getBaseUrl());
+    CreatedEditorRig rig;
+    // The check ends by itself, having read no more than its cap.
+    ASSERT_TRUE (checksDone());
+    EXPECT_TRUE (endless.waitForBytesSent (UpdateCheck::maxReplyBytes, 2000));
     EXPECT_FALSE (getUpdateStatus().updateAvailable.load());
+}
+
+namespace
+{
+struct ScopedPath
+{
+    explicit ScopedPath (const juce::File& folder) : old (::getenv ("PATH"))
+    {
+        ::setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~ScopedPath() { ::setenv ("PATH", old.c_str(), 1); }
+    std::string old;
+};
+
+// Children of this process that have ended and were never waited for.
+int defunctChildren()
+{
+    int count = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        if (fields.size() > 2 && fields[1] == "Z" && fields[2].getIntValue() == (int) ::getpid())
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+TEST (UpdateBanner, APressOpensThePageInTheBrowserOrSaysThatNoneCould)
+{
+    forgetEarlierChecks();
+    LocalHttpServer server;
+    server.setReply (200, R"({"latest":"999.0"})");
+    const ScopedServiceUrl url (server.getBaseUrl());
+    const auto page = server.getBaseUrl() + "/plugins/noctavelle";
+
+    const struct
+    {
+        const char* name;
+        const char* opener; // the script installed as xdg-open; null: none on the PATH
+        bool opened;
+    } cases[] = {
+        { "no opener at all", nullptr, false },
+        { "an opener that finds no browser", "#!/bin/sh\nexit 3\n", false },
+        { "an opener that shows the page", "#!/bin/sh\necho \"$1\" > \"${0%/*}/opened\"\n", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const juce::TemporaryFile folder;
+        folder.getFile().createDirectory();
+        const auto opened = folder.getFile().getChildFile ("opened");
+        if (c.opener != nullptr)
+        {
+            const auto script = folder.getFile().getChildFile ("xdg-open");
+            script.replaceWithText (c.opener, false, false, "\n");
+            script.setExecutePermission (true);
+        }
+        const ScopedPath path (folder.getFile());
+        const auto defunctBefore = defunctChildren();
+
+        CreatedEditorRig rig;
+        auto& banner = rig.editor->updateBanner;
+        ASSERT_TRUE (waitFor ([&] { return banner.isVisible(); }, 8000));
+        const auto text = rig.editor->getLocalPoint (&banner, juce::Point<float> (40.0f, 13.0f));
+        rig.mouse->click (text.x, text.y);
+
+        const auto noBrowser = UpdateBanner::noBrowserText (juce::URL (page));
+        if (c.opened)
+        {
+            ASSERT_TRUE (waitFor ([&] { return opened.existsAsFile(); }, 5000));
+            EXPECT_EQ (opened.loadFileAsString().trim(), page);
+            runMessageLoopFor (300);
+            EXPECT_NE (rig.editor->statusBar.message, noBrowser);
+        }
+        else
+        {
+            EXPECT_TRUE (waitFor ([&] { return rig.editor->statusBar.message == noBrowser; }, 5000));
+        }
+        EXPECT_EQ (defunctChildren(), defunctBefore);
+    }
+}
+
+TEST (ServiceAddress, WithoutConfigurationNothingIsAskedOrLookedUp)
+{
+    forgetEarlierChecks();
+    const char* const old = ::getenv ("NOCTAVELLE_SERVICE_URL");
+    const std::string kept = old != nullptr ? old : "";
+    ::unsetenv ("NOCTAVELLE_SERVICE_URL");
+    // The count sees a lookup the program makes (of this machine's own
+    // name, which the request library does not answer by itself as it does
+    // "localhost" and numeric addresses).
+    const auto lookupsBefore = NameLookups::count.load();
+    ServiceRequest (juce::URL ("http://" + juce::SystemStats::getComputerName() + ":9/api/version"), {}).perform();
+    ASSERT_GT (NameLookups::count.load(), lookupsBefore);
+
+    const auto lookupsWithoutService = NameLookups::count.load();
+    {
+        // The processor sends its usage report, the editor checks for an
+        // update, and the synth list is asked for with the first scan.
+        CreatedEditorRig rig;
+        EXPECT_EQ (UpdateCheck::threads().countRunning(), 0);
+        EXPECT_EQ (Heartbeat::countRunning(), 0);
+        PluginScanner scanner;
+        scanner.scanFolders = [] { return juce::Array<juce::File>(); };
+        scanner.quickScan();
+        runMessageLoopFor (500);
+    }
+    EXPECT_EQ (NameLookups::count.load(), lookupsWithoutService);
+    ::setenv ("NOCTAVELLE_SERVICE_URL", kept.c_str(), 1);
 }

@@ -102,25 +102,27 @@ TEST (Vst3Folders, UserFolderFirstThenSystemFolders)
     EXPECT_EQ (folders[2].getFullPathName(), "/usr/local/lib/vst3");
 }
 
-TEST (ServiceEndpoint, EnvironmentWinsOverSettingAndDefault)
+TEST (ServiceEndpoint, OnlyTheEnvironmentNamesAService)
 {
+    const struct
     {
-        ScopedEnv env (ServiceEndpoint::environmentVariable, nullptr);
-        ServiceEndpoint::setConfiguredBaseUrl ({});
-        EXPECT_EQ (ServiceEndpoint::getBaseUrl(), ServiceEndpoint::defaultBaseUrl);
-        EXPECT_TRUE (ServiceEndpoint::getBaseUrl().contains (".invalid"));
-
-        ServiceEndpoint::setConfiguredBaseUrl ("http://127.0.0.1:8123/");
-        EXPECT_EQ (ServiceEndpoint::makeUrl ("/api/heartbeat").toString (false), "http://127.0.0.1:8123/api/heartbeat");
-    }
+        const char* value; // null: unset
+        const char* base;
+        const char* versionUrl;
+    } cases[] = {
+        { nullptr, "", "" },
+        { "", "", "" },
+        { "  ", "", "" },
+        { "http://127.0.0.1:9999//", "http://127.0.0.1:9999", "http://127.0.0.1:9999/api/version" },
+    };
+    for (const auto& c : cases)
     {
-        ScopedEnv env (ServiceEndpoint::environmentVariable, "http://127.0.0.1:9999//");
-        EXPECT_EQ (ServiceEndpoint::getBaseUrl(), "http://127.0.0.1:9999");
-        EXPECT_EQ (ServiceEndpoint::makeUrl ("api/version").toString (false), "http://127.0.0.1:9999/api/version");
+        ScopedEnv env (ServiceEndpoint::environmentVariable, c.value);
+        const auto base = ServiceEndpoint::getBaseUrl();
+        EXPECT_EQ (base, c.base) << (c.value == nullptr ? "unset" : c.value);
+        if (base.isNotEmpty())
+        {
+            EXPECT_EQ (ServiceEndpoint::makeUrl (base, "api/version").toString (false), c.versionUrl);
+        }
     }
-    {
-        ScopedEnv env (ServiceEndpoint::environmentVariable, ""); // set but empty: no service
-        EXPECT_EQ (ServiceEndpoint::getBaseUrl(), "");
-    }
-    ServiceEndpoint::setConfiguredBaseUrl ({});
 }

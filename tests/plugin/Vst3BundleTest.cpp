@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <SDL.h>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/ProductVersion.h"
@@ -182,4 +184,29 @@ TEST (Vst3Bundle, ItsOneProgramHasAName)
 
     units->release();
     factory->release();
+}
+
+// A host may run SDL itself: the plug-in's editor, open for longer than its
+// once-a-second device check, leaves SDL's subsystems and hints as it found them.
+TEST (Vst3Bundle, ItsEditorLeavesSdlAlone)
+{
+    SDL_ResetHint (SDL_HINT_NO_SIGNAL_HANDLERS);
+    ASSERT_EQ (SDL_WasInit (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0u);
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, builtBundle().getFullPathName());
+    ASSERT_EQ (found.size(), 1);
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+        EXPECT_EQ (SDL_WasInit (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0u);
+        EXPECT_EQ (SDL_GetHint (SDL_HINT_NO_SIGNAL_HANDLERS), nullptr);
+    }
 }

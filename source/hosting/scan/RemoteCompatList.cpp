@@ -1,26 +1,37 @@
 #include "hosting/scan/RemoteCompatList.h"
 
+#include <algorithm>
+
 #include <juce_events/juce_events.h>
 
 #include "platform/ServiceEndpoint.h"
 
 namespace
 {
-// Value that starts right after `key` at or after `from`: its start and the
-// position of its closing quote, or -1 when the key or the quote is missing.
+constexpr std::string_view nameKey = "\"name\":\"", tierKey = "\"tier\":\"", notesKey = "\"notes\":\"";
+
+// The value right after `key`, searched in [from, to): where it starts and
+// where its closing quote stands; npos for both when either is missing.
 struct Value
 {
-    int start = -1, end = -1;
+    size_t start = std::string_view::npos, end = std::string_view::npos;
+    bool found() const { return start != std::string_view::npos; }
 };
 
-Value findValue (const juce::String& text, const char* key, int from)
+Value findValue (std::string_view text, std::string_view key, size_t from, size_t to = std::string_view::npos)
 {
-    const auto at = text.indexOf (from, key);
-    if (at < 0)
+    const auto window = text.substr (0, std::min (to, text.size()));
+    const auto at = window.find (key, from);
+    if (at == std::string_view::npos)
         return {};
-    const auto start = at + (int) std::strlen (key);
-    const auto end = text.indexOfChar (start, '"');
-    return end < 0 ? Value {} : Value { start, end };
+    const auto start = at + key.size();
+    const auto end = window.find ('"', start);
+    return end == std::string_view::npos ? Value {} : Value { start, end };
+}
+
+juce::String textOf (std::string_view text, Value v)
+{
+    return juce::String::fromUTF8 (text.data() + v.start, (int) (v.end - v.start));
 }
 } // namespace
 
@@ -35,31 +46,33 @@ int tierFromRemoteWord (const juce::String& word)
     return CompatTier::Unknown;
 }
 
-CompatMap parseRemoteCompatList (const juce::String& reply)
+CompatMap parseRemoteCompatList (std::string_view reply, const std::atomic<bool>* cancelled)
 {
+    // Every search starts where the last one ended and the notes' search
+    // stops at the next name, so each byte is looked at a bounded number of
+    // times, however the records are shaped.
     CompatMap rows;
-    for (int pos = 0;;)
+    auto name = findValue (reply, nameKey, 0);
+    for (int count = 0; name.found(); ++count)
     {
-        const auto name = findValue (reply, "\"name\":\"", pos);
-        if (name.start < 0)
+        if (cancelled != nullptr && count % 512 == 0 && cancelled->load())
             break;
-        const auto tier = findValue (reply, "\"tier\":\"", name.end);
-        if (tier.start < 0)
+        const auto tier = findValue (reply, tierKey, name.end);
+        if (! tier.found())
             break;
-        // A record without notes is not the end of the list.
-        const auto notes = findValue (reply, "\"notes\":\"", tier.end);
-        rows[reply.substring (name.start, name.end).toLowerCase().trim()] = {
-            tierFromRemoteWord (reply.substring (tier.start, tier.end)),
-            notes.start >= 0 ? reply.substring (notes.start, notes.end) : juce::String()
-        };
-        pos = tier.end;
+        const auto next = findValue (reply, nameKey, tier.end);
+        const auto notes = findValue (reply, notesKey, tier.end, next.found() ? next.start : std::string_view::npos);
+        rows[textOf (reply, name).toLowerCase().trim()] = { tierFromRemoteWord (textOf (reply, tier)),
+                                                           notes.found() ? textOf (reply, notes) : juce::String() };
+        name = next;
     }
     return rows;
 }
 
 RemoteCompatFetch::RemoteCompatFetch (const juce::String& baseUrl, std::function<void (CompatMap)> onRows)
     : Thread ("Noctavelle synth list"),
-      url (baseUrl.isEmpty() ? juce::URL() : ServiceEndpoint::makeUrl (baseUrl, remoteCompatPath)),
+      request (baseUrl.isEmpty() ? juce::URL() : ServiceEndpoint::makeUrl (baseUrl, remoteCompatPath),
+               { maxReplyBytes, connectionTimeoutMs, 10 * connectionTimeoutMs, {} }),
       deliver (std::move (onRows))
 {
     if (baseUrl.isNotEmpty())
@@ -70,39 +83,23 @@ RemoteCompatFetch::~RemoteCompatFetch()
 {
     alive->store (false);
     signalThreadShouldExit();
-    {
-        const juce::ScopedLock sl (streamLock);
-        if (liveStream != nullptr)
-            liveStream->cancel();
-    }
+    request.cancel();
+    // The download and the parse both end at the cancel.
     stopThread (2 * connectionTimeoutMs);
-}
-
-juce::String RemoteCompatFetch::download()
-{
-    juce::WebInputStream stream (url, false);
-    stream.withConnectionTimeout (connectionTimeoutMs);
-    {
-        const juce::ScopedLock sl (streamLock);
-        if (threadShouldExit())
-            return {};
-        liveStream = &stream;
-    }
-    const auto text = stream.connect (nullptr) ? stream.readEntireStreamAsString() : juce::String();
-    const juce::ScopedLock sl (streamLock);
-    liveStream = nullptr;
-    return text;
 }
 
 void RemoteCompatFetch::run()
 {
-    const auto reply = download();
-    if (reply.isEmpty() || threadShouldExit())
+    const auto reply = request.perform();
+    if (! reply.has_value() || reply->empty() || threadShouldExit())
+        return;
+    auto rows = parseRemoteCompatList (*reply, &request.cancelFlag());
+    if (threadShouldExit())
         return;
 
     // The rows travel by value; the owner may be gone by the time they land.
-    juce::MessageManager::callAsync ([flag = alive, onRows = deliver, rows = parseRemoteCompatList (reply)]() mutable {
+    juce::MessageManager::callAsync ([flag = alive, onRows = deliver, parsed = std::move (rows)]() mutable {
         if (flag->load())
-            onRows (std::move (rows));
+            onRows (std::move (parsed));
     });
 }

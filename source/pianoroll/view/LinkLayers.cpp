@@ -107,7 +107,7 @@ void paintRow (juce::Graphics& g, const RollPaintContext& context, const LinkedI
     g.setColour (juce::Colour (miniatureFill));
     g.fillRoundedRectangle (row.miniature, 3.0f);
     g.setColour (juce::Colour (info.colour).withMultipliedAlpha (hidden ? 0.25f : 0.7f));
-    paintLinkMiniature (g, notesOf (context.live.linkedNotes, info.id), row.miniature.getX(),
+    paintLinkMiniature (g, notesOf (context.live.getLinkedNotes(), info.id), row.miniature.getX(),
                         row.miniature.getBottom(), row.miniature.getWidth(), row.miniature.getHeight(), {});
 }
 
@@ -172,7 +172,7 @@ void paintLinkMiniature (juce::Graphics& g, const std::vector<NoteData>& notes, 
 
 void paintLinkedGhostNotesLayer (juce::Graphics& g, const RollPaintContext& context)
 {
-    if (! context.live.bound || context.live.linkedNotes.empty())
+    if (! context.live.bound || context.live.getLinkedNotes().empty())
         return;
     const auto width = (float) context.geometry.getWidth();
     const auto area = context.getNoteArea();
@@ -182,7 +182,7 @@ void paintLinkedGhostNotesLayer (juce::Graphics& g, const RollPaintContext& cont
 
     juce::Graphics::ScopedSaveState save (g);
     g.reduceClipRegion (area.toNearestInt());
-    for (const auto& linked : context.live.linkedNotes)
+    for (const auto& linked : context.live.getLinkedNotes())
     {
         if (isHidden (context, linked.instanceId))
             continue;

@@ -43,11 +43,16 @@ struct RollLiveState
     double recordEndBeat = 0.0;
     bool hideGhostsDuringPlayback = false;
     int otherInstances = 0;
-    // Copies from the registry, taken only while another instance is there
-    // or the Link panel is open: every instance in registry order (this one
-    // flagged), and every other instance's notes, the hidden ones included.
+    // From the registry, only while another instance is there or the Link
+    // panel is open: every instance in registry order (this one flagged), and
+    // the shared list of every other instance's notes, the hidden ones included.
     std::vector<LinkedInstanceInfo> linkedInstances;
-    std::vector<LinkedNote> linkedNotes;
+    std::shared_ptr<const std::vector<LinkedNote>> linkedNotes;
+    const std::vector<LinkedNote>& getLinkedNotes() const
+    {
+        static const std::vector<LinkedNote> none;
+        return linkedNotes != nullptr ? *linkedNotes : none;
+    }
     double tempo = 120.0;                     // beats per minute; 120 while unbound
     std::bitset<128> builtInHeldKeys;         // keys the built-in synthesizer holds
     juce::Point<int> pointer { -1, -1 };      // the mouse over the roll, in whole pixels

@@ -32,7 +32,7 @@ bool xLiesIn (float x, juce::Rectangle<int> r) noexcept
 bool anythingOverGridIn (const RollPaintContext& context, juce::Rectangle<int> r)
 {
     const auto& live = context.live;
-    if (live.bound && ! live.linkedNotes.empty())
+    if (live.bound && ! live.getLinkedNotes().empty())
         return true;
     if (live.scan.rows != nullptr && ! live.scan.rows->empty())
         return true;

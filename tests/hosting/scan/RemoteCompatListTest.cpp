@@ -1,10 +1,13 @@
 #include <thread>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/RemoteCompatList.h"
 #include "hosting/scan/ScanTestTree.h"
+#include "support/EndlessHttpServer.h"
 #include "support/LocalHttpServer.h"
 #include "support/SilentHttpServer.h"
 
@@ -34,9 +37,9 @@ TEST (RemoteCompatList, ReadsQuotedRecordsByPlainTextSearch)
         { "no names", R"({"error":"not found"})", {} },
         { "blanks after colons", R"({"name": "X", "tier": "verified"})", {} },
         { "cut short", R"({"name":"X","tier":"verif)", {} },
-        { "notes borrowed from the next record",
+        { "notes never taken from the next record",
           R"([{"name":"A","tier":"verified"},{"name":"B","tier":"compatible","notes":"nb"}])",
-          { { "a", 0, "nb" }, { "b", 1, "nb" } } },
+          { { "a", 0, "" }, { "b", 1, "nb" } } },
     };
     for (const auto& c : cases)
     {
@@ -50,6 +53,12 @@ TEST (RemoteCompatList, ReadsQuotedRecordsByPlainTextSearch)
             EXPECT_EQ (it->second.guide, juce::String (notes)) << c.label;
         }
     }
+
+    // Read as bytes, a name beyond ASCII comes out whole.
+    const auto rows = parseRemoteCompatList (juce::String::fromUTF8 (R"({"name":"Süßer Synth","tier":"verified","notes":"é"})"));
+    ASSERT_EQ (rows.size(), 1u);
+    EXPECT_EQ (rows.begin()->first, juce::String::fromUTF8 ("süßer synth"));
+    EXPECT_EQ (rows.begin()->second.guide, juce::String::fromUTF8 ("é"));
 }
 
 TEST (RemoteCompatList, DownloadedOnceAndTakenBeforeTheBuiltInTable)
@@ -95,6 +104,57 @@ TEST (RemoteCompatList, DownloadedOnceAndTakenBeforeTheBuiltInTable)
     EXPECT_EQ (tierOf ("Zzz Unknown"), CompatTier::Unknown);
 }
 
+TEST (RemoteCompatList, ALongListIsReadInOnePassAndStopsWhenCancelled)
+{
+    // 40,000 records, 2 MB: each search in the old reading started again
+    // from the top, which took minutes.
+    std::string reply = "[";
+    for (int i = 0; i < 40000; ++i)
+        reply += (record (("Synth " + juce::String (i)).toRawUTF8(), i % 2 ? "compatible" : "verified", "") + ",").toStdString();
+    reply += "]";
+    ASSERT_LT (reply.size(), RemoteCompatFetch::maxReplyBytes);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    const auto rows = parseRemoteCompatList (std::string_view (reply));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_EQ (rows.size(), 40000u);
+    EXPECT_EQ (rows.at ("synth 39999").tier, CompatTier::Compatible);
+
+    const std::atomic<bool> cancelled { true };
+    EXPECT_TRUE (parseRemoteCompatList (std::string_view (reply), &cancelled).empty());
+}
+
+TEST (RemoteCompatList, AReplyWithoutEndIsCutAtItsCapAndClosingEndsItAtOnce)
+{
+    // Read as fast as it comes, the reply reaches the cap: the fetch ends by
+    // itself, with nothing delivered and the memory it took given back.
+    {
+        EndlessHttpServer endless;
+        rusage before {};
+        ::getrusage (RUSAGE_SELF, &before);
+        bool delivered = false;
+        RemoteCompatFetch fetch (endless.getBaseUrl(), [&delivered] (CompatMap) { delivered = true; });
+        ASSERT_TRUE (pumpUntil ([&] { return ! fetch.isRunning(); }, 5000));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_FALSE (delivered);
+        EXPECT_TRUE (endless.waitForBytesSent (RemoteCompatFetch::maxReplyBytes, 2000));
+        rusage after {};
+        ::getrusage (RUSAGE_SELF, &after);
+        EXPECT_LT (after.ru_maxrss - before.ru_maxrss, 64L * 1024); // in KiB
+    }
+
+    // Read as it trickles in, the scanner that owns it goes meanwhile.
+    EndlessHttpServer trickle (5);
+    auto scanner = std::make_unique<PluginScanner>();
+    scanner->scanFolders = [] { return juce::Array<juce::File>(); };
+    scanner->serviceBaseUrl = [&trickle] { return trickle.getBaseUrl(); };
+    scanner->startCompatFetch();
+    ASSERT_TRUE (trickle.waitForBytesSent (64 * 1024, 5000));
+    const auto started = juce::Time::getMillisecondCounter();
+    scanner.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+}
+
 TEST (RemoteCompatList, AServiceThatNeverAnswersIsGivenUpAfterTheTimeout)
 {
     SilentHttpServer silent;
@@ -124,7 +184,7 @@ TEST (RemoteCompatList, NothingLandsOnceItsOwnerIsGone)
         ASSERT_TRUE (silent.waitForRequest (5000));
         const auto started = juce::Time::getMillisecondCounter();
         scanner.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1500u);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
     }
 
     // The rows are already posted when the owner goes: the posted step
