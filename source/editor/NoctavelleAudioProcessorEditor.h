@@ -258,6 +258,9 @@ public:
     // Playback runs but no audio device delivers blocks.
     bool playingWithoutDevice = false;
     juce::String headerStatusText() const;
+    int headerTextEnd() const;
+    // A narrow header leaves the version out.
+    bool headerVersionShown = true;
     std::array<std::uint64_t, 2> builtInKeyMask {};
     bool dumpMarkerSeen = false;
     // The tick's interval: slow while nothing happens.

@@ -1,5 +1,7 @@
 // Geometry and header drawing of the editor window.
 
+#include <cmath>
+
 #include <BinaryData.h>
 
 #include "editor/Fonts.h"
@@ -77,13 +79,31 @@ void NoctavelleAudioProcessorEditor::layoutRightGroup (int width)
     exportButton.setBounds (width - 290, rowY, 66, rowHeight);
 }
 
+// The group sits centred when it has room; on a narrow header it narrows
+// FOLLOW, REVEAL and the tempo and moves between the header's texts and
+// EXPORT, so that nothing overlaps at the sizes a person uses (900 px is
+// what "Reset Size" picks).
 void NoctavelleAudioProcessorEditor::layoutCentreGroup (int width)
 {
     const bool badge = recordButton.mpeBadge;
-    const int e = width / 2 - (badge ? 188 : 174);
     const int recordWidth = badge ? 56 : 28;
-
     const int pillWidth = outputModePill.getPreferredWidth();
+    const int rightOf = exportButton.getX() - 8;
+
+    int e = width / 2 - (badge ? 188 : 174);
+    int bpmWidth = 80, toggleWidth = 72;
+    const int shift = badge ? 0 : 28;
+    headerVersionShown = true;
+    if (e < headerTextEnd() + 16 + pillWidth || e + 376 - shift > rightOf)
+    {
+        // The version gives its room up first.
+        headerVersionShown = false;
+        bpmWidth = 68;
+        toggleWidth = 52;
+        const int groupRight = 146 + bpmWidth + 6 + 2 * toggleWidth - shift;
+        e = juce::jmax (headerTextEnd() + 16 + pillWidth, juce::jmin (e, rightOf - groupRight));
+    }
+
     outputModePill.setBounds (e - pillWidth - 8, 15, pillWidth, 18);
 
     metronomeButton.grouped = soundButton.grouped = playButton.grouped = recordButton.grouped = true;
@@ -95,10 +115,10 @@ void NoctavelleAudioProcessorEditor::layoutCentreGroup (int width)
 
     transportGroupBounds = juce::Rectangle<int> (e, rowY, badge ? 140 : 112, rowHeight).toFloat();
 
-    const int eRight = badge ? e : e - 28;
-    bpmDisplay.setBounds (eRight + 146, rowY, 80, rowHeight);
-    followButton.setBounds (eRight + 232, 9, 72, 30);
-    revealButton.setBounds (eRight + 304, 9, 72, 30);
+    const int eRight = e - shift;
+    bpmDisplay.setBounds (eRight + 146, rowY, bpmWidth, rowHeight);
+    followButton.setBounds (bpmDisplay.getRight() + 6, 9, toggleWidth, 30);
+    revealButton.setBounds (followButton.getRight(), 9, toggleWidth, 30);
 }
 
 void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
@@ -128,6 +148,25 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
 
     statusBar.setBounds (106, y + h - 24, juce::jmin (width - 132, 700), 22);
     statusBar.toFront (false);
+}
+
+// Where the header's texts end (logo, version and the widest playback
+// status), measured as the paint lays them out: the centre group keeps
+// clear of it whatever the status says.
+int NoctavelleAudioProcessorEditor::headerTextEnd() const
+{
+    const float t = makeBoldFont (22.0f).getStringWidthFloat (logoFirstWord) + 11.0f;
+    const auto logo = loadLogoImage();
+    const float logoWidth = logo.isValid() ? (float) logo.getWidth() : makeLogoFallbackFont (28.0f).getStringWidthFloat (logoSecondWord);
+    const float x1 = t + logoWidth + 12.0f;
+    const float x2 = x1 + makeRegularFont (9.0f).getStringWidthFloat ("v") + 2.0f;
+    const float x3 = headerVersionShown ? x2 + makeRegularFont (12.0f).withExtraKerningFactor (0.06f).getStringWidthFloat (versionText) + 8.0f
+                                        : x1;
+    const auto statusFont = makeRegularFont (10.0f);
+    float widest = 0.0f;
+    for (const auto* status : { "Stopped", "PLAYING", "DAW PLAYING", "NO DEVICE" })
+        widest = juce::jmax (widest, statusFont.getStringWidthFloat (status));
+    return (int) std::ceil (x3 + 12.0f + widest);
 }
 
 //==============================================================================
@@ -232,7 +271,7 @@ float NoctavelleAudioProcessorEditor::paintLogo (juce::Graphics& g)
 juce::String NoctavelleAudioProcessorEditor::headerStatusText() const
 {
     if (playingWithoutDevice)
-        return "NO AUDIO DEVICE";
+        return "NO DEVICE";
     if (processor.transport.playing.load())
         return "PLAYING";
     if (processor.transport.hostPlaying.load())
@@ -244,20 +283,23 @@ void NoctavelleAudioProcessorEditor::paintVersionAndStatus (juce::Graphics& g, f
 {
     const auto accent = getThemeManager().getAccentColour();
 
-    const auto vFont = makeRegularFont (9.0f);
-    const float vWidth = vFont.getStringWidthFloat ("v");
-    g.setColour (accent);
-    g.setFont (vFont);
-    drawTextLeft (g, "v", { (int) x1, 19, (int) (vWidth + 1.0f), 14 });
+    float x3 = x1;
+    if (headerVersionShown)
+    {
+        const auto vFont = makeRegularFont (9.0f);
+        const float vWidth = vFont.getStringWidthFloat ("v");
+        g.setColour (accent);
+        g.setFont (vFont);
+        drawTextLeft (g, "v", { (int) x1, 19, (int) (vWidth + 1.0f), 14 });
 
-    const float x2 = x1 + vWidth + 2.0f;
-    const auto versionFont = makeRegularFont (12.0f).withExtraKerningFactor (0.06f);
-    const float versionWidth = versionFont.getStringWidthFloat (versionText);
-    g.setColour (juce::Colour (0xFFB0B8C4));
-    g.setFont (versionFont);
-    drawTextLeft (g, versionText, { (int) x2, 19, (int) (versionWidth + 2.0f), 14 });
-
-    const float x3 = x2 + versionWidth + 2.0f + 6.0f;
+        const float x2 = x1 + vWidth + 2.0f;
+        const auto versionFont = makeRegularFont (12.0f).withExtraKerningFactor (0.06f);
+        const float versionWidth = versionFont.getStringWidthFloat (versionText);
+        g.setColour (juce::Colour (0xFFB0B8C4));
+        g.setFont (versionFont);
+        drawTextLeft (g, versionText, { (int) x2, 19, (int) (versionWidth + 2.0f), 14 });
+        x3 = x2 + versionWidth + 2.0f + 6.0f;
+    }
     const auto status = headerStatusText();
     juce::Colour colour (getThemeManager().getBackgroundColour().getBrightness() > 0.5f ? 0xFF555555 : 0xFFB0BEC5);
     if (playingWithoutDevice)

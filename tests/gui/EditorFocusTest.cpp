@@ -174,7 +174,7 @@ TEST (NoAudioDevice, PlayingWithoutBlocksSaysSoInTheStatusLineUntilBlocksArrive)
     // The notice counts editor ticks, which come slowly on an instrumented
     // run: the wait ends as soon as it shows.
     EXPECT_TRUE (waitFor (saysNoDevice));
-    EXPECT_EQ (f.editor->headerStatusText(), "NO AUDIO DEVICE") << "the header says the same, not PLAYING";
+    EXPECT_EQ (f.editor->headerStatusText(), "NO DEVICE") << "the header says the same, not PLAYING";
 
     // A device opens: blocks arrive and the notice goes.
     f.processor.prepareToPlay (48000.0, 512);

@@ -369,7 +369,8 @@ TEST (ProgramHooks, RightPressOnTheSynthTabOffersToUnloadTheHostedPlugin)
     ASSERT_TRUE (openmenus::choose ("Unload Synth"));
     ASSERT_TRUE (waitFor ([&] { return ! rig.processor.pluginHost.isPluginLoaded(); }, 2000));
     EXPECT_EQ (rig.editor->activeTab, NoctavelleAudioProcessorEditor::pianoRollTab);
-    EXPECT_EQ (tab.label, "Synth");
+    // The built-in synth plays after an unload, and the button names it.
+    EXPECT_EQ (tab.label, "Built-in Synth");
 }
 
 TEST (ProgramHooks, TheNoteMenusEditLfoOpensTheStoredItemWhenItsPointsHaveMoved)

@@ -28,6 +28,12 @@ void separator (juce::Graphics& g, float x)
     g.drawVerticalLine ((int) x, 4.0f, 40.0f);
 }
 
+// A label's slot: its full width on a wide roll, its text's on a narrow one.
+float slot (const juce::String& text, float width, bool narrow)
+{
+    return narrow ? std::ceil (makeRegularFont (10.0f).getStringWidthFloat (text)) + 6.0f : width;
+}
+
 void label (juce::Graphics& g, const juce::String& text, float x, float width, juce::Colour colour)
 {
     g.setFont (makeRegularFont (10.0f));
@@ -96,9 +102,14 @@ void paintPlaybackSettingsLayer (juce::Graphics& g, const RollPaintContext& cont
     g.setColour (text);
     g.fillPath (menuTriangle);
 
-    auto x = (width - 620.0f) * 0.5f - 120.0f;
-    label (g, "Start At Bar:", x, 96.0f, text);
-    x += 98.0f;
+    // Clear of the tools menu button, and narrower where the roll is, so
+    // that the row stays between that button and the tools.
+    constexpr float afterMenuButton = 36.0f;
+    const bool narrow = width < 1000.0f;
+    auto x = juce::jmax (afterMenuButton, (width - 620.0f) * 0.5f - 120.0f);
+    auto w = slot ("Start At Bar:", 96.0f, narrow);
+    label (g, "Start At Bar:", x, w, text);
+    x += w + 2.0f;
     controls.startBarValueBounds = value (g, playback.loopStartBar, x);
     x += 26.0f;
     x = arrows (g, x, overlays.headerHover == 1, overlays.headerHover == 2, controls.startBarMinusBounds,
@@ -106,8 +117,9 @@ void paintPlaybackSettingsLayer (juce::Graphics& g, const RollPaintContext& cont
 
     separator (g, x + 10.0f);
     x += 21.0f;
-    label (g, "Loop:", x, 48.0f, text);
-    x += 50.0f;
+    w = slot ("Loop:", 48.0f, narrow);
+    label (g, "Loop:", x, w, text);
+    x += w + 2.0f;
     controls.loopCountValueBounds = value (g, playback.loopCount, x);
     x += 26.0f;
     x = arrows (g, x, overlays.headerHover == 3, overlays.headerHover == 4, controls.loopCountMinusBounds,
@@ -115,8 +127,9 @@ void paintPlaybackSettingsLayer (juce::Graphics& g, const RollPaintContext& cont
 
     separator (g, x + 10.0f);
     x += 21.0f;
-    label (g, "Playback:", x, 72.0f, text);
-    x += 74.0f;
+    w = slot ("Playback:", 72.0f, narrow);
+    label (g, "Playback:", x, w, text);
+    x += w + 2.0f;
     const auto on = context.live.outputEnabled || ! context.live.bound;
     const auto playbackImage = getHeaderImage (on ? "ONGREEN_png" : "OFF_png");
     if (playbackImage.isValid())
@@ -125,8 +138,9 @@ void paintPlaybackSettingsLayer (juce::Graphics& g, const RollPaintContext& cont
 
     separator (g, x + 10.0f);
     x += 21.0f;
-    label (g, "Space:", x, 52.0f, text);
-    x += 54.0f;
+    w = slot ("Space:", 52.0f, narrow);
+    label (g, "Space:", x, w, text);
+    x += w + 2.0f;
     const auto spaceImage = getHeaderImage (playback.spaceBarToHost ? "DAWGREEN_png" : "PLUGINGREEN_png");
     if (spaceImage.isValid())
         controls.spaceSwitchBounds = drawCentred (g, spaceImage, x);
