@@ -4,6 +4,7 @@
 
 #include "engine/NoteStore.h"
 #include "gui/CreatedEditorRig.h"
+#include "gui/DisplayInput.h"
 #include "gui/OpenMenus.h"
 #include "gui/generators/KeyboardMidiDialog.h"
 
@@ -17,6 +18,18 @@ constexpr int shift = juce::ModifierKeys::shiftModifier;
 // program's seam) answers which keys are still down when one goes up.
 struct KeysRig : CreatedEditorRig
 {
+    // The program's own platform keyboard: the keys are the display's.
+    KeysRig() { setHostKeyboardOverride (nullptr); }
+    // A failed check must not leave keys down on the display for the next test.
+    ~KeysRig()
+    {
+        display.releaseKeys ({ 'z', 's', 'x', 'm', ',', 'l', '.', ';', '/', 'q', '2', 'w', '5', 'i', '9', 'p', 'a', 'c',
+                               'v', 'b', 'e', '=', '-' });
+        display.releaseShift();
+    }
+
+    DisplayInput display;
+
     void clickInRoll (juce::Point<float> inRoll)
     {
         const auto at = fromRoll (inRoll.x, inRoll.y);
@@ -54,22 +67,23 @@ struct KeysRig : CreatedEditorRig
         takePreviews();
     }
 
-    // A key as the peer reports it: the key code is the upper-case
-    // character, the typed character what the key writes.
-    bool hold (char key, int modifiers = 0)
+    // A key pressed on the display (with Shift around it when asked); the
+    // platform keyboard then reads which keys are still down from the display.
+    void hold (char key, int modifiers = 0)
     {
-        const auto code = (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key);
-        keyboard->keysDown.insert (code);
-        const auto typed = (modifiers & shift) != 0 ? juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key)
-                                                    : (juce::juce_wchar) key;
-        return this->key (code, modifiers, typed);
+        if ((modifiers & shift) != 0)
+            display.pressShift();
+        display.pressKey (key);
+        if ((modifiers & shift) != 0)
+            display.releaseShift();
     }
 
-    void release (char key)
+    void release (char key) { display.releaseKey (key); }
+
+    void tap (char key)
     {
-        keyboard->keysDown.erase ((int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key));
-        if (auto* peer = editor->getPeer())
-            peer->handleKeyUpOrDown (false);
+        display.pressKey (key);
+        display.releaseKey (key);
     }
 
     const ComputerKeyboardMidi& keys() { return roll().model.keyboardMidi; }
@@ -121,7 +135,7 @@ TEST (ComputerKeyboardMidi, KeysPlayTheLayoutOnRotatingChannels)
     int expectedChannel = 2;
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (rig.hold (c.key)) << c.key;
+        rig.hold (c.key);
         auto sent = rig.takePreviews();
         const auto on = notesOf (sent);
         ASSERT_EQ (on.size(), 1u) << c.key;
@@ -190,11 +204,11 @@ TEST (ComputerKeyboardMidi, LetterKeysPlayOrStayQuietInsteadOfChoosingTools)
     rig.switchOn();
     const auto tool = rig.roll().model.tools.currentTool;
 
-    EXPECT_TRUE (rig.hold ('p', shift)) << "Shift+P still plays its note";
+    rig.hold ('p', shift);   // Shift+P still plays its note
     EXPECT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 64 } }));
     EXPECT_EQ (rig.roll().model.tools.currentTool, tool) << "the Point tool's key plays instead";
 
-    EXPECT_TRUE (rig.hold ('a')) << "a key without a note is taken and does nothing";
+    rig.hold ('a');   // a key without a note is taken and does nothing
     EXPECT_TRUE (rig.takePreviews().empty());
     EXPECT_EQ (rig.roll().model.tools.currentTool, tool);
 
@@ -202,7 +216,7 @@ TEST (ComputerKeyboardMidi, LetterKeysPlayOrStayQuietInsteadOfChoosingTools)
     ASSERT_FALSE (rig.keys().enabled);
     rig.release ('p');
     rig.release ('a');
-    EXPECT_TRUE (rig.hold ('p')) << "switched off, p is the Point tool's key again";
+    rig.hold ('p');   // switched off, p is the Point tool's key again
     EXPECT_EQ (rig.roll().model.tools.currentTool, (int) pointTool);
 }
 
@@ -216,7 +230,7 @@ TEST (ComputerKeyboardMidi, OctaveKeysAndButtonsStayWithinZeroToEight)
 
     rig.hold ('q');
     rig.takePreviews();
-    rig.hold ('+');
+    rig.tap ('+');
     EXPECT_EQ (octave, 4);
     const auto off = notesOf (rig.takePreviews());
     ASSERT_EQ (off.size(), 1u);
@@ -238,10 +252,10 @@ TEST (ComputerKeyboardMidi, OctaveKeysAndButtonsStayWithinZeroToEight)
         int expected;
     };
     const Case cases[] = {
-        { "+ at 8", 8, [] (KeysRig& r) { r.hold ('+'); }, 8 },
-        { "= at 7", 7, [] (KeysRig& r) { r.hold ('='); }, 8 },
-        { "- at 0", 0, [] (KeysRig& r) { r.hold ('-'); }, 0 },
-        { "- at 1", 1, [] (KeysRig& r) { r.hold ('-'); }, 0 },
+        { "+ at 8", 8, [] (KeysRig& r) { r.tap ('+'); }, 8 },
+        { "= at 7", 7, [] (KeysRig& r) { r.tap ('='); }, 8 },
+        { "- at 0", 0, [] (KeysRig& r) { r.tap ('-'); }, 0 },
+        { "- at 1", 1, [] (KeysRig& r) { r.tap ('-'); }, 0 },
         { "button + at 8", 8, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveUpBounds); }, 8 },
         { "button + at 2", 2, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveUpBounds); }, 3 },
         { "button - at 0", 0, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveDownBounds); }, 0 },
@@ -382,9 +396,7 @@ TEST (ComputerKeyboardMidi, KeysPlayedWhileRecordingBecomeNotesInOneUndoStep)
     rig.hold ('c');
     ASSERT_TRUE (playheadAt (3.5));
     rig.hold ('v');
-    for (const int code : { 'Z', 'C', 'V' })
-        rig.keyboard->keysDown.erase (code);
-    rig.editor->getPeer()->handleKeyUpOrDown (false);
+    rig.display.releaseKeys ({ 'z', 'c', 'v' });
 
     ASSERT_TRUE (waitFor ([&] { return store.copyNotes().size() == 3; }, 2000));
     auto notes = store.copyNotes();
