@@ -7,6 +7,7 @@
 #include "gui/DisplayInput.h"
 #include "gui/OpenMenus.h"
 #include "gui/generators/KeyboardMidiDialog.h"
+#include "support/TestBundles.h"
 
 namespace
 {
@@ -449,4 +450,55 @@ TEST (ComputerKeyboardMidi, ItsBannerShowsWhileOnAndGivesWayToTheHelp)
 
     rig.clickDialog (rig.dialog()->enableBounds);
     EXPECT_TRUE (waitFor ([&] { return banner().isEmpty(); }, 2000));
+}
+
+// The banner is the way back to the keyboard's switch: a press on it opens
+// the closed dialog (and takes the press: no note is placed under it).
+TEST (ComputerKeyboardMidi, APressOnItsBannerOpensTheKeyboardDialog)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.clickDialog (rig.dialog()->closeBounds);
+    ASSERT_EQ (rig.dialog(), nullptr);
+    runMessageLoopFor (30);   // the posted deletion
+    const auto banner = [&] { return rig.roll().paintedControls.keyboardBannerBounds; };
+    ASSERT_TRUE (waitFor ([&] { return ! banner().isEmpty(); }, 2000));
+
+    rig.clickInRoll (banner().getCentre());
+    EXPECT_TRUE (waitFor ([&] { return rig.dialog() != nullptr; }, 2000));
+    EXPECT_TRUE (rig.processor.noteStore.copyNotes().empty());
+}
+
+// The key strip lights the keys the computer keyboard holds, whichever
+// instrument plays them: the built-in one or a hosted synth.
+TEST (ComputerKeyboardMidi, HeldKeysLightTheKeyStrip)
+{
+    for (const bool hosted : { false, true })
+    {
+        SCOPED_TRACE (hosted ? "hosted synth" : "built-in synth");
+        KeysRig rig;
+        if (hosted)
+        {
+            ASSERT_TRUE (loadAndWait (rig.processor.pluginHost, bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName()));
+        }
+        rig.switchOn();
+        auto& r = rig.roll();
+        const auto rowCentre = [&r] (int pitch) { return r.pitchToY (pitch) + r.getRowHeight() / 2.0f; };
+        ASSERT_TRUE (r.getNoteAreaBounds().contains (10.0f, rowCentre (60))) << "row 60 in view";
+        const auto keyAt = [&] (int pitch)
+        {
+            const auto image = r.createComponentSnapshot (r.getLocalBounds(), true, 1.0f);
+            return image.getPixelAt (5, (int) rowCentre (pitch));   // left of the label
+        };
+        const auto unlit = keyAt (60);
+        const auto neighbour = keyAt (62);
+
+        rig.hold ('i');   // note 60 at octave 3
+        ASSERT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 60 } }));
+        EXPECT_NE (keyAt (60), unlit) << "the held key lights";
+        EXPECT_EQ (keyAt (62), neighbour) << "the others stay";
+
+        rig.release ('i');
+        EXPECT_EQ (keyAt (60), unlit) << "released, it goes dark";
+    }
 }
