@@ -115,10 +115,11 @@ TEST (NoteMirror, ReverseCarriesThePitchLfoAndTheChopSlices)
 // and reversing twice gives the original back.
 TEST (NoteMirror, AReversedPitchLfoRendersAgainAsTheMirroredShape)
 {
-    // One sine-like cycle with smooth joins, over a rising pitch curve.
-    const std::vector<PitchPoint> sine { { 0, 0, 0, 0, 0.08, 0.5 }, { 0.25, 1, -0.08, 0, 0.08, 0 },
+    // One sine-like cycle over a rising pitch curve; its ends carry the same
+    // handles, as the point where two cycles join takes the last one's.
+    const std::vector<PitchPoint> sine { { 0, 0, -0.08, -0.5, 0.08, 0.5 }, { 0.25, 1, -0.08, 0, 0.08, 0 },
                                          { 0.5, 0, -0.08, 0.5, 0.08, -0.5 }, { 0.75, -1, -0.08, 0, 0.08, 0 },
-                                         { 1, 0, -0.08, -0.5, 0, 0 } };
+                                         { 1, 0, -0.08, -0.5, 0.08, 0.5 } };
     struct Case
     {
         double cycles;
