@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
@@ -143,7 +145,8 @@ TEST (ComputerKeyboardMidi, KeysPlayTheLayoutOnRotatingChannels)
         EXPECT_TRUE (on[0].noteOn) << c.key;
         EXPECT_EQ (on[0].note, c.note) << c.key;
         EXPECT_EQ (on[0].channel, expectedChannel) << c.key;
-        EXPECT_TRUE (sent.front().isPitchWheel()) << "a clean channel before the note: " << c.key;
+        const auto noteOn = std::find_if (sent.begin(), sent.end(), [] (const auto& m) { return m.isNoteOn(); });
+        EXPECT_TRUE (bendsCentreOn ({ sent.begin(), noteOn }, expectedChannel)) << "a clean channel before the note: " << c.key;
 
         rig.release (c.key);
         sent = rig.takePreviews();
@@ -483,8 +486,11 @@ TEST (ComputerKeyboardMidi, HeldKeysLightTheKeyStrip)
         }
         rig.switchOn();
         auto& r = rig.roll();
+        // Row 60 in the middle of the view.
+        r.model.view.scrollY = 127.0f - 60.0f - r.model.view.getVisibleRows() / 2.0f;
+        r.repaint();
         const auto rowCentre = [&r] (int pitch) { return r.pitchToY (pitch) + r.getRowHeight() / 2.0f; };
-        ASSERT_TRUE (r.getNoteAreaBounds().contains (10.0f, rowCentre (60))) << "row 60 in view";
+        ASSERT_TRUE (r.getNoteAreaBounds().contains (50.0f, rowCentre (60))) << "row 60 in view";
         const auto keyAt = [&] (int pitch)
         {
             const auto image = r.createComponentSnapshot (r.getLocalBounds(), true, 1.0f);

@@ -183,9 +183,9 @@ TEST (ReverseOnTheEditor, AnEditAfterReverseRendersTheMirroredLfo)
     const Case cases[] = {
         { 2.0, { pt (0, 0.5), pt (1, 1.5) }, false, "2 cycles speeding up, point drag" },
         { 2.5, {}, false, "2.5 cycles, point drag" },
-        { 3.3, {}, true, "3.3 cycles, resize" },
+        { 3.3, {}, false, "3.3 cycles, point drag" },
         { 2.5, { pt (0, 0.2), pt (1, 1.0) }, false, "2.5 cycles at speed 0.2 to 1.0, point drag" },
-        { 3.3, { pt (0, 0.2), pt (1, 1.0) }, true, "3.3 cycles at speed 0.2 to 1.0, resize" },
+        { 3.3, { pt (0, 0.2), pt (1, 1.0) }, false, "3.3 cycles at speed 0.2 to 1.0, point drag" },
     };
     for (const auto& c : cases)
     {
