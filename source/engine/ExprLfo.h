@@ -20,6 +20,7 @@ struct ExprLfo
     double dp = 2.0;
     bool tied = true;
     bool perp = false;
+    double startPhase = 0.0; // as PitchLfo's: where in its cycle it starts
     std::vector<PitchPoint> ESP; // shape
     std::vector<PitchPoint> EDP; // depth envelope
     std::vector<PitchPoint> EEP; // speed curve

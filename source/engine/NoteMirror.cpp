@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "generators/LfoRenderer.h"
+
 namespace
 {
 PitchPoint reversed (const PitchPoint& p) noexcept
@@ -35,6 +37,7 @@ void reverseSpan (Lfo& lfo)
 
 void reverseLfo (PitchLfo& lfo)
 {
+    lfo.startPhase = reversedLfoStartPhase (lfo.startPhase, lfo.cy, lfo.EP);
     reverseSpan (lfo);
     std::swap (lfo.p0, lfo.p1);
     for (auto* curve : { &lfo.SP, &lfo.DP, &lfo.EP, &lfo.GP })
@@ -49,6 +52,7 @@ int mirroredIndex (int index, size_t pointCount) noexcept
 
 void reverseExprLfo (ExprLfo& lfo, size_t lanePointCount)
 {
+    lfo.startPhase = reversedLfoStartPhase (lfo.startPhase, lfo.cy, lfo.EEP);
     reverseSpan (lfo);
     std::swap (lfo.v0, lfo.v1);
     const auto ai0 = lfo.ai0;

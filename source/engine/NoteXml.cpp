@@ -183,6 +183,8 @@ void writePitchLfo (Sink& parent, const PitchLfo& lfo)
     e.setBool ("tied", lfo.tied);
     if (lfo.perp)
         e.setBool ("perp", true);
+    if (lfo.startPhase != 0.0)
+        e.setDouble ("ph", lfo.startPhase);
 
     for (const auto& p : lfo.SP) writePitchPoint (e, "SP", p, true);
     for (const auto& p : lfo.DP) writePitchPoint (e, "DP", p, false);
@@ -206,6 +208,8 @@ void writeExprLfo (Sink& parent, const ExprLfo& lfo)
     e.setBool ("tied", lfo.tied);
     if (lfo.perp)
         e.setBool ("perp", true);
+    if (lfo.startPhase != 0.0)
+        e.setDouble ("ph", lfo.startPhase);
 
     for (const auto& p : lfo.ESP) writePitchPoint (e, "ESP", p, true);
     for (const auto& p : lfo.EDP) writePitchPoint (e, "EDP", p, false);

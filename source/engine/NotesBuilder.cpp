@@ -150,6 +150,7 @@ PitchLfo readPitchLfo (const Attributes& e)
     lfo.dp = readFinite (e, "dp", 2.0);
     lfo.tied = readBool (e, "tied", true);
     lfo.perp = readBool (e, "perp", false);
+    lfo.startPhase = readFraction (e, "ph", 0.0);
     return lfo;
 }
 
@@ -167,6 +168,7 @@ ExprLfo readExprLfo (const Attributes& e)
     lfo.dp = readFinite (e, "dp", 2.0);
     lfo.tied = readBool (e, "tied", true);
     lfo.perp = readBool (e, "perp", false);
+    lfo.startPhase = readFraction (e, "ph", 0.0);
     return lfo;
 }
 

@@ -16,6 +16,9 @@ struct PitchLfo
     double dp = 2.0;
     bool tied = true;
     bool perp = false;
+    // Where in its cycle the LFO starts, 0..1: a reversed LFO starts where
+    // the original ended, so that rendering it again keeps the mirrored shape.
+    double startPhase = 0.0;
     std::vector<PitchPoint> SP; // one cycle of the shape
     std::vector<PitchPoint> DP; // depth envelope over the span
     std::vector<PitchPoint> EP; // speed curve over the span

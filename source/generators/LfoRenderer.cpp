@@ -188,7 +188,7 @@ std::vector<PitchPoint> renderVaryingSpeed (const PitchLfo& lfo, const LfoSample
     for (int k = 0; k < count; ++k)
     {
         const double phase = k * totalPhase / (count - 1);
-        const double s = evaluateCurve (lfo.SP, fractionalPart (phase));
+        const double s = evaluateCurve (lfo.SP, fractionalPart (phase + lfo.startPhase));
         const auto place = sampler.at (table.spanTimeOf (phase, hint));
 
         PitchPoint p;
@@ -201,6 +201,21 @@ std::vector<PitchPoint> renderVaryingSpeed (const PitchLfo& lfo, const LfoSample
     return points;
 }
 
+PitchPoint shapePoint (const PitchLfo& lfo, const PitchPoint& sp, const SpanPlace& place, double timeScale)
+{
+    PitchPoint p;
+    p.t = place.noteTime;
+    p.v = place.envelope * lfo.dp * sp.v + place.base;
+    p.hix = sp.hix * timeScale;
+    p.hox = sp.hox * timeScale;
+    p.hiy = sp.hiy * lfo.dp * place.envelope;
+    p.hoy = sp.hoy * lfo.dp * place.envelope;
+    p.broken = sp.broken;
+    return p;
+}
+
+// The shape's own points, cycle after cycle, from phase 0; the last, partial
+// cycle ends at the last shape point it reaches.
 std::vector<PitchPoint> renderConstantSpeed (const PitchLfo& lfo, const LfoSampler& sampler,
                                              const PhaseTable& table, double totalPhase)
 {
@@ -223,20 +238,34 @@ std::vector<PitchPoint> renderConstantSpeed (const PitchLfo& lfo, const LfoSampl
                 continue;
             if (lastPartial && sp.t > frac + 0.001)
                 continue;
-
-            const auto place = sampler.at (table.spanTimeOf (c + sp.t, hint));
-
-            PitchPoint p;
-            p.t = place.noteTime;
-            p.v = place.envelope * lfo.dp * sp.v + place.base;
-            p.hix = sp.hix * timeScale;
-            p.hox = sp.hox * timeScale;
-            p.hiy = sp.hiy * lfo.dp * place.envelope;
-            p.hoy = sp.hoy * lfo.dp * place.envelope;
-            p.broken = sp.broken;
-            points.push_back (p);
+            points.push_back (shapePoint (lfo, sp, sampler.at (table.spanTimeOf (c + sp.t, hint)), timeScale));
         }
     }
+
+    return points;
+}
+
+// The same from a start phase within the cycle: the shape's points whose
+// phase, counted from the start, lies within the span.
+std::vector<PitchPoint> renderConstantSpeedFrom (const PitchLfo& lfo, const LfoSampler& sampler,
+                                                 const PhaseTable& table, double totalPhase)
+{
+    constexpr double tolerance = 0.001;
+    const double start = lfo.startPhase;
+    const double timeScale = sampler.spanWidth() / lfo.cy;
+
+    std::vector<PitchPoint> points;
+    int hint = 0;
+    for (double c = 0.0; c - start <= totalPhase + tolerance && points.size() < maxConstantPoints; c += 1.0)
+        for (size_t j = 0; j < lfo.SP.size(); ++j)
+        {
+            const auto& sp = lfo.SP[j];
+            const double phase = c + sp.t - start;
+            // The first point of a cycle is the last of the one before.
+            if ((j == 0 && c > 0) || phase < -tolerance || phase > totalPhase + tolerance)
+                continue;
+            points.push_back (shapePoint (lfo, sp, sampler.at (table.spanTimeOf (phase, hint)), timeScale));
+        }
 
     return points;
 }
@@ -303,8 +332,9 @@ std::vector<PitchPoint> renderLfoPoints (const PitchLfo& lfo, LfoBaseFunction ba
     const double totalPhase = std::min (table.mean() * lfo.cy, lfo.cy);
     const LfoSampler sampler (lfo, base);
 
-    auto points = constant ? renderConstantSpeed (lfo, sampler, table, totalPhase)
-                           : renderVaryingSpeed (lfo, sampler, table, totalPhase);
+    auto points = ! constant ? renderVaryingSpeed (lfo, sampler, table, totalPhase)
+                  : lfo.startPhase > 0.0 ? renderConstantSpeedFrom (lfo, sampler, table, totalPhase)
+                                         : renderConstantSpeed (lfo, sampler, table, totalPhase);
 
     if (lfo.perp && sampler.spanWidth() > 0.001)
         rotateAcrossLine (points, lfo);
@@ -312,4 +342,17 @@ std::vector<PitchPoint> renderLfoPoints (const PitchLfo& lfo, LfoBaseFunction ba
     trimShortEnding (points, lfo, totalPhase);
     dropNearDuplicates (points);
     return points;
+}
+
+double reversedLfoStartPhase (double startPhase, double cycles, const std::vector<PitchPoint>& speed)
+{
+    if (! (cycles >= 0.05) || ! std::isfinite (cycles))
+        return startPhase;
+    const bool constant = hasConstantSpeed (speed);
+    const PhaseTable table (speed, constant ? constantTableSteps : varyingTableSteps, cycles);
+    const double totalPhase = std::min (table.mean() * cycles, cycles);
+    // Read backwards, the shape mirrored runs from the mirror of the phase
+    // the LFO ended on.
+    const double phase = fractionalPart (-(startPhase + totalPhase));
+    return phase > 1.0 - 1.0e-9 ? 0.0 : phase;
 }

@@ -17,4 +17,11 @@ using LfoBaseFunction = std::function<double (double noteTime)>;
 // when the LFO has under 0.05 cycles, no span, under 0.001 depth or no shape.
 // Pure: reads no global state; the work is bounded (2048 speed samples and
 // 4096 points at most).
+// The LFO starts its shape at startPhase.
 std::vector<PitchPoint> renderLfoPoints (const PitchLfo& lfo, LfoBaseFunction base = {});
+
+// The start phase of an LFO of `cycles` cycles over `speed` once it is
+// mirrored in time (its shape and speed curve mirrored with it): the phase
+// its last rendered point had, so that the rendered points are the old ones
+// mirrored.
+double reversedLfoStartPhase (double startPhase, double cycles, const std::vector<PitchPoint>& speed);

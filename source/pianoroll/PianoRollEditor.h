@@ -12,6 +12,7 @@
 
 #include "engine/NoteData.h"
 #include "engine/NoteSnapshot.h"
+#include "gui/platform/X11TiltWheel.h"
 #include "pianoroll/RollDialogHooks.h"
 #include "pianoroll/RollFileHooks.h"
 #include "pianoroll/RollEditContext.h"
@@ -273,6 +274,8 @@ private:
     CustomChordFile customChordFile { CustomChordFile::defaultFile() };
     std::unique_ptr<RollChordServices> chordServices;
     std::unique_ptr<RollHeaderServices> headerServices;
+    // Keeps a tilt wheel's sideways steps coming while the roll is up.
+    std::shared_ptr<X11TiltWheel> tiltWheel = X11TiltWheel::acquire();
 
     // What the last refresh took from the store: a later refresh copies
     // again only the notes that changed since (a drag changes one or a few).

@@ -186,8 +186,10 @@ RollWheel makeWheel (PianoRollEditor& roll)
 void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     // With the Stamp tool the wheel steps through chords, families (Ctrl)
-    // and inversions (Shift); small deltas gather until they count.
-    if (model.tools.currentTool == stampTool && ! e.mods.isAltDown() && std::abs (wheel.deltaY) > 0.001f)
+    // and inversions (Shift); small deltas gather until they count. The open
+    // help overlay takes the wheel first.
+    if (model.tools.currentTool == stampTool && ! model.panels.helpOpen && ! e.mods.isAltDown()
+        && std::abs (wheel.deltaY) > 0.001f)
     {
         if (model.chords.wheel (wheel.deltaY, e.mods.isCtrlDown(), e.mods.isShiftDown()))
             revoiceChordPreviewAfterWheel (*this);
@@ -202,6 +204,7 @@ void PianoRollEditor::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
     event.isSmooth = wheel.isSmooth;
     event.ctrl = e.mods.isCtrlDown();
     event.alt = e.mods.isAltDown();
+    event.shift = e.mods.isShiftDown();
     if (makeWheel (*this).wheel (model, event))
         repaint();
 }

@@ -200,8 +200,7 @@ void RollTimerSteps::stepArpeggio (PianoRollEditor& roll, double now)
     auto player = playerOf (roll);
     if (preview.arpNote >= 0)
         player.sendNoteOff (preview.arpNote, preview.arpChannel);
-    preview.notes.clear();
-    preview.channels.clear();
+    player.releaseAllBut ({ { preview.arpNote, preview.arpChannel }, { preview.bassNote, preview.bassChannel } });
     if (preview.bassNote >= 0)
     {
         preview.notes.push_back (preview.bassNote);

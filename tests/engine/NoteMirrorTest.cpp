@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/CurveEvaluation.h"
 #include "engine/NoteMirror.h"
+#include "generators/LfoRenderer.h"
 
 namespace
 {
@@ -105,6 +107,65 @@ TEST (NoteMirror, ReverseCarriesThePitchLfoAndTheChopSlices)
     EXPECT_NEAR (slices[1], 0.7, 1e-12);
     EXPECT_NEAR (group[0].chop.CRG[0].s, 0.4, 1e-12);
     EXPECT_NEAR (group[0].chop.CRG[1].e, 1.0, 1e-12);
+}
+
+// A reversed LFO rendered again (as every later edit of the note does) is
+// the reversed one, not the original restarted from its first phase: for
+// whole and fractional cycle counts, at a steady speed and over speed curves,
+// and reversing twice gives the original back.
+TEST (NoteMirror, AReversedPitchLfoRendersAgainAsTheMirroredShape)
+{
+    // One sine-like cycle over a rising pitch curve; its ends carry the same
+    // handles, as the point where two cycles join takes the last one's.
+    const std::vector<PitchPoint> sine { { 0, 0, -0.08, -0.5, 0.08, 0.5 }, { 0.25, 1, -0.08, 0, 0.08, 0 },
+                                         { 0.5, 0, -0.08, 0.5, 0.08, -0.5 }, { 0.75, -1, -0.08, 0, 0.08, 0 },
+                                         { 1, 0, -0.08, -0.5, 0.08, 0.5 } };
+    struct Case
+    {
+        double cycles;
+        std::vector<PitchPoint> speed;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 2.0, {}, "2 cycles" },
+        { 2.5, {}, "2.5 cycles" },
+        { 3.3, {}, "3.3 cycles" },
+        { 1.7, {}, "1.7 cycles" },
+        { 4.0, { { 0, 0.2 }, { 1, 1.0 } }, "4 cycles, speed 0.2 to 1.0" },
+        { 2.5, { { 0, 0.2 }, { 1, 1.0 } }, "2.5 cycles, speed 0.2 to 1.0" },
+        { 3.3, { { 0, 1.0 }, { 1, 0.3 } }, "3.3 cycles, speed 1.0 to 0.3" },
+    };
+    for (const auto& c : cases)
+    {
+        auto n = note (60, 0, 4, { { 0, 0 }, { 1, 1 } });
+        PitchLfo lfo;
+        lfo.t0 = 0.1;
+        lfo.t1 = 0.8;
+        lfo.p0 = evaluatePitchCurve (n.pitchPoints, lfo.t0);
+        lfo.p1 = evaluatePitchCurve (n.pitchPoints, lfo.t1);
+        lfo.cy = c.cycles;
+        lfo.dp = 2.0;
+        lfo.SP = sine;
+        lfo.EP = c.speed;
+        const auto renderOver = [] (const NoteData& on, const PitchLfo& item)
+        { return renderLfoPoints (item, [curve = on.pitchPoints] (double t) { return evaluatePitchCurve (curve, t); }); };
+        lfo.GP = renderOver (n, lfo);
+        ASSERT_GT (lfo.GP.size(), 4u) << c.name;
+        n.pitchLfos = { lfo };
+
+        std::vector<NoteData> group { n };
+        reverseNotes (group);
+        const auto reversed = group[0].pitchLfos[0];
+        const auto again = renderOver (group[0], reversed);
+        ASSERT_FALSE (again.empty()) << c.name;
+        double worst = 0.0;
+        for (double t = reversed.t0; t <= reversed.t1; t += 0.0025)
+            worst = std::max (worst, std::abs (evaluatePitchCurve (again, t) - evaluatePitchCurve (reversed.GP, t)));
+        EXPECT_LT (worst, 0.02) << c.name << ": semitones off the reversed shape";
+
+        reverseNotes (group);
+        EXPECT_NEAR (group[0].pitchLfos[0].startPhase, 0.0, 1e-9) << c.name << ": reversed twice";
+    }
 }
 
 TEST (NoteMirror, ReverseCarriesExpressionLfosWithTheirLaneAnchors)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteStore.h"
 #include "gui/CreatedEditorRig.h"
+#include "gui/DisplayInput.h"
 #include "gui/OpenMenus.h"
 #include "gui/generators/KeyboardMidiDialog.h"
+#include "support/TestBundles.h"
 
 namespace
 {
@@ -17,6 +21,18 @@ constexpr int shift = juce::ModifierKeys::shiftModifier;
 // program's seam) answers which keys are still down when one goes up.
 struct KeysRig : CreatedEditorRig
 {
+    // The program's own platform keyboard: the keys are the display's.
+    KeysRig() { setHostKeyboardOverride (nullptr); }
+    // A failed check must not leave keys down on the display for the next test.
+    ~KeysRig()
+    {
+        display.releaseKeys ({ 'z', 's', 'x', 'm', ',', 'l', '.', ';', '/', 'q', '2', 'w', '5', 'i', '9', 'p', 'a', 'c',
+                               'v', 'b', 'e', '=', '-' });
+        display.releaseShift();
+    }
+
+    DisplayInput display;
+
     void clickInRoll (juce::Point<float> inRoll)
     {
         const auto at = fromRoll (inRoll.x, inRoll.y);
@@ -54,22 +70,23 @@ struct KeysRig : CreatedEditorRig
         takePreviews();
     }
 
-    // A key as the peer reports it: the key code is the upper-case
-    // character, the typed character what the key writes.
-    bool hold (char key, int modifiers = 0)
+    // A key pressed on the display (with Shift around it when asked); the
+    // platform keyboard then reads which keys are still down from the display.
+    void hold (char key, int modifiers = 0)
     {
-        const auto code = (int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key);
-        keyboard->keysDown.insert (code);
-        const auto typed = (modifiers & shift) != 0 ? juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key)
-                                                    : (juce::juce_wchar) key;
-        return this->key (code, modifiers, typed);
+        if ((modifiers & shift) != 0)
+            display.pressShift();
+        display.pressKey (key);
+        if ((modifiers & shift) != 0)
+            display.releaseShift();
     }
 
-    void release (char key)
+    void release (char key) { display.releaseKey (key); }
+
+    void tap (char key)
     {
-        keyboard->keysDown.erase ((int) juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key));
-        if (auto* peer = editor->getPeer())
-            peer->handleKeyUpOrDown (false);
+        display.pressKey (key);
+        display.releaseKey (key);
     }
 
     const ComputerKeyboardMidi& keys() { return roll().model.keyboardMidi; }
@@ -121,14 +138,15 @@ TEST (ComputerKeyboardMidi, KeysPlayTheLayoutOnRotatingChannels)
     int expectedChannel = 2;
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (rig.hold (c.key)) << c.key;
+        rig.hold (c.key);
         auto sent = rig.takePreviews();
         const auto on = notesOf (sent);
         ASSERT_EQ (on.size(), 1u) << c.key;
         EXPECT_TRUE (on[0].noteOn) << c.key;
         EXPECT_EQ (on[0].note, c.note) << c.key;
         EXPECT_EQ (on[0].channel, expectedChannel) << c.key;
-        EXPECT_TRUE (sent.front().isPitchWheel()) << "a clean channel before the note: " << c.key;
+        const auto noteOn = std::find_if (sent.begin(), sent.end(), [] (const auto& m) { return m.isNoteOn(); });
+        EXPECT_TRUE (bendsCentreOn ({ sent.begin(), noteOn }, expectedChannel)) << "a clean channel before the note: " << c.key;
 
         rig.release (c.key);
         sent = rig.takePreviews();
@@ -190,11 +208,11 @@ TEST (ComputerKeyboardMidi, LetterKeysPlayOrStayQuietInsteadOfChoosingTools)
     rig.switchOn();
     const auto tool = rig.roll().model.tools.currentTool;
 
-    EXPECT_TRUE (rig.hold ('p', shift)) << "Shift+P still plays its note";
+    rig.hold ('p', shift);   // Shift+P still plays its note
     EXPECT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 64 } }));
     EXPECT_EQ (rig.roll().model.tools.currentTool, tool) << "the Point tool's key plays instead";
 
-    EXPECT_TRUE (rig.hold ('a')) << "a key without a note is taken and does nothing";
+    rig.hold ('a');   // a key without a note is taken and does nothing
     EXPECT_TRUE (rig.takePreviews().empty());
     EXPECT_EQ (rig.roll().model.tools.currentTool, tool);
 
@@ -202,7 +220,7 @@ TEST (ComputerKeyboardMidi, LetterKeysPlayOrStayQuietInsteadOfChoosingTools)
     ASSERT_FALSE (rig.keys().enabled);
     rig.release ('p');
     rig.release ('a');
-    EXPECT_TRUE (rig.hold ('p')) << "switched off, p is the Point tool's key again";
+    rig.hold ('p');   // switched off, p is the Point tool's key again
     EXPECT_EQ (rig.roll().model.tools.currentTool, (int) pointTool);
 }
 
@@ -216,7 +234,7 @@ TEST (ComputerKeyboardMidi, OctaveKeysAndButtonsStayWithinZeroToEight)
 
     rig.hold ('q');
     rig.takePreviews();
-    rig.hold ('+');
+    rig.tap ('+');
     EXPECT_EQ (octave, 4);
     const auto off = notesOf (rig.takePreviews());
     ASSERT_EQ (off.size(), 1u);
@@ -238,10 +256,10 @@ TEST (ComputerKeyboardMidi, OctaveKeysAndButtonsStayWithinZeroToEight)
         int expected;
     };
     const Case cases[] = {
-        { "+ at 8", 8, [] (KeysRig& r) { r.hold ('+'); }, 8 },
-        { "= at 7", 7, [] (KeysRig& r) { r.hold ('='); }, 8 },
-        { "- at 0", 0, [] (KeysRig& r) { r.hold ('-'); }, 0 },
-        { "- at 1", 1, [] (KeysRig& r) { r.hold ('-'); }, 0 },
+        { "+ at 8", 8, [] (KeysRig& r) { r.tap ('+'); }, 8 },
+        { "= at 7", 7, [] (KeysRig& r) { r.tap ('='); }, 8 },
+        { "- at 0", 0, [] (KeysRig& r) { r.tap ('-'); }, 0 },
+        { "- at 1", 1, [] (KeysRig& r) { r.tap ('-'); }, 0 },
         { "button + at 8", 8, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveUpBounds); }, 8 },
         { "button + at 2", 2, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveUpBounds); }, 3 },
         { "button - at 0", 0, [] (KeysRig& r) { r.clickDialog (r.dialog()->octaveDownBounds); }, 0 },
@@ -382,9 +400,7 @@ TEST (ComputerKeyboardMidi, KeysPlayedWhileRecordingBecomeNotesInOneUndoStep)
     rig.hold ('c');
     ASSERT_TRUE (playheadAt (3.5));
     rig.hold ('v');
-    for (const int code : { 'Z', 'C', 'V' })
-        rig.keyboard->keysDown.erase (code);
-    rig.editor->getPeer()->handleKeyUpOrDown (false);
+    rig.display.releaseKeys ({ 'z', 'c', 'v' });
 
     ASSERT_TRUE (waitFor ([&] { return store.copyNotes().size() == 3; }, 2000));
     auto notes = store.copyNotes();
@@ -437,4 +453,58 @@ TEST (ComputerKeyboardMidi, ItsBannerShowsWhileOnAndGivesWayToTheHelp)
 
     rig.clickDialog (rig.dialog()->enableBounds);
     EXPECT_TRUE (waitFor ([&] { return banner().isEmpty(); }, 2000));
+}
+
+// The banner is the way back to the keyboard's switch: a press on it opens
+// the closed dialog (and takes the press: no note is placed under it).
+TEST (ComputerKeyboardMidi, APressOnItsBannerOpensTheKeyboardDialog)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.clickDialog (rig.dialog()->closeBounds);
+    ASSERT_EQ (rig.dialog(), nullptr);
+    runMessageLoopFor (30);   // the posted deletion
+    const auto banner = [&] { return rig.roll().paintedControls.keyboardBannerBounds; };
+    ASSERT_TRUE (waitFor ([&] { return ! banner().isEmpty(); }, 2000));
+
+    rig.clickInRoll (banner().getCentre());
+    EXPECT_TRUE (waitFor ([&] { return rig.dialog() != nullptr; }, 2000));
+    EXPECT_TRUE (rig.processor.noteStore.copyNotes().empty());
+}
+
+// The key strip lights the keys the computer keyboard holds, whichever
+// instrument plays them: the built-in one or a hosted synth.
+TEST (ComputerKeyboardMidi, HeldKeysLightTheKeyStrip)
+{
+    for (const bool hosted : { false, true })
+    {
+        SCOPED_TRACE (hosted ? "hosted synth" : "built-in synth");
+        KeysRig rig;
+        if (hosted)
+        {
+            ASSERT_TRUE (loadAndWait (rig.processor.pluginHost, bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName()));
+        }
+        rig.switchOn();
+        auto& r = rig.roll();
+        // Row 60 in the middle of the view.
+        r.model.view.scrollY = 127.0f - 60.0f - r.model.view.getVisibleRows() / 2.0f;
+        r.repaint();
+        const auto rowCentre = [&r] (int pitch) { return r.pitchToY (pitch) + r.getRowHeight() / 2.0f; };
+        ASSERT_TRUE (r.getNoteAreaBounds().contains (50.0f, rowCentre (60))) << "row 60 in view";
+        const auto keyAt = [&] (int pitch)
+        {
+            const auto image = r.createComponentSnapshot (r.getLocalBounds(), true, 1.0f);
+            return image.getPixelAt (5, (int) rowCentre (pitch));   // left of the label
+        };
+        const auto unlit = keyAt (60);
+        const auto neighbour = keyAt (62);
+
+        rig.hold ('i');   // note 60 at octave 3
+        ASSERT_EQ (CreatedEditorRig::noteOns (rig.takePreviews()), (std::vector<std::pair<int, int>> { { 2, 60 } }));
+        EXPECT_NE (keyAt (60), unlit) << "the held key lights";
+        EXPECT_EQ (keyAt (62), neighbour) << "the others stay";
+
+        rig.release ('i');
+        EXPECT_EQ (keyAt (60), unlit) << "released, it goes dark";
+    }
 }

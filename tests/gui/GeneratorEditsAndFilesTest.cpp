@@ -166,71 +166,108 @@ PitchPoint pt (double t, double v)
 } // namespace
 
 //==============================================================================
-TEST (ReverseOnTheEditor, APointDragAfterReverseRendersTheMirroredLfo)
+// An LFO over the second half of a note, reversed from the menu, then the
+// note edited so that the LFO renders again: a point drag outside the LFO's
+// span or a resize. Whole and fractional cycle counts, steady and changing
+// speeds: the LFO stays the mirror of the original, never the original laid
+// over the mirrored span or restarted from its first phase.
+TEST (ReverseOnTheEditor, AnEditAfterReverseRendersTheMirroredLfo)
 {
-    CreatedEditor e;
-    // An LFO over the second half of a note, with a saw, a rising depth and
-    // a speeding-up rate: none of them reads the same backwards.
-    const auto id = storeEdit (e.store()).createNote (60, 1.0, 4.0);
-    storeEdit (e.store()).createNote (64, 5.0, 4.0);
-    const std::vector<PitchPoint> curve { pt (0, 0), pt (0.25, 0), pt (0.5, 0), pt (1, 0) };
-    storeEdit (e.store()).setPitchPoints (id, curve);
-    PitchLfo lfo;
-    lfo.t0 = 0.5;
-    lfo.t1 = 1.0;
-    lfo.cy = 2.0;
-    lfo.dp = 2.0;
-    lfo.SP = { pt (0, 0), pt (0.48, 1), pt (0.52, -1), pt (1, 0) };
-    lfo.DP = { pt (0, 0.2), pt (1, 1) };
-    lfo.EP = { pt (0, 0.5), pt (1, 1.5) };
-    const auto base = [curve] (double t) { return evaluatePitchCurve (curve, t); };
-    lfo.GP = renderLfoPoints (lfo, base);
+    struct Case
     {
-        auto n = e.note (id);
-        n.pitchLfos = { lfo };
-        NoteStore::Transaction (e.store(), NoteStore::UndoStep::none).replaceNote (n);
-    }
-    e.roll().refreshFromStore();
-    const auto original = lfo.GP;
-
-    // Both notes selected, then "Flip Horizontal (Reverse)" from the menu of
-    // a right click inside the selection.
-    ASSERT_TRUE (e.type ('a', ctrl));
-    const auto steps = e.store().getUndoStepCount();
-    const auto inside = e.editor->getLocalPoint (&e.roll(), juce::Point<float> (e.roll().beatToX (3.0), e.roll().pitchToY (60) + 2.0f));
-    e.mouse->click (inside.x, inside.y, juce::ModifierKeys::rightButtonModifier);
-    ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Flip Horizontal (Reverse)"); }));
-    ASSERT_TRUE (openmenus::choose ("Flip Horizontal (Reverse)"));
-    ASSERT_TRUE (waitFor ([&] { return e.note (id).startBeat == 5.0; }));
-    EXPECT_EQ (e.store().getUndoStepCount(), steps + 1);
-
-    // A drag of a point outside the LFO's span renders the LFO again.
-    ASSERT_TRUE (e.type ('d', ctrl));
-    const auto from = e.pointOf (id, 2);
-    ASSERT_NEAR (e.note (id).pitchPoints[2].t, 0.75, 1e-12);
-    e.mouse->drag (from.x, from.y, from.x, from.y - 2.0f * e.roll().getRowHeight());
-    const auto after = e.note (id);
-    ASSERT_EQ (after.pitchLfos.size(), 1u);
-    EXPECT_NE (after.pitchPoints[2].v, 0.0) << "the point moved";
-    const auto& mirrored = after.pitchLfos[0];
-    EXPECT_NEAR (mirrored.t0, 0.0, 1e-9);
-    EXPECT_NEAR (mirrored.t1, 0.5, 1e-9);
-
-    // What the original LFO would render laid over the mirrored span: a
-    // reverse that kept its curves shows this after the drag.
-    auto unmirrored = lfo;
-    unmirrored.t0 = 0.0;
-    unmirrored.t1 = 0.5;
-    const auto wrong = renderLfoPoints (unmirrored, [] (double) { return 0.0; });
-    double worstMirror = 0.0, wrongGap = 0.0;
-    for (double t = 0.01; t < 0.5; t += 0.01)
+        double cycles;
+        std::vector<PitchPoint> speed;
+        bool resize;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 2.0, { pt (0, 0.5), pt (1, 1.5) }, false, "2 cycles speeding up, point drag" },
+        { 2.5, {}, false, "2.5 cycles, point drag" },
+        { 3.3, {}, false, "3.3 cycles, point drag" },
+        { 2.5, { pt (0, 0.2), pt (1, 1.0) }, false, "2.5 cycles at speed 0.2 to 1.0, point drag" },
+        { 3.3, { pt (0, 0.2), pt (1, 1.0) }, false, "3.3 cycles at speed 0.2 to 1.0, point drag" },
+    };
+    for (const auto& c : cases)
     {
-        const auto expected = evaluatePitchCurve (original, 1.0 - t);
-        worstMirror = std::max (worstMirror, std::abs (evaluatePitchCurve (mirrored.GP, t) - expected));
-        wrongGap = std::max (wrongGap, std::abs (evaluatePitchCurve (wrong, t) - expected));
+        SCOPED_TRACE (c.name);
+        CreatedEditor e;
+        // Tall rows, so that a press on the note's body misses its curve.
+        e.roll().model.view.zoomY = 6.0f;
+        const auto id = storeEdit (e.store()).createNote (60, 1.0, 4.0);
+        storeEdit (e.store()).createNote (64, 5.0, 4.0);
+        const std::vector<PitchPoint> curve { pt (0, 0), pt (0.25, 0), pt (0.5, 0), pt (1, 0) };
+        storeEdit (e.store()).setPitchPoints (id, curve);
+        // A saw and a rising depth: neither reads the same backwards.
+        PitchLfo lfo;
+        lfo.t0 = 0.5;
+        lfo.t1 = 1.0;
+        lfo.cy = c.cycles;
+        lfo.dp = 2.0;
+        lfo.SP = { pt (0, 0), pt (0.48, 1), pt (0.52, -1), pt (1, 0) };
+        lfo.DP = { pt (0, 0.2), pt (1, 1) };
+        lfo.EP = c.speed;
+        const auto base = [curve] (double t) { return evaluatePitchCurve (curve, t); };
+        lfo.GP = renderLfoPoints (lfo, base);
+        {
+            auto n = e.note (id);
+            n.pitchLfos = { lfo };
+            NoteStore::Transaction (e.store(), NoteStore::UndoStep::none).replaceNote (n);
+        }
+        e.roll().refreshFromStore();
+        const auto original = lfo.GP;
+
+        // Both notes selected, then "Flip Horizontal (Reverse)" from the menu
+        // of a right click inside the selection.
+        ASSERT_TRUE (e.type ('a', ctrl));
+        const auto steps = e.store().getUndoStepCount();
+        const auto inside = e.editor->getLocalPoint (&e.roll(), juce::Point<float> (e.roll().beatToX (3.0), e.roll().pitchToY (60) + 2.0f));
+        e.mouse->click (inside.x, inside.y, juce::ModifierKeys::rightButtonModifier);
+        ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Flip Horizontal (Reverse)"); }));
+        ASSERT_TRUE (openmenus::choose ("Flip Horizontal (Reverse)"));
+        ASSERT_TRUE (waitFor ([&] { return e.note (id).startBeat == 5.0; }));
+        EXPECT_EQ (e.store().getUndoStepCount(), steps + 1);
+
+        ASSERT_TRUE (e.type ('d', ctrl));
+        auto& r = e.roll();
+        if (c.resize)
+        {
+            // The end edge, on the body above the curve: to beat 10.
+            const auto y = r.pitchToY (60) + 3.0f;
+            const auto from = e.editor->getLocalPoint (&r, juce::Point<float> (r.beatToX (9.0) - 2.0f, y));
+            const auto to = e.editor->getLocalPoint (&r, juce::Point<float> (r.beatToX (10.0), y));
+            e.mouse->drag (from.x, from.y, to.x, to.y);
+            EXPECT_NEAR (e.note (id).lengthBeats, 5.0, 0.01) << "the note was resized";
+        }
+        else
+        {
+            // A point outside the LFO's span, two rows up.
+            const auto from = e.pointOf (id, 2);
+            ASSERT_NEAR (e.note (id).pitchPoints[2].t, 0.75, 1e-12);
+            e.mouse->drag (from.x, from.y, from.x, from.y - 2.0f * r.getRowHeight());
+            EXPECT_NE (e.note (id).pitchPoints[2].v, 0.0) << "the point moved";
+        }
+        const auto after = e.note (id);
+        ASSERT_EQ (after.pitchLfos.size(), 1u);
+        const auto& mirrored = after.pitchLfos[0];
+        EXPECT_NEAR (mirrored.t0, 0.0, 1e-9);
+        EXPECT_NEAR (mirrored.t1, 0.5, 1e-9);
+
+        // What the original LFO would render laid over the mirrored span: a
+        // reverse that kept its curves shows this after the edit.
+        auto unmirrored = lfo;
+        unmirrored.t0 = 0.0;
+        unmirrored.t1 = 0.5;
+        const auto wrong = renderLfoPoints (unmirrored, [] (double) { return 0.0; });
+        double worstMirror = 0.0, wrongGap = 0.0;
+        for (double t = 0.005; t < 0.5; t += 0.005)
+        {
+            const auto expected = evaluatePitchCurve (original, 1.0 - t);
+            worstMirror = std::max (worstMirror, std::abs (evaluatePitchCurve (mirrored.GP, t) - expected));
+            wrongGap = std::max (wrongGap, std::abs (evaluatePitchCurve (wrong, t) - expected));
+        }
+        EXPECT_LT (worstMirror, 0.05) << "the LFO rendered again is the mirror of the original";
+        EXPECT_GT (wrongGap, 0.5) << "the fixture tells a mirrored LFO from an unmirrored one";
     }
-    EXPECT_LT (worstMirror, 0.05) << "the LFO rendered again is the mirror of the original";
-    EXPECT_GT (wrongGap, 0.5) << "the fixture tells a mirrored LFO from an unmirrored one";
 }
 
 //==============================================================================

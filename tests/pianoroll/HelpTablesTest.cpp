@@ -61,8 +61,7 @@ TEST (HelpTable, SearchIgnoresCaseAndWorksWithinTheCategory)
 TEST (QuickStartRows, HintsFollowTheBindingsAndTheRightClickMode)
 {
     KeyBindings keys;
-    EXPECT_EQ (buildQuickStartRows (3, keys, 0).size(), 7) << "Navigate";
-    for (int tab : { 0, 1, 2, 4, 5, 6 })
+    for (int tab : { 0, 1, 2, 3, 4, 5, 6 })
         EXPECT_EQ (buildQuickStartRows (tab, keys, 0).size(), 8) << tab;
 
     EXPECT_EQ (buildQuickStartRows (0, keys, 0)[2], "Right-click = context menu");

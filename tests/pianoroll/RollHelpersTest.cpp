@@ -111,7 +111,8 @@ TEST (ComputerKeyboard, TwoOverlappingRows)
     EXPECT_EQ (computerKeyToNote ('P', 0), 28);
     EXPECT_EQ (computerKeyToNote ('A', 4), -1);   // in range, not a key
     EXPECT_EQ (computerKeyToNote ('+', 4), -1);   // below ','
-    EXPECT_EQ (computerKeyToNote ('z', 4), -1);   // codes are upper case
+    EXPECT_EQ (computerKeyToNote ('z', 4), 48);   // the display sends unshifted letters in lower case
+    EXPECT_EQ (computerKeyToNote ('p', 0), 28);
 }
 
 TEST (GamepadCursor, AppearsInTheMiddleAndHidesAfterFiveSeconds)

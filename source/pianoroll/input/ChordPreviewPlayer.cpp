@@ -92,6 +92,18 @@ void ChordPreviewPlayer::releaseAll()
     preview.channels.clear();
 }
 
+void ChordPreviewPlayer::releaseAllBut (const std::vector<std::pair<int, int>>& kept)
+{
+    for (size_t i = 0; i < preview.notes.size(); ++i)
+    {
+        const std::pair<int, int> entry { preview.notes[i], channelAt (preview.channels, i) };
+        if (std::find (kept.begin(), kept.end(), entry) == kept.end())
+            release (entry.first, entry.second);
+    }
+    preview.notes.clear();
+    preview.channels.clear();
+}
+
 void ChordPreviewPlayer::releaseChord (bool withArpeggio, bool sketchPlaying)
 {
     withArpeggio = withArpeggio || sketchPlaying;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -41,6 +42,9 @@ public:
     void release (int note, int channel);
     // Releases every sounding entry of the lists and empties them.
     void releaseAll();
+    // The same, but the listed (note, channel) pairs get no note-off here:
+    // their owner ends them.
+    void releaseAllBut (const std::vector<std::pair<int, int>>& kept);
     // The whole release: the lists, the arpeggio note and the scheduled note
     // when `withArpeggio`, the bass, then all-notes-off and a centred bend on
     // every member channel so that nothing a dropped message missed is left.

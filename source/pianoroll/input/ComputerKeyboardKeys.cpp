@@ -112,7 +112,7 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
     const auto note = computerKeyToNote (key.getKeyCode(), roll.model.generators.keyboardOctave);
     if (note >= 0 && note <= 127)
     {
-        startNote (roll, key.getKeyCode(), note);
+        startNote (roll, computerKeyboardKeyCode (key.getKeyCode()), note);
         return true;
     }
     // Tool and action keys stay quiet while the keyboard plays.

@@ -57,3 +57,8 @@ void EditorHeaderServices::repaintWindow()
     if (auto* window = roll.getTopLevelComponent(); window != nullptr && window != &roll)
         window->repaint();
 }
+
+void EditorHeaderServices::showKeyboardMidiDialog()
+{
+    roll.keyboardMidiDialog.showKeyboardMidiDialog();
+}

@@ -20,6 +20,7 @@ public:
     bool cancelAudioScan() override;
     AudioScanner* getAudioScanner() override;
     void repaintWindow() override;
+    void showKeyboardMidiDialog() override;
 
 private:
     PianoRollEditor& roll;

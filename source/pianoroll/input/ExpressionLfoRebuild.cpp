@@ -56,6 +56,7 @@ ExprLfo rebuilt (ExprLfo lfo, const std::vector<PitchPoint>& lane)
     engine.dp = lfo.dp;
     engine.tied = lfo.tied;
     engine.perp = lfo.perp;
+    engine.startPhase = lfo.startPhase;
     engine.SP = lfo.ESP;
     engine.DP = lfo.EDP;
     engine.EP = lfo.EEP;

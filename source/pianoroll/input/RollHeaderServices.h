@@ -27,4 +27,6 @@ public:
     virtual AudioScanner* getAudioScanner() { return nullptr; }
     // A theme change recolours the whole window, not just the roll.
     virtual void repaintWindow() {}
+    // Opens the computer-keyboard dialog, or brings the open one to the front.
+    virtual void showKeyboardMidiDialog() {}
 };

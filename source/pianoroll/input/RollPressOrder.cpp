@@ -38,6 +38,7 @@
 #include "pianoroll/input/ScanCancelPress.h"
 #include "pianoroll/input/GhostPaintGesture.h"
 #include "pianoroll/input/HelpIconPress.h"
+#include "pianoroll/input/KeyboardBannerPress.h"
 #include "pianoroll/input/HelpOverlayPress.h"
 #include "pianoroll/input/ImagePanelPress.h"
 #include "pianoroll/input/BrushStrokeGesture.h"
@@ -84,6 +85,7 @@ RollGestures makeRollPressOrder()
     gestures.add (std::make_unique<ScanCancelPress>());
     // The help icon and the reference image's panel lie over the notes.
     gestures.add (std::make_unique<HelpIconPress>());
+    gestures.add (std::make_unique<KeyboardBannerPress>());
     gestures.add (std::make_unique<ScanPanelPress>());
     gestures.add (std::make_unique<ImagePanelPress>());
     // The open help overlay covers the whole roll and takes every press.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/model/AnchoredZoom.h"
@@ -19,6 +20,13 @@ bool counts (float delta) noexcept
 float zoomTravel (const RollWheelEvent& event) noexcept
 {
     return std::abs (event.deltaY) > std::abs (event.deltaX) ? event.deltaY : -event.deltaX;
+}
+// A mouse wheel turns only one way: with Shift its steps pan in time.
+RollWheelEvent sidewaysWithShift (RollWheelEvent event) noexcept
+{
+    if (event.shift && ! counts (event.deltaX))
+        std::swap (event.deltaX, event.deltaY);
+    return event;
 }
 } // namespace
 
@@ -47,7 +55,7 @@ bool RollWheel::wheel (RollModel& model, const RollWheelEvent& event) const
         return zoomTime (model.view, event);
     if (event.alt)
         return zoomPitch (model.view, event);
-    scroll (model.view, event);
+    scroll (model.view, sidewaysWithShift (event));
     return true;
 }
 

@@ -7,7 +7,7 @@
 // The wheel and the trackpad pinch on the roll: Ctrl+wheel zooms time and
 // Alt+wheel zooms pitch about the pointer, a plain wheel scrolls (a
 // trackpad's smooth deltas shaped so small swipes stay fine and fast ones
-// travel), and a pinch zooms both ways about the pointer. Over the open help
+// travel; Shift turns a mouse wheel's vertical steps sideways, in time), and a pinch zooms both ways about the pointer. Over the open help
 // overlay the wheel scrolls the overlay instead, and during a Perform take
 // that records an extra lane it sets that lane's value.
 struct RollWheelEvent
@@ -18,6 +18,7 @@ struct RollWheelEvent
     bool isSmooth = false;
     bool ctrl = false;
     bool alt = false;
+    bool shift = false;
 };
 
 class RollWheel

@@ -17,12 +17,22 @@ void soundAgainAt (PianoRollEditor& roll, int row)
 {
     auto& preview = roll.model.chordPreview;
     ChordPreviewPlayer player (roll.processor, preview);
-    // The bass sounds from the lists too, so this silences it as well.
+    // The bass and the arpeggio's note sound from the lists too, so this
+    // silences them as well.
     player.releaseAll();
-    preview.bassNote = -1;
-    const auto chord = ChordPreviewPlayer::chordAt (row, roll.getChordPreviewSettings(),
-                                                    [&roll] (int p) { return roll.snapPitchToScale (p); });
+    preview.bassNote = preview.bassChannel = -1;
+    const auto settings = roll.getChordPreviewSettings();
+    const auto chord = ChordPreviewPlayer::chordAt (row, settings, [&roll] (int p) { return roll.snapPitchToScale (p); });
     preview.root = row;
+    if (preview.arpRunning)
+    {
+        // The arpeggio goes on over the new chord: a block sounded here would
+        // be left behind by its next step.
+        preview.arpRunning = false;
+        preview.arpNote = preview.arpChannel = -1;
+        player.startHeld (chord, settings, roll.clock->nowMs());
+        return;
+    }
     player.soundRevoiced (chord);
 }
 } // namespace

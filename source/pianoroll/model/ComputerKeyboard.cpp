@@ -18,8 +18,15 @@ constexpr KeyOffset keyOffsets[] {
 };
 } // namespace
 
+int computerKeyboardKeyCode (int keyCode) noexcept
+{
+    // The display names an unshifted letter by its lower-case character.
+    return keyCode >= 'a' && keyCode <= 'z' ? keyCode - 'a' + 'A' : keyCode;
+}
+
 int computerKeyToNote (int keyCode, int keyboardOctave) noexcept
 {
+    keyCode = computerKeyboardKeyCode (keyCode);
     if (keyCode < ',' || keyCode > 'Z')
         return -1;
 

@@ -51,13 +51,14 @@ juce::StringArray buildQuickStartRows (int tab, const KeyBindings& b, int rightC
                      keyOf (b, A::quickJoin) + " = join notes/points",
                      keyOf (b, A::quickLFO) + " = quick LFO, Ctrl+L = editor",
                      keyOf (b, A::quickRamp) + " = quick ramp, Ctrl+R = editor",
-                     "Delete = remove points", "Scroll to zoom" });
+                     "Delete = remove points", "Ctrl/Alt+Scroll = zoom" });
         case 2:
             return rowsOf ({ modifier + "+drag = box select", "Hold+drag = whole note", "Shift+click = multi-select",
                      "Ctrl+A = select all", "Ctrl+C / Ctrl+V to copy", "Ctrl+B = duplicate at end",
                      "Shift+drag = duplicate", "Highlight top bar = loop" });
         case 3:
-            return rowsOf ({ "Scroll = pan horizontally", "Mid-click+drag = pan view", "Ctrl+Scroll = H zoom",
+            return rowsOf ({ "Scroll = pan up/down", "Shift+Scroll / tilt = pan in time", "Mid-click+drag = pan view",
+                     "Ctrl+Scroll = H zoom",
                      "Alt+Scroll = V zoom", keyOf (b, A::zoomToFit) + " = zoom to fit all notes",
                      keyOf (b, A::zoomToFit) + " (with selection) = fit sel",
                      keyOf (b, A::cycleFollow) + " = toggle follow mode" });

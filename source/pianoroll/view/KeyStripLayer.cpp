@@ -16,6 +16,15 @@ bool soundsAtPlayhead (const RollPaintContext& context, int pitch, const std::ve
                         [&] (int i) { return context.notes[(size_t) i].noteNumber == pitch; });
 }
 
+// A note the computer keyboard holds, whichever instrument sounds it.
+bool heldOnComputerKeyboard (const RollPaintContext& context, int pitch)
+{
+    const auto& keys = context.model.keyboardMidi;
+    return keys.enabled
+        && std::any_of (keys.heldComputerKeys.begin(), keys.heldComputerKeys.end(),
+                        [pitch] (const auto& held) { return held.second == pitch; });
+}
+
 void light (juce::Graphics& g, float top, float rh, juce::Colour body, juce::Colour edge)
 {
     g.setColour (body);
@@ -59,7 +68,8 @@ void paintKeyStripLayer (juce::Graphics& g, const RollPaintContext& context)
         g.setColour (isBlackKey (p) ? c.background.darker (0.35f) : c.background.brighter (0.12f));
         g.fillRect (0.0f, top, RollView::keyStripWidth, s.rh);
 
-        if (p == overlays.keyStripNote || p == overlays.previewNote || p == overlays.previewPitch)
+        if (p == overlays.keyStripNote || p == overlays.previewNote || p == overlays.previewPitch
+            || heldOnComputerKeyboard (context, p))
             light (g, top, s.rh, c.accent.withAlpha ((juce::uint8) 0x73), c.accent.withAlpha ((juce::uint8) 0xb2));
         if (context.live.playing && soundsAtPlayhead (context, p, sounding))
             light (g, top, s.rh, c.accent.withAlpha ((juce::uint8) 0x59), c.accent.withAlpha ((juce::uint8) 0x99));

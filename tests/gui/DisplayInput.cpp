@@ -1,0 +1,84 @@
+#include "gui/DisplayInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+#include "gui/WaitFor.h"
+
+namespace
+{
+Display* asDisplay (void* d) { return static_cast<Display*> (d); }
+
+// Latin-1 characters are their own key symbols.
+unsigned long keysymOf (char key)
+{
+    return (unsigned long) (unsigned char) key;
+}
+} // namespace
+
+DisplayInput::DisplayInput()
+{
+    auto* d = XOpenDisplay (nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (d != nullptr && ! XTestQueryExtension (d, &eventBase, &errorBase, &major, &minor))
+    {
+        XCloseDisplay (d);
+        d = nullptr;
+    }
+    display = d;
+}
+
+DisplayInput::~DisplayInput()
+{
+    if (display != nullptr)
+        XCloseDisplay (asDisplay (display));
+}
+
+void DisplayInput::sendKey (unsigned long keysym, bool down, bool thenSettle)
+{
+    if (display == nullptr)
+        return;
+    const auto keycode = XKeysymToKeycode (asDisplay (display), (KeySym) keysym);
+    if (keycode == 0)
+        return;
+    XTestFakeKeyEvent (asDisplay (display), keycode, down ? True : False, CurrentTime);
+    if (thenSettle)
+        settle();
+}
+
+void DisplayInput::pressKey (char key) { sendKey (keysymOf (key), true); }
+void DisplayInput::releaseKey (char key) { sendKey (keysymOf (key), false); }
+void DisplayInput::pressShift() { sendKey (XK_Shift_L, true); }
+void DisplayInput::releaseShift() { sendKey (XK_Shift_L, false); }
+
+void DisplayInput::releaseKeys (std::initializer_list<char> keys)
+{
+    for (const auto key : keys)
+        sendKey (keysymOf (key), false, false);
+    settle();
+}
+
+void DisplayInput::movePointer (juce::Point<int> screen)
+{
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent (asDisplay (display), -1, screen.x, screen.y, CurrentTime);
+    settle();
+}
+
+void DisplayInput::clickButton (int button)
+{
+    if (display == nullptr)
+        return;
+    XTestFakeButtonEvent (asDisplay (display), (unsigned int) button, True, CurrentTime);
+    XTestFakeButtonEvent (asDisplay (display), (unsigned int) button, False, CurrentTime);
+    settle();
+}
+
+void DisplayInput::settle (int ms)
+{
+    if (display != nullptr)
+        XSync (asDisplay (display), False);
+    runMessageLoopFor (ms);
+}
