@@ -1,7 +1,6 @@
 #include "gui/hosting/HostedPluginEditor.h"
 
 #include "editor/Fonts.h"
-#include "hosting/Vst3FormatLock.h"
 #include "hosting/scan/PluginScanner.h"
 
 namespace
@@ -273,8 +272,8 @@ void HostedPluginEditor::closePluginWindow()
     {
         if (pluginWindowAttached)
             removeChildComponent (pluginWindow.get());
-        // Deleting a hosted editor releases its VST3 view.
-        const Vst3FormatLock lock;
+        // Deleting a hosted editor releases its VST3 view, not its module:
+        // the host closes it before it releases the instance.
         pluginWindow.reset();
         pluginWindowAttached = false;
         repaint();
@@ -286,8 +285,6 @@ void HostedPluginEditor::attachPluginWindow()
 {
     if (pluginWindow == nullptr || pluginWindowAttached)
         return;
-    // Attaching and showing the view are calls into the plug-in.
-    const Vst3FormatLock lock;
     addChildComponent (*pluginWindow);
     pluginWindowAttached = true;
     repositionPluginWindow();
@@ -307,28 +304,13 @@ void HostedPluginEditor::syncPluginWindowVisibility()
     if (pluginWindowHiddenByOverlay || pluginWindow == nullptr || ! pluginWindowAttached)
         return;
     if (pluginWindow->isVisible() != isVisible())
-    {
-        const Vst3FormatLock lock;
         pluginWindow->setVisible (isVisible());
-    }
-}
-
-void HostedPluginEditor::setVisible (bool shouldBeVisible)
-{
-    if (pluginWindow == nullptr || shouldBeVisible == isVisible())
-    {
-        Component::setVisible (shouldBeVisible);
-        return;
-    }
-    const Vst3FormatLock lock;
-    Component::setVisible (shouldBeVisible);
 }
 
 void HostedPluginEditor::setHiddenByOverlay (bool hidden)
 {
     if (hidden && pluginWindow != nullptr && pluginWindowAttached)
     {
-        const Vst3FormatLock lock;
         pluginWindow->setVisible (false);
         pluginWindowHiddenByOverlay = true;
     }
