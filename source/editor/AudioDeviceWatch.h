@@ -16,6 +16,8 @@ public:
     // One tick with the transport's playing flag and the processor's count
     // of blocks so far. True while the notice shows.
     bool step (bool playing, std::uint32_t blocksSoFar) noexcept;
+    // What the last step said: playback waits for a device, so nothing moves.
+    bool isWaiting() const noexcept { return quietTicks >= quietTicksBeforeNotice; }
 
 private:
     std::uint32_t lastBlocks = 0;

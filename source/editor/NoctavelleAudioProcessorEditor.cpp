@@ -59,6 +59,10 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
     : AudioProcessorEditor (p),
       processor (p),
       pianoRoll (p.noteStore),
+      pluginRetireWatch (p.pluginHost, [this] {
+          synthBrowser.closePluginWindow();
+          hostedPluginSeen = false;
+      }),
       polyphonyWatch (p.renderer.stolenVoiceCount.load())
 {
     outputModePill.setMouseCursor (juce::MouseCursor::PointingHandCursor);

@@ -37,6 +37,7 @@
 #include "gui/instruments/BuiltInSamplerPanel.h"
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "gui/hosting/ParamMappingStrip.h"
+#include "hosting/PluginHost.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "plugin/ProcessorFileServices.h"
@@ -223,6 +224,9 @@ public:
 
     // The hosted synths' page: the browser, or the hosted plug-in's editor.
     HostedPluginEditor synthBrowser;
+    // The host retires a replaced or removed instance only after this has
+    // closed its editor; the next instance is taken in as a new one.
+    PluginHost::RetireWatch pluginRetireWatch;
     std::unique_ptr<juce::FileChooser> pluginChooser;
     std::unique_ptr<juce::FileChooser> scanPathChooser;
 

@@ -4,7 +4,6 @@
 
 #include "gui/files/FileChoosers.h"
 #include "gui/hosting/SynthGuide.h"
-#include "hosting/Vst3FormatLock.h"
 #include "hosting/scan/PluginScanner.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
@@ -206,11 +205,7 @@ void NoctavelleAudioProcessorEditor::onSynthLoaded (bool ok, const juce::String&
 juce::Component* NoctavelleAudioProcessorEditor::showHostedPluginWindow()
 {
     synthBrowser.closePluginWindow();
-    std::unique_ptr<juce::Component> pluginEditor;
-    {
-        const Vst3FormatLock lock;
-        pluginEditor.reset (processor.pluginHost.getPluginEditor());
-    }
+    std::unique_ptr<juce::Component> pluginEditor (processor.pluginHost.getPluginEditor());
     if (pluginEditor == nullptr)
     {
         synthBrowser.repaint();

@@ -339,15 +339,19 @@ void NoctavelleAudioProcessorEditor::stepTransport()
     transport.loopRegionEnd.store (loop.endBeat);
 
     placePlayhead (position);
-    pianoRoll.isPlaying = playingNow;
+    setAndRepaint (pianoRoll, pianoRoll.isPlaying, playingNow);
 
     setAndRepaint (playButton, playButton.playing, playingNow);
     setAndRepaint (soundButton, soundButton.audioOn, ! processor.output.muted.load());
 
-    if (playingNow && activeTab == pianoRollTab)
+    // Playback that waits for an audio device moves nothing: the roll is not
+    // repainted and the tick keeps the pace of a stopped sketch until blocks
+    // run (the status line says why).
+    const bool moving = playingNow && ! audioDeviceWatch.isWaiting();
+    if (moving && activeTab == pianoRollTab)
         pianoRoll.repaint();
 
-    stepTimerRate (playingNow);
+    stepTimerRate (moving);
 }
 
 // The host's position counts from the first bar; the sketch starts at the

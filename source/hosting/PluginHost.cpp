@@ -1,7 +1,7 @@
 #include "hosting/PluginHost.h"
-#include "hosting/Vst3FormatLock.h"
 
 #include "hosting/SubBlockInstrument.h"
+#include "engine/BlockMidiRoom.h"
 
 #include <thread>
 
@@ -10,21 +10,27 @@ namespace
 using Graph = juce::AudioProcessorGraph;
 using IOProcessor = Graph::AudioGraphIOProcessor;
 
-// Room for the MIDI of a busy block, so the audio thread does not allocate.
-constexpr int midiBufferBytes = 16384;
+constexpr int queuedMidiBytes = blockMidiRoom::queuedBytes;
 } // namespace
 
 PluginHost::PluginHost()
     : formatManager (std::make_shared<juce::AudioPluginFormatManager>())
 {
     formatManager->addFormat (new juce::VST3PluginFormat());
+    // The output node takes its channel count from the graph when it is
+    // added, and a connection to a channel it lacks is refused: without the
+    // stereo layout set first, an instrument placed before the first
+    // prepare (a standalone program without an audio device, a restore
+    // before the host prepares) would stay unconnected and silent, in
+    // playback and in every render.
+    graph.setPlayConfigDetails (0, 2, sampleRate, blockSize);
     graph.addNode (std::make_unique<IOProcessor> (IOProcessor::midiInputNode), Graph::NodeID (midiInputNodeId));
     graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode), Graph::NodeID (audioOutputNodeId));
 
-    scratchMidi.ensureSize (midiBufferBytes);
-    graphMidi.ensureSize (256);
-    carryMidi.ensureSize (256);
-    pendingMidi.ensureSize (256);
+    scratchMidi.ensureSize (blockMidiRoom::hostedBlockBytes);
+    graphMidi.ensureSize (queuedMidiBytes);
+    carryMidi.ensureSize (queuedMidiBytes);
+    pendingMidi.ensureSize (queuedMidiBytes);
 }
 
 PluginHost::~PluginHost()
@@ -139,8 +145,8 @@ void PluginHost::copyBlockMidi (const juce::MidiBuffer& midi)
 
 void PluginHost::takeQueuedMidi (juce::MidiBuffer& into) noexcept
 {
-    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
-    if (! lock.owns_lock() || pendingMidi.isEmpty())
+    const juce::SpinLock::ScopedTryLockType lock (pendingMidiLock);
+    if (! lock.isLocked() || pendingMidi.isEmpty())
         return;
     for (const auto m : pendingMidi)
         into.addEvent (m.data, m.numBytes, 0);
@@ -151,8 +157,8 @@ void PluginHost::takeQueuedMidi (juce::MidiBuffer& into) noexcept
 // Never waits: a queue the message thread is writing right now stays.
 bool PluginHost::dropQueuedMidi() noexcept
 {
-    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
-    if (! lock.owns_lock())
+    const juce::SpinLock::ScopedTryLockType lock (pendingMidiLock);
+    if (! lock.isLocked())
         return false;
     pendingMidi.clear();
     hasPendingMidi = false;
@@ -163,8 +169,8 @@ void PluginHost::takePendingMidi (int numSamples)
 {
     // Never wait on the audio thread: when the message thread is rewriting
     // the queue right now, its messages go out with the next block.
-    std::unique_lock<std::mutex> lock (pendingMidiLock, std::try_to_lock);
-    if (! lock.owns_lock())
+    const juce::SpinLock::ScopedTryLockType lock (pendingMidiLock);
+    if (! lock.isLocked())
         return;
 
     // Added after the caller's events, so at equal positions theirs come
@@ -183,8 +189,24 @@ void PluginHost::takePendingMidi (int numSamples)
 }
 
 //==============================================================================
+PluginHost::RetireWatch::RetireWatch (PluginHost& h, std::function<void()> close)
+    : host (h), closeViews (std::move (close))
+{
+    host.retireWatches.add (this);
+}
+
+PluginHost::RetireWatch::~RetireWatch()
+{
+    host.retireWatches.remove (this);
+}
+
 void PluginHost::removePluginNode()
 {
+    // Views of the instance close while it still lives.
+    retireWatches.call ([] (RetireWatch& w) {
+        if (w.closeViews)
+            w.closeViews();
+    });
     hostedInstance.store (nullptr);
     hostedNode.store (nullptr);
     try
@@ -219,7 +241,7 @@ void PluginHost::queueMpeConfiguration (int memberChannels)
         return;
 
     const auto n = juce::jlimit (0, 15, memberChannels);
-    const std::lock_guard<std::mutex> lock (pendingMidiLock);
+    const juce::SpinLock::ScopedLockType lock (pendingMidiLock);
     pendingMidi.clear();
     const int messages[][2] = { { 101, 0 }, { 100, 6 }, { 6, n }, { 101, 127 }, { 100, 127 } };
     for (int i = 0; i < 5; ++i)
@@ -251,11 +273,10 @@ bool PluginHost::dumpPluginState (const juce::File& file)
     return ! state.isEmpty() && file.replaceWithData (state.getData(), state.getSize());
 }
 
-// Reading the parameters asks the hosted plug-in's controller: like every
-// call into a VST3 module, it takes turns with scans and creations.
+// Reading the parameters asks the live instance's controller, which opens
+// or closes no module: it does not wait for a scan.
 void PluginHost::beginParameterLearn()
 {
-    const Vst3FormatLock lock;
     learnSnapshot.clear();
     if (auto* instance = getPluginInstance())
         for (auto* p : instance->getParameters())
@@ -264,7 +285,6 @@ void PluginHost::beginParameterLearn()
 
 int PluginHost::finishParameterLearn (juce::String& name)
 {
-    const Vst3FormatLock lock;
     auto* instance = getPluginInstance();
     if (instance == nullptr || learnSnapshot.empty())
     {

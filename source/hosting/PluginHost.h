@@ -23,7 +23,9 @@ class SubBlockInstrument;
 // The audio thread calls only setPlayHead, processBlock and isPluginLoaded,
 // and reaches the instance only inside a ScopedInstanceAccess; everything
 // else runs on the message thread. Scans, instance creations and releases
-// take the process-wide Vst3FormatLock, whichever host and thread they run on.
+// take the process-wide Vst3FormatLock, whichever host and thread they run on;
+// the message thread only tries it, and creates or releases a little later
+// while a loader thread scans, so the window never waits for a scan.
 class PluginHost
 {
 public:
@@ -91,9 +93,28 @@ public:
     // (its name into `name`), or -1.
     int finishParameterLearn (juce::String& name);
 
+    // Calls `closeViews` on the message thread before the hosted instance
+    // leaves the graph (an unload, another synth, a restored state), while the
+    // instance still lives: a view of it (its editor) must never outlive it.
+    // Stops when destroyed; it must go before the host.
+    class RetireWatch
+    {
+    public:
+        RetireWatch (PluginHost& host, std::function<void()> closeViews);
+        ~RetireWatch();
+
+    private:
+        friend class PluginHost;
+        PluginHost& host;
+        std::function<void()> closeViews;
+        JUCE_DECLARE_NON_COPYABLE (RetireWatch)
+    };
+
     //==== Loading =============================================================
     void loadPluginFromPath (const juce::String& path, Completion done);
     void instantiatePlugin (const juce::PluginDescription& description, Completion done);
+    // How long a creation waits before it tries again while a scan runs.
+    static constexpr int creationRetryMs = 20;
     // The end of an asynchronous creation; public so that an instance made
     // elsewhere (a test's or a benchmark's) can be placed in the graph.
     void onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
@@ -129,6 +150,10 @@ private:
     static void postInstantiation (std::weak_ptr<PluginHost> host, const juce::PluginDescription& description,
                                    const juce::String& path, Completion done);
     static juce::String noPluginsFoundMessage (const juce::String& path);
+    static void createWhenFormatIsFree (std::weak_ptr<PluginHost> host,
+                                        std::shared_ptr<juce::AudioPluginFormatManager> formats,
+                                        const juce::PluginDescription& description, double rate, int size,
+                                        Completion done);
 
     // Graph edits run between these two: the graph is suspended and the
     // audio thread is kept out of it (it outputs silence meanwhile).
@@ -165,7 +190,9 @@ private:
     juce::MidiBuffer graphMidi;   // audio thread only; the block's MIDI bypasses the graph
     juce::MidiBuffer carryMidi;   // audio thread only, under pendingMidiLock
     juce::MidiBuffer pendingMidi;
-    std::mutex pendingMidiLock;
+    // The audio thread only tries it; an atomic flag, so that no system
+    // call is made there either way.
+    juce::SpinLock pendingMidiLock;
     std::atomic<bool> hasPendingMidi { false };
 
     std::vector<float> learnSnapshot;
@@ -185,6 +212,8 @@ private:
     // written back unchanged until a restore succeeds or the user picks
     // another synth, so a sketch opened where the synth is missing keeps it.
     std::shared_ptr<const juce::XmlElement> keptElement;
+
+    juce::ListenerList<RetireWatch> retireWatches;
 
     std::function<juce::StringArray()> scanPathsProvider;
     KnownSynthStates knownSynthStates = KnownSynthStates::shipped();

@@ -134,18 +134,35 @@ void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescriptio
     juce::MessageManager::callAsync (
         [host = std::weak_ptr<PluginHost> (lifetime), formats = formatManager, newDescription,
          rate = sampleRate, size = blockSize, done = std::move (done)] {
-            auto h = host.lock();
-            if (h == nullptr)
-                return;
-
-            juce::String error;
-            std::unique_ptr<juce::AudioPluginInstance> instance;
-            {
-                const Vst3FormatLock lock;
-                instance = formats->createPluginInstance (newDescription, rate, size, error);
-            }
-            h->onPluginInstantiated (std::move (instance), error, newDescription, done);
+            createWhenFormatIsFree (host, formats, newDescription, rate, size, done);
         });
+}
+
+// A loader thread holds the format's lock for a module's whole scan: the
+// message thread does not wait for it, it comes back shortly.
+void PluginHost::createWhenFormatIsFree (std::weak_ptr<PluginHost> host,
+                                         std::shared_ptr<juce::AudioPluginFormatManager> formats,
+                                         const juce::PluginDescription& description, double rate, int size,
+                                         Completion done)
+{
+    if (host.lock() == nullptr)
+        return;
+
+    const Vst3FormatLock lock (Vst3FormatLock::tryLock);
+    if (! lock.ownsLock())
+    {
+        juce::Timer::callAfterDelay (creationRetryMs, [host, formats, description, rate, size, done] {
+            createWhenFormatIsFree (host, formats, description, rate, size, done);
+        });
+        return;
+    }
+
+    juce::String error;
+    auto instance = formats->createPluginInstance (description, rate, size, error);
+    // Placed while the lock is held: a placement that fails releases the
+    // instance under it.
+    if (auto h = host.lock())
+        h->onPluginInstantiated (std::move (instance), error, description, done);
 }
 
 void PluginHost::onPluginInstantiated (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::String& error,
@@ -190,7 +207,8 @@ bool PluginHost::placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instan
                                const juce::PluginDescription& newDescription)
 {
     auto* rawInstance = instance.get();
-    // A node the graph refuses takes the instance with it.
+    // A node the graph refuses takes the instance with it. A creation holds
+    // the lock already (it is recursive), so the message thread never waits.
     const Vst3FormatLock lock;
     beginGraphEdit();
     if (pluginNode != nullptr)

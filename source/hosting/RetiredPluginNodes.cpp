@@ -35,8 +35,11 @@ void RetiredPluginNodes::releaseUnused()
     const auto unused = [] (const juce::AudioProcessorGraph::Node::Ptr& node) { return node->getReferenceCount() == 1; };
     if (std::any_of (nodes.begin(), nodes.end(), unused))
     {
-        const Vst3FormatLock lock;
-        nodes.erase (std::remove_if (nodes.begin(), nodes.end(), unused), nodes.end());
+        // While a scan holds the format, the release waits for a later
+        // check rather than the message thread for the scan.
+        const Vst3FormatLock lock (Vst3FormatLock::tryLock);
+        if (lock.ownsLock())
+            nodes.erase (std::remove_if (nodes.begin(), nodes.end(), unused), nodes.end());
     }
 
     if (nodes.empty())

@@ -17,7 +17,8 @@ public:
     ~RetiredPluginNodes() override;
 
     void add (juce::AudioProcessorGraph::Node::Ptr node);
-    // Releases every node nobody else holds any more.
+    // Releases every node nobody else holds any more; while a scan holds
+    // the format's lock, it tries again on a later check.
     void releaseUnused();
     int size() const noexcept { return (int) nodes.size(); }
 

@@ -1,9 +1,12 @@
 #include "hosting/SubBlockSplitter.h"
 
+#include "engine/BlockMidiRoom.h"
+
 namespace
 {
-// Room for the MIDI of a busy block, so the audio thread does not allocate.
-constexpr int midiBufferBytes = 16384;
+// What is carried from one block into the next, at most.
+constexpr int carryBytes = 16384;
+constexpr int blockBytes = blockMidiRoom::hostedBlockBytes;
 
 constexpr int channelPressureControl = 128;
 constexpr int pitchBendControl = 129;
@@ -29,11 +32,12 @@ bool isParameterNumberPart (int control) noexcept
 
 SubBlockSplitter::SubBlockSplitter()
 {
-    // A sub-block may hold what was carried in and the whole block.
-    current.ensureSize (2 * midiBufferBytes);
-    held.ensureSize (midiBufferBytes);
-    carriedIn.ensureSize (midiBufferBytes);
-    carriedOut.ensureSize (midiBufferBytes);
+    // A sub-block may hold what was carried in and the whole block, and
+    // every event of the block may wait at one sample.
+    current.ensureSize (carryBytes + blockBytes);
+    held.ensureSize (blockBytes);
+    carriedIn.ensureSize (carryBytes);
+    carriedOut.ensureSize (carryBytes);
 }
 
 void SubBlockSplitter::appendInOrder (juce::MidiBuffer& into, const juce::uint8* data, int size, int position)
@@ -118,7 +122,7 @@ int SubBlockSplitter::boundaryBefore (const juce::uint8* data, int size, int pos
 
 bool SubBlockSplitter::carryHasRoom (int size) const noexcept
 {
-    return carriedOut.data.size() + 6 + size <= midiBufferBytes;
+    return carriedOut.data.size() + 6 + size <= carryBytes;
 }
 
 void SubBlockSplitter::beginSubBlock (int at) noexcept

@@ -11,4 +11,6 @@ std::recursive_mutex& formatMutex()
 
 Vst3FormatLock::Vst3FormatLock() : lock (formatMutex()) {}
 
+Vst3FormatLock::Vst3FormatLock (TryTag) : lock (formatMutex(), std::try_to_lock) {}
+
 Vst3FormatLock::~Vst3FormatLock() = default;

@@ -8,6 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/BlockMidiRoom.h"
 #include "engine/Heartbeat.h"
 #include "platform/UpdateCheck.h"
 #include "engine/LiveRecorder.h"
@@ -211,8 +212,8 @@ private:
     static void loadClick (const void* data, int size, juce::AudioBuffer<float>& into, double* rateOut);
 
     // Room the block's MIDI buffers keep so that the audio thread never grows them.
-    static constexpr int midiBufferBytes = 1 << 16;
-    static constexpr int leadInBytes = 1 << 12;
+    static constexpr int midiBufferBytes = blockMidiRoom::blockBytes;
+    static constexpr int leadInBytes = blockMidiRoom::leadInBytes;
     juce::MidiBuffer filteredHostMidi; // trigger mode's filtered input, swapped in
     std::atomic<bool> forwardingEnabled { true };
     // Started last by the constructor; the last instance to go joins the

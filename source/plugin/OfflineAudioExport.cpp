@@ -1,5 +1,6 @@
 #include "plugin/OfflineAudioExport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -97,7 +98,37 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
         case Source::none:
             return false;
     }
-    return renderOfflineToWav (target, std::move (callback), notes, settings, progress);
+
+    // A render that should have sounded and came out silent failed: it is
+    // not reported as a rendered file.
+    float peak = 0.0f;
+    auto listened = [inner = std::move (callback), &peak] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) {
+        inner (a, m);
+        for (int channel = 0; channel < a.getNumChannels(); ++channel)
+            peak = std::max (peak, a.getMagnitude (channel, 0, a.getNumSamples()));
+    };
+    // Rendered beside the target, which only a good render replaces.
+    juce::TemporaryFile beside (target, juce::TemporaryFile::useHiddenFile);
+    if (! renderOfflineToWav (beside.getFile(), std::move (listened), notes, settings, progress))
+        return false;
+    return (peak > 0.0f || ! shouldSound (notes, settings)) && beside.overwriteTargetFileWithTemporary();
+}
+
+// Notes lie in the rendered span and the instrument is not turned down to
+// silence (a hosted plug-in's own volume is not known: it should sound).
+bool OfflineAudioExport::shouldSound (const std::vector<NoteData>& notes, const OfflineRenderSettings& settings) const
+{
+    const bool anyNote = std::any_of (notes.begin(), notes.end(), [&settings] (const NoteData& n) {
+        return n.startBeat < settings.endBeat && n.startBeat + n.lengthBeats > settings.startBeat;
+    });
+    switch (source)
+    {
+        case Source::hosted: return anyNote;
+        case Source::sampler: return anyNote && processor.builtInSampler.hasSample() && processor.builtInSampler.getTargetGain() > 0.0f;
+        case Source::synth: return anyNote && processor.builtInSynth.getTargetGain() > 0.0f;
+        case Source::none: return false;
+    }
+    return false;
 }
 
 void OfflineAudioExport::end()

@@ -43,8 +43,9 @@ public:
     // it up for renderSampleRate and renderBlockSize.
     void begin() override;
     // Any thread, between begin() and end(), with settings at the render
-    // rate and block size. False when the render failed or was stopped, or
-    // the plug-in that was to sound it is gone.
+    // rate and block size. False when the render failed or was stopped, the
+    // plug-in that was to sound it is gone, or notes that should have
+    // sounded came out silent; an existing file is then left as it was.
     bool render (const juce::File& target, const std::vector<NoteData>& notes, const OfflineRenderSettings& settings,
                  const RenderProgress& progress = {}) override;
     // Message thread: the instrument back at the processor's own rate.
@@ -62,6 +63,8 @@ private:
         sampler,
         synth
     };
+
+    bool shouldSound (const std::vector<NoteData>& notes, const OfflineRenderSettings& settings) const;
 
     NoctavelleAudioProcessor& processor;
     bool active = false;

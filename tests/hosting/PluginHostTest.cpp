@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/BlockMidiRoom.h"
 #include "hosting/PluginHost.h"
 #include "support/AllocationCounter.h"
 #include "support/RecordingPluginInstance.h"
@@ -425,6 +426,31 @@ TEST_F (HostFixture, BlockProcessingAllocatesNothingOnceRunning)
         host.processBlock (audio, busy);
     EXPECT_EQ (subBlocks.count(), 0);
     host.setPlayHead (nullptr);
+}
+
+// The busiest block the processor can hand over (its whole MIDI room) with a
+// lead-in in front of it, as for a synth placed mid-run: neither the host's
+// copy nor the instrument's sub-blocks grow on the audio thread.
+TEST_F (HostFixture, TheBusiestBlockWithALeadInAllocatesNothing)
+{
+    auto* p = host_();
+    juce::AudioBuffer<float> audio (2, 64);
+    juce::MidiBuffer none;
+    host.processBlock (audio, none);
+
+    juce::MidiBuffer busiest, leadIn;
+    busiest.ensureSize (blockMidiRoom::blockBytes);
+    leadIn.ensureSize (blockMidiRoom::leadInBytes);
+    for (int i = 0; busiest.data.size() + 9 <= blockMidiRoom::blockBytes; ++i)
+        busiest.addEvent (juce::MidiMessage::noteOn (2 + i % 14, i % 128, (juce::uint8) 100), (i / 128) % 64);
+    for (int i = 0; leadIn.data.size() + 9 <= blockMidiRoom::leadInBytes; ++i)
+        leadIn.addEvent (juce::MidiMessage::noteOn (2 + i % 14, i % 128, (juce::uint8) 90), 0);
+    p->events.clear();
+
+    ScopedAllocationCount count;
+    EXPECT_TRUE (host.processBlock (audio, busiest, &leadIn));
+    EXPECT_EQ (count.count(), 0);
+    EXPECT_FALSE (p->events.empty());
 }
 
 TEST (PluginHostConcurrency, UnloadWaitsForTheAudioThreadsAccess)

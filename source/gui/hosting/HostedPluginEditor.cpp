@@ -6,7 +6,6 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include "editor/Fonts.h"
-#include "hosting/Vst3FormatLock.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/SynthNames.h"
 
@@ -282,10 +281,10 @@ void HostedPluginEditor::closePluginWindow()
 {
     if (pluginWindow != nullptr)
     {
-        // Deleting a hosted editor releases its VST3 view.
-        const Vst3FormatLock lock;
         if (pluginWindowAttached)
             removeChildComponent (pluginWindow.get());
+        // Deleting a hosted editor releases its VST3 view, not its module:
+        // the host closes it before it releases the instance.
         pluginWindow.reset();
         pluginWindowAttached = false;
         pluginScale = 1.0f;
@@ -320,7 +319,6 @@ void HostedPluginEditor::repositionPluginWindow()
     if (pluginWindow == nullptr || ! pluginWindowAttached)
         return;
     const int w = pluginWindow->getWidth() >= 1 ? pluginWindow->getWidth() : getWidth();
-    const Vst3FormatLock lock;
     pluginWindow->setTopLeftPosition (juce::jmax (0, (getWidth() - w) / 2), 0);
     moveNativeViews (*pluginWindow);
 }
@@ -342,10 +340,7 @@ void HostedPluginEditor::fitPluginWindow()
     if (std::abs (fit - pluginScale) < 0.01f)
         return;
     pluginScale = fit;
-    {
-        const Vst3FormatLock lock;
-        editor->setScaleFactor (fit);
-    }
+    editor->setScaleFactor (fit);
     repositionPluginWindow();
     repaint();
 }
@@ -363,8 +358,6 @@ void HostedPluginEditor::syncPluginWindowVisibility()
     if (shouldShow == isPluginViewShown())
         return;
 
-    // Attaching, showing and detaching the view are calls into the plug-in.
-    const Vst3FormatLock lock;
     if (shouldShow)
     {
         addChildComponent (*pluginWindow);
@@ -379,17 +372,6 @@ void HostedPluginEditor::syncPluginWindowVisibility()
             removeChildComponent (pluginWindow.get());
         pluginWindowAttached = false;
     }
-}
-
-void HostedPluginEditor::setVisible (bool shouldBeVisible)
-{
-    if (pluginWindow == nullptr || shouldBeVisible == isVisible())
-    {
-        Component::setVisible (shouldBeVisible);
-        return;
-    }
-    const Vst3FormatLock lock;
-    Component::setVisible (shouldBeVisible);
 }
 
 // Holds for a window installed later too: the flag is the page's, not the

@@ -81,10 +81,6 @@ public:
     void selectRow (const juce::File& path);
     void openGuide (const juce::String& name, const juce::String& guide);
 
-    // Showing or hiding the page shows or hides the plug-in's view, which
-    // calls into the plug-in: under the VST3 format's lock, like every call.
-    void setVisible (bool shouldBeVisible) override;
-
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
