@@ -37,9 +37,11 @@
 #include "gui/instruments/BuiltInSamplerPanel.h"
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "gui/hosting/ParamMappingStrip.h"
+#include "gui/hosting/ScanPathsMenu.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "plugin/ProcessorFileServices.h"
+#include "settings/AppSettings.h"
 
 class NoctavelleAudioProcessor;
 
@@ -155,7 +157,6 @@ public:
     void switchSynthConfirmed();
     // The gear's menu of the folders the scans walk.
     void showScanPathsDialog();
-    void handleScanPathsMenuResult (int id);
 
     // What the sound page shows for the current synth: its name, its set-up
     // guide and the badge read from the guide (a CompatTier value).
@@ -218,7 +219,7 @@ public:
     // The hosted synths' page: the browser, or the hosted plug-in's editor.
     HostedPluginEditor synthBrowser;
     std::unique_ptr<juce::FileChooser> pluginChooser;
-    std::unique_ptr<juce::FileChooser> scanPathChooser;
+    ScanPathsMenu scanPathsMenu { getAppSettings() };
 
     // The built-in instruments' pages, shown in the sound-source view.
     BuiltInSynthPanel synthPanel;

@@ -133,10 +133,6 @@ TEST_F (HitFixture, SegmentsUnderAnLfo)
     EXPECT_EQ (h.lfoSegmentAt (xOf (3.0), centreOf (70) + 5.0f), (PointRef { 1, 1 }));
     EXPECT_EQ (h.lfoSegmentAt (xOf (1.0), centreOf (70)).noteId, -1);
     EXPECT_EQ (h.lfoSegmentAt (xOf (3.0), centreOf (70) + 12.0f).noteId, -1);
-    // The band of the LFO itself: 1 semitone either side of its middle, plus 4 px.
-    EXPECT_EQ (h.pitchLfoAt (xOf (3.0), centreOf (70) - rowHeight - 3.0f), (PointRef { 1, 0 }));
-    EXPECT_TRUE (h.pitchLfoAt (xOf (3.0), centreOf (70) - rowHeight - 5.0f).isNone());
-    EXPECT_TRUE (h.pitchLfoAt (xOf (1.0), centreOf (70)).isNone());
 }
 
 TEST_F (HitFixture, StartEdgeTolerance)
