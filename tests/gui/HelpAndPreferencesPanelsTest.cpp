@@ -404,7 +404,9 @@ TEST (HelpPanels, AModifierConflictLeftBehindIsCancelledHoweverTheEditorCloses)
 
         c.close (rig);
         if (rig.editor != nullptr)
+        {
             EXPECT_FALSE (rig.helpKeys().editorOpen) << c.name;
+        }
         EXPECT_FALSE (getKeyBindings().hasAnyModifierConflict()) << c.name;
         EXPECT_EQ (getKeyBindings().getModifierBinding (ModifierAction::highlightSelect).modifier, (int) ModifierCode::alt)
             << c.name;

@@ -40,7 +40,7 @@ struct CursorRig : CreatedEditorRig
 };
 
 using Where = std::function<juce::Point<float> (CursorRig&)>;
-using Setup = std::function<void (CursorRig&)>;
+using Prepare = std::function<void (CursorRig&)>;
 using Expect = std::function<juce::MouseCursor (CursorRig&)>;
 
 juce::MouseCursor standard (juce::MouseCursor::StandardCursorType type) { return juce::MouseCursor (type); }
@@ -54,7 +54,7 @@ TEST (RollPointer, HoverShowsTheCursorOfWhatIsOnTop)
     struct Case
     {
         const char* name;
-        Setup setup;
+        Prepare setup;
         Where where;
         Expect expected;
         bool hint;          // a status hint is expected
@@ -115,7 +115,7 @@ TEST (RollPointer, DragsShowTheirCursorUntilTheRelease)
     struct Case
     {
         const char* name;
-        Setup setup;
+        Prepare setup;
         Where from, to;
         bool rightButton;
         Expect during;

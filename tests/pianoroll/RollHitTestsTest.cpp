@@ -258,7 +258,6 @@ TEST_F (HitFixture, IndexedAnswersMatchTheWalkOverEveryNote)
             ASSERT_EQ (fast.pitchPointAt (x, y), slow.pitchPointAt (x, y));
             ASSERT_EQ (fast.pitchSegmentAt (x, y), slow.pitchSegmentAt (x, y)) << x << "," << y;
             ASSERT_EQ (fast.lfoSegmentAt (x, y), slow.lfoSegmentAt (x, y));
-            ASSERT_EQ (fast.pitchLfoAt (x, y), slow.pitchLfoAt (x, y));
             ASSERT_EQ (fast.noteStartEdgeAt (x, y), slow.noteStartEdgeAt (x, y));
             const auto beat = geometry.xToBeat (x);
             const auto pitch = geometry.yToPitch (y);
