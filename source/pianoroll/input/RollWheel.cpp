@@ -57,10 +57,6 @@ bool RollWheel::zoomTime (RollView& view, const RollWheelEvent& event) const
     if (! counts (travel))
         return false;
     const auto beat = view.xToBeat (event.position.x, width);
-    // A timeline left long (a note since removed, a far scroll) comes back
-    // down first, so the step below is not lost against the zoom's limit.
-    if (contentBeats)
-        view.contentBeats = contentBeats();
     view.zoomX = std::clamp (view.zoomX * (1.0f + zoomPerWheelUnit * travel), RollView::minZoomX, RollView::maxZoomX);
     if (contentBeats)
         view.contentBeats = contentBeats();
