@@ -38,9 +38,11 @@
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "gui/hosting/ParamMappingStrip.h"
 #include "hosting/PluginHost.h"
+#include "gui/hosting/ScanPathsMenu.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/RollStatusTexts.h"
 #include "plugin/ProcessorFileServices.h"
+#include "settings/AppSettings.h"
 
 class NoctavelleAudioProcessor;
 
@@ -162,7 +164,6 @@ public:
     void switchSynthConfirmed();
     // The gear's menu of the folders the scans walk.
     void showScanPathsDialog();
-    void handleScanPathsMenuResult (int id);
 
     // What the sound page shows for the current synth: its name, its set-up
     // guide and the badge read from the guide (a CompatTier value).
@@ -228,7 +229,7 @@ public:
     // closed its editor; the next instance is taken in as a new one.
     PluginHost::RetireWatch pluginRetireWatch;
     std::unique_ptr<juce::FileChooser> pluginChooser;
-    std::unique_ptr<juce::FileChooser> scanPathChooser;
+    ScanPathsMenu scanPathsMenu { getAppSettings() };
 
     // The built-in instruments' pages, shown in the sound-source view.
     BuiltInSynthPanel synthPanel;

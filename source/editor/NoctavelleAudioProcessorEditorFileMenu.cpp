@@ -6,6 +6,7 @@
 #include "pianoroll/commands/ReferenceImage.h"
 #include "pianoroll/model/OverlayPainters.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "settings/KeyBindings.h"
 
 juce::PopupMenu NoctavelleAudioProcessorEditor::createFileMenu() const
 {
@@ -39,6 +40,9 @@ void openHelpOverlay (PianoRollEditor& roll)
     help.searchText = {};
     help.tab = 0;
     help.scroll = 0.0f;
+    // Leaving the shortcut editor this way cancels an unresolved conflict.
+    if (help.editorOpen)
+        getKeyBindings().restoreKeptModifiers();
     help.editorOpen = help.captureActive = false;
     help.statusText = {};
     roll.model.panels.helpOpen = overlayPainters::help;

@@ -271,17 +271,27 @@ ToolHintState NoctavelleAudioProcessorEditor::currentToolHintState() const
 void NoctavelleAudioProcessorEditor::placeStatusLine()
 {
     const auto& lane = pianoRoll.model.lane;
-    const int height = (int) ((float) getAppSettings().uiScale / 100.0f * 22.0f);
+    const auto scale = (float) getAppSettings().uiScale / 100.0f;
+    const int height = (int) (scale * 22.0f);
     const int left = ! lane.expanded ? 100 : (lane.isCurveTab() ? 452 : 572);
     const auto roll = pianoRoll.getBounds();
-    const int width = juce::jlimit (100, 700, roll.getWidth() - left - 10);
+    // The line grows with its text, as far as the roll leaves room.
+    const int widest = juce::jmax (700, (int) (700.0f * scale));
+    const int width = juce::jlimit (100, widest, roll.getWidth() - left - 10);
     const int y = roll.getY() + roll.getHeight() + (34 - height) / 2 - lane.getLaneTotalHeight();
     statusBar.setBounds (roll.getX() + left, y, width, height);
 }
 
+// The roll's veiled panels and the editor's dialogs lie over the status
+// line; a hint from the roll under them would describe what cannot be reached.
 bool NoctavelleAudioProcessorEditor::isStatusLineCovered() const
 {
-    return pianoRoll.model.panels.helpOpen || activeTab != pianoRollTab || modeOnboardingDialog != nullptr;
+    const auto& model = pianoRoll.model;
+    const auto& panels = model.panels;
+    const bool rollPanelOpen = panels.helpOpen || panels.designPanelOpen || panels.preferencesOpen
+                               || panels.customColours.open || panels.cameraSettingsOpen || model.expressionDefaults.open;
+    return rollPanelOpen || activeTab != pianoRollTab || modeOnboardingDialog != nullptr || routingDialog != nullptr
+           || guideDialog != nullptr;
 }
 
 // A plug-in that has just appeared (restored with a state) names the page

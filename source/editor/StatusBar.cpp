@@ -87,6 +87,8 @@ void StatusBar::paint (juce::Graphics& g)
     const bool light = isLightTheme (getThemeManager().getCurrentTheme());
     g.setFont (juce::Font (11.0f * scale));
     g.setColour (juce::Colour (light ? 0xFF111111 : 0xFFF1F5F9).withAlpha (juce::jlimit (0.0f, 1.0f, alpha)));
-    g.drawText (message, juce::Rectangle<int> (x, 0, juce::jmax (0, getWidth() - x), getHeight()),
-                juce::Justification::centredLeft, true);
+    // A hint a little too long for the room left is narrowed to fit rather
+    // than cut.
+    g.drawFittedText (message, juce::Rectangle<int> (x, 0, juce::jmax (0, getWidth() - x), getHeight()),
+                      juce::Justification::centredLeft, 1, 0.8f);
 }

@@ -160,15 +160,6 @@ const ThemeColours& currentTheme() { return getThemeManager().getCurrentTheme();
 } // namespace
 
 juce::Colour getRollBackground() { return colourOf (currentTheme().background); }
-juce::Colour getRollBackgroundShade() { return getRollBackground().brighter (0.08f); }
 
-juce::Colour getRollBackgroundHighlight()
-{
-    return getRollBackground().brighter (0.06f).withMultipliedSaturation (1.1f);
-}
 
-juce::Colour getRollGridShade() { return colourOf (currentTheme().grid).brighter (0.15f); }
-juce::Colour getRollGridLight() { return colourOf (currentTheme().grid).brighter (0.35f); }
 juce::Colour getRollNoteColour() { return colourOf (currentTheme().note); }
-juce::Colour getRollNoteLight() { return getRollNoteColour().brighter (0.2f); }
-juce::Colour getRollNoteGlow() { return getRollNoteColour().brighter (0.5f).withAlpha (0.95f); }

@@ -57,10 +57,4 @@ ThemeManager& getThemeManager();
 
 // Colours of the piano roll and its note painters, from the current theme.
 juce::Colour getRollBackground();
-juce::Colour getRollBackgroundShade();
-juce::Colour getRollBackgroundHighlight();
-juce::Colour getRollGridShade();
-juce::Colour getRollGridLight();
 juce::Colour getRollNoteColour();
-juce::Colour getRollNoteLight();
-juce::Colour getRollNoteGlow();

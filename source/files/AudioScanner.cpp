@@ -83,11 +83,6 @@ void AudioScanner::clear()
     publishAudio (nullptr);
 }
 
-std::vector<ScanRow> AudioScanner::copyRows()
-{
-    return *shareRows();
-}
-
 std::shared_ptr<const std::vector<ScanRow>> AudioScanner::shareRows()
 {
     const std::lock_guard<std::mutex> lock (rowsMutex);

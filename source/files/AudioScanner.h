@@ -55,7 +55,6 @@ public:
     bool hasScan();
     // Drops the rows, the file name and the audio; a running scan goes on.
     void clear();
-    std::vector<ScanRow> copyRows();
     // The rows as published, shared rather than copied (a long file has
     // tens of thousands): the roll takes them once per frame. Never null.
     std::shared_ptr<const std::vector<ScanRow>> shareRows();

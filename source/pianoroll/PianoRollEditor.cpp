@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "settings/AppSettings.h"
+#include "settings/KeyBindings.h"
 #include "editor/ThemeManager.h"
 #include "engine/NoteStore.h"
 #include "pianoroll/commands/JoinNotesAtPoints.h"
 #include "pianoroll/commands/MergeSelectedNotes.h"
-#include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/input/RollPressOrder.h"
 #include "pianoroll/menus/JoinSettingsOf.h"
 #include "pianoroll/input/SegmentMoveGesture.h"
@@ -102,6 +102,10 @@ PianoRollEditor::~PianoRollEditor()
     // A speed slider dragged when the roll went still owes its one save.
     if (model.panels.trackpadSliderDragging)
         getAppSettings().releaseSaves();
+    // A window closed over the shortcut editor cancels a conflict the user
+    // left there, as Esc does.
+    if (model.panels.helpOpen && model.helpKeys.editorOpen)
+        getKeyBindings().restoreKeptModifiers();
     // Only one menu tree is open at a time, so an open menu of this roll is
     // the one open now.
     if (openMenuCount > 0)
@@ -229,17 +233,6 @@ void PianoRollEditor::publishNotes()
         processor->publishNotes (notes);
 }
 
-void PianoRollEditor::setScaleHighlight (bool enabled, int root, int scaleIndex)
-{
-    applyScaleHighlight (model.scaleHighlight, enabled, root, scaleIndex);
-    repaint();
-}
-
-void PianoRollEditor::postCall (std::function<void (PianoRollEditor&)> call)
-{
-    juce::MessageManager::callAsync (whileAlive (std::move (call)));
-}
-
 int PianoRollEditor::computeContentBeats()
 {
     // The index measures the notes' end once per refresh, so this costs
@@ -249,6 +242,13 @@ int PianoRollEditor::computeContentBeats()
     if (lastEnd < 0.0)
         return ::computeContentBeats (notes, model.view, autoExpand);
     return ::computeContentBeats (lastEnd, model.view, autoExpand);
+}
+
+int PianoRollEditor::settleContentBeats()
+{
+    if (! noteIndex.holds (notes))
+        refreshFromStore();
+    return ::settleContentBeats (noteIndex.lastNoteEnd(), model.view, getAppSettings().getAutoExpandTimeline());
 }
 
 juce::String PianoRollEditor::getChordStatusText()
@@ -277,11 +277,6 @@ double PianoRollEditor::snapBeatToGrid (double beat, bool bypass) const noexcept
     if (bypass)
         return beat;
     return ::snapBeatToGrid (beat, getPixelsPerBeat(), model.tools.tripletGrid);
-}
-
-double PianoRollEditor::snapBeatToGridNonNegative (double beat, bool bypass) const noexcept
-{
-    return std::max (0.0, snapBeatToGrid (beat, bypass));
 }
 
 int PianoRollEditor::snapPitchToScale (int pitch) const noexcept

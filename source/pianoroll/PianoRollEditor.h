@@ -114,7 +114,6 @@ public:
     // them to this instance's registry entry. The store lock is released
     // before the registry lock is taken.
     void refreshFromStore();
-    void setScaleHighlight (bool enabled, int root, int scaleIndex);
     // One game-controller tick, on the message thread; nothing is kept of
     // either record.
     void handleGamepadInput (const GamepadState& state, const ButtonEdges& edges);
@@ -133,9 +132,6 @@ public:
                 callback (*roll, std::forward<decltype (args)> (args)...);
         };
     }
-
-    // Runs `call` on the message thread later, unless the roll is gone by then.
-    void postCall (std::function<void (PianoRollEditor&)> call);
 
     //==== View geometry ===========================================================
     RollGeometry getGeometry() const noexcept { return { model.view, getWidth(), getHeight() }; }
@@ -160,6 +156,9 @@ public:
     // The timeline's length for the current notes and view (keeps the
     // longest so far unless the settings let it shrink).
     int computeContentBeats();
+    // The same for a time zoom, which lets the timeline come back down to
+    // what the notes and the view need (see settleContentBeats).
+    int settleContentBeats();
     // Stores the timeline's length in the view, except while notes are
     // moved or resized: the end would run away under the dragged note.
     void updateContentBeats();
@@ -169,7 +168,6 @@ public:
     // To the grid of the current zoom (bypass: unchanged), and to the
     // highlighted scale while it is locked.
     double snapBeatToGrid (double beat, bool bypass) const noexcept;
-    double snapBeatToGridNonNegative (double beat, bool bypass) const noexcept;
     int snapPitchToScale (int pitch) const noexcept;
 
     // The queries of what lies under the pointer, over `notes` as last refreshed.
@@ -284,6 +282,8 @@ private:
     bool deferPublishing = false;
     bool publishPending = false;
     void publishNotes();
+    // A gesture's cursor shows until the release gives the tool's back.
+    bool dragCursorShown = false;
 
 public:
     // The editor's tick: a pending segment edit held still long enough

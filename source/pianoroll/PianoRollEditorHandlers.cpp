@@ -52,8 +52,23 @@ void showHoverCursor (PianoRollEditor& roll, RollHoverResult::Cursor cursor)
         case Cursor::resize: roll.setMouseCursor (roll.images.resizeCursor); break;
         case Cursor::crosshair: roll.setMouseCursor (juce::MouseCursor::CrosshairCursor); break;
         case Cursor::upDown: roll.setMouseCursor (juce::MouseCursor::UpDownResizeCursor); break;
+        case Cursor::draggingHand: roll.setMouseCursor (juce::MouseCursor::DraggingHandCursor); break;
         case Cursor::tool: roll.applyToolCursor(); break;
     }
+}
+
+// The armed gesture's cursor, while it lasts; true when it set one.
+bool showDragCursor (PianoRollEditor& roll, RollDragCursor cursor)
+{
+    switch (cursor)
+    {
+        case RollDragCursor::drag: roll.setMouseCursor (roll.images.dragCursor); return true;
+        case RollDragCursor::erase: roll.setMouseCursor (roll.images.eraseCursor); return true;
+        case RollDragCursor::move: roll.setMouseCursor (roll.images.moveCursor); return true;
+        case RollDragCursor::draggingHand: roll.setMouseCursor (juce::MouseCursor::DraggingHandCursor); return true;
+        case RollDragCursor::none: break;
+    }
+    return false;
 }
 
 // What the painters show of the hover; true when that changed.
@@ -90,7 +105,7 @@ void PianoRollEditor::mouseMove (const juce::MouseEvent& e)
 
     // The Stamp tool's ghost follows the pointer; the Perform tool's pitch
     // readout is drawn at it.
-    if (model.tools.currentTool == stampTool)
+    if (model.tools.currentTool == stampTool && ! result.panelOwnsPointer)
     {
         model.chords.mousePosition = e.getPosition().toFloat();
         revoiceChordPreviewAtPointer (*this, yToPitch ((float) e.y));
@@ -114,6 +129,7 @@ void PianoRollEditor::mouseDown (const juce::MouseEvent& e)
     openMenusRequestedByPress (*this);
     if (model.tools.currentTool != toolBefore)
         applyToolCursor();
+    dragCursorShown = showDragCursor (*this, gestures.dragCursor (model));
     // The view is held by the hand while a middle drag moves it.
     if (model.viewDrags.view.active)
         setMouseCursor (juce::MouseCursor::DraggingHandCursor);
@@ -138,6 +154,9 @@ void PianoRollEditor::mouseDrag (const juce::MouseEvent& e)
     deferPublishing = true;
     const bool dragged = gestures.drag (context, toRollPointer (e));
     deferPublishing = false;
+    // Some drags take on their cursor only once they have moved far enough.
+    if (showDragCursor (*this, gestures.dragCursor (model)))
+        dragCursorShown = true;
     // Under its veiled panel, the speed slider changes nothing but itself:
     // repainting the whole roll at each event would cost the drag its pace.
     if (dragged && model.panels.trackpadSliderDragging)
@@ -157,8 +176,9 @@ void PianoRollEditor::mouseUp (const juce::MouseEvent& e)
     // tool's crosshair gives way to the pencil there.
     if (viewDragged && model.tools.currentTool == cameraTool)
         setMouseCursor (images.pencilCursor);
-    else if (viewDragged)
+    else if (viewDragged || dragCursorShown)
         applyToolCursor();
+    dragCursorShown = false;
     releasePreview (context);
     if (publishPending)
         publishNotes();
@@ -179,7 +199,7 @@ namespace
 RollWheel makeWheel (PianoRollEditor& roll)
 {
     return { roll.getWidth(), roll.getHeight(), getAppSettings().trackpadScrollSpeed,
-             [&roll] { return roll.computeContentBeats(); } };
+             [&roll] { return roll.settleContentBeats(); } };
 }
 } // namespace
 

@@ -45,9 +45,9 @@ void PianoRollEditor::applyToolCursor()
         case pointTool:   setMouseCursor (images.pointCursor); break;
         case selectTool:  setMouseCursor (images.selectCursor); break;
         case cutTool:     setMouseCursor (images.cutCursor); break;
-        case brushTool:
-        case performTool: setMouseCursor (images.brushCursor); break;
-        case stampTool:   setMouseCursor (juce::MouseCursor::NormalCursor); break;
+        case brushTool:   setMouseCursor (images.brushCursor); break;
+        case performTool: setMouseCursor (images.performCursor); break;
+        case stampTool:   setMouseCursor (images.stampCursor); break;
         case cameraTool:  setMouseCursor (juce::MouseCursor::CrosshairCursor); break;
         default:          setMouseCursor (images.pencilCursor); break;
     }

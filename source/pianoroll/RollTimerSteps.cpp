@@ -10,6 +10,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/PerformTake.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
+#include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "gui/platform/HostKeyboard.h"
 #include "engine/OutputSettings.h"
@@ -222,7 +223,8 @@ void RollTimerSteps::stepPlaybackPreview (PianoRollEditor& roll)
     const auto settings = roll.getChordPreviewSettings();
     const bool ownPlayback = roll.transport != nullptr && roll.transport->playing.load();
     const auto ph = ownPlayback ? roll.transport->playPosition.load() : roll.playheadBeat;
-    const auto start = std::max (0.0, roll.snapBeatToGrid (roll.xToBeat ((float) roll.getMouseXYRelative().x), false));
+    const auto start = snapBeatToGridNonNegative (roll.xToBeat ((float) roll.getMouseXYRelative().x), roll.getPixelsPerBeat(),
+                                                  roll.model.tools.tripletGrid);
     const auto end = start + settings.stampLength;
     const bool inSpan = ph >= start && ph < end;
     auto player = playerOf (roll);

@@ -114,6 +114,22 @@ void KeyBindings::addDefaultModifiers()
         const auto& d = modifierDefaults[id];
         modifierBindings[id] = ModifierBinding { id, d.modifier, d.modifier, d.displayName, d.description };
     }
+    keepModifiersWithoutConflict();
+}
+
+void KeyBindings::keepModifiersWithoutConflict()
+{
+    if (hasAnyModifierConflict())
+        return;
+    for (const auto& [id, binding] : modifierBindings)
+        keptModifiers[id] = binding.modifier;
+}
+
+void KeyBindings::restoreKeptModifiers()
+{
+    for (auto& [id, binding] : modifierBindings)
+        if (const auto kept = keptModifiers.find (id); kept != keptModifiers.end())
+            binding.modifier = kept->second;
 }
 
 void KeyBindings::parseShortcuts (const juce::var& shortcuts)
@@ -149,6 +165,10 @@ void KeyBindings::parseModifiers (const juce::var& modifiers)
         if (object->hasProperty (name))
             binding.modifier = modifierCodeFromText (object->getProperty (name).toString());
     }
+    // Two actions on one modifier would leave one of them unreachable.
+    if (hasAnyModifierConflict())
+        restoreKeptModifiers();
+    keepModifiersWithoutConflict();
 }
 
 juce::var KeyBindings::createShortcutsJson() const
@@ -182,8 +202,12 @@ juce::var KeyBindings::createModifiersJson() const
     juce::var result (object);
 
     for (const auto& [id, binding] : modifierBindings)
-        if (binding.modifier != binding.defaultModifier)
-            object->setProperty (modifierDefaults[id].jsonId, modifierCodeText (binding.modifier));
+    {
+        const auto kept = keptModifiers.find (id);
+        const auto code = kept != keptModifiers.end() ? kept->second : binding.defaultModifier;
+        if (code != binding.defaultModifier)
+            object->setProperty (modifierDefaults[id].jsonId, modifierCodeText (code));
+    }
 
     return result;
 }
@@ -310,6 +334,7 @@ void KeyBindings::setModifier (int id, int code)
     const auto it = modifierBindings.find (id);
     if (it != modifierBindings.end())
         it->second.modifier = code;
+    keepModifiersWithoutConflict();
 }
 
 bool KeyBindings::isModifierDown (int id, const ModifierState& mods) const

@@ -102,7 +102,8 @@ struct KeyConflict
 
 // The process-wide table of shortcut keys and modifier bindings. Message
 // thread only. No operation saves: callers save the settings after a change
-// they want kept.
+// they want kept. A modifier set in which two actions share a modifier is
+// held while the user edits, but never read from or written to the file.
 class KeyBindings
 {
 public:
@@ -143,6 +144,9 @@ public:
     bool modifierConflicts (int id) const;
     bool hasAnyModifierConflict() const;
     juce::String getModifierConflictName (int id) const;
+    // Puts back the last modifier set without a conflict: what leaving the
+    // shortcut editor any other way than through Done does to a conflict.
+    void restoreKeptModifiers();
 
 private:
     ShortcutBinding* findShortcut (int id);
@@ -152,6 +156,10 @@ private:
     std::map<int, ShortcutBinding> currentShortcuts;
     std::map<int, ShortcutBinding> defaultShortcuts;
     std::map<int, ModifierBinding> modifierBindings;
+    // The last modifier codes without a conflict, by action: the settings
+    // file gets these, so a conflict is never written, whoever saves.
+    std::map<int, int> keptModifiers;
+    void keepModifiersWithoutConflict();
 };
 
 // The process's key bindings, built with the defaults on first use.

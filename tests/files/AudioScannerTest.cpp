@@ -66,7 +66,7 @@ TEST (AudioScanner, AToneOnANotesBinReadsAboutMinusTwelveDecibels)
     scanner.startScan (file.getFullPathName(), 90.0, 2.0);
     ASSERT_TRUE (waitUntilIdle (scanner));
 
-    const auto rows = scanner.copyRows();
+    const auto rows = (*scanner.shareRows());
     ASSERT_EQ (rows.size(), (size_t) ((44100 - 2048) / 256 + 1));
     EXPECT_EQ (scanner.getProgress(), 1.0f);
     EXPECT_EQ (scanner.getFileName(), "tone.wav");
@@ -94,7 +94,7 @@ TEST (AudioScanner, RowsArePlacedByTheScansTempoAndStereoIsMixedToMono)
     scanner.startScan (file.getFullPathName(), 120.0, 0.0);
     ASSERT_TRUE (waitUntilIdle (scanner));
 
-    const auto rows = scanner.copyRows();
+    const auto rows = (*scanner.shareRows());
     ASSERT_GT (rows.size(), 125u);
     EXPECT_DOUBLE_EQ (rows[125].beat, 2.0);
     for (const auto& row : rows)
@@ -146,7 +146,7 @@ TEST (AudioScanner, UnreadableFilesChangeNothing)
     const auto good = audiotest::writeSine ("good.wav", 44100.0, 440.0, 0.2);
     scanner.startScan (good.getFullPathName(), 120.0, 0.0);
     ASSERT_TRUE (waitUntilIdle (scanner));
-    const auto rowsBefore = scanner.copyRows().size();
+    const auto rowsBefore = (*scanner.shareRows()).size();
     ASSERT_GT (rowsBefore, 0u);
 
     // A WAV under a name that claims no audio format is not looked into.
@@ -160,7 +160,7 @@ TEST (AudioScanner, UnreadableFilesChangeNothing)
         scanner.startScan (bad.getFullPathName(), 120.0, 0.0);
         ASSERT_TRUE (waitUntilIdle (scanner));
         EXPECT_EQ (scanner.getProgress(), 0.0f) << bad.getFileName();
-        EXPECT_EQ (scanner.copyRows().size(), rowsBefore);
+        EXPECT_EQ ((*scanner.shareRows()).size(), rowsBefore);
         EXPECT_EQ (scanner.getFileName(), "good.wav");
     }
 }
@@ -178,7 +178,7 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
         << "starting a scan never waits for the old one";
     ASSERT_TRUE (waitUntilIdle (scanner));
     EXPECT_EQ (scanner.getFileName(), "second.wav");
-    EXPECT_EQ (scanner.copyRows().size(), (size_t) ((22050 - 2048) / 256 + 1));
+    EXPECT_EQ ((*scanner.shareRows()).size(), (size_t) ((22050 - 2048) / 256 + 1));
 
     // A cancelled scan publishes no rows; the scanner then goes idle.
     scanner.clear();

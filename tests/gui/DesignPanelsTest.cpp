@@ -444,3 +444,40 @@ TEST (DesignPanels, AStateLoadedWhileTheEditorIsOpenKeepsItsSavedDesigns)
     rig.editor.reset();
     EXPECT_EQ (rig.processor.viewState.savedDesigns, source.viewState.savedDesigns) << "closing handed back no older list";
 }
+
+// Camera Settings' "Right-Click Follow" decides whether a note's menu offers
+// "Follow Note", as its caption says.
+TEST (DesignPanels, RightClickFollowDecidesWhetherTheNoteMenuOffersToFollow)
+{
+    PanelRig rig;
+    getAppSettings().cameraRightClickFollow = true;
+    getAppSettings().setRightClickMode (0); // the menu opens on a right click
+    const auto onNote = rig.at (60, 2.0);
+    rig.addNote (60, 1.0, 2.0);
+    const auto noteMenu = [&]
+    {
+        rig.mouse->pause();
+        rig.mouse->click (onNote.x, onNote.y, true);
+        waitFor ([] { return ! openmenus::itemTexts().isEmpty(); }, 2000);
+        const auto items = openmenus::itemTexts();
+        juce::PopupMenu::dismissAllActiveMenus();
+        waitFor ([] { return openmenus::itemTexts().isEmpty(); }, 2000);
+        return items;
+    };
+    const auto toggleFollow = [&]
+    {
+        ASSERT_TRUE (rig.chooseFileItem (juce::String::fromUTF8 ("\xf0\x9f\x8e\xa5 Camera Settings...")));
+        ASSERT_TRUE (waitFor ([&] { return rig.roll().model.panels.cameraSettingsOpen; }, 2000));
+        rig.click (rig.camera().followRow.getCentre());
+        rig.click (rig.camera().close.getCentre());
+    };
+
+    ASSERT_TRUE (noteMenu().contains ("Follow Note"));
+    toggleFollow();
+    ASSERT_FALSE (getAppSettings().getCameraRightClickFollow());
+    const auto without = noteMenu();
+    EXPECT_TRUE (without.contains ("Change Design...")) << "the menu itself still opens";
+    EXPECT_FALSE (without.contains ("Follow Note"));
+    toggleFollow();
+    EXPECT_TRUE (noteMenu().contains ("Follow Note"));
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gui/CreatedEditorRig.h"
 #include "gui/OpenMenus.h"
 #include "gui/RepaintCounter.h"
@@ -372,6 +374,47 @@ TEST (HelpPanels, AModifierConflictShowsItsTextAndIsNeverSaved)
     rig.click (rig.doneButton());
     EXPECT_FALSE (rig.helpKeys().editorOpen);
     EXPECT_EQ (Restarted().keys.getModifierBinding (ModifierAction::highlightSelect).modifier, (int) ModifierCode::ctrl);
+}
+
+// However the editor is left with a conflict (Esc, FILE "Help...", the
+// window closed), the conflict is cancelled: back to the last modifiers
+// without one, in the roll and in the file, whatever saves next.
+TEST (HelpPanels, AModifierConflictLeftBehindIsCancelledHoweverTheEditorCloses)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (PanelRig&)> close;
+    };
+    const Case cases[] = {
+        { "Escape", [] (PanelRig& r) { r.key (juce::KeyPress::escapeKey); } },
+        { "FILE Help...", [] (PanelRig& r) { r.chooseFileItem ("Help..."); } },
+        { "the window's close box", [] (PanelRig& r) { r.editor.reset(); } },
+    };
+    for (const auto& c : cases)
+    {
+        ScopedPanelSettings restore;
+        PanelRig rig;
+        rig.openShortcutEditor();
+        const auto l = rig.help();
+        rig.click (l.editorTab (1).getCentre());
+        rig.click (l.modifierPill (0).getCentre()); // Ctrl -> Alt, saved
+        rig.click (l.modifierPill (0).getCentre()); // Alt -> Shift, which Add Pitch Points holds
+        ASSERT_TRUE (getKeyBindings().hasAnyModifierConflict()) << c.name;
+
+        c.close (rig);
+        if (rig.editor != nullptr)
+        {
+            EXPECT_FALSE (rig.helpKeys().editorOpen) << c.name;
+        }
+        EXPECT_FALSE (getKeyBindings().hasAnyModifierConflict()) << c.name;
+        EXPECT_EQ (getKeyBindings().getModifierBinding (ModifierAction::highlightSelect).modifier, (int) ModifierCode::alt)
+            << c.name;
+        getAppSettings().save();
+        Restarted next;
+        EXPECT_FALSE (next.keys.hasAnyModifierConflict()) << c.name;
+        EXPECT_EQ (next.keys.getModifierBinding (ModifierAction::highlightSelect).modifier, (int) ModifierCode::alt) << c.name;
+    }
 }
 
 // Typed keys search the command list; the tabs pick a category; the wheel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/NotesBuilder.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/RepaintCounter.h"
 #include "pianoroll/model/LinkPanelLayout.h"
@@ -130,6 +131,40 @@ TEST (LinkPanel, DraggingAMiniatureIntoTheNoteAreaMergesAsOneUndoStep)
 
     ASSERT_TRUE (rig.key ('z', juce::ModifierKeys::ctrlModifier, 'z'));
     EXPECT_EQ (rig.notesHere().size(), 1u) << "one undo takes the whole merge back";
+}
+
+// A merge that would take the sketch past the note limit makes a sketch
+// that could not be opened again: it is refused, and a toast says why.
+TEST (LinkPanel, AMergePastTheNoteLimitIsRefusedWithAMessage)
+{
+    LinkRig rig;
+    OtherInstance other;
+    other.addNote (64, 1.0, 2.0);
+    other.addNote (67, 3.5, 0.5);
+    {
+        NoteStore::Transaction edit (rig.processor.noteStore);
+        NoteData note;
+        note.noteNumber = 30;
+        note.lengthBeats = 0.25;
+        for (int i = 0; i < maxSketchNotes - 1; ++i)
+        {
+            note.startBeat = 0.25 * i;
+            edit.addNote (note);
+        }
+    }
+    rig.roll().refreshFromStore();
+    const auto undoBefore = rig.processor.noteStore.getUndoStepCount();
+
+    rig.openPanel();
+    const auto miniature = rig.layout().rows.at (0).miniature.getCentre();
+    const auto drop = rig.inRoll (50, 8.0);
+    rig.drag (rig.fromRoll (miniature.x, miniature.y), rig.fromRoll (drop.x, drop.y), false);
+
+    EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), (size_t) maxSketchNotes - 1);
+    EXPECT_EQ (rig.processor.noteStore.getUndoStepCount(), undoBefore);
+    EXPECT_TRUE (rig.roll().model.toast.active);
+    EXPECT_EQ (rig.roll().model.toast.title, "Too many notes to merge");
+    EXPECT_FALSE (rig.roll().model.link.dragActive);
 }
 
 // The host may delete another instance at any moment: while its eye is

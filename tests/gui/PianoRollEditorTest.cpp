@@ -146,7 +146,7 @@ TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
     ASSERT_TRUE (roll->isShowing());
 
     int runs = 0;
-    roll->postCall ([&runs] (PianoRollEditor& r) { runs += r.isShowing() ? 1 : 100; });
+    juce::MessageManager::callAsync (roll->whileAlive ([&runs] (PianoRollEditor& r) { runs += r.isShowing() ? 1 : 100; }));
     runMessageLoopFor (50);
     EXPECT_EQ (runs, 1);
 
@@ -159,8 +159,8 @@ TEST (PianoRollEditor, PostedCallsRunOnlyWhileTheRollLives)
                         roll->whileAlive ([&menuResults] (PianoRollEditor&, int) { ++menuResults; }));
     runMessageLoopFor (50);
 
-    roll->postCall ([&runs] (PianoRollEditor&) { ++runs; });
-    roll->postCall ([&runs] (PianoRollEditor& r) { runs += r.getWidth(); });
+    juce::MessageManager::callAsync (roll->whileAlive ([&runs] (PianoRollEditor&) { ++runs; }));
+    juce::MessageManager::callAsync (roll->whileAlive ([&runs] (PianoRollEditor& r) { runs += r.getWidth(); }));
     window->clearContentComponent();
     roll.reset();
     juce::PopupMenu::dismissAllActiveMenus();

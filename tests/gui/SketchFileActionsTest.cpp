@@ -236,7 +236,7 @@ TEST_F (SketchFiles, NewWorkspaceAsksThenEmptiesTheNotesAsOneUndoStep)
 {
     const auto message = juce::String ("Are you sure you want to start a new workspace?\n\n"
                                        "This will clear all notes, pitch curves, and automation.\n"
-                                       "This action cannot be undone.");
+                                       "Undo (Ctrl+Z) brings them back.");
     actions.confirmNewWorkspace();
     expectOneBox ("New Workspace", message, { "New Workspace", "Cancel" });
     answer ("Cancel");

@@ -19,8 +19,12 @@ TEST (GridSnap, StepFollowsPixelsPerBeat)
         { 181.0f, true, 1.0 / 12 },  { 180.0f, true, 1.0 / 6 },   { 91.0f, true, 1.0 / 6 },    { 90.0f, true, 1.0 / 3 },
         { 41.0f, true, 1.0 / 3 },    { 40.0f, true, 1.0 },        { 6.0f, true, 1.0 },         { 5.0f, true, 4.0 },
     };
+    // Just past half a step snaps up to the step, just short of it down to 0.
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (gridStepBeats (c.p, c.triplet), c.step) << c.p << (c.triplet ? " triplet" : "");
+    {
+        EXPECT_DOUBLE_EQ (snapBeatToGrid (0.51 * c.step, c.p, c.triplet), c.step) << c.p << (c.triplet ? " triplet" : "");
+        EXPECT_DOUBLE_EQ (snapBeatToGrid (0.49 * c.step, c.p, c.triplet), 0.0) << c.p << (c.triplet ? " triplet" : "");
+    }
 }
 
 TEST (GridSnap, RoundsToTheNearestLineHalvesAwayFromZero)

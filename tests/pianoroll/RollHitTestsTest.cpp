@@ -133,10 +133,6 @@ TEST_F (HitFixture, SegmentsUnderAnLfo)
     EXPECT_EQ (h.lfoSegmentAt (xOf (3.0), centreOf (70) + 5.0f), (PointRef { 1, 1 }));
     EXPECT_EQ (h.lfoSegmentAt (xOf (1.0), centreOf (70)).noteId, -1);
     EXPECT_EQ (h.lfoSegmentAt (xOf (3.0), centreOf (70) + 12.0f).noteId, -1);
-    // The band of the LFO itself: 1 semitone either side of its middle, plus 4 px.
-    EXPECT_EQ (h.pitchLfoAt (xOf (3.0), centreOf (70) - rowHeight - 3.0f), (PointRef { 1, 0 }));
-    EXPECT_TRUE (h.pitchLfoAt (xOf (3.0), centreOf (70) - rowHeight - 5.0f).isNone());
-    EXPECT_TRUE (h.pitchLfoAt (xOf (1.0), centreOf (70)).isNone());
 }
 
 TEST_F (HitFixture, StartEdgeTolerance)
@@ -262,7 +258,6 @@ TEST_F (HitFixture, IndexedAnswersMatchTheWalkOverEveryNote)
             ASSERT_EQ (fast.pitchPointAt (x, y), slow.pitchPointAt (x, y));
             ASSERT_EQ (fast.pitchSegmentAt (x, y), slow.pitchSegmentAt (x, y)) << x << "," << y;
             ASSERT_EQ (fast.lfoSegmentAt (x, y), slow.lfoSegmentAt (x, y));
-            ASSERT_EQ (fast.pitchLfoAt (x, y), slow.pitchLfoAt (x, y));
             ASSERT_EQ (fast.noteStartEdgeAt (x, y), slow.noteStartEdgeAt (x, y));
             const auto beat = geometry.xToBeat (x);
             const auto pitch = geometry.yToPitch (y);

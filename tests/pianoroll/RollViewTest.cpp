@@ -148,6 +148,44 @@ TEST (RollTimeline, NeverShrinksUnlessTheSettingLetsIt)
     EXPECT_EQ (view.maxContentBeats, 132);
 }
 
+// A long note removed, or a far scroll come back from, leaves the timeline
+// long; a time zoom lets it come down to what the notes and the span in view
+// need, with that span unchanged, so the zoom can reach a few beats again.
+TEST (RollTimeline, AZoomLetsALongTimelineComeBackDown)
+{
+    struct Case { int content; float zoomX, scrollX; double notesEnd; int expected; };
+    const Case cases[] {
+        { 10064, 64.0f, 0.0f, 8.0, 164 },          // a removed long note: down to the span in view
+        { 10064, 2.0f, 0.0f, 8.0, 5036 },          // half of it in view: that half stays
+        { 1000, 50.0f, 900.0f, 8.0, 924 },         // scrolled far: the span there stays reachable
+        { 1000, 50.0f, 0.0f, 965.0, 1000 },        // the notes still need it all: nothing changes
+        { 64, 2.0f, 0.0f, 8.0, 64 },               // never under 64
+    };
+    for (const auto& c : cases)
+    {
+        RollView view;
+        view.zoomX = c.zoomX;
+        view.scrollX = c.scrollX;
+        view.contentBeats = view.maxContentBeats = c.content;
+        const auto firstBeat = view.scrollX;
+        const auto visible = view.getVisibleBeats();
+        view.contentBeats = settleContentBeats (c.notesEnd, view, false);
+        EXPECT_EQ (view.contentBeats, c.expected) << c.content << " at " << c.zoomX;
+        EXPECT_EQ (view.maxContentBeats, c.expected) << c.content;
+        EXPECT_NEAR (view.getVisibleBeats(), visible, 1e-3 * visible) << c.content << " at " << c.zoomX;
+        EXPECT_FLOAT_EQ (view.scrollX, firstBeat) << c.content << " at " << c.zoomX;
+    }
+
+    // Zoom to fit: the timeline becomes the notes' own share.
+    RollView view;
+    view.contentBeats = view.maxContentBeats = 10064;
+    fitTimelineToNotes (8.0, view);
+    EXPECT_EQ (view.contentBeats, 64);
+    EXPECT_EQ (view.maxContentBeats, 64);
+    fitTimelineToNotes (100.0, view);
+    EXPECT_EQ (view.contentBeats, 132);
+}
+
 TEST (RollTimeline, AutoScrollAtEdges)
 {
     struct Case { float x, y; float scrollX, scrollY; float expectX, expectY; };

@@ -273,3 +273,26 @@ TEST (KeyBindings, ProcessWideTableIsOne)
     getAppDataFolder().deleteRecursively();
     EXPECT_EQ (saved["shortcuts"]["toolCut"]["key"].toString(), "x");
 }
+
+// Two modifier actions on one modifier: held while the user edits, but never
+// written, and a file that holds one (written before that was so) is not
+// taken in.
+TEST_F (KeyBindingsFileTest, AModifierConflictIsNeverWrittenNorRead)
+{
+    keys.setModifier (ModifierAction::addPitchPoints, ModifierCode::alt);   // no conflict
+    keys.setModifier (ModifierAction::highlightSelect, ModifierCode::alt);  // now one
+    ASSERT_TRUE (keys.hasAnyModifierConflict());
+    settings.save();
+    EXPECT_EQ (juce::JSON::toString (fileJson()["modifiers"], true), R"({"addPitchPoints": "alt"})");
+
+    keys.restoreKeptModifiers();
+    EXPECT_FALSE (keys.hasAnyModifierConflict());
+    EXPECT_EQ (keys.getModifierBinding (ModifierAction::highlightSelect).modifier, ModifierCode::ctrl);
+    EXPECT_EQ (keys.getModifierBinding (ModifierAction::addPitchPoints).modifier, ModifierCode::alt);
+
+    getSettingsFile().replaceWithText (R"({"modifiers": {"highlightSelect": "shift", "addPitchPoints": "shift"}})");
+    const auto next = reload();
+    EXPECT_FALSE (next->hasAnyModifierConflict());
+    EXPECT_EQ (next->getModifierBinding (ModifierAction::highlightSelect).modifier, ModifierCode::ctrl);
+    EXPECT_EQ (next->getModifierBinding (ModifierAction::addPitchPoints).modifier, ModifierCode::shift);
+}

@@ -2,6 +2,7 @@
 
 #include "editor/ButtonPalette.h"
 #include "editor/ThemeManager.h"
+#include "pianoroll/view/RollColours.h"
 
 namespace
 {
@@ -115,13 +116,13 @@ TEST (ThemeManager, DerivedColoursOfDarkAndLightThemes)
 TEST_F (ProcessThemeTest, RollColoursFollowTheCurrentTheme)
 {
     EXPECT_EQ (argb (getRollBackground()), 0xFF0F172Au);
-    EXPECT_EQ (argb (getRollBackgroundShade()), 0xFF202839u);
-    EXPECT_EQ (argb (getRollBackgroundHighlight()), 0xFF192236u);
-    EXPECT_EQ (argb (getRollGridShade()), 0xFF3B4454u);
-    EXPECT_EQ (argb (getRollGridLight()), 0xFF58606Du);
     EXPECT_EQ (argb (getRollNoteColour()), 0xFF52BA63u);
-    EXPECT_EQ (argb (getRollNoteLight()), 0xFF6EC57Du);
-    EXPECT_EQ (argb (getRollNoteGlow()), 0xF28BD197u);
+    // The shades the roll paints with.
+    const RollColours roll (getThemeManager());
+    EXPECT_EQ (argb (roll.gridShade()), 0xFF3B4454u);
+    EXPECT_EQ (argb (roll.gridLight()), 0xFF58606Du);
+    EXPECT_EQ (argb (roll.noteLight()), 0xFF6EC57Du);
+    EXPECT_EQ (argb (roll.noteGlow()), 0xF28BD197u);
 
     // A change needs no notification: the next call sees it.
     auto& themes = getThemeManager();

@@ -4,6 +4,7 @@
 #include "files/MidiExport.h"
 #include "gui/files/AudioExportResultComp.h"
 #include "gui/files/AudioExportThread.h"
+#include "gui/files/FileChoosers.h"
 #include "pianoroll/model/TimelineEnd.h"
 
 namespace
@@ -132,7 +133,7 @@ void AudioExportActions::onExportResultDialogClosed (int result)
     if (result != 1)
         return;
 
-    saveChooser = std::make_unique<juce::FileChooser> ("Save Audio As", juce::File(), "*.wav", true);
+    saveChooser = makeSaveAudioChooser ({});
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                               [weak = juce::WeakReference<AudioExportActions> (this)] (const juce::FileChooser& fc) {
                                   if (auto* self = weak.get())

@@ -1,6 +1,6 @@
 #include "gui/files/AudioScanActions.h"
 
-#include "platform/UserFolders.h"
+#include "gui/files/FileChoosers.h"
 
 AudioScanActions::AudioScanActions (FileServices s, juce::Component& parentComponent)
     : services (std::move (s)), parent (&parentComponent)
@@ -13,8 +13,7 @@ void AudioScanActions::showImportAudioChooser()
 {
     // The chooser lives as long as its pending answer, outside the editor's
     // chooser slots.
-    auto chooser = std::make_shared<juce::FileChooser> ("Import Audio for Scan", getUserFolders().getMusicFolder(),
-                                                        AudioScanner::filePatterns, true);
+    auto chooser = makeImportAudioChooser();
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [weak = juce::WeakReference<AudioScanActions> (this), chooser] (const juce::FileChooser& fc) {
                               if (auto* self = weak.get())

@@ -1,5 +1,6 @@
 #include "gui/files/FileChoosers.h"
 
+#include "files/AudioScanner.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -49,7 +50,7 @@ std::unique_ptr<juce::FileChooser> makeSaveAudioChooser (const juce::File& initi
 std::shared_ptr<juce::FileChooser> makeImportAudioChooser()
 {
     return makeFileChooser ("Import Audio for Scan", existingFolderOrNone (getUserFolders().getMusicFolder()),
-                            "*.wav;*.mp3;*.ogg;*.flac;*.aiff;*.aif");
+                            AudioScanner::filePatterns);
 }
 
 std::shared_ptr<juce::FileChooser> makeImportImageChooser()

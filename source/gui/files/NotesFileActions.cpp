@@ -6,11 +6,10 @@
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
 #include "platform/RegularFile.h"
+#include "gui/files/FileChoosers.h"
 
 namespace
 {
-const char* const notesPatterns = "*.mid;*.midi;*.mpe";
-
 constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 } // namespace
@@ -35,19 +34,19 @@ auto NotesFileActions::guarded (Action action)
 
 void NotesFileActions::showImportChooser()
 {
-    openChooser = std::make_unique<juce::FileChooser> ("Import MIDI / MPE File", juce::File(), notesPatterns, true);
+    openChooser = makeImportMidiChooser ({});
     openChooser->launchAsync (openFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.importNotesFile (f); }));
 }
 
 void NotesFileActions::showMergeChooser()
 {
-    openChooser = std::make_unique<juce::FileChooser> ("Merge MIDI / MPE File", juce::File(), notesPatterns, true);
+    openChooser = makeMergeMidiChooser ({});
     openChooser->launchAsync (openFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.mergeNotesFile (f); }));
 }
 
 void NotesFileActions::showExportMpeChooser()
 {
-    saveChooser = std::make_unique<juce::FileChooser> (exportMpeTitle, juce::File(), "*.mpe", true);
+    saveChooser = makeExportMpeChooser ({});
     saveChooser->launchAsync (saveFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.exportMpeFile (f); }));
 }
 

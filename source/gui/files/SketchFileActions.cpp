@@ -77,7 +77,7 @@ void SketchFileActions::confirmNewWorkspace()
     const auto options = warning ("New Workspace",
                                   "Are you sure you want to start a new workspace?\n\n"
                                   "This will clear all notes, pitch curves, and automation.\n"
-                                  "This action cannot be undone.",
+                                  "Undo (Ctrl+Z) brings them back.",
                                   parent.getComponent())
                              .withButton ("New Workspace")
                              .withButton ("Cancel");

@@ -1,5 +1,7 @@
 #include "gui/hosting/ScanPathsMenu.h"
 
+#include "gui/files/FileChoosers.h"
+
 ScanPathsMenu::ScanPathsMenu (AppSettings& settings) : list (settings) {}
 
 juce::PopupMenu ScanPathsMenu::createMenu() const
@@ -47,9 +49,8 @@ void ScanPathsMenu::addScanPathFromChooser (const juce::File& chosen)
 
 void ScanPathsMenu::chooseFolder()
 {
-    chooser = std::make_unique<juce::FileChooser> (
-        "Select VST3 scan directory", juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory),
-        juce::String(), true);
+    chooser = makeFileChooser ("Select VST3 scan directory",
+                               juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory), "");
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                           [weak = juce::WeakReference<ScanPathsMenu> (this)] (const juce::FileChooser& fc) {
                               if (auto* self = weak.get())

@@ -7,8 +7,8 @@
 
 double stampLengthForRelease (const RollModel& model, const RollGeometry& geometry, float releaseX)
 {
-    const auto end = std::max (0.0, snapBeatToGrid (geometry.xToBeat (releaseX), geometry.getPixelsPerBeat(),
-                                                    model.tools.tripletGrid));
+    const auto end = snapBeatToGridNonNegative (geometry.xToBeat (releaseX), geometry.getPixelsPerBeat(),
+                                                model.tools.tripletGrid);
     const auto length = end - model.chords.dragStartBeat;
     return length < 0.2 ? model.chords.settings.defaultLength : length;
 }

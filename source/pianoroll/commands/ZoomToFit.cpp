@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "pianoroll/RollEditContext.h"
+#include "pianoroll/model/RollTimeline.h"
 
 namespace
 {
@@ -43,7 +44,10 @@ bool zoomToFit (RollEditContext& context)
     if (! (extent.end > extent.start))
         return false;
 
+    // The fitted span lies within the notes: a timeline left long by a note
+    // since removed, or by a far scroll, must not keep the zoom out.
     auto& view = context.model.view;
+    fitTimelineToNotes (lastNoteEndOf (context.notes), view);
     view.zoomX = (float) std::clamp (view.contentBeats / (extent.end - extent.start + 2.0), 0.1, 64.0);
     view.zoomY = std::clamp (128.0f / (float) (extent.highest - extent.lowest + 5), 1.0f, 32.0f);
     view.scrollX = (float) std::max (0.0, extent.start - 1.0);

@@ -4,6 +4,7 @@
 
 #include "gui/generators/ScaleHighlightDialog.h"
 #include "pianoroll/PianoRollEditor.h"
+#include "pianoroll/commands/ScaleHighlightCommand.h"
 #include "pianoroll/dialogs/DialogDisposal.h"
 
 RollScaleHighlightDialog::RollScaleHighlightDialog (PianoRollEditor& owner) : roll (owner)
@@ -35,9 +36,7 @@ void RollScaleHighlightDialog::takeValues()
     if (dialog == nullptr)
         return;
     auto& scale = roll.model.scaleHighlight;
-    scale.on = dialog->enabled;
-    scale.root = dialog->root;
-    scale.scaleIndex = dialog->scale;
+    applyScaleHighlight (scale, dialog->enabled, dialog->root, dialog->scale);
     scale.predictor = dialog->predictor;
     scale.lockToScale = dialog->lockToScale;
     roll.repaint();

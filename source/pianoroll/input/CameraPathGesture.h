@@ -12,6 +12,7 @@ class CameraPathGesture : public RollGesture
 public:
     RollPress press (RollEditContext& context, const RollPointer& pointer) const override;
     bool isArmed (const RollModel& model) const override;
+    RollDragCursor dragCursor (const RollModel&) const override { return RollDragCursor::drag; }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override { model.overlays.cameraPointIndex = -1; }
 };

@@ -12,6 +12,7 @@ class GhostPaintGesture : public RollGesture
 public:
     RollPress press (RollEditContext& context, const RollPointer& pointer) const override;
     bool isArmed (const RollModel& model) const override { return model.menus.ghostBrush.active; }
+    RollDragCursor dragCursor (const RollModel&) const override { return RollDragCursor::erase; }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override;
 };

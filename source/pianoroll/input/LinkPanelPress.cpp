@@ -1,6 +1,9 @@
 #include "pianoroll/input/LinkPanelPress.h"
 
 #include "engine/NoteStore.h"
+#include "engine/NoteXml.h"
+#include "engine/NotesBuilder.h"
+#include "engine/StateBinary.h"
 #include "pianoroll/model/LinkPanelLayout.h"
 
 namespace
@@ -8,6 +11,20 @@ namespace
 bool isBound (const RollEditContext& context)
 {
     return context.services != nullptr && context.services->linkBound && context.services->linkBound();
+}
+
+// A merge must leave a sketch that can be saved and opened again: within
+// the note limit, and within the note text a saved state may hold.
+bool sketchCanTakeIn (NoteStore& store, const std::vector<NoteData>& incoming)
+{
+    const auto kept = store.shareNotes();
+    if (kept.size() + incoming.size() > (size_t) maxSketchNotes)
+        return false;
+    std::vector<const NoteData*> refs;
+    refs.reserve (kept.size());
+    for (const auto& note : kept)
+        refs.push_back (note.get());
+    return notesTextBytes (refs) + notesTextBytes (incoming) <= maxStateNotesBytes;
 }
 
 std::vector<LinkedInstanceInfo> othersOf (const RollEditContext& context)
@@ -86,7 +103,13 @@ void LinkPanelPress::release (RollEditContext& context, const RollPointer& point
 {
     auto& link = context.model.link;
     const auto noteArea = context.geometry.getNoteAreaBounds (context.model.lane.getLaneTotalHeight());
-    if (noteArea.contains (pointer.position) && ! link.dragNotes.empty())
+    const bool dropped = noteArea.contains (pointer.position) && ! link.dragNotes.empty();
+    if (dropped && ! sketchCanTakeIn (context.store, link.dragNotes))
+    {
+        context.model.toast.show ("Too many notes to merge",
+                                  "The sketch could not be saved and opened again");
+    }
+    else if (dropped)
     {
         {
             // One undo step for the whole merge; the notes keep their own

@@ -12,6 +12,7 @@ class LinkPanelPress : public RollGesture
 public:
     RollPress press (RollEditContext& context, const RollPointer& pointer) const override;
     bool isArmed (const RollModel& model) const override;
+    RollDragCursor dragCursor (const RollModel&) const override { return RollDragCursor::draggingHand; }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void release (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override;

@@ -15,6 +15,7 @@ public:
 
     RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
     bool isArmed (const RollModel& model) const override;
+    RollDragCursor dragCursor (const RollModel&) const override { return RollDragCursor::drag; }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void release (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override;

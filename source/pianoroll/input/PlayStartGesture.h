@@ -8,6 +8,7 @@ class PlayStartGesture : public RollGesture
 public:
     RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
     bool isArmed (const RollModel& model) const override { return model.overlays.playStartDragging; }
+    RollDragCursor dragCursor (const RollModel&) const override { return RollDragCursor::move; }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override { model.overlays.playStartDragging = false; }
 };

@@ -20,6 +20,11 @@ public:
 
     RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
     bool isArmed (const RollModel& model) const override;
+    // Not before a pending resize becomes one.
+    RollDragCursor dragCursor (const RollModel& model) const override
+    {
+        return model.overlays.resizing ? RollDragCursor::drag : RollDragCursor::none;
+    }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void release (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override;

@@ -47,3 +47,11 @@ bool RollGestures::release (RollEditContext& context, const RollPointer& pointer
     }
     return released;
 }
+
+RollDragCursor RollGestures::dragCursor (const RollModel& model) const
+{
+    for (const auto& gesture : pressOrder)
+        if (gesture->isArmed (model))
+            return gesture->dragCursor (model);
+    return RollDragCursor::none;
+}

@@ -22,6 +22,8 @@ public:
     bool drag (RollEditContext& context, const RollPointer& pointer) const;
     // False when no gesture was armed.
     bool release (RollEditContext& context, const RollPointer& pointer) const;
+    // The cursor of the gesture the drags go to; none when nothing is armed.
+    RollDragCursor dragCursor (const RollModel& model) const;
 
 private:
     std::vector<std::unique_ptr<RollGesture>> pressOrder;

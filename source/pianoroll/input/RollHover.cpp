@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pianoroll/RollTypes.h"
+#include "pianoroll/input/PanelHover.h"
 #include "pianoroll/input/RollEditHelpers.h"
 #include "pianoroll/input/ToolButtonPress.h"
 #include "pianoroll/model/GridSnap.h"
@@ -139,8 +140,19 @@ RollHoverResult RollHover::at (const RollEditContext& context, const RollPointer
 {
     RollHoverResult result;
     const auto at = pointer.position;
+    if (const auto panelCursor = panelCursorAt (context, controls, at))
+    {
+        result.cursor = *panelCursor;
+        result.panelOwnsPointer = true;
+        return result;
+    }
     if (overHeader (context, at, result))
         return result;
+    if (isOverFloatingButton (context, controls, at))
+    {
+        result.cursor = Cursor::pointingHand;
+        return result;
+    }
 
     const auto& geometry = context.geometry;
     const auto endBeat = context.noteIndex != nullptr
@@ -151,7 +163,11 @@ RollHoverResult RollHover::at (const RollEditContext& context, const RollPointer
         result.tooltip = "Loop End";
     if (isOnRuler (at) && at.x >= 40.0f)
     {
-        result.cursor = Cursor::pointingHand;
+        // A press there drags the play-start marker, unless the Select tool
+        // draws a loop range.
+        const auto onMarker = context.model.tools.currentTool != selectTool
+                              && context.hitTests().startMarkerAt (at.x, at.y, context.model.playback.playStartBeat);
+        result.cursor = onMarker ? Cursor::move : Cursor::pointingHand;
         return result;
     }
     if (at.x < 40.0f || at.y < 70.0f)
@@ -355,6 +371,11 @@ void RollHover::overPencil (const RollEditContext& context, juce::Point<float> a
     {
         result.cursor = Cursor::resize;
         result.status = "Drag: Trim start  |  Alt+Drag: Unsnapped";
+        return;
+    }
+    if (hits.startMarkerAt (at.x, at.y, context.model.playback.playStartBeat))
+    {
+        result.cursor = Cursor::move;
         return;
     }
     if (! hits.pitchSegmentAt (at.x, at.y).isNone() || ! hits.lfoSegmentAt (at.x, at.y).isNone())

@@ -24,7 +24,8 @@ struct RollHoverResult
         move,
         resize,
         crosshair,
-        upDown                                // the expression lane's height grip
+        upDown,                               // the expression lane's height grip
+        draggingHand                          // something to pick up and drag
     };
     Cursor cursor = Cursor::tool;
     juce::String hint;                        // header controls and tool buttons
@@ -33,6 +34,7 @@ struct RollHoverResult
     int endMarkerNoteId = -1;                 // Point tool: the note whose end marker is under the pointer
     bool endArrowHovered = false;             // Pencil: the focus note's end arrow
     RollSnapGuide snapGuide;                  // hidden unless the Point or Cut tool shows it
+    bool panelOwnsPointer = false;            // an open panel lies under the pointer
 };
 
 class RollHover

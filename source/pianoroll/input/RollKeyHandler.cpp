@@ -184,6 +184,9 @@ bool RollKeyHandler::shortcutCaptureKey (PianoRollEditor& roll, const juce::KeyP
     {
         if (escape)
         {
+            // Esc cancels: a modifier conflict left behind goes back to the
+            // last set that had none, which is also what the file holds.
+            getKeyBindings().restoreKeptModifiers();
             help.editorOpen = help.captureActive = false;
             help.statusText = {};
             roll.repaint();

@@ -13,6 +13,7 @@ public:
 
     RollPress press (RollEditContext&, const RollPointer&) const override { return RollPress::passedOn; }
     bool isArmed (const RollModel& model) const override { return model.timelineDrags.selectionMove.active; }
+    RollDragCursor dragCursor (const RollModel&) const override { return RollDragCursor::move; }
     void drag (RollEditContext& context, const RollPointer& pointer) const override;
     void disarm (RollModel& model) const override;
 };

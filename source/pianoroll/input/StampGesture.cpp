@@ -83,9 +83,8 @@ RollPress StampGesture::press (RollEditContext& context, const RollPointer& poin
 
     if (n < 0)
     {
-        const auto beat = std::max (0.0, snapBeatToGrid (context.geometry.xToBeat (x),
-                                                         context.geometry.getPixelsPerBeat(),
-                                                         model.tools.tripletGrid));
+        const auto beat = snapBeatToGridNonNegative (context.geometry.xToBeat (x), context.geometry.getPixelsPerBeat(),
+                                                     model.tools.tripletGrid);
         chords.dragStartBeat = beat;
         chords.dragRoot = context.geometry.yToPitch (y);
         chords.stampDragging = true;

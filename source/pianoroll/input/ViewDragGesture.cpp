@@ -47,7 +47,11 @@ void ViewDragGesture::drag (RollEditContext& context, const RollPointer& pointer
     {
         const auto beat = geometry.xToBeat (drag.pressPos.x);
         view.zoomX = zoomedBy (view.zoomX, dy, RollView::minZoomX, RollView::maxZoomX);
-        view.contentBeats = computeContentBeats (context.notes, view, getAppSettings().getAutoExpandTimeline());
+        // The index knows where the notes end: no walk over the sketch per event.
+        const auto lastEnd = context.noteIndex != nullptr && context.noteIndex->holds (context.notes)
+                                 ? context.noteIndex->lastNoteEnd()
+                                 : lastNoteEndOf (context.notes);
+        view.contentBeats = settleContentBeats (lastEnd, view, getAppSettings().getAutoExpandTimeline());
         anchoredZoom::keepBeatAtX (view, geometry.getWidth(), drag.pressPos.x, beat);
         drag.lastY = at.y;
         return;

@@ -4,6 +4,7 @@
 
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/commands/GhostNotes.h"
+#include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 
 namespace
@@ -97,9 +98,11 @@ RollMenuItems buildNoteContextMenu (const NoteMenuContext& context, const RollMo
     m.push_back (I::line());
     m.push_back (I::item ((anyGhosted (notes, selected) ? "Unghost " : "Ghost ") + countOfNotes (n), Id::ghost));
     m.push_back (I::line());
+    // Camera Settings' "Right-Click Follow" decides whether the menu offers
+    // to follow; a note already followed can always be let go.
     const bool following = model.follow.followMode == followOneNote && model.follow.followNoteId == context.noteId;
-    m.push_back (I::item (following ? "Stop Following Note" : "Follow Note", Id::follow));
-    m.push_back (I::line());
+    if (following || getAppSettings().getCameraRightClickFollow())
+        m.insert (m.end(), { I::item (following ? "Stop Following Note" : "Follow Note", Id::follow), I::line() });
     m.push_back (I::item (n > 1 ? "Change Design (" + juce::String (n) + " notes)..." : juce::String ("Change Design..."),
                           Id::changeDesign));
     if (target != nullptr && target->hasColour)

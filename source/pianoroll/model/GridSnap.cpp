@@ -1,5 +1,6 @@
 #include "pianoroll/model/GridSnap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -25,11 +26,6 @@ double tripletLinesPerBeat (float p) noexcept
 }
 } // namespace
 
-double gridStepBeats (float pixelsPerBeat, bool triplet) noexcept
-{
-    return 1.0 / (triplet ? tripletLinesPerBeat (pixelsPerBeat) : straightLinesPerBeat (pixelsPerBeat));
-}
-
 double snapBeatToGrid (double beat, float pixelsPerBeat, bool triplet) noexcept
 {
     // Straight steps are powers of two, so multiplying by the step is exact;
@@ -40,4 +36,9 @@ double snapBeatToGrid (double beat, float pixelsPerBeat, bool triplet) noexcept
 
     const auto lines = straightLinesPerBeat (pixelsPerBeat);
     return std::round (beat * lines) * (1.0 / lines);
+}
+
+double snapBeatToGridNonNegative (double beat, float pixelsPerBeat, bool triplet) noexcept
+{
+    return std::max (0.0, snapBeatToGrid (beat, pixelsPerBeat, triplet));
 }

@@ -17,7 +17,7 @@ struct FixedRow
 // rebindable ones are put in between while building.
 constexpr FixedRow drawingRows[] = {
     { "LClick", "Draw new note", 2 },
-    { "LClick+Drag", "Create note + set length", 2 },
+    { "LClick+Drag", "Create note + move (Alt: length)", 2 },
     { "DblClick note", "Add pitch point", 2 },
     { "Shift+Click", "Place pitch points on note", 2 },
     { "RClick+Drag", "Erase notes (or delete per pref)", 2 },

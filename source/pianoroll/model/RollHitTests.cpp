@@ -12,7 +12,6 @@ constexpr float pointRadius = 10.0f;
 constexpr float handleRadius = 8.0f;
 constexpr float segmentRadius = 12.0f;
 constexpr float minCurveBand = 8.0f;
-constexpr float lfoBandMargin = 4.0f;
 constexpr float handleNear = 6.0f;
 // Pixels added around every index query, so that rounding in the
 // transforms never leaves out a note the exact test would hit.
@@ -279,31 +278,6 @@ PointRef RollHitTests::lfoSegmentAt (float x, float y) const
         }
     });
     return best;
-}
-
-PointRef RollHitTests::pitchLfoAt (float x, float y) const
-{
-    PointRef result;
-    forNotesNear (x, y, 0.0f, lfoBandMargin, [&] (const NoteData& note)
-    {
-        if (! result.isNone())
-            return;
-        const NoteGeometry g (note, geometry);
-        for (size_t i = 0; i < note.pitchLfos.size(); ++i)
-        {
-            const auto& lfo = note.pitchLfos[i];
-            const auto middle = (lfo.p0 + lfo.p1) / 2.0;
-            const auto a = g.pointY (middle + lfo.dp);
-            const auto b = g.pointY (middle - lfo.dp);
-            if (g.pointX (lfo.t0) <= x && x <= g.pointX (lfo.t1)
-                && std::min (a, b) - lfoBandMargin <= y && y <= std::max (a, b) + lfoBandMargin)
-            {
-                result = { note.id, (int) i };
-                return;
-            }
-        }
-    });
-    return result;
 }
 
 int RollHitTests::noteStartEdgeAt (float x, float y) const

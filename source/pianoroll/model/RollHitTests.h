@@ -47,9 +47,6 @@ public:
     // The same for segments of the note's own curve that a pitch LFO covers.
     PointRef lfoSegmentAt (float x, float y) const;
 
-    // {note id, LFO index} of the first pitch LFO whose band is under the pointer.
-    PointRef pitchLfoAt (float x, float y) const;
-
     // The note whose start edge is under the pointer (3 to 6 px either side),
     // selected notes first.
     int noteStartEdgeAt (float x, float y) const;

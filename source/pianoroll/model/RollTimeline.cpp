@@ -17,14 +17,6 @@ constexpr float maxRowsPerCall = 0.3f;
 // more, whatever a store was handed.
 constexpr double furthestBeat = noteBounds::latestStart + noteBounds::longestLength;
 
-double lastNoteEnd (const std::vector<NoteData>& notes) noexcept
-{
-    double lastEnd = 0.0;
-    for (const auto& note : notes)
-        lastEnd = std::max (lastEnd, note.startBeat + note.lengthBeats);
-    return lastEnd;
-}
-
 // Depth into the margin, 0 .. 1, squared: slow near the margin's inner edge.
 float edgeSpeed (float depth) noexcept
 {
@@ -33,16 +25,30 @@ float edgeSpeed (float depth) noexcept
 }
 } // namespace
 
+double lastNoteEndOf (const std::vector<NoteData>& notes) noexcept
+{
+    double lastEnd = 0.0;
+    for (const auto& note : notes)
+        lastEnd = std::max (lastEnd, note.startBeat + note.lengthBeats);
+    return lastEnd;
+}
+
 int computeContentBeats (const std::vector<NoteData>& notes, RollView& view, bool autoExpand) noexcept
 {
-    return computeContentBeats (lastNoteEnd (notes), view, autoExpand);
+    return computeContentBeats (lastNoteEndOf (notes), view, autoExpand);
+}
+
+int notesContentBeats (double notesEnd) noexcept
+{
+    // Whole bars (4 beats) by integer division, as the view's own bars are.
+    const int bars = ((int) std::ceil (std::clamp (notesEnd, 0.0, furthestBeat)) + roomAfterNotes) / 4;
+    return std::max (4 * bars, minimumBeats);
 }
 
 int computeContentBeats (double notesEnd, RollView& view, bool autoExpand) noexcept
 {
-    // Whole bars (4 beats) by integer division, as the view's own bars are.
-    const int bars = ((int) std::ceil (std::min (notesEnd, furthestBeat)) + roomAfterNotes) / 4;
-    const int asIfLong = std::max (4 * bars, minimumBeats);
+    const int asIfLong = notesContentBeats (notesEnd);
+    const int bars = asIfLong / 4;
     const auto viewEnd = std::clamp ((double) std::ceil ((float) asIfLong / view.zoomX + view.scrollX), 0.0, furthestBeat);
     const int viewBars = ((int) viewEnd + roomAfterView) / 4;
     int result = std::max (4 * std::max (bars, viewBars), minimumBeats);
@@ -55,6 +61,28 @@ int computeContentBeats (double notesEnd, RollView& view, bool autoExpand) noexc
     else
         result = view.maxContentBeats;
     return result;
+}
+
+int settleContentBeats (double notesEnd, RollView& view, bool autoExpand) noexcept
+{
+    // What the notes need, and what the span in view needs as it is.
+    const auto visible = view.getVisibleBeats();
+    const auto viewEnd = std::clamp (std::ceil ((double) view.scrollX + (double) visible), 0.0, furthestBeat);
+    const int fresh = std::max (computeContentBeats (notesEnd, view, true), 4 * (((int) viewEnd + roomAfterView) / 4));
+    if (fresh >= view.contentBeats)
+        return computeContentBeats (notesEnd, view, autoExpand);
+    // The zoom is a share of the timeline: rescaled, the same span stays in view.
+    view.zoomX = std::clamp ((float) fresh / visible, RollView::minZoomX, RollView::maxZoomX);
+    view.contentBeats = fresh;
+    view.maxContentBeats = fresh;
+    view.clampScroll();
+    return fresh;
+}
+
+void fitTimelineToNotes (double notesEnd, RollView& view) noexcept
+{
+    view.contentBeats = notesContentBeats (notesEnd);
+    view.maxContentBeats = view.contentBeats;
 }
 
 void autoScrollAtEdges (RollView& view, float x, float y, int width, int height, int laneTotalHeight) noexcept

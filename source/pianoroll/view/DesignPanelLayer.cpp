@@ -23,9 +23,11 @@ void paintTile (juce::Graphics& g, juce::Rectangle<float> tile, const ThemeColou
     g.fillRoundedRectangle (tile.getX() + 4.0f, tile.getY() + 4.0f, 20.0f, 5.0f, 1.5f);
     g.setColour (juce::Colour (theme.grid));
     g.drawLine (tile.getX() + 4.0f, tile.getY() + 16.0f, tile.getRight() - 4.0f, tile.getY() + 16.0f, 1.0f);
+    // The name sits between the grid line and the accent bar, dark on the
+    // light themes' tiles.
     g.setFont (makeRegularFont (10.0f));
-    g.setColour (juce::Colours::white.withAlpha (0.9f));
-    g.drawText (theme.name, juce::Rectangle<float> (tile.getX(), tile.getY() + 38.0f, tile.getWidth(), 20.0f),
+    g.setColour (isLightTheme (theme) ? juce::Colour (0xe6111111u) : juce::Colours::white.withAlpha (0.9f));
+    g.drawText (theme.name, juce::Rectangle<float> (tile.getX(), tile.getY() + 22.0f, tile.getWidth(), 20.0f),
                 juce::Justification::centred, false);
     const juce::Rectangle<float> outline (tile.getX() + 1.0f, tile.getY() + 1.0f, juce::jmax (0.0f, tile.getWidth() - 2.0f), 58.0f);
     g.setColour (current ? juce::Colour (theme.accent).withAlpha (0.9f) : juce::Colour (0x25ffffffu));

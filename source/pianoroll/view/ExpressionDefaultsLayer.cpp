@@ -37,8 +37,9 @@ void paintExpressionSlider (juce::Graphics& g, const ExpressionDefaultsLayout& l
     g.fillEllipse (x0 + 114.0f + w * v - 6.0f, y + 4.0f, 12.0f, 12.0f);
     g.setFont (makeRegularFont (11.0f));
     g.setColour (juce::Colour (0xffe2e8f0u));
-    g.drawText (juce::String ((int) std::lround (value * 100.0)) + "%", juce::Rectangle<float> (x0 + 276.0f, y, 40.0f, 20.0f),
-                juce::Justification::centredLeft, false);
+    // Right of the knob even at 100 %, flush with the panel's right margin.
+    g.drawText (juce::String ((int) std::lround (value * 100.0)) + "%", juce::Rectangle<float> (x0 + 282.0f, y, 34.0f, 20.0f),
+                juce::Justification::centredRight, false);
 }
 } // namespace
 

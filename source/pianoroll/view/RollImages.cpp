@@ -120,8 +120,8 @@ void RollImages::load (juce::Colour headerColour)
     pointCursor = cursorFrom (pointCursorImage, 4, 4);
     selectCursor = makeToolCursor (cursor_select_png, cursor_select_pngSize, 3, 0);
     cutCursor = cursorFrom (knife, 2, 4);
-    crossOutCursor = makeToolCursor (cursor_crossout_png, cursor_crossout_pngSize, 9, 2);
-    handCursor = makeHandCursor();
+    eraseCursor = makeToolCursor (cursor_crossout_png, cursor_crossout_pngSize, 9, 2);
+    dragCursor = makeHandCursor();
     moveCursor = drawMoveCursor();
 
     brushFilled = image (brush_filled_png, brush_filled_pngSize);
@@ -130,6 +130,6 @@ void RollImages::load (juce::Colour headerColour)
     resizeCursor = makeToolCursor (cursor_resize_png, cursor_resize_pngSize, 12, 12);
 
     stampOutline = image (stamp_outline_png, stamp_outline_pngSize);
-    listCursor = makeToolCursor (cursor_list_png, cursor_list_pngSize, 3, 0);
-    brushLockCursor = brushCursor;
+    stampCursor = makeToolCursor (cursor_list_png, cursor_list_pngSize, 3, 0);
+    performCursor = brushCursor;
 }

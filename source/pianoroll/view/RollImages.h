@@ -18,8 +18,10 @@ struct RollImages
     juce::Image pointDot, selectedPointDot, loopFlag, chevron;
     juce::Image brushFilled, brushNib, stampOutline;
 
-    juce::MouseCursor pencilCursor, pointCursor, selectCursor, cutCursor, crossOutCursor, handCursor, moveCursor,
-        brushCursor, resizeCursor, listCursor, brushLockCursor;
+    // The tools' own cursors (Perform's is the Brush's picture), then those
+    // of the hover and the drags.
+    juce::MouseCursor pencilCursor, pointCursor, selectCursor, cutCursor, brushCursor, stampCursor, performCursor;
+    juce::MouseCursor eraseCursor, dragCursor, moveCursor, resizeCursor;
 
     // Decodes every image and builds every cursor; the camera picture takes
     // the theme's header colour at the time.

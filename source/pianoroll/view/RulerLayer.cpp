@@ -31,7 +31,8 @@ void paintRulerLayer (juce::Graphics& g, const RollPaintContext& context)
         g.drawHorizontalLine (69, RollView::keyStripWidth, s.width);
     }
 
-    g.setFont (makeBoldFont (10.0f));
+    const auto font = makeBoldFont (10.0f);
+    g.setFont (font);
     g.setColour (juce::Colour (0xff94a3b8u));
     // A label per bar, or per two, four... bars where they would overlap.
     auto step = 4;
@@ -42,7 +43,10 @@ void paintRulerLayer (juce::Graphics& g, const RollPaintContext& context)
         const auto x = s.beatX (b);
         if (! s.isXShown (x))
             continue;
-        g.drawText (barLabel (b, context.model.playback.loopStartBar), (int) x - 20, 44, 40, 26,
-                    juce::Justification::centred, true);
+        // A label the roll's right edge would cut reads as another number.
+        const auto label = barLabel (b, context.model.playback.loopStartBar);
+        if (x + font.getStringWidthFloat (label) / 2.0f > s.width)
+            continue;
+        g.drawText (label, (int) x - 20, 44, 40, 26, juce::Justification::centred, true);
     }
 }

@@ -26,8 +26,8 @@ Ghost ghostAtPointer (const RollPaintContext& context)
     const auto& chords = context.model.chords;
     const auto& geometry = context.geometry;
     const auto mouse = chords.mousePosition;
-    const auto snapped = std::max (0.0, snapBeatToGrid (geometry.xToBeat (mouse.x), geometry.getPixelsPerBeat(),
-                                                        context.model.tools.tripletGrid));
+    const auto snapped = snapBeatToGridNonNegative (geometry.xToBeat (mouse.x), geometry.getPixelsPerBeat(),
+                                                    context.model.tools.tripletGrid);
     if (! chords.stampDragging)
         return { geometry.yToPitch (mouse.y), snapped, chords.settings.defaultLength };
 
