@@ -19,26 +19,6 @@ namespace
 constexpr int timeoutMs = 20000;
 const juce::String synthPath = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
 
-// A left click on a component of another window (a message box), through
-// that window's peer, as the windowing system would send it.
-void clickInItsWindow (juce::Component& c)
-{
-    auto* top = c.getTopLevelComponent();
-    auto* peer = top->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto p = top->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::ModifierKeys mods) {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                time += 100);
-    };
-    send ({});
-    send (juce::ModifierKeys::leftButtonModifier);
-    send ({});
-    runMessageLoopFor (10);
-}
-
 // The editor as a host opens it, with the test instrument hosted and its own
 // editor shown on the sound page.
 struct HostedRig

@@ -7,6 +7,7 @@
 #include "gui/DesktopMouse.h"
 #include "gui/NativeViews.h"
 #include "gui/OpenMenus.h"
+#include "gui/PreviewNotePeak.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
@@ -152,21 +153,7 @@ struct Program
         clickAt (editor->getLocalPoint (&page, juce::Point<float> ((float) page.getWidth() - 46.0f, (float) page.getHeight() - 17.0f)));
     }
 
-    float peakOfBlockWithNote()
-    {
-        float peak = 0.0f;
-        for (int block = 0; block < 4; ++block)
-        {
-            juce::AudioBuffer<float> audio (2, 256);
-            audio.clear();
-            juce::MidiBuffer midi;
-            if (block == 0)
-                processor.pushPreviewMidi (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100));
-            processor.processBlock (audio, midi);
-            peak = juce::jmax (peak, audio.getMagnitude (0, 0, 256));
-        }
-        return peak;
-    }
+    float peakOfBlockWithNote() { return peakOfBlocksWithAPreviewNote (processor); }
 
     ScopedQuietStart quiet;
     ScopedPluginEditorSize size;

@@ -6,6 +6,7 @@
 #include "gui/FindChild.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
+#include "gui/PreviewNotePeak.h"
 #include "gui/hosting/HostedPluginEditor.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
@@ -27,26 +28,6 @@ juce::Button* buttonOf (juce::Component& parent, const juce::String& text)
         if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
             return button;
     return nullptr;
-}
-
-// A left click on a component of another window (a message box), through
-// that window's peer, as the windowing system would send it.
-void clickInItsWindow (juce::Component& c)
-{
-    auto* top = c.getTopLevelComponent();
-    auto* peer = top->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto p = top->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::ModifierKeys mods)
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 100);
-    };
-    send ({});
-    send (juce::ModifierKeys::leftButtonModifier);
-    send ({});
-    runMessageLoopFor (10);
 }
 
 // A folder the user added to the scan paths, holding only a link to the
@@ -162,23 +143,7 @@ struct SynthBrowserRig : public testing::Test
 
     bool loaded() { return rig->processor.pluginHost.isPluginLoaded() && ! browser().isLoading(); }
 
-    // Blocks through the processor with a note from the on-screen keyboard's ring.
-    float peakOfBlockWithNote()
-    {
-        auto& processor = rig->processor;
-        float peak = 0.0f;
-        for (int block = 0; block < 4; ++block)
-        {
-            juce::AudioBuffer<float> audio (2, 256);
-            audio.clear();
-            juce::MidiBuffer midi;
-            if (block == 0)
-                processor.pushPreviewMidi (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100));
-            processor.processBlock (audio, midi);
-            peak = juce::jmax (peak, audio.getMagnitude (0, 0, 256));
-        }
-        return peak;
-    }
+    float peakOfBlockWithNote() { return peakOfBlocksWithAPreviewNote (rig->processor); }
 
     ScanFolder scanFolder;
     std::unique_ptr<CreatedEditorRig> rig;
