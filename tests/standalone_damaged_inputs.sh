@@ -188,8 +188,13 @@ def run(name, files, during=None):
 
 
 def audition_longest_note(process):
-    if not listens_on_port(process.pid):
-        raise RuntimeError("another program took port %d first" % port)
+    # The server starts listening on its own thread, which a loaded machine
+    # may run after the window has shown.
+    until = time.monotonic() + 5.0
+    while not listens_on_port(process.pid):
+        if time.monotonic() > until:
+            raise RuntimeError("another program took port %d first" % port)
+        time.sleep(0.1)
     time.sleep(1.0)
     send_websocket_text(longest_note_clip())
     # The editor's timer takes the clip into the sketch and paints it.
