@@ -289,7 +289,8 @@ bool NoctavelleAudioProcessorEditor::isStatusLineCovered() const
     const auto& model = pianoRoll.model;
     const auto& panels = model.panels;
     const bool rollPanelOpen = panels.helpOpen || panels.designPanelOpen || panels.preferencesOpen
-                               || panels.customColours.open || panels.cameraSettingsOpen || model.expressionDefaults.open;
+                               || panels.customColours.open || panels.cameraSettingsOpen || model.expressionDefaults.open
+                               || pianoRoll.isToolDialogShowing();
     return rollPanelOpen || activeTab != pianoRollTab || modeOnboardingDialog != nullptr || routingDialog != nullptr
            || guideDialog != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "pianoroll/PianoRollEditor.h"
 
+#include "editor/Oscilloscope.h"
+
 #include <algorithm>
 
 #include "settings/AppSettings.h"
@@ -382,4 +384,13 @@ bool PianoRollEditor::saveCustomChords()
 double PianoRollEditor::getBendRange() const noexcept
 {
     return (double) inputServices.getBendRange();
+}
+
+bool PianoRollEditor::isToolDialogShowing() const
+{
+    const juce::Component* scope = oscilloscope.getScope();
+    for (auto* child : getChildren())
+        if (child != scope && child->isVisible())
+            return true;
+    return false;
 }

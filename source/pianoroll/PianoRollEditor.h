@@ -318,6 +318,10 @@ public:
     // The floating oscilloscope over the note area, and the note it follows.
     RollOscilloscope oscilloscope { *this };
     void toggleOscilloscope() { oscilloscope.toggle(); }
+    // A tool dialog (a generator's, simplify, chop, join, keyboard or scale
+    // highlight) is showing over the roll: the roll's only children but the
+    // floating scope.
+    bool isToolDialogShowing() const;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoRollEditor)

@@ -7,6 +7,7 @@
 
 #include "gui/CreatedEditorRig.h"
 #include "gui/OpenMenus.h"
+#include "gui/generators/KeyboardMidiDialog.h"
 #include "pianoroll/model/PreferencesLayout.h"
 #include "pianoroll/model/QuickStartLayout.h"
 
@@ -203,6 +204,33 @@ TEST (RollPointer, TheStatusLineHidesUnderThePanelsAndTheRoutingDialog)
         c.close();
         EXPECT_TRUE (waitFor (shown, 2000)) << c.item;
     }
+}
+
+// A tool dialog over the roll covers the status line too, from the Tools
+// menu's press until its own close box.
+TEST (RollPointer, TheStatusLineHidesUnderAToolDialog)
+{
+    CursorRig rig;
+    auto& roll = rig.roll();
+    const auto clickInRoll = [&] (juce::Point<float> p)
+    {
+        const auto at = rig.fromRoll (p.x, p.y);
+        rig.mouse->pause();
+        rig.mouse->click (at.x, at.y);
+    };
+    const auto shown = [&] { return rig.editor->statusBar.isVisible(); };
+    ASSERT_TRUE (waitFor (shown, 2000));
+    ASSERT_TRUE (waitFor ([&] { rig.paint(); return ! roll.paintedControls.toolsMenuButtonBounds.isEmpty(); }, 2000));
+
+    clickInRoll (roll.paintedControls.toolsMenuButtonBounds.getCentre());
+    ASSERT_TRUE (waitFor ([&] { return openmenus::choose ("Computer Keyboard"); }, 2000));
+    ASSERT_TRUE (waitFor ([&] { return roll.keyboardMidiDialog.getDialog() != nullptr; }, 2000));
+    auto* dialog = roll.keyboardMidiDialog.getDialog();
+    EXPECT_TRUE (waitFor ([&] { return ! shown(); }, 2000));
+
+    ASSERT_TRUE (waitFor ([&] { return ! dialog->closeBounds.isEmpty(); }, 2000));
+    clickInRoll (roll.getLocalPoint (dialog, dialog->closeBounds.getCentre()));
+    EXPECT_TRUE (waitFor (shown, 2000));
 }
 
 // At 200 % the status line is twice as high and its text twice as large:
