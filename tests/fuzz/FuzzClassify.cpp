@@ -43,7 +43,11 @@ juce::String extraName (const juce::String& text)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const ClassifyTree tree;
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    // The framework's strings need valid UTF-8: other input reaches the rows
+    // and the fx cache as nothing, and the description file as its raw bytes.
+    const auto* chars = reinterpret_cast<const char*> (data);
+    const auto text = juce::CharPointer_UTF8::isValidString (chars, (int) size) ? juce::String::fromUTF8 (chars, (int) size)
+                                                                               : juce::String();
 
     // Downloaded rows reach the scan as the scanner merges them.
     static PluginScanner scanner;
@@ -63,9 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     in.fxCache = tree.fxCache;
     const auto found = runDeepScan (in);
 
-    if (withExtra)
-        extraBundle.deleteRecursively();
-
     // A name that only differs from a fixed one in case or blanks is the
     // same synth, and "Noctavelle" is never listed.
     const auto expected = (int) std::size (bundleNames) + (withExtra ? 1 : 0);
@@ -78,5 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (e.path.isEmpty() || ! juce::File (e.path).isDirectory())
             fuzzFailure ("an entry without its bundle");
     }
+    // Only after the checks: the extra bundle is one of the entries.
+    if (withExtra)
+        extraBundle.deleteRecursively();
     return 0;
 }
