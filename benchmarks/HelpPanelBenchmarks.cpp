@@ -4,33 +4,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ScratchUserFolders.h"
+
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/HelpTable.h"
 #include "pianoroll/model/PreferencesLayout.h"
-#include "platform/RootedUserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 
 namespace
 {
-// The settings file goes to a folder of the benchmark's own, never the
-// user's, and goes with it.
-struct ScratchUserFolders
-{
-    ScratchUserFolders()
-    {
-        root.createDirectory();
-        setUserFoldersOverride (std::make_shared<RootedUserFolders> (root));
-    }
-    ~ScratchUserFolders()
-    {
-        setUserFoldersOverride (nullptr);
-        root.deleteRecursively();
-    }
-    juce::File root = juce::File::createTempFile ("noctavelle-bench");
-};
-
 // Collects what the roll asks to repaint, as the window would before it
 // paints; the benchmark then paints exactly that.
 struct RepaintArea : juce::CachedComponentImage

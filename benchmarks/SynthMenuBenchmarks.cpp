@@ -4,10 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ScratchUserFolders.h"
+
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "gui/hosting/HostedPluginEditor.h"
 #include "hosting/scan/PluginScanner.h"
-#include "platform/RootedUserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 // Last: its macros would clash with the names of the headers above.
@@ -15,23 +16,6 @@
 
 namespace
 {
-// Settings, caches and the default VST3 folders under a folder of the
-// benchmark's own, gone with it.
-struct ScratchUserFolders
-{
-    ScratchUserFolders()
-    {
-        root.createDirectory();
-        setUserFoldersOverride (std::make_shared<RootedUserFolders> (root));
-    }
-    ~ScratchUserFolders()
-    {
-        setUserFoldersOverride (nullptr);
-        root.deleteRecursively();
-    }
-    juce::File root = juce::File::createTempFile ("noctavelle-bench");
-};
-
 // Xvfb runs no window manager, so the window-manager atoms the framework
 // looks up without creating them are missing and a window put on the desktop
 // fails with BadAtom: they are made on a connection kept open for the run.
