@@ -43,11 +43,7 @@ juce::String extraName (const juce::String& text)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const ClassifyTree tree;
-    // The framework's strings need valid UTF-8: other input reaches the rows
-    // and the fx cache as nothing, and the description file as its raw bytes.
-    const auto* chars = reinterpret_cast<const char*> (data);
-    const auto text = juce::CharPointer_UTF8::isValidString (chars, (int) size) ? juce::String::fromUTF8 (chars, (int) size)
-                                                                               : juce::String();
+    const auto text = juce::String::createStringFromData (data, (int) size);
 
     // Downloaded rows reach the scan as the scanner merges them.
     static PluginScanner scanner;

@@ -29,9 +29,12 @@ Value findValue (std::string_view text, std::string_view key, size_t from, size_
     return end == std::string_view::npos ? Value {} : Value { start, end };
 }
 
+// A field as text, decoded as every file the program reads is: bytes that
+// are not UTF-8 are read as Windows-1252, never as a broken UTF-8 sequence
+// the framework's strings would step past the end of.
 juce::String textOf (std::string_view text, Value v)
 {
-    return juce::String::fromUTF8 (text.data() + v.start, (int) (v.end - v.start));
+    return juce::String::createStringFromData (text.data() + v.start, (int) (v.end - v.start));
 }
 } // namespace
 
