@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 #include "platform/RegularFile.h"
@@ -17,14 +19,68 @@ bool hasScanExtension (const juce::File& file)
 }
 } // namespace
 
-AudioScanner::AudioScanner() = default;
+// What a loader works on. A loader holds its own share, so the state lives
+// as long as the last of the scanner and the loaders it started.
+struct AudioScanner::State
+{
+    struct Audio
+    {
+        std::vector<float> samples;
+        double sampleRate = 44100.0;
+        double bpm = 120.0;
+        double beatOffset = 0.0;
+    };
+
+    // Decodes and analyses on the loader thread; publishes only when not
+    // cancelled.
+    void analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan, int hop);
+    // A scan stops when asked to, or when a newer scan has started.
+    bool cancelled (unsigned scan) const noexcept { return cancelRequested.load() || currentScan.load() != scan; }
+    void setProgress (unsigned scan, float value) noexcept;
+    bool analyseRows (const Audio& source, unsigned scan, int hop, std::vector<ScanRow>& into);
+    // Swaps the audio the audio thread plays and frees the old one once the
+    // audio thread is done with it.
+    void publishAudio (std::shared_ptr<const Audio> next);
+    void reportFailure (const juce::String& path);
+    // Whether every loader ended within `limit`.
+    bool waitUntilIdle (std::chrono::milliseconds limit) const;
+
+    std::mutex rowsMutex;
+    std::shared_ptr<const std::vector<ScanRow>> rows = std::make_shared<const std::vector<ScanRow>>();
+    juce::String fileName;
+    std::optional<Failure> failure;          // under rowsMutex
+    std::atomic<bool> hasFailure { false };  // lets the roll's ticks skip the lock
+
+    std::atomic<float> progress { 0.0f };
+    std::atomic<int> runningLoaders { 0 };
+    std::atomic<bool> cancelRequested { false };
+    std::atomic<unsigned> currentScan { 0 };
+
+    // The audio thread reads the plain pointer; the state and a loader
+    // still analysing the audio own it, so it is freed only off the audio
+    // thread, after the audio thread has let go.
+    std::atomic<const Audio*> audio { nullptr };
+    std::shared_ptr<const Audio> publishedAudio;
+    std::atomic<int> audioReaders { 0 };
+    std::mutex publishMutex; // between the loader and clear(), never the audio thread
+};
+
+AudioScanner::AudioScanner (OnClose whenClosing) : state (std::make_shared<State>()), onClose (whenClosing)
+{
+}
 
 AudioScanner::~AudioScanner()
 {
-    cancelRequested.store (true);
+    state->cancelRequested.store (true);
     if (loaderThread.joinable())
-        loaderThread.join();
-    publishAudio (nullptr);
+    {
+        // A loader let go ends on its own and frees the state with its share.
+        if (onClose == OnClose::letLoaderGo && ! state->waitUntilIdle (closeWait))
+            loaderThread.detach();
+        else
+            loaderThread.join();
+    }
+    state->publishAudio (nullptr);
 }
 
 int AudioScanner::hopForQuality (int q) noexcept
@@ -48,78 +104,102 @@ void AudioScanner::startScan (const juce::String& path, double bpm, double beatO
 
     // The running loader sees the new scan number and stops; the new loader
     // joins it before it starts, so the message thread never waits for it.
-    const auto scan = currentScan.fetch_add (1) + 1;
-    cancelRequested.store (false);
-    progress.store (0.01f);
-    runningLoaders.fetch_add (1);
+    const auto scan = state->currentScan.fetch_add (1) + 1;
+    state->cancelRequested.store (false);
+    state->progress.store (0.01f);
+    state->runningLoaders.fetch_add (1);
+    const int hop = hopForQuality (quality);
 
-    loaderThread = std::thread ([this, previous = std::move (loaderThread), path, bpm, beatOffset, scan]() mutable {
+    loaderThread = std::thread ([shared = state, previous = std::move (loaderThread), path, bpm, beatOffset, scan, hop]() mutable {
         if (previous.joinable())
             previous.join();
         try
         {
-            analyse (path, bpm, beatOffset, scan);
+            shared->analyse (path, bpm, beatOffset, scan, hop);
         }
         catch (...)
         {
         }
-        runningLoaders.fetch_sub (1);
+        shared->runningLoaders.fetch_sub (1);
     });
 }
 
 bool AudioScanner::hasScan()
 {
-    const std::lock_guard<std::mutex> lock (rowsMutex);
-    return ! rows->empty();
+    const std::lock_guard<std::mutex> lock (state->rowsMutex);
+    return ! state->rows->empty();
 }
 
 void AudioScanner::clear()
 {
     {
-        const std::lock_guard<std::mutex> lock (rowsMutex);
-        rows = std::make_shared<const std::vector<ScanRow>>();
-        fileName.clear();
+        const std::lock_guard<std::mutex> lock (state->rowsMutex);
+        state->rows = std::make_shared<const std::vector<ScanRow>>();
+        state->fileName.clear();
     }
-    publishAudio (nullptr);
+    state->publishAudio (nullptr);
 }
 
 std::shared_ptr<const std::vector<ScanRow>> AudioScanner::shareRows()
 {
-    const std::lock_guard<std::mutex> lock (rowsMutex);
-    return rows;
+    const std::lock_guard<std::mutex> lock (state->rowsMutex);
+    return state->rows;
 }
 
 juce::String AudioScanner::getFileName()
 {
-    const std::lock_guard<std::mutex> lock (rowsMutex);
-    return fileName;
+    const std::lock_guard<std::mutex> lock (state->rowsMutex);
+    return state->fileName;
+}
+
+bool AudioScanner::isBusy() const noexcept
+{
+    return state->runningLoaders.load() > 0;
+}
+
+float AudioScanner::getProgress() const noexcept
+{
+    return state->progress.load();
 }
 
 std::optional<AudioScanner::Failure> AudioScanner::takeFailure()
 {
-    if (! hasFailure.load())
+    if (! state->hasFailure.load())
         return {};
-    const std::lock_guard<std::mutex> lock (rowsMutex);
-    hasFailure.store (false);
-    return std::exchange (failure, std::nullopt);
+    const std::lock_guard<std::mutex> lock (state->rowsMutex);
+    state->hasFailure.store (false);
+    return std::exchange (state->failure, std::nullopt);
 }
 
 bool AudioScanner::requestCancel() noexcept
 {
     if (! isBusy())
         return false;
-    return cancelRequested.exchange (true);
+    return state->cancelRequested.exchange (true);
+}
+
+bool AudioScanner::State::waitUntilIdle (std::chrono::milliseconds limit) const
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (runningLoaders.load() > 0)
+    {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    return true;
 }
 
 //==== Loader thread ===========================================================
-void AudioScanner::setProgress (unsigned scan, float value) noexcept
+void AudioScanner::State::setProgress (unsigned scan, float value) noexcept
 {
     if (currentScan.load() == scan)
         progress.store (value);
 }
 
-std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double& sampleRate,
-                                               const std::function<bool()>& shouldStop)
+namespace
+{
+std::vector<float> decodeToMono (const juce::String& path, double& sampleRate, const std::function<bool()>& shouldStop)
 {
     // The sample loader's checks apply: channel counts, lengths the file can
     // hold, MP3 through the system's decoder; the extension must name one of
@@ -132,8 +212,9 @@ std::vector<float> AudioScanner::decodeToMono (const juce::String& path, double&
         return {};
     return mono;
 }
+} // namespace
 
-void AudioScanner::reportFailure (const juce::String& path)
+void AudioScanner::State::reportFailure (const juce::String& path)
 {
     const juce::File file (path);
     const auto reason = isRegularFile (file)
@@ -144,7 +225,7 @@ void AudioScanner::reportFailure (const juce::String& path)
     hasFailure.store (true);
 }
 
-void AudioScanner::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan)
+void AudioScanner::State::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan, int hop)
 {
     if (cancelled (scan))
         return;
@@ -171,7 +252,7 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
     publishAudio (decoded);
 
     std::vector<ScanRow> newRows;
-    if (! analyseRows (*decoded, scan, newRows) || cancelled (scan))
+    if (! analyseRows (*decoded, scan, hop, newRows) || cancelled (scan))
         return;
 
     auto published = std::make_shared<const std::vector<ScanRow>> (std::move (newRows));
@@ -181,9 +262,8 @@ void AudioScanner::analyse (const juce::String& path, double bpm, double beatOff
     progress.store (1.0f);
 }
 
-bool AudioScanner::analyseRows (const Audio& source, unsigned scan, std::vector<ScanRow>& into)
+bool AudioScanner::State::analyseRows (const Audio& source, unsigned scan, int hop, std::vector<ScanRow>& into)
 {
-    const int hop = hopForQuality (quality);
     const auto n = (std::int64_t) source.samples.size();
     constexpr int length = ScanSpectrum::frameLength;
     if (n < length)
@@ -228,7 +308,7 @@ bool AudioScanner::analyseRows (const Audio& source, unsigned scan, std::vector<
     return ! cancelled (scan);
 }
 
-void AudioScanner::publishAudio (std::shared_ptr<const Audio> next)
+void AudioScanner::State::publishAudio (std::shared_ptr<const Audio> next)
 {
     const std::lock_guard<std::mutex> lock (publishMutex);
     audio.store (next.get());
@@ -247,8 +327,9 @@ void AudioScanner::mixInto (juce::AudioBuffer<float>& buffer, double blockStartB
     if (! audioEnabled.load())
         return;
 
-    audioReaders.fetch_add (1);
-    if (const auto* playing = audio.load(); playing != nullptr && ! playing->samples.empty())
+    auto& shared = *state;
+    shared.audioReaders.fetch_add (1);
+    if (const auto* playing = shared.audio.load(); playing != nullptr && ! playing->samples.empty())
     {
         const float level = gain.load();
         const double samplesPerBeat = 60.0 / playing->bpm * playing->sampleRate;
@@ -264,5 +345,5 @@ void AudioScanner::mixInto (juce::AudioBuffer<float>& buffer, double blockStartB
                 buffer.getWritePointer (c)[i] += value;
         }
     }
-    audioReaders.fetch_sub (1);
+    shared.audioReaders.fetch_sub (1);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
+#include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,13 +17,16 @@
 // them behind the notes), and, while the sketch plays, mixed under it.
 //
 // Threads. startScan, clear and the destructor run on the message thread;
-// the analysis on the scanner's own loader thread, which is never detached:
-// a new scan asks the running one to stop and its loader joins the old one
-// before it starts, and the destructor joins the last. mixInto runs on the
-// audio thread without a lock and allocates nothing: the decoded audio is
-// published whole through an atomic pointer, and an old one is freed only
-// after the audio thread has let go of it. Rows and the file name are the
-// message thread's and the loader's, under their own mutex.
+// the analysis on the scanner's own loader thread: a new scan asks the
+// running one to stop and its loader joins the old one before it starts.
+// Everything a loader touches lives in a shared state that the loader holds
+// a share of, never the scanner itself, so the destructor may leave a loader
+// that is stuck in a read (a stalled network folder) to end on its own (see
+// OnClose). mixInto runs on the audio thread without a lock and allocates
+// nothing: the decoded audio is published whole through an atomic pointer,
+// and an old one is freed only after the audio thread has let go of it. Rows
+// and the file name are the message thread's and the loader's, under their
+// own mutex.
 class AudioScanner
 {
 public:
@@ -32,7 +34,24 @@ public:
     // content.
     static constexpr const char* filePatterns = "*.wav;*.mp3;*.ogg;*.flac;*.aiff;*.aif";
 
-    AudioScanner();
+    // What the destructor does with a loader that has not stopped within
+    // closeWait of being asked to. A loader blocks only in a read of its
+    // file, and a read from a stalled device or mount may never return:
+    // waiting for it would hang the close of the program. A plug-in still
+    // waits, because its host may unload the module right after the last
+    // instance is gone, and a thread left running in unloaded code would
+    // bring the host down.
+    enum class OnClose
+    {
+        waitForLoader,
+        letLoaderGo
+    };
+    // How long closing waits for a cancelled loader before it lets it go:
+    // a cancelled analysis stops within one frame and a decode within one
+    // chunk, a few milliseconds on any disk that answers.
+    static constexpr std::chrono::milliseconds closeWait { 2000 };
+
+    explicit AudioScanner (OnClose onClose = OnClose::waitForLoader);
     ~AudioScanner();
 
     AudioScanner (const AudioScanner&) = delete;
@@ -44,7 +63,8 @@ public:
     std::atomic<float> brightness { 1.5f };
     std::atomic<bool> audioEnabled { false };
     std::atomic<float> gain { 0.5f };
-    // Analysis hop: 1 -> 512 samples, 2 -> 256, 3 -> 128, 4 -> 64.
+    // Analysis hop: 1 -> 512 samples, 2 -> 256, 3 -> 128, 4 -> 64; taken
+    // when a scan starts.
     int quality = 2;
 
     // Starts analysing the file at `bpm` (120 when not above 0) with its
@@ -60,7 +80,7 @@ public:
     std::shared_ptr<const std::vector<ScanRow>> shareRows();
     juce::String getFileName();
 
-    bool isBusy() const noexcept { return runningLoaders.load() > 0; }
+    bool isBusy() const noexcept;
 
     // Why the last scan could not read its file: the file's name and the
     // reason, handed out once; nothing when no scan has failed since.
@@ -72,7 +92,7 @@ public:
     // When busy, asks the loader to stop and returns whether it was asked
     // before; false when idle.
     bool requestCancel() noexcept;
-    float getProgress() const noexcept { return progress.load(); }
+    float getProgress() const noexcept;
 
     // Audio thread: adds gain x the file's sample under each output sample,
     // placed by the scan's tempo and offset, to every channel. Does nothing
@@ -86,46 +106,11 @@ public:
     static int hopForQuality (int quality) noexcept;
 
 private:
-    struct Audio
-    {
-        std::vector<float> samples;
-        double sampleRate = 44100.0;
-        double bpm = 120.0;
-        double beatOffset = 0.0;
-    };
+    // The audio, the rows and the scan's progress, shared by the scanner and
+    // its loaders (defined with the loader's work).
+    struct State;
 
-    // Decodes and analyses on the loader thread; publishes only when not
-    // cancelled.
-    void analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan);
-    // A scan stops when asked to, or when a newer scan has started.
-    bool cancelled (unsigned scan) const noexcept { return cancelRequested.load() || currentScan.load() != scan; }
-    void setProgress (unsigned scan, float value) noexcept;
-    static std::vector<float> decodeToMono (const juce::String& path, double& sampleRate,
-                                            const std::function<bool()>& shouldStop);
-    bool analyseRows (const Audio& source, unsigned scan, std::vector<ScanRow>& into);
-    // Swaps the audio the audio thread plays and frees the old one once the
-    // audio thread is done with it.
-    void publishAudio (std::shared_ptr<const Audio> next);
-
-    void reportFailure (const juce::String& path);
-
-    std::mutex rowsMutex;
-    std::shared_ptr<const std::vector<ScanRow>> rows = std::make_shared<const std::vector<ScanRow>>();
-    juce::String fileName;
-    std::optional<Failure> failure;          // under rowsMutex
-    std::atomic<bool> hasFailure { false };  // lets the roll's ticks skip the lock
-
-    std::atomic<float> progress { 0.0f };
-    std::atomic<int> runningLoaders { 0 };
-    std::atomic<bool> cancelRequested { false };
-    std::atomic<unsigned> currentScan { 0 };
+    std::shared_ptr<State> state;
+    const OnClose onClose;
     std::thread loaderThread;
-
-    // The audio thread reads the plain pointer; the scanner and a loader
-    // still analysing the audio own it, so it is freed only off the audio
-    // thread, after the audio thread has let go.
-    std::atomic<const Audio*> audio { nullptr };
-    std::shared_ptr<const Audio> publishedAudio;
-    std::atomic<int> audioReaders { 0 };
-    std::mutex publishMutex; // between the loader and clear(), never the audio thread
 };

@@ -7,6 +7,7 @@
 #include "files/AudioTestFiles.h"
 #include "files/ScanSpectrum.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/LeasedFile.h"
 
 namespace
 {
@@ -259,4 +260,46 @@ TEST (AudioScanner, MixingWhileScansReplaceTheAudio)
     ASSERT_TRUE (waitUntilIdle (scanner));
     stop = true;
     audioThread.join();
+}
+
+// A file on a server that stopped answering keeps the scan's loader in its
+// read; closing the standalone program must not wait for it, or the
+// program never ends and never writes its settings. A plug-in's host may
+// unload its module as soon as the instance is gone, so there the close
+// still waits for the loader to come back.
+TEST (AudioScanner, ClosingTheStandaloneLetsALoaderStuckInAReadGo)
+{
+    using namespace std::chrono;
+    const struct
+    {
+        juce::AudioProcessor::WrapperType madeAs;
+        bool waitsForTheRead;
+        int stalledForMs;
+    } cases[] = { { juce::AudioProcessor::wrapperType_Standalone, false, 6000 },
+                  { juce::AudioProcessor::wrapperType_VST3, true, 3000 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::AudioProcessor::getWrapperTypeDescription (c.madeAs));
+        const auto name = juce::String ("stalled-") + juce::AudioProcessor::getWrapperTypeDescription (c.madeAs) + ".wav";
+        LeasedFile stalled (audiotest::writeSine (name, 44100.0, 440.0, 0.2), c.stalledForMs);
+        ASSERT_TRUE (stalled.isLeased());
+
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.madeAs);
+        auto processor = std::make_unique<NoctavelleAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor->audioScanner.startScan (stalled.getFile().getFullPathName(), 120.0, 0.0);
+        const auto until = steady_clock::now() + seconds (5);
+        while (! stalled.someoneWaits() && steady_clock::now() < until)
+            std::this_thread::sleep_for (milliseconds (2));
+        ASSERT_TRUE (stalled.someoneWaits()) << "the loader never opened the file";
+
+        const auto closing = steady_clock::now();
+        processor.reset();
+        const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
+        EXPECT_EQ (stalled.hadToRelease(), c.waitsForTheRead);
+        if (! c.waitsForTheRead)
+        {
+            EXPECT_LT (tookMs, duration_cast<milliseconds> (AudioScanner::closeWait + seconds (2)).count());
+        }
+    }
 }
