@@ -125,6 +125,7 @@ NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
 {
     stopTimer();
     writeViewStateBack();
+    saveStandaloneSettingsNow();
     pianoRoll.onPlayFromBeat = nullptr;
     paramMappingStrip.setProcessor (nullptr);
 

@@ -298,6 +298,9 @@ private:
     void wireProgramHooks();
     void installHoverHint (juce::Component& widget, const juce::String& hint);
     void postStoredSize();
+    // In the standalone program: the sketch into its settings and the
+    // settings onto the disk, now.
+    void saveStandaloneSettingsNow();
     void openSynthOnboarding();
     bool pluginViewMayShow() const;
     void updatePluginViewCover();
