@@ -5,7 +5,9 @@
 #     saved state that would each have brought it down (nesting hidden behind
 #     single quotes, a note bent by 1e38 semitones);
 #   - it takes an audition clip over the WebSocket holding one note 2^28-1
-#     ticks long at 1 tick a quarter note, and stays under 1 GB of memory.
+#     ticks long at 1 tick a quarter note, and stays under 1 GB of memory;
+#   - interrupted, it still writes the sketch into its settings file (the
+#     framework's own save runs only when the window is closed).
 # Needs an X display (the suite runs in Xvfb).
 #   tests/standalone_damaged_inputs.sh PROGRAM
 set -eu
@@ -22,7 +24,7 @@ fi
 [ -n "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && ip link set lo up
 
 exec python3 - "$program" <<'EOF'
-import base64, os, shutil, signal, socket, struct, subprocess, sys, tempfile, time
+import base64, os, re, shutil, signal, socket, struct, subprocess, sys, tempfile, time
 
 program = sys.argv[1]
 port = 9878
@@ -52,9 +54,15 @@ def standalone_settings_with_huge_bend():
             '  <VALUE name="filterState" val="%s"/>\n</PROPERTIES>\n' % juce_base64(state))
 
 
-def longest_note_clip():
-    # One track at 1 tick a quarter note: note 60 on, then off 2^28-1 ticks
-    # later, the longest step a file can say.
+def juce_base64_decode(text):
+    table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+    size, chars = text.split(".", 1)
+    bits = sum(table.index(c) << (6 * i) for i, c in enumerate(chars))
+    return (bits & ((1 << (8 * int(size))) - 1)).to_bytes(int(size), "little")
+
+
+def one_note_clip(pitch, ticks):
+    # One track at 1 tick a quarter note: the note on, then off `ticks` later.
     def vlq(value):
         out = [value & 0x7F]
         value >>= 7
@@ -62,10 +70,16 @@ def longest_note_clip():
             out.insert(0, 0x80 | (value & 0x7F))
             value >>= 7
         return bytes(out)
-    events = vlq(0) + b"\x90\x3c\x64" + vlq((1 << 28) - 1) + b"\x80\x3c\x00" + vlq(0) + b"\xff\x2f\x00"
+    events = (vlq(0) + bytes([0x90, pitch, 0x64]) + vlq(ticks) + bytes([0x80, pitch, 0]) + vlq(0)
+              + b"\xff\x2f\x00")
     midi = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1) + b"MTrk" + struct.pack(">I", len(events)) + events
     payload = base64.b64encode(midi).decode()
-    return '{"type":"AUDITION_UPDATE","payload":{"data":"%s","name":"longest"}}' % payload
+    return '{"type":"AUDITION_UPDATE","payload":{"data":"%s","name":"clip"}}' % payload
+
+
+def longest_note_clip():
+    # Note 60, 2^28-1 ticks long: the longest step a file can say.
+    return one_note_clip(60, (1 << 28) - 1)
 
 
 def send_websocket_text(text):
@@ -137,7 +151,7 @@ def listens_on_port(pid):
     return "pid=%d," % pid in listing
 
 
-def run(name, files, during=None):
+def run(name, files, during=None, after=None):
     home = tempfile.mkdtemp(prefix="noctavelle-damaged-")
     try:
         for path, text in files.items():
@@ -170,6 +184,8 @@ def run(name, files, during=None):
                 raise RuntimeError("did not close within 15 s")
             if code != 0:
                 raise RuntimeError("closed with exit code %d" % code)
+            if after:
+                extra += after(home)
             result = "started (window after %.1f s) and closed%s" % (shown, extra)
         except Exception as e:
             result = "FAILED: %s" % e
@@ -187,7 +203,7 @@ def run(name, files, during=None):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def audition_longest_note(process):
+def wait_until_listening(process):
     # The server starts listening on its own thread, which a loaded machine
     # may run after the window has shown.
     until = time.monotonic() + 5.0
@@ -196,6 +212,10 @@ def audition_longest_note(process):
             raise RuntimeError("another program took port %d first" % port)
         time.sleep(0.1)
     time.sleep(1.0)
+
+
+def audition_longest_note(process):
+    wait_until_listening(process)
     send_websocket_text(longest_note_clip())
     # The editor's timer takes the clip into the sketch and paints it.
     peak = 0.0
@@ -210,6 +230,25 @@ def audition_longest_note(process):
     return "; peak VmRSS %.0f MB after the clip" % peak
 
 
+def audition_note_97(process):
+    wait_until_listening(process)
+    send_websocket_text(one_note_clip(97, 4))
+    # The editor's timer takes the clip into the sketch.
+    time.sleep(2.0)
+    return ""
+
+
+def note_97_saved(home):
+    with open(os.path.join(home, ".config/Noctavelle.settings")) as f:
+        settings = f.read()
+    found = re.search(r'<VALUE name="filterState" val="([^"]*)"', settings)
+    if not found:
+        raise RuntimeError("no sketch in the settings file")
+    if b'nn="97"' not in juce_base64_decode(found.group(1)):
+        raise RuntimeError("the saved sketch lacks the clip's note")
+    return "; the sketch is in its settings"
+
+
 if not os.access(program, os.X_OK):
     sys.exit("no program at %s" % program)
 
@@ -219,11 +258,13 @@ run("custom_chords.json, hidden nesting",
     {".config/Noctavelle/custom_chords.json": deep_after("['\"', ", "]")})
 run("saved state, note bent by 1e38",
     {".config/Noctavelle.settings": standalone_settings_with_huge_bend()})
-if not wait_for_free_port():
-    print("audition clip: SKIPPED, port %d stayed taken by another program" % port)
-    failures.append("audition clip")
-else:
-    run("audition clip, note 2^28-1 ticks", {}, audition_longest_note)
+for name, during, after in (("audition clip, note 2^28-1 ticks", audition_longest_note, None),
+                            ("sketch kept when interrupted", audition_note_97, note_97_saved)):
+    if not wait_for_free_port():
+        print("%s: SKIPPED, port %d stayed taken by another program" % (name, port))
+        failures.append(name)
+    else:
+        run(name, {}, during, after)
 
 sys.exit(1 if failures else 0)
 EOF
