@@ -35,8 +35,8 @@ public:
     static constexpr const char* filePatterns = "*.wav;*.mp3;*.ogg;*.flac;*.aiff;*.aif";
 
     // What the destructor does with a loader that has not stopped within
-    // closeWait of being asked to. A loader blocks only in a read of its
-    // file, and a read from a stalled device or mount may never return:
+    // closeWait of being asked to. A loader blocks only in opening or
+    // reading its file, which on a stalled device or mount may never return:
     // waiting for it would hang the close of the program. A plug-in still
     // waits, because its host may unload the module right after the last
     // instance is gone, and a thread left running in unloaded code would
