@@ -87,7 +87,14 @@ void NoctavelleAudioProcessorEditor::resized()
     processor.viewState.editorH = height;
 
     const bool narrow = headerIsNarrow (width);
-    headerVersionShown = ! narrow;
+    if (headerVersionShown == narrow)
+    {
+        // The version comes or goes and the status moves with it: nothing
+        // else repaints where those texts were, when the badge or the pill
+        // changed the layout and the window kept its size.
+        headerVersionShown = ! narrow;
+        repaint (0, 0, width, headerHeight);
+    }
     layoutRightGroup (width, narrow);
     layoutCentreGroup (width, narrow);
     layoutContent (width, height);

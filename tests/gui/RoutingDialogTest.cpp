@@ -6,6 +6,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
+#include "gui/RepaintCounter.h"
 #include "support/TestSynthHearing.h"
 #include "support/TestBundles.h"
 
@@ -519,4 +520,26 @@ TEST (RecordMpeDialog, TheBadgeAndThePitchWheelPillFitTheHeaderAt900)
     for (size_t i = 1; i < std::size (row); ++i)
         EXPECT_LE (row[i - 1]->getRight(), row[i]->getX()) << i;
     EXPECT_LE (e.synthTabButton.getRight(), e.getWidth());
+}
+
+// Where the badge takes the version's room (the window keeps its size, the
+// pitch-wheel pill is already shown), the header's texts are painted again:
+// the version goes and the status moves left, with nothing left behind.
+TEST (RecordMpeDialog, TheHeaderTextsArePaintedAgainWhenTheBadgeTakesTheVersionsRoom)
+{
+    RoutingRig rig;
+    auto& e = *rig.editor;
+    rig.processor.output.midiOutputMode = pitchWheelOutput;
+    e.setSize (1040, 800);
+    ASSERT_TRUE (waitFor ([&] { return e.outputModePill.isPitchWheel; }));
+    ASSERT_TRUE (e.headerVersionShown);
+
+    auto* window = openRecordMpe (rig);
+    ASSERT_NE (window, nullptr);
+    const RepaintCounter repaints (e);
+    pressButton (*window, "Enable MPE Recording");
+    ASSERT_TRUE (waitFor ([&] { return e.recordButton.mpeBadge; }));
+    EXPECT_FALSE (e.headerVersionShown);
+    EXPECT_TRUE (repaints.area().containsRectangle ({ 0, 17, e.headerTextEnd (true), 16 }))
+        << "the row of the logo, the version and the status";
 }
