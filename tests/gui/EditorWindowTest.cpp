@@ -93,15 +93,16 @@ TEST (EditorWindow, HeaderAndContentFollowTheWidth)
     }
 
     // Narrower, the group keeps clear of the header's texts and of EXPORT
-    // down to the width "Reset Size" picks, and the labels of the buttons it
-    // narrows still fit with a margin.
+    // down to the width "Reset Size" picks (at 1040, beside the pitch-wheel
+    // pill, the badge decides whether the header is narrow), and the labels
+    // of the buttons it narrows still fit with a margin.
     const auto labelFits = [] (const juce::Component& button, const char* label)
     {
         return (float) button.getWidth() >= makeBoldFont (11.0f).getStringWidthFloat (label) + 12.0f;
     };
     for (const bool badge : { false, true })
         for (const bool pitchWheel : { false, true })
-            for (const int W : { 900, 1000 })
+            for (const int W : { 900, 1000, 1040 })
             {
                 SCOPED_TRACE (testing::Message() << W << " badge " << badge << " pitch wheel " << pitchWheel);
                 e.recordButton.mpeBadge = badge;
