@@ -264,6 +264,7 @@ public:
     bool playingWithoutDevice = false;
     juce::String headerStatusText() const;
     int headerTextEnd() const;
+    int headerTextEnd (bool withVersion) const;
     // A narrow header leaves the version out.
     bool headerVersionShown = true;
     std::array<std::uint64_t, 2> builtInKeyMask {};
@@ -322,8 +323,9 @@ private:
     void keepWindowOnScreen();
     void resetEditorSize();
 
-    void layoutRightGroup (int width);
-    void layoutCentreGroup (int width);
+    bool headerIsNarrow (int width) const;
+    void layoutRightGroup (int width, bool narrow);
+    void layoutCentreGroup (int width, bool narrow);
     void layoutContent (int width, int height);
 
     juce::Colour getEditorBackground() const;

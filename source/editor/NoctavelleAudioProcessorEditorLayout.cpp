@@ -22,6 +22,15 @@ const char* const versionText = productVersionText;
 constexpr int rowY = 10;
 constexpr int rowHeight = 28;
 
+// Widths of the header's wide widgets, in full and on a narrow header. The
+// compact text buttons keep about 6 px either side of their labels.
+constexpr int fullToggleWidth = 72;
+constexpr int fullBpmWidth = 80;
+constexpr int fullExportWidth = 66;
+constexpr int compactButtonWidth = 52;
+constexpr int compactBpmWidth = 68;
+constexpr int exportRightInset = 224;
+
 juce::Image loadLogoImage()
 {
     return juce::ImageCache::getFromMemory (BinaryData::logo_word_png, BinaryData::logo_word_pngSize);
@@ -44,6 +53,25 @@ juce::uint8 lightenTowardsWhite (juce::uint8 c)
     return (juce::uint8) (int) (255.0 - (255.0 - c) * 0.8196721);
 }
 
+// The centre group's left edge when it sits centred at its full size.
+int centredGroupX (int width, bool badge)
+{
+    return width / 2 - (badge ? 188 : 174);
+}
+
+// Without the badge the record button is 28 px narrower, and the tempo,
+// FOLLOW and REVEAL move left by as much.
+int badgeShift (bool badge)
+{
+    return badge ? 0 : 28;
+}
+
+// From the group's left edge to REVEAL's right edge.
+int centreGroupSpan (int bpmWidth, int toggleWidth, bool badge)
+{
+    return 146 + bpmWidth + 6 + 2 * toggleWidth - badgeShift (badge);
+}
+
 void drawTextLeft (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, bool ellipsis = false)
 {
     g.drawText (text, area, juce::Justification::centredLeft, ellipsis);
@@ -58,8 +86,17 @@ void NoctavelleAudioProcessorEditor::resized()
     processor.viewState.editorW = width;
     processor.viewState.editorH = height;
 
-    layoutRightGroup (width);
-    layoutCentreGroup (width);
+    const bool narrow = headerIsNarrow (width);
+    if (headerVersionShown == narrow)
+    {
+        // The version comes or goes and the status moves with it: nothing
+        // else repaints where those texts were, when the badge or the pill
+        // changed the layout and the window kept its size.
+        headerVersionShown = ! narrow;
+        repaint (0, 0, width, headerHeight);
+    }
+    layoutRightGroup (width, narrow);
+    layoutCentreGroup (width, narrow);
     layoutContent (width, height);
 
     if (modeOnboardingDialog != nullptr)
@@ -70,38 +107,49 @@ void NoctavelleAudioProcessorEditor::resized()
         routingDialog->setBounds (getLocalBounds());
 }
 
-void NoctavelleAudioProcessorEditor::layoutRightGroup (int width)
+// Whether the centre group, centred at its full size, would run into the
+// header's texts (version included) or into EXPORT at its full width.
+bool NoctavelleAudioProcessorEditor::headerIsNarrow (int width) const
+{
+    const bool badge = recordButton.mpeBadge;
+    const int e = centredGroupX (width, badge);
+    const int exportX = width - exportRightInset - fullExportWidth;
+    return e < headerTextEnd (true) + 16 + outputModePill.getPreferredWidth()
+           || e + centreGroupSpan (fullBpmWidth, fullToggleWidth, badge) > exportX - 8;
+}
+
+// EXPORT keeps its right edge; on a narrow header it is as compact as
+// FOLLOW and REVEAL beside it.
+void NoctavelleAudioProcessorEditor::layoutRightGroup (int width, bool narrow)
 {
     synthTabButton.setBounds (width - 110, rowY, 100, rowHeight);
     fileButton.setBounds (width - 162, rowY, 48, rowHeight);
     undoButton.setBounds (width - 220, rowY, 26, rowHeight);
     redoButton.setBounds (width - 192, rowY, 26, rowHeight);
-    exportButton.setBounds (width - 290, rowY, 66, rowHeight);
+    const int exportWidth = narrow ? compactButtonWidth : fullExportWidth;
+    exportButton.setBounds (width - exportRightInset - exportWidth, rowY, exportWidth, rowHeight);
 }
 
-// The group sits centred when it has room; on a narrow header it narrows
-// FOLLOW, REVEAL and the tempo and moves between the header's texts and
+// The group sits centred when it has room; on a narrow header (see
+// headerIsNarrow) the version gives its room up, FOLLOW, REVEAL, the tempo
+// and EXPORT narrow, and the group moves between the header's texts and
 // EXPORT, so that nothing overlaps at the sizes a person uses (900 px is
 // what "Reset Size" picks).
-void NoctavelleAudioProcessorEditor::layoutCentreGroup (int width)
+void NoctavelleAudioProcessorEditor::layoutCentreGroup (int width, bool narrow)
 {
     const bool badge = recordButton.mpeBadge;
     const int recordWidth = badge ? 56 : 28;
     const int pillWidth = outputModePill.getPreferredWidth();
-    const int rightOf = exportButton.getX() - 8;
+    const int shift = badgeShift (badge);
+    const int bpmWidth = narrow ? compactBpmWidth : fullBpmWidth;
+    const int toggleWidth = narrow ? compactButtonWidth : fullToggleWidth;
 
-    int e = width / 2 - (badge ? 188 : 174);
-    int bpmWidth = 80, toggleWidth = 72;
-    const int shift = badge ? 0 : 28;
-    headerVersionShown = true;
-    if (e < headerTextEnd() + 16 + pillWidth || e + 376 - shift > rightOf)
+    int e = centredGroupX (width, badge);
+    if (narrow)
     {
-        // The version gives its room up first.
-        headerVersionShown = false;
-        bpmWidth = 68;
-        toggleWidth = 52;
-        const int groupRight = 146 + bpmWidth + 6 + 2 * toggleWidth - shift;
-        e = juce::jmax (headerTextEnd() + 16 + pillWidth, juce::jmin (e, rightOf - groupRight));
+        const int rightOf = exportButton.getX() - 8;
+        const int span = centreGroupSpan (bpmWidth, toggleWidth, badge);
+        e = juce::jmax (headerTextEnd() + 16 + pillWidth, juce::jmin (e, rightOf - span));
     }
 
     outputModePill.setBounds (e - pillWidth - 8, 15, pillWidth, 18);
@@ -155,13 +203,18 @@ void NoctavelleAudioProcessorEditor::layoutContent (int width, int height)
 // clear of it whatever the status says.
 int NoctavelleAudioProcessorEditor::headerTextEnd() const
 {
+    return headerTextEnd (headerVersionShown);
+}
+
+int NoctavelleAudioProcessorEditor::headerTextEnd (bool withVersion) const
+{
     const float t = makeBoldFont (22.0f).getStringWidthFloat (logoFirstWord) + 11.0f;
     const auto logo = loadLogoImage();
     const float logoWidth = logo.isValid() ? (float) logo.getWidth() : makeLogoFallbackFont (28.0f).getStringWidthFloat (logoSecondWord);
     const float x1 = t + logoWidth + 12.0f;
     const float x2 = x1 + makeRegularFont (9.0f).getStringWidthFloat ("v") + 2.0f;
-    const float x3 = headerVersionShown ? x2 + makeRegularFont (12.0f).withExtraKerningFactor (0.06f).getStringWidthFloat (versionText) + 8.0f
-                                        : x1;
+    const float x3 = withVersion ? x2 + makeRegularFont (12.0f).withExtraKerningFactor (0.06f).getStringWidthFloat (versionText) + 8.0f
+                                 : x1;
     const auto statusFont = makeRegularFont (10.0f);
     float widest = 0.0f;
     for (const auto* status : { "Stopped", "PLAYING", "DAW PLAYING", "NO DEVICE" })

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/AppSettings.h"
+#include "editor/Fonts.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "gui/DesktopMouse.h"
@@ -67,6 +68,7 @@ TEST (EditorWindow, HeaderAndContentFollowTheWidth)
         EXPECT_EQ (e.fileButton.getBounds(), Rect (W - 162, 10, 48, 28));
         EXPECT_EQ (e.undoButton.getBounds(), Rect (W - 220, 10, 26, 28));
         EXPECT_EQ (e.redoButton.getBounds(), Rect (W - 192, 10, 26, 28));
+        EXPECT_EQ (e.exportButton.getBounds(), Rect (W - 290, 10, 66, 28));
 
         const int x0 = W / 2 - (c.badge ? 188 : 174);
         const int shifted = c.badge ? x0 : x0 - 28;
@@ -91,15 +93,17 @@ TEST (EditorWindow, HeaderAndContentFollowTheWidth)
     }
 
     // Narrower, the group keeps clear of the header's texts and of EXPORT
-    // down to the width "Reset Size" picks.
+    // down to the width "Reset Size" picks (at 1040, beside the pitch-wheel
+    // pill, the badge decides whether the header is narrow), and the labels
+    // of the buttons it narrows still fit with a margin.
+    const auto labelFits = [] (const juce::Component& button, const char* label)
+    {
+        return (float) button.getWidth() >= makeBoldFont (11.0f).getStringWidthFloat (label) + 12.0f;
+    };
     for (const bool badge : { false, true })
         for (const bool pitchWheel : { false, true })
-            for (const int W : { 900, 1000 })
+            for (const int W : { 900, 1000, 1040 })
             {
-                // MPE recording's badge with the wider pitch-wheel pill needs
-                // a few pixels more than 900.
-                if (W == 900 && badge && pitchWheel)
-                    continue;
                 SCOPED_TRACE (testing::Message() << W << " badge " << badge << " pitch wheel " << pitchWheel);
                 e.recordButton.mpeBadge = badge;
                 e.outputModePill.isPitchWheel = pitchWheel;
@@ -111,7 +115,10 @@ TEST (EditorWindow, HeaderAndContentFollowTheWidth)
                 EXPECT_LE (e.bpmDisplay.getRight(), e.followButton.getX());
                 EXPECT_EQ (e.followButton.getRight(), e.revealButton.getX());
                 EXPECT_LE (e.revealButton.getRight() + 8, e.exportButton.getX()) << "REVEAL runs over EXPORT";
-                EXPECT_GE (e.followButton.getWidth(), 52);
+                EXPECT_EQ (e.exportButton.getRight() + 4, e.undoButton.getX());
+                EXPECT_TRUE (labelFits (e.followButton, "FOLLOW"));
+                EXPECT_TRUE (labelFits (e.revealButton, "REVEAL"));
+                EXPECT_TRUE (labelFits (e.exportButton, "EXPORT"));
             }
 
     e.outputModePill.isPitchWheel = false;

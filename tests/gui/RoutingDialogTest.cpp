@@ -6,6 +6,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
+#include "gui/RepaintCounter.h"
 #include "support/TestSynthHearing.h"
 #include "support/TestBundles.h"
 
@@ -481,4 +482,64 @@ TEST (RecordMpeDialog, SaysWhenNoMidiInputIsOpen)
     EXPECT_TRUE (said);
     pressButton (*window, "Cancel");
     EXPECT_TRUE (waitFor ([&] { return rig.editor->statusBar.message.contains ("No MIDI input is open"); }));
+}
+
+// MPE recording's badge and the pitch-wheel pill, each turned on by a person
+// through its window, then the window dragged down to the width "Reset Size"
+// picks: the header's row still runs left to right without an overlap,
+// clear of the logo and status texts.
+TEST (RecordMpeDialog, TheBadgeAndThePitchWheelPillFitTheHeaderAt900)
+{
+    RoutingRig rig;
+    auto& e = *rig.editor;
+
+    auto* window = openRecordMpe (rig);
+    ASSERT_NE (window, nullptr);
+    pressButton (*window, "Enable MPE Recording");
+    rig.openFromPill();
+    rig.press (rig.dialog()->modePillBounds[1]);
+    rig.press ({ 5.0f, 5.0f, 2.0f, 2.0f }); // the veil, outside the box
+    ASSERT_TRUE (waitFor ([&] { return rig.dialog() == nullptr; }));
+    ASSERT_TRUE (waitFor ([&] { return e.recordButton.mpeBadge && e.outputModePill.isPitchWheel; }))
+        << "the editor's timer takes both in";
+
+    // The window's corner, dragged to the size "Reset Size" picks.
+    const float right = (float) e.getWidth() - 3.0f, bottom = (float) e.getHeight() - 3.0f;
+    rig.mouse->press (right, bottom);
+    rig.mouse->move (right - 150.0f, bottom - 50.0f);
+    rig.mouse->move (897.0f, 697.0f);
+    rig.mouse->release (897.0f, 697.0f);
+    ASSERT_EQ (e.getWidth(), 900);
+    ASSERT_EQ (e.getHeight(), 700);
+
+    const juce::Component* row[] = { &e.outputModePill, &e.soundButton, &e.playButton, &e.recordButton,
+                                     &e.metronomeButton, &e.bpmDisplay, &e.followButton, &e.revealButton,
+                                     &e.exportButton, &e.undoButton, &e.redoButton, &e.fileButton,
+                                     &e.synthTabButton };
+    EXPECT_GE (row[0]->getX(), e.headerTextEnd() + 8);
+    for (size_t i = 1; i < std::size (row); ++i)
+        EXPECT_LE (row[i - 1]->getRight(), row[i]->getX()) << i;
+    EXPECT_LE (e.synthTabButton.getRight(), e.getWidth());
+}
+
+// Where the badge takes the version's room (the window keeps its size, the
+// pitch-wheel pill is already shown), the header's texts are painted again:
+// the version goes and the status moves left, with nothing left behind.
+TEST (RecordMpeDialog, TheHeaderTextsArePaintedAgainWhenTheBadgeTakesTheVersionsRoom)
+{
+    RoutingRig rig;
+    auto& e = *rig.editor;
+    rig.processor.output.midiOutputMode = pitchWheelOutput;
+    e.setSize (1040, 800);
+    ASSERT_TRUE (waitFor ([&] { return e.outputModePill.isPitchWheel; }));
+    ASSERT_TRUE (e.headerVersionShown);
+
+    auto* window = openRecordMpe (rig);
+    ASSERT_NE (window, nullptr);
+    const RepaintCounter repaints (e);
+    pressButton (*window, "Enable MPE Recording");
+    ASSERT_TRUE (waitFor ([&] { return e.recordButton.mpeBadge; }));
+    EXPECT_FALSE (e.headerVersionShown);
+    EXPECT_TRUE (repaints.area().containsRectangle ({ 0, 17, e.headerTextEnd (true), 16 }))
+        << "the row of the logo, the version and the status";
 }
