@@ -1,5 +1,6 @@
 #include "hosting/PluginHost.h"
 
+#include "hosting/ForeignAudioCode.h"
 #include "hosting/SubBlockInstrument.h"
 #include "engine/BlockMidiRoom.h"
 
@@ -122,6 +123,7 @@ bool PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
 
     try
     {
+        const StepOverForeignAudioCode framework;
         graph.processBlock (audio, node != nullptr ? graphMidi : scratchMidi);
     }
     catch (...)
