@@ -8,6 +8,7 @@
 #include "files/ScanSpectrum.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/LeasedFile.h"
+#include "support/SanitizerSlowdown.h"
 
 namespace
 {
@@ -175,7 +176,7 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
     scanner.startScan (longFile.getFullPathName(), 120.0, 0.0);
     const auto started = std::chrono::steady_clock::now();
     scanner.startScan (shortFile.getFullPathName(), 120.0, 0.0);
-    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::milliseconds (50))
+    EXPECT_LT (std::chrono::steady_clock::now() - started, (std::chrono::duration<double, std::milli> (50.0 * sanitizerSlowdown)))
         << "starting a scan never waits for the old one";
     ASSERT_TRUE (waitUntilIdle (scanner));
     EXPECT_EQ (scanner.getFileName(), "second.wav");

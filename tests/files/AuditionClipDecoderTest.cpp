@@ -4,6 +4,7 @@
 
 #include "files/AuditionClipDecoder.h"
 #include "files/AuditionTestMessages.h"
+#include "support/SanitizerSlowdown.h"
 
 using namespace auditionTest;
 
@@ -187,11 +188,9 @@ TEST (AuditionClipDecoder, DecodesTheLargestClipQuicklyAndRefusesALargerOne)
     ASSERT_TRUE (clip.has_value());
     EXPECT_EQ (clip->notes.size(), AuditionClipDecoder::maxNotes);
     EXPECT_DOUBLE_EQ (clip->notes.back().startBeat, (AuditionClipDecoder::maxNotes - 1) * 0.25);
-#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
     // A loose bound that a shared, loaded CI machine still meets; a decoder
     // that went quadratic would take seconds. The benchmark holds the figure.
-    EXPECT_LT (ms, 500.0) << "decoding " << AuditionClipDecoder::maxNotes << " notes took " << ms << " ms";
-#endif
+    EXPECT_LT (ms, 500.0 * sanitizerSlowdown) << "decoding " << AuditionClipDecoder::maxNotes << " notes took " << ms << " ms";
     RecordProperty ("decodeMillisecondsFor10000Notes", std::to_string (ms));
 
     const auto tooMany = message (base64 (manyNotes ((int) AuditionClipDecoder::maxNotes + 1)));

@@ -6,6 +6,7 @@
 
 #include "files/images/OutsideImage.h"
 #include "support/ImageBytes.h"
+#include "support/SanitizerSlowdown.h"
 
 // Pictures from outside: the bytes pick the decoder, every header is held to
 // the limits before a pixel is made, and a damaged file is refused with a
@@ -125,17 +126,8 @@ TEST (OutsideImage, DamagedAndOversizedFilesAreRefusedWithTheirReasonQuickly)
     }
 }
 
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  #define NOCTAVELLE_SHADOW_MEMORY 1
- #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define NOCTAVELLE_SHADOW_MEMORY 1
-#endif
-
 // A sanitizer's shadow memory counts against the limit: that build skips it.
-#if ! defined(NOCTAVELLE_SHADOW_MEMORY)
+#if ! defined(NOCTAVELLE_TEST_SHADOW_MEMORY)
 // Refusing is done from the header: in a process that cannot grow by more
 // than 64 MB, every hostile file is still refused, and a picture that is
 // allowed still decodes.

@@ -9,6 +9,7 @@
 #include "files/AuditionTestMessages.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/WebSocketTestClient.h"
+#include "support/SanitizerSlowdown.h"
 
 using namespace auditionTest;
 using Ms = std::chrono::milliseconds;
@@ -174,7 +175,7 @@ TEST (ProcessorAudition, ClipsBackToBackLeaveTheMemoryWhereItWas)
 
     std::printf ("resident memory after 200 more clips of 2000 notes: %+ld KiB\n", growth / 1024);
     RecordProperty ("residentGrowthBytesFor200Clips", std::to_string (growth));
-#if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
+#if ! defined (NOCTAVELLE_TEST_SHADOW_MEMORY)
     EXPECT_LT (growth, 8L << 20); // a sanitizer's own bookkeeping grows with every allocation
 #endif
 

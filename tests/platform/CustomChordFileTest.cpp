@@ -2,6 +2,7 @@
 
 
 #include "settings/CustomChordFile.h"
+#include "support/SanitizerSlowdown.h"
 
 namespace
 {
@@ -187,7 +188,7 @@ TEST_F (CustomChordFiles, MergingVeryLongListsIsQuick)
     // The merge before each write took 56 seconds on such lists.
     const auto began = juce::Time::getMillisecondCounterHiRes();
     const auto merged = CustomChordFile::merge (mine, known, known);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0 * sanitizerSlowdown);
     ASSERT_EQ (merged.size(), 40001u);
     EXPECT_EQ (merged.back().name, "Added");
     EXPECT_EQ (merged[39999].name, "c39999");

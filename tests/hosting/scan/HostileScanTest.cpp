@@ -11,6 +11,7 @@
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanTestTree.h"
 #include "support/HostileFiles.h"
+#include "support/SanitizerSlowdown.h"
 
 namespace
 {
@@ -154,7 +155,7 @@ TEST (ScanCache, HostileCacheFilesLoadAsNoCacheAtOnce)
             },
             rig.tree.root))
             << c.what;
-        EXPECT_LT (cpuMs, 1000) << c.what;
+        EXPECT_LT (cpuMs, 1000 * sanitizerSlowdown) << c.what;
         EXPECT_LT (peakMemoryMegabytes() - peakBefore, 200) << c.what;
         EXPECT_EQ (loaded, c.entries > 0) << c.what;
         EXPECT_EQ (rig.scanner.getEntries().size(), c.entries) << c.what;

@@ -2,6 +2,7 @@
 
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanTestTree.h"
+#include "support/SanitizerSlowdown.h"
 
 namespace
 {
@@ -75,7 +76,7 @@ TEST (ScanWorker, AScannerDeletedMidScanIsHarmless)
     juce::Thread::sleep (20);
     const auto started = juce::Time::getMillisecondCounter();
     scanner.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u) << "the walk stops at its next bundle";
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000.0 * sanitizerSlowdown) << "the walk stops at its next bundle";
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_FALSE (finished);
