@@ -26,6 +26,14 @@ DisplayInput::DisplayInput()
         XCloseDisplay (d);
         d = nullptr;
     }
+    // A key held past the server's repeat delay (a slow build, a loaded
+    // machine) would come again as presses the test never made. The setting
+    // is the display's, shared by every test on it, and none wants repeats.
+    if (d != nullptr)
+    {
+        XAutoRepeatOff (d);
+        XFlush (d);
+    }
     display = d;
 }
 
