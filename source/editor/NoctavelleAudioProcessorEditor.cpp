@@ -142,13 +142,18 @@ void NoctavelleAudioProcessorEditor::postStoredSize()
 {
     // A host may size the window after the constructor; ask for the stored
     // size once more when the message loop gets there. The resize limits keep
-    // it inside.
+    // it inside. On a slow start the tick may already have shown a restored
+    // plug-in's editor and grown the window for it: that growth holds.
     const int w = processor.viewState.editorW;
     const int h = processor.viewState.editorH;
     juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this), w, h]
     {
-        if (auto* editor = safe.getComponent())
-            editor->setSize (w, h);
+        auto* editor = safe.getComponent();
+        if (editor == nullptr)
+            return;
+        editor->setSize (w, h);
+        if (auto* window = editor->synthBrowser.getPluginWindow())
+            editor->growForPluginEditor (*window);
     });
 }
 
