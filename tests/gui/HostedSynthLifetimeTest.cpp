@@ -13,6 +13,7 @@
 #include "hosting/Vst3FormatLock.h"
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
+#include "support/SanitizerSlowdown.h"
 
 namespace
 {
@@ -204,19 +205,21 @@ TEST (HostedSynthLifetime, TheWindowNeverWaitsForAScan)
     auto& editor = h.editor();
 
     ScanInProgress scan;
+    // Waiting for the scan would be for ever; a second is what a click may take.
+    const double quickMs = 1000.0 * sanitizerSlowdown;
     const auto switchTab = [&] (int tab) {
         h.click (editor.synthTabButton);
-        return waitFor ([&] { return editor.activeTab == tab; }, 1000);
+        return waitFor ([&] { return editor.activeTab == tab; }, (int) quickMs);
     };
-    EXPECT_LT (millisecondsOf ([&] { EXPECT_TRUE (switchTab (NoctavelleAudioProcessorEditor::soundSourceTab)); }), 1000.0);
+    EXPECT_LT (millisecondsOf ([&] { EXPECT_TRUE (switchTab (NoctavelleAudioProcessorEditor::soundSourceTab)); }), quickMs);
     EXPECT_TRUE (h.pluginEditor()->isVisible());
-    EXPECT_LT (millisecondsOf ([&] { EXPECT_TRUE (switchTab (NoctavelleAudioProcessorEditor::pianoRollTab)); }), 1000.0);
+    EXPECT_LT (millisecondsOf ([&] { EXPECT_TRUE (switchTab (NoctavelleAudioProcessorEditor::pianoRollTab)); }), quickMs);
     EXPECT_FALSE (h.pluginEditor()->isVisible());
 
     const auto tab = editor.getLocalArea (&editor.synthTabButton, editor.synthTabButton.getLocalBounds()).getCentre().toFloat();
     h.rig->mouse->click (tab.x, tab.y, true);
     ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }));
-    EXPECT_LT (millisecondsOf ([] { openmenus::choose ("Unload Synth"); runMessageLoopFor (400); }), 1000.0);
+    EXPECT_LT (millisecondsOf ([] { openmenus::choose ("Unload Synth"); runMessageLoopFor (400); }), quickMs);
     EXPECT_FALSE (processor.pluginHost.isPluginLoaded());
     EXPECT_EQ (h.pluginEditor(), nullptr);
 
@@ -224,7 +227,7 @@ TEST (HostedSynthLifetime, TheWindowNeverWaitsForAScan)
     EXPECT_LT (millisecondsOf ([&] {
                    processor.pluginHost.loadPluginFromPath (synthPath, [reported] (bool, const juce::String&) { *reported = true; });
                    runMessageLoopFor (300);
-               }), 1000.0);
+               }), quickMs);
     EXPECT_FALSE (*reported) << "the instance waits for the scan";
 
     scan.end();
