@@ -4,10 +4,12 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <thread>
+#include <optional>
 #include <unistd.h>
 
 #include <juce_core/juce_core.h>
+
+#include "support/ReleaseWatchdog.h"
 
 // A regular file that cannot be read for now, as one on a file server that
 // has stopped answering: this process holds a write lease on it, and the
@@ -26,13 +28,15 @@ public:
         previousSigio = std::signal (SIGIO, SIG_IGN);
         fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
         leased = fd >= 0 && ::fcntl (fd, F_SETLEASE, F_WRLCK) == 0;
-        watchdog = std::thread ([this, releaseMs] { watch (releaseMs); });
+        watchdog.emplace (releaseMs, [this] (const std::atomic<bool>&) {
+            released = someoneWaits();
+            release();
+        });
     }
 
     ~LeasedFile()
     {
-        done = true;
-        watchdog.join();
+        watchdog.reset();
         release();
         if (fd >= 0)
             ::close (fd);
@@ -47,18 +51,6 @@ public:
     const juce::File& getFile() const { return file; }
 
 private:
-    void watch (int releaseMs)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (releaseMs);
-        while (! done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        if (! done)
-        {
-            released = someoneWaits();
-            release();
-        }
-    }
-
     void release()
     {
         if (leased.exchange (false))
@@ -67,7 +59,7 @@ private:
 
     juce::File file;
     int fd = -1;
-    std::atomic<bool> leased { false }, done { false }, released { false };
+    std::atomic<bool> leased { false }, released { false };
     void (*previousSigio) (int) = SIG_DFL;
-    std::thread watchdog;
+    std::optional<ReleaseWatchdog> watchdog;
 };

@@ -3,11 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include <juce_core/juce_core.h>
+
+#include "support/ReleaseWatchdog.h"
 
 // A named pipe nobody writes to: a reader that opens it waits for ever. So
 // that a faulty program fails its test instead of hanging it, a watchdog
@@ -20,13 +23,12 @@ public:
     {
         file.deleteFile();
         made = ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0;
-        watchdog = std::thread ([this, releaseMs] { watch (releaseMs); });
+        watchdog.emplace (releaseMs, [this] (const std::atomic<bool>& done) { letReadersGo (done); });
     }
 
     ~StuckPipe()
     {
-        done = true;
-        watchdog.join();
+        watchdog.reset();
         file.deleteFile();
     }
 
@@ -36,12 +38,9 @@ public:
     const juce::File& getFile() const { return file; }
 
 private:
-    void watch (int releaseMs)
+    // A non-blocking writer opens only while a reader is waiting.
+    void letReadersGo (const std::atomic<bool>& done)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (releaseMs);
-        while (! done && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        // A non-blocking writer opens only while a reader is waiting.
         while (! done)
         {
             const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK);
@@ -56,6 +55,6 @@ private:
 
     juce::File file;
     bool made = false;
-    std::atomic<bool> done { false }, released { false };
-    std::thread watchdog;
+    std::atomic<bool> released { false };
+    std::optional<ReleaseWatchdog> watchdog;
 };
