@@ -61,14 +61,24 @@ const FakeInstallTree& installTree()
 }
 } // namespace
 
+namespace
+{
+// A deep scan of one folder, its cache written beside it.
+ScanInputs scanOf (const fs::path& root)
+{
+    const juce::File folder (juce::String (root.string()));
+    ScanInputs in;
+    in.folders = { folder };
+    in.builtIn = &builtInCompatDatabase();
+    in.cacheFile = folder.getSiblingFile (folder.getFileName() + ".cache");
+    return in;
+}
+} // namespace
+
 // A deep scan of the whole tree: walk, classify, sort and write the cache.
 static void BM_DeepScanTenThousandFolders (benchmark::State& state)
 {
-    const auto& tree = installTree();
-    ScanInputs in;
-    in.folders = { juce::File (juce::String (tree.root.string())) };
-    in.builtIn = &builtInCompatDatabase();
-    in.cacheFile = juce::File (juce::String ((tree.root.parent_path() / "noctavelle-bench.cache").string()));
+    const auto in = scanOf (installTree().root);
     size_t found = 0;
     for (auto _ : state)
         found = (size_t) runDeepScan (in).size();
@@ -110,19 +120,9 @@ struct BenchFolder
     }
     ~BenchFolder() { fs::remove_all (root); }
 
-    juce::File folder() const { return juce::File (juce::String (root.string())); }
-
     const fs::path root;
 };
 
-ScanInputs scanOf (const BenchFolder& bench)
-{
-    ScanInputs in;
-    in.folders = { bench.folder() };
-    in.builtIn = &builtInCompatDatabase();
-    in.cacheFile = bench.folder().getSiblingFile (bench.folder().getFileName() + ".cache");
-    return in;
-}
 } // namespace
 
 // A scan folder holding 20 links to itself next to two bundles: every real
@@ -134,7 +134,7 @@ static void BM_DeepScanTwentySelfLinks (benchmark::State& state)
     fs::create_directories (bench.root / "Vendor" / "Odd Synth.vst3");
     for (int i = 0; i < 20; ++i)
         fs::create_directory_symlink (bench.root, bench.root / ("loop" + std::to_string (i)));
-    const auto in = scanOf (bench);
+    const auto in = scanOf (bench.root);
     size_t found = 0;
     for (auto _ : state)
         found = (size_t) runDeepScan (in).size();
@@ -150,7 +150,7 @@ static void BM_DeepScanFlatFolder (benchmark::State& state)
     const BenchFolder bench ("flat-" + std::to_string (state.range (0)));
     for (int64_t i = 0; i < state.range (0); ++i)
         fs::create_directory (bench.root / ("Plug " + std::to_string (i) + ".vst3"));
-    const auto in = scanOf (bench);
+    const auto in = scanOf (bench.root);
     size_t found = 0;
     for (auto _ : state)
         found = (size_t) runDeepScan (in).size();

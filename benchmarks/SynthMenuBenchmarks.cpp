@@ -50,42 +50,64 @@ juce::File writeCacheOf (int count, const juce::File& folder)
 }
 } // namespace
 
+namespace
+{
+// The created editor on the screen, its scanner holding `count` synths read
+// from a cache; `ready` says whether the display and the cache allowed it.
+struct EditorWithSynths
+{
+    explicit EditorWithSynths (int count)
+    {
+        if (! createWindowManagerAtoms())
+        {
+            problem = "no display";
+            return;
+        }
+        auto& scanner = processor.getPluginScanner();
+        scanner.serviceBaseUrl = [] { return juce::String(); };
+        scanner.cacheFile = writeCacheOf (count, folders.root);
+        if (! scanner.loadCache() || scanner.getEntries().size() != count)
+        {
+            problem = "the cache was not read";
+            return;
+        }
+        editor.reset (dynamic_cast<NoctavelleAudioProcessorEditor*> (processor.createEditor()));
+        editor->setTopLeftPosition (200, 200);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    // Shows the menu `open` opens, then closes it outside the timing.
+    template <typename Open>
+    void openAndClose (benchmark::State& state, Open open)
+    {
+        for (auto _ : state)
+        {
+            open();
+            state.PauseTiming();
+            juce::PopupMenu::dismissAllActiveMenus();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            state.ResumeTiming();
+        }
+    }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    ScratchUserFolders folders;
+    NoctavelleAudioProcessor processor;
+    std::unique_ptr<NoctavelleAudioProcessorEditor> editor;
+    const char* problem = nullptr;
+};
+} // namespace
+
 // A click on "Browse..." with many synths found (100,000 the case that
 // matters): the menu's quick scan, the menu built and its window opened on
 // the screen (needs a display).
 static void BM_SynthMenuOpen (benchmark::State& state)
 {
-    const int count = (int) state.range (0);
-    if (! createWindowManagerAtoms())
-    {
-        state.SkipWithError ("no display");
-        return;
-    }
-    juce::ScopedJuceInitialiser_GUI framework;
-    ScratchUserFolders folders;
-    NoctavelleAudioProcessor processor;
-    auto& scanner = processor.getPluginScanner();
-    scanner.serviceBaseUrl = [] { return juce::String(); };
-    scanner.cacheFile = writeCacheOf (count, folders.root);
-    if (! scanner.loadCache() || scanner.getEntries().size() != count)
-    {
-        state.SkipWithError ("the cache was not read");
-        return;
-    }
-    std::unique_ptr<NoctavelleAudioProcessorEditor> editor (dynamic_cast<NoctavelleAudioProcessorEditor*> (processor.createEditor()));
-    editor->setTopLeftPosition (200, 200);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-
-    for (auto _ : state)
-    {
-        editor->showSynthMenu();
-        state.PauseTiming();
-        juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        state.ResumeTiming();
-    }
-    editor.reset();
+    EditorWithSynths bench ((int) state.range (0));
+    if (bench.problem != nullptr)
+        return state.SkipWithError (bench.problem);
+    bench.openAndClose (state, [&bench] { bench.editor->showSynthMenu(); });
     state.SetLabel ("budget 100 ms");
 }
 BENCHMARK (BM_SynthMenuOpen)->Unit (benchmark::kMillisecond)->Iterations (1)->Arg (1000)->Arg (10000)->Arg (100000);
@@ -94,33 +116,13 @@ BENCHMARK (BM_SynthMenuOpen)->Unit (benchmark::kMillisecond)->Iterations (1)->Ar
 // from a list of 100,000 synths and its window opened.
 static void BM_SynthMenuBuildAndShow100k (benchmark::State& state)
 {
-    if (! createWindowManagerAtoms())
-    {
-        state.SkipWithError ("no display");
-        return;
-    }
-    juce::ScopedJuceInitialiser_GUI framework;
-    ScratchUserFolders folders;
-    NoctavelleAudioProcessor processor;
-    auto& scanner = processor.getPluginScanner();
-    scanner.serviceBaseUrl = [] { return juce::String(); };
-    scanner.cacheFile = writeCacheOf (100000, folders.root);
-    scanner.loadCache();
-    std::unique_ptr<NoctavelleAudioProcessorEditor> editor (dynamic_cast<NoctavelleAudioProcessorEditor*> (processor.createEditor()));
-    editor->setTopLeftPosition (200, 200);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-
-    for (auto _ : state)
-    {
+    EditorWithSynths bench (100000);
+    if (bench.problem != nullptr)
+        return state.SkipWithError (bench.problem);
+    bench.openAndClose (state, [&bench] {
         juce::StringArray paths;
-        editor->createSynthMenu (paths).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (editor.get()));
-        state.PauseTiming();
-        juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        state.ResumeTiming();
-    }
-    editor.reset();
+        bench.editor->createSynthMenu (paths).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (bench.editor.get()));
+    });
 }
 BENCHMARK (BM_SynthMenuBuildAndShow100k)->Unit (benchmark::kMillisecond)->Iterations (3);
 
