@@ -143,7 +143,8 @@ void NoctavelleAudioProcessorEditor::postStoredSize()
     // A host may size the window after the constructor; ask for the stored
     // size once more when the message loop gets there. The resize limits keep
     // it inside. On a slow start the tick may already have shown a restored
-    // plug-in's editor and grown the window for it: that growth holds.
+    // plug-in's editor and grown the window for it: the stored size never
+    // shrinks the window under it (the page would scale the plug-in down).
     const int w = processor.viewState.editorW;
     const int h = processor.viewState.editorH;
     juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this), w, h]
@@ -151,9 +152,9 @@ void NoctavelleAudioProcessorEditor::postStoredSize()
         auto* editor = safe.getComponent();
         if (editor == nullptr)
             return;
-        editor->setSize (w, h);
-        if (auto* window = editor->synthBrowser.getPluginWindow())
-            editor->growForPluginEditor (*window);
+        const bool pluginShown = editor->synthBrowser.getPluginWindow() != nullptr;
+        editor->setSize (pluginShown ? juce::jmax (w, editor->getWidth()) : w,
+                         pluginShown ? juce::jmax (h, editor->getHeight()) : h);
     });
 }
 
