@@ -9,6 +9,7 @@
 #include "hosting/scan/ScanTestTree.h"
 #include "support/EndlessHttpServer.h"
 #include "support/LocalHttpServer.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/SilentHttpServer.h"
 
 namespace
@@ -133,7 +134,7 @@ TEST (RemoteCompatList, ALongListIsReadInOnePassAndStopsWhenCancelled)
 
     const auto started = juce::Time::getMillisecondCounter();
     const auto rows = parseRemoteCompatList (std::string_view (reply));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000.0 * sanitizerSlowdown);
     EXPECT_EQ (rows.size(), 40000u);
     EXPECT_EQ (rows.at ("synth 39999").tier, CompatTier::Compatible);
 
