@@ -5,6 +5,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "engine/NoteStore.h"
 #include "generators/ChordShapes.h"
+#include "gui/DisplayInput.h"
 #include "gui/RollMouse.h"
 #include "gui/WaitFor.h"
 #include "pianoroll/RollTypes.h"
@@ -176,6 +177,11 @@ TEST (RollViewStatus, WhilePlayingTheStatusLineNamesTheChordAndKey)
 TEST (RollViewStatus, ToolKeysAndTheStampAndPerformHintsReachTheStatusLine)
 {
     CreatedEditor e;
+    // The display's own pointer waits where the test's is: the window's
+    // late enter or motion events (a slow build) are then no move at all.
+    DisplayInput display;
+    display.movePointer (e.editor->localPointToGlobal (e.onEditor (500.0f, 300.0f).toInt()));
+    display.settle();
     e.move (500.0f, 300.0f);
     const auto chord = "[" + chordFamilyName (e.roll->model.chords.settings.familyIndex) + " > "
                        + e.roll->model.chords.currentShape().name + "]";
