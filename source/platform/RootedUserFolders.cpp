@@ -13,3 +13,9 @@ juce::File RootedUserFolders::getTemporaryFolder() const
     ensurePrivateFolder (folder);
     return folder;
 }
+
+// The platform's layout, under the root.
+juce::Array<juce::File> RootedUserFolders::getVst3Folders() const
+{
+    return { root.getChildFile (".vst3"), root.getChildFile ("usr/lib/vst3"), root.getChildFile ("usr/local/lib/vst3") };
+}

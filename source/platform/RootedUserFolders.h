@@ -2,8 +2,8 @@
 
 #include "platform/UserFolders.h"
 
-// Every user folder under one root: what tests install so that nothing they
-// do reaches the real home folder.
+// Every user folder, and the VST3 folders, under one root: what tests install
+// so that nothing they do reaches the real home or system folders.
 class RootedUserFolders : public UserFolders
 {
 public:
@@ -14,6 +14,7 @@ public:
     juce::File getMusicFolder() const override;
     juce::File getDesktopFolder() const override;
     juce::File getTemporaryFolder() const override;
+    juce::Array<juce::File> getVst3Folders() const override;
 
     const juce::File& getRoot() const noexcept { return root; }
 

@@ -4,9 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
-// The per-user folders the program reads and writes. The platform's own
-// implementation is used unless a test installs another, so that no test
-// touches the real home folder.
+// The per-user folders the program reads and writes, and the folders it looks
+// for installed VST3 instruments in. The platform's own implementation is used
+// unless a test installs another, so that no test touches the real home or
+// system folders (nor finds the plug-ins installed on its machine).
 class UserFolders
 {
 public:
@@ -19,6 +20,8 @@ public:
     virtual juce::File getDesktopFolder() const = 0;
     // A temporary folder only this user can enter; created on demand.
     virtual juce::File getTemporaryFolder() const = 0;
+    // Where VST3 instruments are installed, the user's own folder first.
+    virtual juce::Array<juce::File> getVst3Folders() const = 0;
 };
 
 // The folders in force for this process.

@@ -1,8 +1,16 @@
 #include "platform/Vst3Folders.h"
 
+#include "platform/UserFolders.h"
+
 juce::Array<juce::File> getDefaultVst3Folders()
 {
-    return { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3"),
-             juce::File ("/usr/lib/vst3"),
-             juce::File ("/usr/local/lib/vst3") };
+    return getUserFolders().getVst3Folders();
+}
+
+juce::File firstExistingVst3Folder()
+{
+    for (const auto& folder : getDefaultVst3Folders())
+        if (folder.isDirectory())
+            return folder;
+    return {};
 }

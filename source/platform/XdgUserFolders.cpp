@@ -56,3 +56,10 @@ juce::File XdgUserFolders::getTemporaryFolder() const
     ensurePrivateFolder (cache);
     return cache;
 }
+
+juce::Array<juce::File> XdgUserFolders::getVst3Folders() const
+{
+    return { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3"),
+             juce::File ("/usr/lib/vst3"),
+             juce::File ("/usr/local/lib/vst3") };
+}

@@ -4,7 +4,8 @@
 
 // Linux folders: $XDG_CONFIG_HOME (or ~/.config) for application data, the
 // XDG user directories for documents, music and desktop, and a private
-// per-user folder for temporary files.
+// per-user folder for temporary files; ~/.vst3, then the system's VST3
+// folders.
 class XdgUserFolders : public UserFolders
 {
 public:
@@ -13,4 +14,5 @@ public:
     juce::File getMusicFolder() const override;
     juce::File getDesktopFolder() const override;
     juce::File getTemporaryFolder() const override;
+    juce::Array<juce::File> getVst3Folders() const override;
 };

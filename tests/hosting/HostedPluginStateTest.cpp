@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hosting/PluginHost.h"
+#include "platform/Vst3Folders.h"
 #include "support/RecordingPluginInstance.h"
 
 namespace
@@ -143,7 +144,7 @@ TEST (HostedPluginStateLifetime, HostDestroyedBeforeThePostedRestoreRuns)
     juce::PluginDescription d;
     d.name = "Gone";
     d.pluginFormatName = "VST3";
-    d.fileOrIdentifier = "/usr/lib/vst3/Gone.vst3";
+    d.fileOrIdentifier = getDefaultVst3Folders()[1].getChildFile ("Gone.vst3").getFullPathName();
     juce::XmlElement element ("HostedPlugin");
     element.addChildElement (d.createXml().release());
 

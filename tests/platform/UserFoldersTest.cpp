@@ -93,13 +93,32 @@ TEST (UserFolders, PrivateFolderClosesAnOpenFolderAndRefusesALink)
     EXPECT_FALSE (ensurePrivateFolder (plainFile));
 }
 
-TEST (Vst3Folders, UserFolderFirstThenSystemFolders)
+// The platform's folders are only named here, never read: the folders in
+// force during the tests lie under the test's own root, so that the plug-ins
+// installed on the machine running them are never found.
+TEST (Vst3Folders, UserFolderFirstThenSystemFoldersAndTestsSeeOnlyTheirOwn)
 {
-    const auto folders = getDefaultVst3Folders();
-    ASSERT_EQ (folders.size(), 3);
-    EXPECT_EQ (folders[0].getFileName(), ".vst3");
-    EXPECT_EQ (folders[1].getFullPathName(), "/usr/lib/vst3");
-    EXPECT_EQ (folders[2].getFullPathName(), "/usr/local/lib/vst3");
+    const auto platform = XdgUserFolders().getVst3Folders();
+    ASSERT_EQ (platform.size(), 3);
+    EXPECT_EQ (platform[0], juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3"));
+    EXPECT_EQ (platform[1].getFullPathName(), "/usr/lib/vst3");
+    EXPECT_EQ (platform[2].getFullPathName(), "/usr/local/lib/vst3");
+
+    const auto root = NoctavelleTestEnvironment::getRoot();
+    const auto inForce = getDefaultVst3Folders();
+    ASSERT_EQ (inForce.size(), 3);
+    for (const auto& folder : inForce)
+        EXPECT_TRUE (folder.isAChildOf (root)) << folder.getFullPathName();
+    EXPECT_EQ (inForce[0].getFileName(), ".vst3");
+
+    // The first that exists is where a chooser for a bundle opens.
+    EXPECT_EQ (firstExistingVst3Folder(), juce::File());
+    ASSERT_TRUE (inForce[2].createDirectory());
+    EXPECT_EQ (firstExistingVst3Folder(), inForce[2]);
+    ASSERT_TRUE (inForce[0].createDirectory());
+    EXPECT_EQ (firstExistingVst3Folder(), inForce[0]);
+    inForce[0].deleteRecursively();
+    root.getChildFile ("usr").deleteRecursively();
 }
 
 TEST (ServiceEndpoint, OnlyTheEnvironmentNamesAService)

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Process-wide set-up for every test binary: user folders under a fresh
-// temporary root (no test touches the real home folder), the framework's
-// message manager, and the web service pointed at a closed local address.
+// Process-wide set-up for every test binary: user folders and the VST3
+// folders the scans walk under a fresh temporary root (no test touches the
+// real home or system folders, nor finds the machine's own plug-ins), the
+// framework's message manager, and the web service pointed at a closed local
+// address.
 class NoctavelleTestEnvironment : public testing::Environment
 {
 public:
@@ -16,7 +18,7 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    // The root all user folders lie under during this run.
+    // The root all user and VST3 folders lie under during this run.
     static juce::File getRoot();
 
 private:

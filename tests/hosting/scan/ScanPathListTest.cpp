@@ -2,6 +2,7 @@
 
 #include "hosting/scan/ScanPaths.h"
 #include "hosting/scan/ScanTestTree.h"
+#include "platform/Vst3Folders.h"
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 
@@ -30,9 +31,7 @@ TEST (ScanPathList, DefaultsFirstThenTheUsersFoldersEachChangeSaved)
 
     const auto defaults = defaultVst3Folder();
     ASSERT_EQ (defaults.size(), 3);
-    EXPECT_EQ (defaults[0], juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3"));
-    EXPECT_EQ (defaults[1], juce::File ("/usr/lib/vst3"));
-    EXPECT_EQ (defaults[2], juce::File ("/usr/local/lib/vst3"));
+    EXPECT_EQ (defaults, getDefaultVst3Folders());
 
     EXPECT_TRUE (list.addFolder (upper));
     EXPECT_FALSE (list.addFolder (upper)) << "listed already";

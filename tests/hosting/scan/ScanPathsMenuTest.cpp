@@ -2,6 +2,7 @@
 
 #include "gui/hosting/ScanPathsMenu.h"
 #include "hosting/scan/ScanTestTree.h"
+#include "platform/Vst3Folders.h"
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 
@@ -42,7 +43,7 @@ TEST (ScanPathsMenu, ListsTheFoldersAndRemovesTheOneWhoseItemWasChosen)
     ASSERT_EQ (lines.size(), 6u) << "header, three defaults, separator, add";
     EXPECT_TRUE (lines[0].header);
     EXPECT_EQ (lines[0].text, "VST3 Scan Paths");
-    EXPECT_EQ (lines[2].text, "/usr/lib/vst3  (default)");
+    EXPECT_EQ (lines[2].text, getDefaultVst3Folders()[1].getFullPathName() + "  (default)");
     for (int i = 1; i <= 3; ++i)
         EXPECT_FALSE (lines[(size_t) i].enabled) << i;
     EXPECT_TRUE (lines[4].separator);
