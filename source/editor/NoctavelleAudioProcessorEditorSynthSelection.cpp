@@ -5,6 +5,7 @@
 #include "gui/files/FileChoosers.h"
 #include "gui/hosting/SynthGuide.h"
 #include "hosting/scan/PluginScanner.h"
+#include "platform/Vst3Folders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
 namespace
@@ -118,8 +119,10 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id, const juce::
     else if (id == browseId)
     {
         // No pattern: a desktop chooser may apply it to the folders too and
-        // hide the ones on the way to a bundle.
-        pluginChooser = makeFileChooser ("Select a VST3 plugin", {}, {});
+        // hide the ones on the way to a bundle. It opens where instruments
+        // are installed: the user's own folder is a hidden one, which a
+        // chooser opened elsewhere does not list.
+        pluginChooser = makeFileChooser ("Select a VST3 plugin", firstExistingVst3Folder(), {});
         pluginChooser->launchAsync (pluginChooserFlags, [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
         {
             auto* editor = safe.getComponent();

@@ -11,6 +11,7 @@
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
+#include "platform/Vst3Folders.h"
 #include "support/TestEnvironment.h"
 #include "support/TestBundles.h"
 
@@ -265,6 +266,10 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     EXPECT_TRUE (rig->processor.output.builtInIsSampler.load());
     EXPECT_FALSE (browser().isVisible());
 
+    // The chooser opens in the first VST3 folder that exists (here the
+    // user's own, a hidden folder a chooser opened elsewhere does not list).
+    const auto userFolder = getDefaultVst3Folders()[0];
+    ASSERT_TRUE (userFolder.createDirectory());
     switchSynth();
     ASSERT_TRUE (openMenu());
     ASSERT_TRUE (openmenus::choose ("Browse for VST3..."));
@@ -272,6 +277,8 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     auto* dialog = topModal();
     auto* chooser = findChild<juce::FileBrowserComponent> (*dialog);
     ASSERT_NE (chooser, nullptr);
+    EXPECT_EQ (chooser->getRoot(), userFolder);
+    userFolder.deleteRecursively();
     // It asks for a folder and nothing else: the desktop's own choosers
     // (zenity, kdialog) given files and folders at once can pick no folder.
     const auto singleFile = scanFolder.folder.getChildFile ("Single File.vst3");
