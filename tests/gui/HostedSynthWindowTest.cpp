@@ -5,6 +5,8 @@
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "gui/DesktopMouse.h"
+#include "gui/ModalWindows.h"
+#include "gui/FindChild.h"
 #include "gui/NativeViews.h"
 #include "gui/OpenMenus.h"
 #include "gui/PreviewNotePeak.h"
@@ -29,6 +31,20 @@ struct ScopedPluginEditorSize
             setenv ("NOCTEST_EDITOR_SIZE", size.toRawUTF8(), 1);
     }
     ~ScopedPluginEditorSize() { unsetenv ("NOCTEST_EDITOR_SIZE"); }
+};
+
+// How the test instrument's view takes the host's scale for one test:
+// "ignore", "steps" (quarter steps, rounded down) or, when empty, as asked.
+struct ScopedPluginScaling
+{
+    explicit ScopedPluginScaling (const juce::String& how)
+    {
+        if (how.isEmpty())
+            unsetenv ("NOCTEST_EDITOR_SCALING");
+        else
+            setenv ("NOCTEST_EDITOR_SCALING", how.toRawUTF8(), 1);
+    }
+    ~ScopedPluginScaling() { unsetenv ("NOCTEST_EDITOR_SCALING"); }
 };
 
 struct ScopedQuietStart
@@ -325,5 +341,137 @@ TEST (HostedSynthWindow, AfterAnUnloadTheBuiltInSynthPlaysAndTheStripSaysSo)
         EXPECT_NE (strip.parameterBox.getItemText (0), learned);
         p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
         EXPECT_TRUE (p.editor->synthPanel.isShowing());
+    }
+}
+
+// A window narrowed a few pixels at a time, as a person drags its edge, past
+// a 1000 x 600 plug-in view and back: the page asks for the scale that fits
+// the view's own size, whatever the view made of the last request. A view
+// that ignores the scale is not asked for ever smaller ones, and one with
+// zoom steps never jumps back to full size while the page narrows.
+TEST (HostedSynthWindow, AViewThatIgnoresOrRoundsTheScaleIsFittedFromItsOwnSize)
+{
+    for (const char* how : { "", "ignore", "steps" })
+    {
+        SCOPED_TRACE (juce::String ("scaling: ") + (*how != 0 ? how : "as asked"));
+        ScopedPluginScaling scaling (how);
+        Program p (Program::Start::loadedInThisRun, "1000x600", { 1200, 800 });
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        ASSERT_TRUE (p.viewShows());
+        auto& page = p.browser();
+        auto* view = page.getPluginWindow();
+        ASSERT_EQ (view->getWidth(), 1000);
+
+        int narrowestView = view->getWidth();
+        for (int width = 1200; width >= 700; width -= 4)
+        {
+            p.editor->setSize (width, 800);
+            runMessageLoopFor (1);
+            const float fits = juce::jmin (1.0f, (float) (page.getWidth() + 2) / 1000.0f, (float) (page.getHeight() + 2) / 600.0f);
+            ASSERT_NEAR (page.getPluginScale(), fits, 0.011f) << "page " << page.getWidth();
+            ASSERT_LE (view->getWidth(), narrowestView) << "grew back as the page narrowed to " << page.getWidth();
+            narrowestView = view->getWidth();
+        }
+        EXPECT_LT (page.getPluginScale(), 0.75f);
+        if (juce::String (how) == "ignore")
+            EXPECT_EQ (view->getWidth(), 1000);
+        else
+            EXPECT_LT (view->getWidth(), 750);
+
+        // Room again: full size (give or take what the framework's plug-in
+        // side rounds off its own bounds at each of the rescales).
+        p.editor->setSize (1200, 800);
+        runMessageLoopFor (20);
+        EXPECT_FLOAT_EQ (page.getPluginScale(), 1.0f);
+        EXPECT_NEAR (view->getWidth(), 1000, 30);
+    }
+}
+
+// After "Reset Size" shrank the window under a hosted synth, "New Synth" ->
+// "Switch" brings the browser back laid out for the window as it is now:
+// its buttons and panels lie inside the page. The browser showed its lists
+// at the larger size before, so nothing rebuilds them on the way back.
+TEST (HostedSynthWindow, AfterResetSizeSwitchingSynthShowsTheBrowserLaidOutForTheWindow)
+{
+    Program p (Program::Start::loadedInThisRun, {}, { 1400, 1000 });
+    p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+    auto& page = p.browser();
+    const auto switchSynth = [&p]
+    {
+        auto& strip = p.editor->paramMappingStrip;
+        ASSERT_TRUE (waitFor ([&strip] { return strip.newSynthButton.isShowing(); }));
+        p.click (strip.newSynthButton);
+        ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }));
+        auto* alert = dynamic_cast<juce::AlertWindow*> (topModal());
+        auto* button = findChild<juce::TextButton> (*alert, [] (juce::TextButton& b) { return b.getButtonText() == "Switch"; });
+        ASSERT_NE (button, nullptr);
+        clickInItsWindow (*button);
+        ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+        ASSERT_TRUE (waitFor ([&p] { return p.browser().getPluginWindow() == nullptr && p.browser().isShowing(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE (switchSynth());
+    ASSERT_TRUE (waitFor ([&page] { return ! page.isQuickScanRunning() && ! page.getPanel (0).list.entries.isEmpty(); }));
+    ASSERT_GT (page.getBrowseButton().getX(), 1000);
+
+    // The synth again, then "Reset Size" and "Switch".
+    p.editor->startPluginLoad (testSynth);
+    ASSERT_TRUE (waitFor ([&p] { return p.browser().getPluginWindow() != nullptr && ! p.browser().isLoading(); }));
+    ASSERT_TRUE (p.viewShows());
+    p.resetSize();
+    ASSERT_EQ (p.editor->getWidth(), 900);
+    ASSERT_EQ (p.editor->getHeight(), 700);
+    ASSERT_NO_FATAL_FAILURE (switchSynth());
+
+    const auto inside = page.getLocalBounds();
+    for (auto* button : { &page.getBrowseButton(), &page.getGearButton(), &page.getDeepScanButton() })
+    {
+        EXPECT_TRUE (button->isShowing()) << button->getButtonText();
+        EXPECT_TRUE (inside.contains (button->getBounds())) << button->getButtonText() << " at " << button->getBounds().toString()
+                                                            << " on a page of " << inside.toString();
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE (inside.contains (page.getPanel (i).getBounds())) << "panel " << i << " at " << page.getPanel (i).getBounds().toString();
+}
+
+// An overlay takes the plug-in's window away the moment it opens, in the
+// same event as the click that opened it, not at the editor's next tick;
+// the routing dialog's close brings it back as promptly.
+TEST (HostedSynthWindow, AnOverlayHidesThePluginWindowInTheEventThatOpensIt)
+{
+    Program p (Program::Start::loadedInThisRun);
+    p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+    const struct
+    {
+        const char* name;
+        std::function<juce::Component& (Program&)> opener;
+        std::function<bool (Program&)> isOpen;
+    } overlays[] = {
+        { "the MIDI Routing dialog", [] (Program& q) -> juce::Component& { return q.editor->outputModePill; },
+          [] (Program& q) { return q.editor->routingDialog != nullptr; } },
+        { "the synth's MPE guide", [] (Program& q) -> juce::Component& { return q.editor->paramMappingStrip.guideButton; },
+          [] (Program& q) { return q.editor->guideDialog != nullptr; } },
+        { "the automation help", [] (Program& q) -> juce::Component& { return q.editor->paramMappingStrip.helpButton; },
+          [] (Program& q) { return q.editor->guideDialog != nullptr; } },
+    };
+    for (const auto& overlay : overlays)
+    {
+        SCOPED_TRACE (overlay.name);
+        ASSERT_TRUE (p.viewShows());
+        ASSERT_TRUE (p.browser().isPluginViewShown());
+        auto& opener = overlay.opener (p);
+        const auto at = p.editor->getLocalArea (&opener, opener.getLocalBounds()).getCentre().toFloat();
+        p.mouse->pause();
+        p.mouse->click (at.x, at.y);
+        ASSERT_TRUE (overlay.isOpen (p));
+        EXPECT_FALSE (p.browser().isPluginViewShown()) << "still attached after the click's own event";
+        EXPECT_TRUE (p.viewHidden());
+
+        p.mouse->pause();
+        p.mouse->click (4.0f, 4.0f);
+        if (overlay.isOpen (p))
+            ASSERT_TRUE (waitFor ([&] { return ! overlay.isOpen (p); }));
+        else
+            EXPECT_TRUE (p.browser().isPluginViewShown()) << "not back in the close's own event";
+        EXPECT_TRUE (p.viewShows());
     }
 }

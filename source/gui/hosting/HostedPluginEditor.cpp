@@ -147,6 +147,11 @@ void HostedPluginEditor::setBrowserVisible (bool shouldShow)
         button->setVisible (shouldShow);
     for (auto& panel : panels)
         panel.setVisible (shouldShow);
+    // The page may have been resized while a plug-in's window stood in its
+    // place (Reset Size): the browser comes back laid out for the page as it
+    // is now.
+    if (shouldShow)
+        layoutBrowser();
     // The browser face can come back without the page being shown anew (a
     // restored plug-in's window closed, a load ended): its lists are filled
     // then as on the page's first showing.
@@ -272,6 +277,7 @@ void HostedPluginEditor::installPluginWindow (std::unique_ptr<juce::Component> w
     pluginScale = 1.0f;
     if (pluginWindow == nullptr)
         return;
+    naturalPluginSize = { pluginWindow->getWidth(), pluginWindow->getHeight() };
     setBrowserVisible (false);
     attachPluginWindow();
     repaint();
@@ -326,16 +332,24 @@ void HostedPluginEditor::repositionPluginWindow()
 // A native view cannot be clipped or scrolled by the components around it,
 // so one larger than the page is scaled down until it fits (as far as the
 // plug-in scales its view), and back up when the page has room again.
+//
+// The scale is always reckoned from the view's unscaled size: a plug-in may
+// ignore the scale it is asked for or round it to zoom steps of its own, so
+// its size after a request says nothing reliable about its natural one. That
+// size is taken while nothing scales the view (a plug-in may resize itself
+// then) and kept while a scale is in force.
 void HostedPluginEditor::fitPluginWindow()
 {
     auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (pluginWindow.get());
     if (editor == nullptr || getWidth() <= 0 || getHeight() <= 0 || editor->getWidth() <= 0 || editor->getHeight() <= 0)
         return;
+    if (pluginScale >= 1.0f)
+        naturalPluginSize = { editor->getWidth(), editor->getHeight() };
     // The editor's growth leaves the page a couple of pixels short of its
     // plug-in; that is not worth a rescale.
     constexpr float slack = 2.0f;
-    const float naturalW = (float) editor->getWidth() / pluginScale;
-    const float naturalH = (float) editor->getHeight() / pluginScale;
+    const float naturalW = (float) juce::jmax (1, naturalPluginSize.x);
+    const float naturalH = (float) juce::jmax (1, naturalPluginSize.y);
     const float fit = juce::jmin (1.0f, ((float) getWidth() + slack) / naturalW, ((float) getHeight() + slack) / naturalH);
     if (std::abs (fit - pluginScale) < 0.01f)
         return;
@@ -448,8 +462,7 @@ void HostedPluginEditor::resized()
 {
     fitPluginWindow();
     repositionPluginWindow();
-    if (pluginWindow == nullptr)
-        layoutBrowser();
+    layoutBrowser();
     if (guideDialog != nullptr)
         guideDialog->setBounds (getLocalBounds());
 }

@@ -108,6 +108,8 @@ private:
     std::unique_ptr<juce::Component> pluginWindow;
     bool pluginWindowAttached = false;
     float pluginScale = 1.0f;
+    // The plug-in view's size at scale 1 (width, height).
+    juce::Point<int> naturalPluginSize;
     bool resetSizeHovered = false;
     bool quickScanRunning = false;
     bool deepScanRunning = false;
