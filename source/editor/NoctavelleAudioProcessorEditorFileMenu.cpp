@@ -48,10 +48,20 @@ void openHelpOverlay (PianoRollEditor& roll)
     roll.model.panels.helpOpen = overlayPainters::help;
     roll.repaint();
 }
+
+// The items that open one of the roll's own panels or its oscilloscope: the
+// roll's page comes into view first, else they open behind the sound page.
+bool opensOnTheRoll (int id)
+{
+    return id == designItem || id == cameraSettingsItem || id == helpItem || id == oscilloscopeItem || id == preferencesItem;
+}
 } // namespace
 
 void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
 {
+    if (opensOnTheRoll (id) && activeTab != pianoRollTab)
+        setActiveTab (pianoRollTab);
+
     switch (id)
     {
         case newWorkspaceItem:  sketchFiles.confirmNewWorkspace(); break;

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "gui/ChooserDialog.h"
+#include "gui/CreatedEditorRig.h"
+#include "gui/OpenMenus.h"
 #include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
@@ -163,6 +165,47 @@ TEST (FileMenu, UndoRedoHelpAndDismissActOnTheStoreAndTheRoll)
     e.handleFileMenuResult (helpItem);
     EXPECT_TRUE (e.pianoRoll.model.panels.helpOpen);
     EXPECT_TRUE (e.pianoRoll.model.helpKeys.searchText.isEmpty()) << "each opening starts afresh";
+}
+
+// The items that open on the roll, chosen from the FILE menu while the
+// sound page shows: the roll's page comes into view with what they opened.
+TEST (FileMenu, ItemsThatOpenOnTheRollBringTheRollIntoViewFromTheSoundPage)
+{
+    const struct
+    {
+        const char* item;
+        std::function<bool (PianoRollEditor&)> opened;
+    } cases[] = {
+        { "Help...", [] (PianoRollEditor& r) { return r.model.panels.helpOpen; } },
+        { "Oscilloscope  (O)", [] (PianoRollEditor& r) { return r.oscilloscope.isOpen(); } },
+        { "Design...", [] (PianoRollEditor& r) { return r.model.panels.designPanelOpen; } },
+        { "Preferences...", [] (PianoRollEditor& r) { return r.model.panels.preferencesOpen; } },
+    };
+    getAppSettings().showSynthQuickStart = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        CreatedEditorRig rig;
+        auto& e = *rig.editor;
+        const auto click = [&rig] (juce::Component& widget)
+        {
+            const auto p = widget.getBounds().getCentre().toFloat();
+            rig.mouse->pause();
+            rig.mouse->click (p.x, p.y);
+            runMessageLoopFor (20);
+        };
+        click (e.synthTabButton);
+        ASSERT_EQ (e.activeTab, NoctavelleAudioProcessorEditor::soundSourceTab);
+        ASSERT_FALSE (e.pianoRoll.isShowing());
+
+        click (e.fileButton);
+        ASSERT_TRUE (waitFor ([&] { return openmenus::choose (c.item); }));
+        ASSERT_TRUE (waitFor ([] { return openPopupMenus() == 0; }));
+        runMessageLoopFor (20);
+        EXPECT_EQ (e.activeTab, NoctavelleAudioProcessorEditor::pianoRollTab);
+        EXPECT_TRUE (e.pianoRoll.isShowing());
+        EXPECT_TRUE (c.opened (e.pianoRoll));
+    }
 }
 
 // Items whose features are not part of this build, unknown ids and a
