@@ -123,6 +123,7 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
 
 NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
 {
+    closing = true;
     stopTimer();
     writeViewStateBack();
     saveStandaloneSettingsNow();
@@ -273,15 +274,34 @@ void NoctavelleAudioProcessorEditor::setActiveTab (Tab tab)
         grabKeyboardFocus();
 }
 
+// The editor's own overlays, each laid over the whole window: one is up
+// while it is a visible child of the editor. They come and go by being added
+// and removed, so childrenChanged hears of every one.
+bool NoctavelleAudioProcessorEditor::isOverlayShown() const
+{
+    const juce::Component* overlays[] = { routingDialog.get(), guideDialog.get(), modeOnboardingDialog.get(), modalOverlay.get() };
+    for (const auto* overlay : overlays)
+        if (overlay != nullptr && overlay->getParentComponent() == this && overlay->isVisible())
+            return true;
+    return false;
+}
+
 // The hosted plug-in's view is a native window drawn over everything the
 // editor paints, so it may show only while its page is the one in view and
-// none of the editor's own overlays is up. Every overlay's opening and
-// closing asks again, and so does every tick, which covers the paths that
-// bring a plug-in window in on their own (a restore, a load, Reset Size).
+// none of the editor's own overlays is up. An overlay's coming or going asks
+// again at once (childrenChanged), so does a change of page, and so does
+// every tick.
 bool NoctavelleAudioProcessorEditor::pluginViewMayShow() const
 {
-    return activeTab == soundSourceTab && routingDialog == nullptr && guideDialog == nullptr
-           && modeOnboardingDialog == nullptr && ! synthOnboardingVisible;
+    return activeTab == soundSourceTab && ! isOverlayShown();
+}
+
+void NoctavelleAudioProcessorEditor::childrenChanged()
+{
+    // The children leave one by one as the editor closes: no plug-in
+    // window comes back in between.
+    if (! closing)
+        updatePluginViewCover();
 }
 
 void NoctavelleAudioProcessorEditor::updatePluginViewCover()
@@ -295,7 +315,6 @@ void NoctavelleAudioProcessorEditor::openSynthOnboarding()
     synthOnboardingDontShow = false;
     synthOnboardingShown = true;
     synthOnboardingFade = 0.3f;
-    updatePluginViewCover();
 
     if (modalOverlay == nullptr)
     {
@@ -320,7 +339,6 @@ void NoctavelleAudioProcessorEditor::closeSynthOnboarding (float x, float y)
         return;
 
     synthOnboardingVisible = false;
-    updatePluginViewCover();
     if (modalOverlay != nullptr)
     {
         removeChildComponent (modalOverlay.get());
@@ -364,7 +382,6 @@ void NoctavelleAudioProcessorEditor::showModeOnboarding()
     modeOnboardingDialog = std::move (dialog);
 
     addAndMakeVisible (*modeOnboardingDialog);
-    updatePluginViewCover();
     modeOnboardingDialog->setBounds (0, 0, getWidth(), getHeight());
     modeOnboardingDialog->toFront (true);
 }
@@ -386,6 +403,5 @@ void NoctavelleAudioProcessorEditor::onModeChosen (int mode)
         removeChildComponent (modeOnboardingDialog.get());
         juce::MessageManager::callAsync ([dialog = std::shared_ptr<ModeOnboardingDialog> (modeOnboardingDialog.release())] {});
     }
-    updatePluginViewCover();
     repaint();
 }

@@ -303,8 +303,13 @@ private:
     // settings onto the disk, now.
     void saveStandaloneSettingsNow();
     void openSynthOnboarding();
+    // One of the editor's overlays lies over the window (and the plug-in's
+    // view and the status line under it).
+    bool isOverlayShown() const;
     bool pluginViewMayShow() const;
     void updatePluginViewCover();
+    void childrenChanged() override;
+    bool closing = false;
     void updateSynthTabLabel();
     void bindSoundPages();
     void showSoundPage();

@@ -43,7 +43,6 @@ void NoctavelleAudioProcessorEditor::showRoutingDialog()
     dialog.outputMode = out.midiOutputMode.load();
     dialog.wheelBendRange = out.monoBendRange.load();
 
-    updatePluginViewCover();
     addAndMakeVisible (dialog);
     dialog.toFront (false);
     dialog.setBounds (getLocalBounds());
@@ -61,7 +60,6 @@ void NoctavelleAudioProcessorEditor::closeRoutingDialog()
     // The close arrives from inside the dialog's own mouse or key handler:
     // delete it once that handler has returned.
     juce::MessageManager::callAsync ([dialog = std::shared_ptr<RoutingDialog> (routingDialog.release())] {});
-    updatePluginViewCover();
     pianoRoll.grabKeyboardFocus();
 }
 

@@ -126,9 +126,9 @@ void NoctavelleAudioProcessorEditor::wireMappingStrip()
 }
 
 // One guide at a time over the whole editor; the hosted plug-in's own
-// window would cover it, so it hides while the guide is up.
+// window would cover it, so it hides while the guide is up (the guide is one
+// of the editor's overlays).
 void NoctavelleAudioProcessorEditor::openEditorGuide (const juce::String& name, const juce::String& guide)
 {
-    openGuideOver (*this, guideDialog, name, guide, [this] { updatePluginViewCover(); });
-    updatePluginViewCover();
+    openGuideOver (*this, guideDialog, name, guide);
 }

@@ -291,8 +291,7 @@ bool NoctavelleAudioProcessorEditor::isStatusLineCovered() const
     const bool rollPanelOpen = panels.helpOpen || panels.designPanelOpen || panels.preferencesOpen
                                || panels.customColours.open || panels.cameraSettingsOpen || model.expressionDefaults.open
                                || pianoRoll.isToolDialogShowing();
-    return rollPanelOpen || activeTab != pianoRollTab || modeOnboardingDialog != nullptr || routingDialog != nullptr
-           || guideDialog != nullptr;
+    return rollPanelOpen || activeTab != pianoRollTab || isOverlayShown();
 }
 
 // A plug-in that has just appeared (restored with a state) names the page

@@ -172,23 +172,21 @@ void MpeGuideDialog::close()
 }
 
 void openGuideOver (juce::Component& parent, std::unique_ptr<MpeGuideDialog>& held, const juce::String& name,
-                    const juce::String& guide, std::function<void()> closed)
+                    const juce::String& guide)
 {
     if (held != nullptr)
         parent.removeChildComponent (held.get());
     held = std::make_unique<MpeGuideDialog> (name, guide);
     auto* dialog = held.get();
-    dialog->onClose = [&parent, &held, dialog, closed]
+    dialog->onClose = [&parent, &held, dialog]
     {
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (&parent), &held, dialog, closed]
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (&parent), &held, dialog]
         {
             // `held` lives as long as its parent.
             if (safe == nullptr || held.get() != dialog)
                 return;
             safe->removeChildComponent (dialog);
             held.reset();
-            if (closed)
-                closed();
         });
     };
     parent.addAndMakeVisible (*dialog);

@@ -39,6 +39,7 @@ private:
 
 // Opens a guide filling `parent` in place of the one `held` holds (a member
 // of `parent`). Its close removes it later on the message loop, since the
-// close comes from inside the dialog's own handler, and then calls `closed`.
+// close comes from inside the dialog's own handler; `parent` hears of both
+// through childrenChanged.
 void openGuideOver (juce::Component& parent, std::unique_ptr<MpeGuideDialog>& held, const juce::String& name,
-                    const juce::String& guide, std::function<void()> closed = {});
+                    const juce::String& guide);
