@@ -80,7 +80,9 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
             auto& host = processor.pluginHost;
             if (! host.isPluginLoaded())
                 return false;
-            callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlock (a, m); };
+            // The render sends its own configuration first; a zone the load
+            // queued would follow it and reset the member channels' ranges.
+            callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlockAlone (a, m); };
             break;
         }
         case Source::sampler:
