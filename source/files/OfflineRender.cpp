@@ -1,5 +1,7 @@
 #include "files/OfflineRender.h"
 
+#include <cmath>
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "engine/MidiOutputRenderer.h"
@@ -106,6 +108,32 @@ juce::int64 offlineRenderLength (const OfflineRenderSettings& s)
     if (! (seconds > 0.0) || ! (s.sampleRate > 0.0) || ! std::isfinite (s.sampleRate))
         return 0;
     return (juce::int64) (std::min (seconds, offlineRenderLongestSeconds) * s.sampleRate);
+}
+
+bool renderedWavHoldsSound (const juce::File& wav, float peak, int bitsPerSample)
+{
+    // A sample of a step or more is never written as zero, at any rounding.
+    if (! (peak > 0.0f))
+        return false;
+    if (peak >= std::ldexp (1.0f, 1 - juce::jlimit (8, 32, bitsPerSample)))
+        return true;
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+    if (reader == nullptr)
+        return false;
+    constexpr int chunk = 8192;
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, chunk);
+    for (juce::int64 at = 0; at < reader->lengthInSamples; at += chunk)
+    {
+        const int n = (int) std::min<juce::int64> (chunk, reader->lengthInSamples - at);
+        if (! reader->read (&audio, 0, n, at, true, true))
+            return false;
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            if (audio.getMagnitude (channel, 0, n) > 0.0f)
+                return true;
+    }
+    return false;
 }
 
 bool renderOfflineToWav (const juce::File& target, RenderBlockCallback callback, const std::vector<NoteData>& notes,

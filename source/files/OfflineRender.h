@@ -49,3 +49,9 @@ juce::int64 offlineRenderLength (const OfflineRenderSettings& settings);
 // the instrument once more, unheard.
 bool renderOfflineToWav (const juce::File& target, RenderBlockCallback callback, const std::vector<NoteData>& notes,
                          OfflineRenderSettings settings, const RenderProgress& progress = {});
+
+// Whether sound of `peak` (the largest magnitude of the float blocks given
+// to the writer) left anything but zeros in the WAV file it wrote at
+// `bitsPerSample`: sound below one step of the file may or may not have, and
+// the file is then read back. False when it cannot be read.
+bool renderedWavHoldsSound (const juce::File& wav, float peak, int bitsPerSample);

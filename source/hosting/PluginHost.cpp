@@ -114,6 +114,24 @@ bool PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
     if (hasPendingMidi.load())
         takePendingMidi (numSamples);
 
+    runGraph (audio);
+    return leadingIn;
+}
+
+void PluginHost::processBlockAlone (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi)
+{
+    const ScopedInstanceAccess access (*this);
+    if (graphEditing.load())
+    {
+        audio.clear();
+        return;
+    }
+    copyBlockMidi (midi);
+    runGraph (audio);
+}
+
+void PluginHost::runGraph (juce::AudioBuffer<float>& audio)
+{
     // The instrument's node runs it in sub-blocks, so that every controller
     // value reaches it at its own position.
     auto* node = hostedNode.load();
@@ -133,7 +151,6 @@ bool PluginHost::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer
 
     if (node != nullptr)
         node->setBlockMidi (nullptr);
-    return leadingIn;
 }
 
 // The caller's events, in one copy: MidiBuffer::addEvents inserts one by one

@@ -52,6 +52,10 @@ public:
     // again with the next block.
     bool processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi,
                        const juce::MidiBuffer* leadIn = nullptr);
+    // Runs the graph on the block's MIDI alone, for a render that sends its
+    // own configuration: what the message thread queued stays queued for the
+    // live blocks. Any thread that holds the instrument alone.
+    void processBlockAlone (juce::AudioBuffer<float>& audio, const juce::MidiBuffer& midi);
     // Moves what the message thread queued to the end of `into`, all at
     // sample 0, so that it can lead the caller's block in. Leaves the queue
     // when the message thread is writing it right now. Audio thread.
@@ -163,6 +167,8 @@ private:
     // counters stay. The instance is released later, under the format's lock.
     void removePluginNode();
     void copyBlockMidi (const juce::MidiBuffer& midi);
+    // Runs the graph on `audio` with scratchMidi.
+    void runGraph (juce::AudioBuffer<float>& audio);
     bool dropQueuedMidi() noexcept;
     // Adds the instance as the plug-in node, connected, inside a graph edit.
     bool placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instance, const juce::PluginDescription& newDescription);

@@ -139,29 +139,33 @@ protected:
     // announced for it (48 when none was).
     double memberChannelBend (const juce::MidiMessage& m) noexcept
     {
-        memberRanges.setBend (m.getChannel(), m.getPitchWheelValue());
-        return memberRanges.bendOf (m.getChannel());
+        const int channel = m.getChannel();
+        heard->setBend (channel, m.getPitchWheelValue());
+        bentBy[(size_t) (channel - 2)] = heard;
+        return heard->bendOf (channel);
     }
 
     // A member channel's controller: RPN 0 sets the channel's bend range,
-    // which a note sounding there takes at once. True when it was one.
+    // which a note its sender bent there takes at once. True when it was one.
     bool applyMemberBendRange (Voice& voice, const juce::MidiMessage& m) noexcept
     {
         const int channel = m.getChannel();
-        if (! memberRanges.applyController (channel, m.getControllerNumber(), m.getControllerValue()))
+        if (! heard->applyController (channel, m.getControllerNumber(), m.getControllerValue()))
             return false;
-        if (! servesChannelOne (voice))
-            voice.setBend (memberRanges.bendOf (channel));
+        if (bentBy[(size_t) (channel - 2)] == heard && ! servesChannelOne (channel - 2))
+            voice.setBend (heard->bendOf (channel));
         return true;
     }
 
     // Renders the buffer's two channels range by range, applying each MIDI
-    // event at its sample position in between. renderVoice (voice, left,
-    // right, count) adds one active voice's sound; applyMessage takes a
-    // channel message.
+    // event at its sample position in between: the sketch's (`midi`) and
+    // the outside input's (`outside`, may be null), the sketch's first at
+    // equal positions. renderVoice (voice, left, right, count) adds one
+    // active voice's sound; applyMessage takes a channel message.
     template <typename RenderVoice, typename ApplyMessage>
     void renderSplitAtEvents (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
-                              RenderVoice&& renderVoice, ApplyMessage&& applyMessage) noexcept
+                              const juce::MidiBuffer* outside, RenderVoice&& renderVoice,
+                              ApplyMessage&& applyMessage) noexcept
     {
         const int numSamples = buffer.getNumSamples();
         auto renderRange = [&] (int start, int end)
@@ -175,9 +179,19 @@ protected:
             });
         };
 
+        auto own = midi.cbegin();
+        const auto ownEnd = midi.cend();
+        auto other = outside != nullptr ? outside->cbegin() : ownEnd;
+        const auto otherEnd = outside != nullptr ? outside->cend() : ownEnd;
         int done = 0;
-        for (const auto metadata : midi)
+        while (own != ownEnd || other != otherEnd)
         {
+            const bool fromSketch = other == otherEnd
+                                    || (own != ownEnd && (*own).samplePosition <= (*other).samplePosition);
+            const auto metadata = fromSketch ? *own++ : *other++;
+            // Each sender's bend ranges are its own: a controller's zone
+            // message does not undo what the sketch announced.
+            heard = fromSketch ? &sketchRanges : &outsideRanges;
             const int upTo = std::clamp (metadata.samplePosition, done, numSamples);
             if (upTo > done)
             {
@@ -229,9 +243,12 @@ protected:
         else if (m.isController())
         {
             if (m.getControllerNumber() == 123)
+            {
                 releaseChannelOneNotes();
-            else if (pool.applyController (m.getControllerNumber(), m.getControllerValue()))
-                memberRanges.resetToZoneDefault();
+                return;
+            }
+            pool.applyController (m.getControllerNumber(), m.getControllerValue());
+            heard->applyController (1, m.getControllerNumber(), m.getControllerValue());
         }
     }
 
@@ -281,10 +298,9 @@ private:
 
     // The member voices also play channel 1's notes; such a voice follows
     // channel 1's bend, not its member channel's.
-    bool servesChannelOne (const Voice& voice) const noexcept
+    bool servesChannelOne (int voiceIndex) const noexcept
     {
-        const auto k = &voice - voices.data();
-        return k >= 0 && k < numMemberVoices && pool.noteAt ((int) k) >= 0;
+        return voiceIndex >= 0 && voiceIndex < numMemberVoices && pool.noteAt (voiceIndex) >= 0;
     }
 
     void releaseChannelOneNotes() noexcept
@@ -312,5 +328,10 @@ private:
     std::atomic<double> cutoff { 20000.0 };
     std::atomic<double> resonance { 0.0 };
     ChannelOnePool pool;
-    MemberBendRanges memberRanges;
+    MemberBendRanges sketchRanges;
+    MemberBendRanges outsideRanges;
+    // The sender of the message being applied, and of each member
+    // channel's (2..16) last bend.
+    MemberBendRanges* heard = &sketchRanges;
+    std::array<const MemberBendRanges*, 15> bentBy {};
 };

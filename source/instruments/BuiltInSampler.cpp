@@ -130,7 +130,8 @@ SampleData* BuiltInSampler::acquireCurrentSample() noexcept
     }
 }
 
-void BuiltInSampler::renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept
+void BuiltInSampler::renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                  const juce::MidiBuffer* outside) noexcept
 {
     buffer.clear();
 
@@ -139,7 +140,7 @@ void BuiltInSampler::renderBlock (juce::AudioBuffer<float>& buffer, const juce::
 
     const SamplePlayback playback = SamplePlayback::fromSample (acquireCurrentSample());
 
-    renderSplitAtEvents (buffer, midi,
+    renderSplitAtEvents (buffer, midi, outside,
                          [&playback] (SamplerVoice& v, float* left, float* right, int count)
                          { v.render (left, right, count, playback); },
                          [this, &playback] (const juce::MidiMessage& m) { applyMessage (m, playback); });

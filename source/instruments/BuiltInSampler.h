@@ -32,8 +32,10 @@ public:
     BuiltInSampler();
     ~BuiltInSampler();
 
-    // Audio thread: replaces the buffer's contents with one block of sound.
-    void renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept;
+    // Audio thread: replaces the buffer's contents with one block of sound,
+    // from the sketch's MIDI and the outside input's (null for none).
+    void renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                      const juce::MidiBuffer* outside = nullptr) noexcept;
 
     //==============================================================================
     // Message thread: the sample.

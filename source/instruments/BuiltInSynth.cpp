@@ -95,14 +95,15 @@ void BuiltInSynth::setFixedRandomSeed (std::uint32_t seed) noexcept
 }
 
 //==============================================================================
-void BuiltInSynth::renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept
+void BuiltInSynth::renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                const juce::MidiBuffer* outside) noexcept
 {
     buffer.clear();
 
     if (buffer.getNumChannels() < 2 || buffer.getNumSamples() <= 0)
         return;
 
-    renderSplitAtEvents (buffer, midi,
+    renderSplitAtEvents (buffer, midi, outside,
                          [] (SynthVoice& v, float* left, float* right, int count) { v.render (left, right, count); },
                          [this] (const juce::MidiMessage& m) { applyMessage (m); });
 

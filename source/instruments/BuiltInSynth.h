@@ -23,9 +23,11 @@ class BuiltInSynth : public BuiltInInstrument<SynthVoice>
 public:
     BuiltInSynth();
 
-    // Audio thread: replaces the buffer's contents with one block of sound.
-    // The MIDI events are applied at their sample positions.
-    void renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept;
+    // Audio thread: replaces the buffer's contents with one block of sound,
+    // from the sketch's MIDI and the outside input's (null for none). The
+    // MIDI events are applied at their sample positions.
+    void renderBlock (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                      const juce::MidiBuffer* outside = nullptr) noexcept;
 
     // Silences every voice at once and sets the output rate. Not concurrent
     // with renderBlock (prepare-to-play, or the export around its render).

@@ -11,7 +11,7 @@ double ChannelOnePool::applyPitchBend (int value14) noexcept
     return channel1Bend;
 }
 
-bool ChannelOnePool::applyController (int controller, int value) noexcept
+void ChannelOnePool::applyController (int controller, int value) noexcept
 {
     if (controller == 101)
         rpnMsb = value;
@@ -19,7 +19,4 @@ bool ChannelOnePool::applyController (int controller, int value) noexcept
         rpnLsb = value;
     else if (controller == 6 && rpnMsb == 0 && rpnLsb == 0)
         channel1BendRange = (double) value;
-    else if (controller == 6 && rpnMsb == 0 && rpnLsb == 6)
-        return true;
-    return false;
 }

@@ -42,9 +42,8 @@ public:
     double getBendRange() const noexcept { return channel1BendRange; }
 
     // Controllers 101, 100 and 6 (RPN 0 sets the bend range in semitones);
-    // the others are not the pool's business. True when the message was an
-    // MPE zone's configuration (RPN 6), which concerns the member channels.
-    bool applyController (int controller, int value) noexcept;
+    // the others are not the pool's business.
+    void applyController (int controller, int value) noexcept;
 
 private:
     int noteOnCount = 0;

@@ -3,32 +3,38 @@
 #include <array>
 
 // The pitch-bend range of each member channel (2..16) of an MPE zone, in
-// semitones, and the channel's last bend. A renderer announces the range with
-// RPN 0 on every member channel; a zone message (RPN 6 on channel 1) resets
-// them to the zone default of 48, which also holds while nothing was said.
-// So a bend sounds exactly as far as the sender meant it at any range.
+// semitones, and the channel's last bend, as one sender announced them. A
+// renderer announces the range with RPN 0 on every member channel; a zone
+// message (RPN 6 on channel 1) resets them to the zone default of 48, which
+// also holds while nothing was said. So a bend sounds exactly as far as the
+// sender meant it at any range.
+//
+// Channel 16 stays at 48 whatever is said: it is the editor's preview
+// channel, whose bends are always computed for 48, and a controller whose
+// zone takes 15 members announces its own range there too.
 // Audio thread only.
 class MemberBendRanges
 {
 public:
     static constexpr double zoneDefault = 48.0;
+    static constexpr int previewChannel = 16;
 
-    // A controller on a member channel; true when the channel's range changed.
+    // A controller on channel 1 (a zone message) or a member channel; true
+    // when a member channel's range changed.
     bool applyController (int channel, int controller, int value) noexcept
     {
-        auto* c = find (channel);
-        if (c == nullptr)
-            return false;
-        if (controller == 101)
-            c->rpnMsb = value;
-        else if (controller == 100)
-            c->rpnLsb = value;
-        else if (controller == 6 && c->rpnMsb == 0 && c->rpnLsb == 0 && c->range != (double) value)
+        if (channel == 1)
         {
-            c->range = (double) value;
-            return true;
+            if (applyToSelection (zoneSelection, controller, value) && zoneSelection.is (0, 6))
+                resetToZoneDefault();
+            return false;
         }
-        return false;
+        auto* c = find (channel);
+        if (c == nullptr || ! applyToSelection (c->selection, controller, value) || ! c->selection.is (0, 0)
+            || channel == previewChannel || c->range == (double) value)
+            return false;
+        c->range = (double) value;
+        return true;
     }
 
     void resetToZoneDefault() noexcept
@@ -58,13 +64,30 @@ public:
     }
 
 private:
+    // The registered parameter a channel's data entry (controller 6) sets.
+    struct Selection
+    {
+        int msb = 127;
+        int lsb = 127;
+        bool is (int m, int l) const noexcept { return msb == m && lsb == l; }
+    };
+
     struct Channel
     {
-        int rpnMsb = 127;
-        int rpnLsb = 127;
+        Selection selection;
         int bend14 = 8192;
         double range = zoneDefault;
     };
+
+    // True for a data entry, which the selection then names.
+    static bool applyToSelection (Selection& s, int controller, int value) noexcept
+    {
+        if (controller == 101)
+            s.msb = value;
+        else if (controller == 100)
+            s.lsb = value;
+        return controller == 6;
+    }
 
     Channel* find (int channel) noexcept
     {
@@ -76,5 +99,6 @@ private:
         return channel >= 2 && channel <= 16 ? &channels[(size_t) (channel - 2)] : nullptr;
     }
 
+    Selection zoneSelection;
     std::array<Channel, 15> channels {};
 };

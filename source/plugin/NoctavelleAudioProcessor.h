@@ -256,6 +256,7 @@ private:
     void recordLiveInput (const BlockPosition& block, const LoopValues& loop, const juce::MidiBuffer& incoming,
                           int numSamples);
     void renderSound (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& incoming, bool mergeIncoming, bool makeAudio);
+    void renderBuiltIn (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer* incoming);
     void sendMidiOut (juce::MidiBuffer& midi, bool midiOut);
     void playMetronome (juce::AudioBuffer<float>& buffer, const BlockPosition& block);
     void playClick (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& click, int& position) const noexcept;

@@ -633,6 +633,12 @@ void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, co
         return;
     }
 
+    // The built-in instruments hear the input apart from the sketch, so
+    // that what a controller announces (its bend ranges, its zone) does not
+    // undo what the sketch announced; the output carries both.
+    if (makeAudio && ! hosted)
+        renderBuiltIn (buffer, mergeIncoming ? &incoming : nullptr);
+
     if (mergeIncoming)
         addAll (renderMidi, incoming);
 
@@ -649,14 +655,14 @@ void NoctavelleAudioProcessor::renderSound (juce::AudioBuffer<float>& buffer, co
         if (pluginHost.processBlock (buffer, renderMidi, leadIn ? &pluginLeadIn : nullptr))
             servedPlacement = leadInPlacement;
     }
-    else if (output.builtInIsSampler.load())
-    {
-        builtInSampler.renderBlock (buffer, renderMidi);
-    }
+}
+
+void NoctavelleAudioProcessor::renderBuiltIn (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer* incoming)
+{
+    if (output.builtInIsSampler.load())
+        builtInSampler.renderBlock (buffer, renderMidi, incoming);
     else
-    {
-        builtInSynth.renderBlock (buffer, renderMidi);
-    }
+        builtInSynth.renderBlock (buffer, renderMidi, incoming);
 }
 
 void NoctavelleAudioProcessor::sendMidiOut (juce::MidiBuffer& midi, bool midiOut)

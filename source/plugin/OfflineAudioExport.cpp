@@ -80,7 +80,9 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
             auto& host = processor.pluginHost;
             if (! host.isPluginLoaded())
                 return false;
-            callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlock (a, m); };
+            // The render sends its own configuration first; a zone the load
+            // queued would follow it and reset the member channels' ranges.
+            callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlockAlone (a, m); };
             break;
         }
         case Source::sampler:
@@ -99,8 +101,8 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
             return false;
     }
 
-    // A render that should have sounded and came out silent failed: it is
-    // not reported as a rendered file.
+    // A render that should have sounded and left only zeros in the file
+    // failed: it is not reported as a rendered file.
     float peak = 0.0f;
     auto listened = [inner = std::move (callback), &peak] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) {
         inner (a, m);
@@ -111,7 +113,8 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
     juce::TemporaryFile beside (target, juce::TemporaryFile::useHiddenFile);
     if (! renderOfflineToWav (beside.getFile(), std::move (listened), notes, settings, progress))
         return false;
-    return (peak > 0.0f || ! shouldSound (notes, settings)) && beside.overwriteTargetFileWithTemporary();
+    const bool heard = renderedWavHoldsSound (beside.getFile(), peak, settings.bitsPerSample);
+    return (heard || ! shouldSound (notes, settings)) && beside.overwriteTargetFileWithTemporary();
 }
 
 // Notes lie in the rendered span and the instrument is not turned down to

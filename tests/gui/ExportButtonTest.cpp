@@ -2,11 +2,14 @@
 
 #include <functional>
 
+#include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
+#include "gui/OpenMenus.h"
 #include "editor/MidiDragButton.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
+#include "instruments/SampleData.h"
 #include "gui/DesktopMouse.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -190,4 +193,54 @@ TEST (ExportButton, TheEditorDragsTheSketchAsAMidiFileAndSavesItThroughItsChoose
     closeModals();
     editor->setLookAndFeel (nullptr);
     editor.reset();
+}
+
+// The sampler plays a sine of the given peak: one far below the smallest
+// step of the 24-bit file renders only zeros, and the export says it failed
+// instead of offering a silent file; a faint one the file holds is offered.
+TEST (ExportButton, AnExportIsJudgedByWhatTheFileHolds)
+{
+    for (const float peak : { 1.0e-12f, 1.0e-6f })
+    {
+        SCOPED_TRACE (peak);
+        CreatedEditorRig rig;
+        auto& processor = rig.processor;
+        auto sample = std::make_unique<SampleData>();
+        sample->length = 88200;
+        sample->numChannels = 1;
+        sample->sourceSampleRate = 44100.0;
+        sample->rootNote = 69;
+        sample->samples.setSize (1, sample->length);
+        for (int i = 0; i < sample->length; ++i)
+            sample->samples.setSample (0, i, peak * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / 44100.0));
+        sample->loopEnd = sample->length;
+        processor.builtInSampler.setSample (std::move (sample));
+        processor.output.builtInActive = true;
+        processor.output.builtInIsSampler = true;
+        rig.addNote (69, 0.0, 2.0);
+        RecordingLookAndFeel look;
+        rig.editor->setLookAndFeel (&look);
+
+        auto& button = rig.editor->exportButton;
+        const auto centre = rig.editor->getLocalArea (&button, button.getLocalBounds()).getCentre().toFloat();
+        rig.mouse->click (centre.x, centre.y);
+        ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }, dialogTimeoutMs));
+        ASSERT_TRUE (openmenus::choose ("Export Audio (.wav)"));
+        auto& audio = rig.editor->audioExport;
+        ASSERT_TRUE (waitFor ([&] { return ! look.messages.isEmpty() || audio.getResultPanel() != nullptr; }, 20000));
+
+        if (peak < 1.0e-9f)
+        {
+            EXPECT_EQ (look.messages, juce::StringArray ("Export Audio: Failed to render audio. Make sure a synth is "
+                                                         "loaded and try again."));
+            EXPECT_EQ (audio.getResultPanel(), nullptr);
+        }
+        else
+        {
+            EXPECT_TRUE (look.messages.isEmpty());
+            EXPECT_TRUE (audio.getRenderedFile().existsAsFile());
+        }
+        closeModals();
+        rig.editor->setLookAndFeel (nullptr);
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -168,6 +169,62 @@ TEST (HostedSynthExport, ThreeNotesExportedThroughTheExportItemSoundAtTheirPitch
             << "note " << pitches[i];
     }
   }
+}
+
+// The first export after the synth was loaded, in a program that never
+// had an audio device: the zone the load queued for the instrument must not
+// follow the render's own configuration, which would read every bend at the
+// zone's default of 48 semitones. Drawn bends sound as drawn at the range the
+// settings give the routing.
+TEST (HostedSynthExport, TheFirstExportAfterLoadingBendsAtTheRoutingRange)
+{
+    for (const int range : { 12, 24 })
+    {
+        SCOPED_TRACE ("range " + juce::String (range));
+        const int kept = getAppSettings().pitchBendRange;
+        getAppSettings().pitchBendRange = range;
+        HostedRig h (false);
+        getAppSettings().pitchBendRange = kept;
+        ASSERT_TRUE (h.loaded && h.shown);
+        ASSERT_EQ (h.rig->processor.output.mpePitchBendRange.load(), range);
+
+        struct Bent
+        {
+            int note;
+            double semitones, sounds;
+        };
+        const Bent bents[] = { { 57, 5.0, 62.0 }, { 64, -3.0, 61.0 } };
+        for (int i = 0; i < 2; ++i)
+        {
+            NoteData n;
+            n.noteNumber = bents[i].note;
+            n.startBeat = i;
+            n.lengthBeats = 1.0;
+            n.pitchPoints = { { 0.0, bents[i].semitones }, { 1.0, bents[i].semitones } };
+            storeEdit (h.rig->processor.noteStore).addNote (n);
+        }
+        h.rig->roll().refreshFromStore();
+
+        h.click (h.editor().exportButton);
+        ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }));
+        ASSERT_TRUE (openmenus::choose ("Export Audio (.wav)"));
+        ASSERT_TRUE (waitFor ([&] { return h.editor().audioExport.getResultPanel() != nullptr; }, timeoutMs));
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (h.editor().audioExport.getRenderedFile().createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        const auto rate = reader->sampleRate;
+        juce::AudioBuffer<float> audio (2, (int) reader->lengthInSamples);
+        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            const double hz = pitchIn (audio, (int) (rate * (0.5 * i + 0.1)), (int) (rate * 0.3), rate);
+            EXPECT_NEAR (69.0 + 12.0 * std::log2 (hz / 440.0), bents[i].sounds, 0.05)
+                << "note " << bents[i].note << " bent " << bents[i].semitones;
+        }
+    }
 }
 
 // A host restores a state (another sketch with the synth) while the

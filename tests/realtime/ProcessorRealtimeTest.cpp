@@ -87,6 +87,18 @@ TEST (ProcessorRealtime, AMinuteOfTheSketchWithEditsTakesNoLockAndAllocatesNothi
                 midi.addEvent (juce::MidiMessage::noteOn (2 + b % 14, 50 + b % 20, (juce::uint8) 100), 10);
             if (b % 7 == 3)
                 midi.addEvent (juce::MidiMessage::noteOff (2 + (b - 3) % 14, 50 + (b - 3) % 20), 20);
+            if (b % 7 == 5) // a controller announcing its zone and a range, then bending
+            {
+                const int member = 2 + b % 15;
+                const int rpns[][3] = { { 1, 6, 15 }, { member, 0, 24 } };
+                for (const auto& rpn : rpns)
+                {
+                    midi.addEvent (juce::MidiMessage::controllerEvent (rpn[0], 101, 0), 5);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (rpn[0], 100, rpn[1]), 5);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (rpn[0], 6, rpn[2]), 5);
+                }
+                midi.addEvent (juce::MidiMessage::pitchWheel (member, 9000), 30);
+            }
 
             // The first block sets up the renderer's view of the sketch.
             if (b > 0)
