@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/NoteData.h"
+#include "files/NotesFileResult.h"
 
 // The ".mpe" note file: one JSON object on one line, the exchange format for
 // notes with everything MPE about them (pitch curve with its handles, the
@@ -42,7 +43,8 @@ public:
     // Written beside `target` and renamed over it: a failure keeps the old file.
     static bool writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop);
 
-    // The notes of a document; empty for anything that is no such document.
-    static std::vector<NoteData> readText (const char* text, std::size_t size);
-    static std::vector<NoteData> readFile (const juce::File& file);
+    // The notes of a document; no notes for anything that is no such
+    // document, too large past the caps above.
+    static NotesFileResult readText (const char* text, std::size_t size);
+    static NotesFileResult readFile (const juce::File& file);
 };
