@@ -6,6 +6,7 @@
 #include "engine/NoteXml.h"
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
+#include "support/LargeNotesFiles.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -199,6 +200,29 @@ TEST (MpeNotesFile, AnExtensionInAnyCaseChoosesTheNoteFileReader)
     const auto misnamed = scratch ("take.mid");
     ASSERT_TRUE (MpeNotesFile::writeFile (misnamed, smallSketch(), {}));
     EXPECT_TRUE (NotesFileReader::readNotesFile (misnamed).notes.empty());
+}
+
+// A file larger than a whole saved sketch may be is refused by its size
+// before it is read; one at the cap is read (and holds nothing here).
+TEST (MpeNotesFile, AFileLargerThanASketchIsRefusedByItsSize)
+{
+    using Status = NotesFileResult::Status;
+    const struct
+    {
+        juce::int64 size;
+        Status status;
+    } cases[] = {
+        { (juce::int64) MpeNotesFile::maxFileBytes, Status::noNotes },
+        { (juce::int64) MpeNotesFile::maxFileBytes + 1, Status::tooLarge },
+        { (juce::int64) 250 << 20, Status::tooLarge },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = scratch ("zeros-" + juce::String (c.size) + ".mpe");
+        ASSERT_TRUE (largeNotesFiles::makeSparse (file, c.size));
+        EXPECT_EQ (NotesFileReader::readNotesFile (file).status, c.status) << c.size;
+        file.deleteFile();
+    }
 }
 
 TEST (MpeNotesFile, MissingKeysReadAsTheirDefaults)
