@@ -166,6 +166,7 @@ TEST (MidiFileImport, AFilePastTheEventOrByteCapIsRefusedUnread)
 {
     using Status = NotesFileResult::Status;
     const auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("midi-import");
+    ASSERT_TRUE (folder.createDirectory());
     const auto sparse = folder.getChildFile ("huge.mid");
     ASSERT_TRUE (largeNotesFiles::makeSparse (sparse, (juce::int64) MidiFileImport::maxFileBytes + 1));
     const struct
