@@ -62,7 +62,7 @@ static void BM_ReadMpeFile10000Notes (benchmark::State& state)
     MpeNotesFile::writeFile (file, curvedSketch (10000), {});
     for (auto _ : state)
     {
-        auto notes = MpeNotesFile::readFile (file);
+        auto notes = MpeNotesFile::readFile (file).notes;
         if (notes.size() != 10000)
             state.SkipWithError ("wrong note count");
         benchmark::DoNotOptimize (notes);
@@ -89,7 +89,7 @@ static void BM_ImportMidiFile10000Notes (benchmark::State& state)
     }
     for (auto _ : state)
     {
-        auto notes = MidiFileImport::readFile (file);
+        auto notes = MidiFileImport::readFile (file).notes;
         if (notes.size() != 10000)
             state.SkipWithError ("wrong note count");
         benchmark::DoNotOptimize (notes);

@@ -406,6 +406,17 @@ def main():
     longest = bytes([0xff, 0xff, 0xff, 0x7f])
     write(midifile, "long-note", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1)
           + chunk(bytes([0, 0x90, 60, 100]) + longest + bytes([0x80, 60, 0, 0, 0xff, 0x2f, 0])))
+    # Running status over thousands of controller changes, the shape of a
+    # file refused for its event count; and sysex, meta and system common
+    # messages whose lengths the event count must step over as the reader does.
+    controllers = bytes([0, 0x90, 60, 100, 0, 0xb0, 1, 0]) + bytes([1, 1, 0x40]) * 5000 + bytes([1, 0x80, 60, 0])
+    write(midifile, "running-status-controllers", b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + chunk(controllers))
+    lengths = bytes([0, 0xf0, 0x81, 0x03, 0x43, 0x12, 0x00, 0xf7, 0, 0xf0, 0x05, 0x01, 0x02, 0x90, 60, 64,
+                     0, 0xff, 0x01, 0x83, 0x00]) + b"x" * 16 + bytes([0, 0xf2, 1, 2, 0, 0xf6, 0, 0x3e, 0x40,
+                                                                       0x10, 0x80, 60, 0, 0xff, 0x7f])
+    write(midifile, "sysex-meta-lengths", b"RIFF\0\0\0\0RMIDdata\0\0\0\0" + b"MThd"
+          + struct.pack(">IHHH", 6, 1, 3, 96) + b"XFIH" + struct.pack(">I", 2) + b"ab" + chunk(lengths)
+          + chunk(notes_track))
     long_clip = b"MThd" + struct.pack(">IHHH", 6, 0, 1, 1) + chunk(
         bytes([0, 0x90, 60, 100]) + longest + bytes([0x80, 60, 0, 0, 0xff, 0x2f, 0]))
     write(audition, "long-note", b"\0" + json.dumps(
@@ -450,6 +461,13 @@ def main():
           ' "pitchPoints": [{"time": -1e308, "pitchOffset": 1e38, "handleInY": -1e300, "handleOutY": 5e-324}]},'
           ' {"startBeat": 1e300, "lengthBeats": 4.9e-324, "pressurePoints": [{"t": 1e308, "v": -1e308}]},'
           ' {"startBeat": -1e300, "lengthBeats": 268435455}]}')
+    # A note of long lanes: points that take about as much room in a saved
+    # sketch as in the file.
+    lane = [{"t": i / 4095.0, "v": 0.5} for i in range(0, 4096, 8)]
+    write(os.path.join(root, "mpefile"), "full-lanes", json.dumps(
+        {"format": "Noctavelle-MPE", "version": 2, "notes": [
+            {"noteNumber": 60, "startBeat": 0.0, "lengthBeats": 4.0, "pitchPoints": [],
+             "pressurePoints": lane, "slidePoints": lane, "panPoints": lane}]}))
     write(os.path.join(root, "state"), "extreme-numbers", wrap_state(
         '<Noctavelle><Notes><Note nn="1e300" start="1.7e308" len="1.7e308"><PP t="-1e308" p="1e38" hiy="-1e300"/>'
         '</Note><Note start="1e300" len="4.9e-324"/><Note start="-1e300" len="268435455"/></Notes></Noctavelle>'))

@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/NoteBounds.h"
+#include "files/MidiEventCount.h"
 #include "platform/RegularFile.h"
 #include "engine/NoteXml.h"
 
@@ -101,8 +102,10 @@ public:
         note.lengthBeats = noteBounds::clampLength (note.lengthBeats, MidiFileImport::shortestLength);
         starts.pop_back();
         notes.push_back (std::move (note));
-        return notes.size() <= (size_t) maxSketchNotes;
+        return ! isFull();
     }
+
+    bool isFull() const { return notes.size() > (size_t) maxSketchNotes; }
 
 private:
     struct OpenNote
@@ -156,10 +159,13 @@ bool readTrack (const juce::MidiMessageSequence& track, const BeatClock& clock, 
 }
 } // namespace
 
-std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size, bool keepVelocities)
+NotesFileResult MidiFileImport::read (const void* data, std::size_t size, bool keepVelocities)
 {
-    if (data == nullptr || size == 0 || size > maxFileBytes)
+    using Status = NotesFileResult::Status;
+    if (data == nullptr || size == 0)
         return {};
+    if (size > maxFileBytes || countMidiFileEvents (static_cast<const std::uint8_t*> (data), size, maxEvents) > maxEvents)
+        return { Status::tooLarge, {} };
 
     juce::MemoryInputStream stream (data, size, false);
     juce::MidiFile file;
@@ -173,14 +179,17 @@ std::vector<NoteData> MidiFileImport::read (const void* data, std::size_t size, 
     NotePairing pairing (notes, keepVelocities);
     for (int t = 0; t < file.getNumTracks(); ++t)
         if (! readTrack (*file.getTrack (t), clock, pairing))
-            return {};
-    return notes;
+            return { pairing.isFull() ? Status::tooLarge : Status::noNotes, {} };
+    return NotesFileResult::of (std::move (notes));
 }
 
-std::vector<NoteData> MidiFileImport::readFile (const juce::File& file, bool keepVelocities)
+NotesFileResult MidiFileImport::readFile (const juce::File& file, bool keepVelocities)
 {
     juce::MemoryBlock data;
-    if (readRegularFile (file, (size_t) maxFileBytes, data) != RegularFileRead::read)
+    const auto got = readRegularFile (file, (size_t) maxFileBytes, data);
+    if (got == RegularFileRead::tooLarge)
+        return { NotesFileResult::Status::tooLarge, {} };
+    if (got != RegularFileRead::read)
         return {};
     return read (data.getData(), data.getSize(), keepVelocities);
 }

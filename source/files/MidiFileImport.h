@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/NoteData.h"
+#include "files/NotesFileResult.h"
 
 // The notes of a Standard MIDI File for Import and Merge. A note's beat is
 // its tick over the file's ticks per quarter note, so the notes sit on the
@@ -28,9 +29,14 @@ public:
     static constexpr double defaultTempo = 120.0;
     // Far above any real file; a larger one is refused unread.
     static constexpr std::size_t maxFileBytes = 64u << 20;
+    // Far above any real file too, and what bounds the cost: the framework
+    // keeps about a hundred bytes for each event it reads, so a file of more
+    // is refused after counting them, before it is read.
+    static constexpr std::size_t maxEvents = 2'000'000;
 
-    // Empty for bytes that are no Standard MIDI File, for a file without a
-    // complete note, and for one with more notes than a sketch may hold.
-    static std::vector<NoteData> read (const void* data, std::size_t size, bool keepVelocities = false);
-    static std::vector<NoteData> readFile (const juce::File& file, bool keepVelocities = false);
+    // No notes for bytes that are no Standard MIDI File and for a file
+    // without a complete note; too large for one past the caps above or with
+    // more notes than a sketch may hold.
+    static NotesFileResult read (const void* data, std::size_t size, bool keepVelocities = false);
+    static NotesFileResult readFile (const juce::File& file, bool keepVelocities = false);
 };

@@ -203,27 +203,37 @@ bool MpeNotesFile::writeFile (const juce::File& target, const std::vector<NoteDa
     return replaceFileContents (target, text.data(), text.size());
 }
 
-std::vector<NoteData> MpeNotesFile::readText (const char* text, std::size_t size)
+NotesFileResult MpeNotesFile::readText (const char* text, std::size_t size)
 {
+    using Status = NotesFileResult::Status;
+    if (size > maxFileBytes)
+        return { Status::tooLarge, {} };
     if (! SafeMarkup::isSafeJson (text, size, maxFileBytes))
         return {};
 
     std::vector<MpeJsonReader::RawNote> raw;
-    if (MpeJsonReader::read (text, size, raw) != MpeJsonReader::Result::notes)
-        return {};
+    switch (MpeJsonReader::read (text, size, raw))
+    {
+        case MpeJsonReader::Result::notes:    break;
+        case MpeJsonReader::Result::tooLarge: return { Status::tooLarge, {} };
+        case MpeJsonReader::Result::noNotes:  return {};
+    }
 
     std::vector<NoteData> notes;
     notes.reserve (raw.size());
     for (auto& r : raw)
         if (mendNote (r.note))
             notes.push_back (std::move (r.note));
-    return notes;
+    return NotesFileResult::of (std::move (notes));
 }
 
-std::vector<NoteData> MpeNotesFile::readFile (const juce::File& file)
+NotesFileResult MpeNotesFile::readFile (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (readRegularFile (file, (size_t) maxFileBytes, data) != RegularFileRead::read)
+    const auto got = readRegularFile (file, (size_t) maxFileBytes, data);
+    if (got == RegularFileRead::tooLarge)
+        return { NotesFileResult::Status::tooLarge, {} };
+    if (got != RegularFileRead::read)
         return {};
     return readText (static_cast<const char*> (data.getData()), data.getSize());
 }

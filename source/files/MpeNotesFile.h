@@ -7,6 +7,8 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/NoteData.h"
+#include "engine/StateBinary.h"
+#include "files/NotesFileResult.h"
 
 // The ".mpe" note file: one JSON object on one line, the exchange format for
 // notes with everything MPE about them (pitch curve with its handles, the
@@ -33,16 +35,21 @@ public:
 
     static constexpr const char* formatName = "Noctavelle-MPE";
     static constexpr int formatVersion = 2;
-    // Far above any real sketch at the most notes a sketch may hold; a
-    // larger file is refused before it is parsed.
-    static constexpr std::size_t maxFileBytes = 256u << 20;
+    // The longest text a whole saved sketch may be; a larger file is
+    // refused by its size, before it is read. Notes and lane points take
+    // about their room in a saved sketch, so such a file could never be
+    // kept; pitch points are written here at four to six times their room
+    // there, so only a sketch of nearly a million of them writes a file
+    // that does not read back.
+    static constexpr std::size_t maxFileBytes = maxStateTextBytes;
 
     // The document's one line, without a line break.
     static std::string writeText (const std::vector<NoteData>& notes, const LoopValues& loop);
     // Written beside `target` and renamed over it: a failure keeps the old file.
     static bool writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop);
 
-    // The notes of a document; empty for anything that is no such document.
-    static std::vector<NoteData> readText (const char* text, std::size_t size);
-    static std::vector<NoteData> readFile (const juce::File& file);
+    // The notes of a document; no notes for anything that is no such
+    // document, too large past the caps above.
+    static NotesFileResult readText (const char* text, std::size_t size);
+    static NotesFileResult readFile (const juce::File& file);
 };

@@ -3,7 +3,7 @@
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
 
-std::vector<NoteData> NotesFileReader::readNotesFile (const juce::File& file, Velocities velocities)
+NotesFileResult NotesFileReader::readNotesFile (const juce::File& file, Velocities velocities)
 {
     if (file.getFileExtension().equalsIgnoreCase (".mpe"))
         return MpeNotesFile::readFile (file);

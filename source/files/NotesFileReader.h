@@ -4,12 +4,11 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/NoteData.h"
+#include "files/NotesFileResult.h"
 
 // The one reader behind Import and Merge: a ".mpe" file (by its extension,
 // in any case) is read as the note file, every other file as a Standard MIDI
-// File. Never shows anything and never touches the sketch; empty when the
-// file yields no notes.
+// File. Never shows anything and never touches the sketch.
 class NotesFileReader
 {
 public:
@@ -22,5 +21,5 @@ public:
         fromNoteOns
     };
 
-    static std::vector<NoteData> readNotesFile (const juce::File& file, Velocities velocities = Velocities::byDefault);
+    static NotesFileResult readNotesFile (const juce::File& file, Velocities velocities = Velocities::byDefault);
 };

@@ -5,6 +5,7 @@
 #include "engine/NoteXml.h"
 #include "files/MidiFileImport.h"
 #include "files/NotesFileReader.h"
+#include "support/LargeNotesFiles.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -81,17 +82,17 @@ TEST (MidiFileImport, TickFilesKeepTheirBeatsThroughTempoChanges)
     // 120 bpm, then 60 from beat 2: a note on beat 4 stays on beat 4.
     const auto file = writeFile ("tempo-change.mid",
                                  { { tempo (0, 120), tempo (960, 60) }, { on (0, 60), off (480, 60), on (1920, 62), off (2400, 62) } });
-    expectNotes (NotesFileReader::readNotesFile (file), { { 60, 0.0, 1.0 }, { 62, 4.0, 1.0 } });
+    expectNotes (NotesFileReader::readNotesFile (file).notes, { { 60, 0.0, 1.0 }, { 62, 4.0, 1.0 } });
 }
 
 TEST (MidiFileImport, SmpteFilesGoThroughSecondsAtTheFirstTempo)
 {
     // A thousand ticks a second; 75 bpm is 1.25 beats a second.
     const auto file = writeFile ("smpte.mid", { { tempo (0, 75), tempo (500, 200) }, { on (1000, 60), off (2000, 60) } }, 0);
-    expectNotes (NotesFileReader::readNotesFile (file), { { 60, 1.25, 1.25 } });
+    expectNotes (NotesFileReader::readNotesFile (file).notes, { { 60, 1.25, 1.25 } });
 
     const auto plain = writeFile ("smpte-no-tempo.mid", { { on (1000, 64), off (1500, 64) } }, 0);
-    expectNotes (NotesFileReader::readNotesFile (plain), { { 64, 2.0, 1.0 } });
+    expectNotes (NotesFileReader::readNotesFile (plain).notes, { { 64, 2.0, 1.0 } });
 }
 
 TEST (MidiFileImport, PairsNotesAsTheFrameworkDoes)
@@ -117,7 +118,7 @@ TEST (MidiFileImport, PairsNotesAsTheFrameworkDoes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        expectNotes (NotesFileReader::readNotesFile (writeFile ("pairs.mid", c.tracks)), c.notes);
+        expectNotes (NotesFileReader::readNotesFile (writeFile ("pairs.mid", c.tracks)).notes, c.notes);
     }
 }
 
@@ -141,10 +142,10 @@ TEST (MidiFileImport, BytesThatAreNoMidiFileYieldNothing)
     };
     int index = 0;
     for (const auto& bytes : cases)
-        EXPECT_TRUE (NotesFileReader::readNotesFile (writeBytes ("bytes" + juce::String (index++) + ".mid", bytes)).empty())
+        EXPECT_TRUE (NotesFileReader::readNotesFile (writeBytes ("bytes" + juce::String (index++) + ".mid", bytes)).notes.empty())
             << "case " << index - 1;
 
-    EXPECT_TRUE (NotesFileReader::readNotesFile (juce::File ("/nonexistent/take.mid")).empty());
+    EXPECT_TRUE (NotesFileReader::readNotesFile (juce::File ("/nonexistent/take.mid")).notes.empty());
 }
 
 TEST (MidiFileImport, RefusesMoreNotesThanASketchHolds)
@@ -155,10 +156,35 @@ TEST (MidiFileImport, RefusesMoreNotesThanASketchHolds)
         many.push_back (on (i * 10, 60));
         many.push_back (off (i * 10 + 5, 60));
     }
-    EXPECT_TRUE (NotesFileReader::readNotesFile (writeFile ("many.mid", { many })).empty());
+    EXPECT_EQ (NotesFileReader::readNotesFile (writeFile ("many.mid", { many })).status, NotesFileResult::Status::tooLarge);
 
     many.resize (many.size() - 2);
-    EXPECT_EQ (NotesFileReader::readNotesFile (writeFile ("enough.mid", { many })).size(), (size_t) maxSketchNotes);
+    EXPECT_EQ (NotesFileReader::readNotesFile (writeFile ("enough.mid", { many })).notes.size(), (size_t) maxSketchNotes);
+}
+
+TEST (MidiFileImport, AFilePastTheEventOrByteCapIsRefusedUnread)
+{
+    using Status = NotesFileResult::Status;
+    const auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("midi-import");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto sparse = folder.getChildFile ("huge.mid");
+    ASSERT_TRUE (largeNotesFiles::makeSparse (sparse, (juce::int64) MidiFileImport::maxFileBytes + 1));
+    const struct
+    {
+        const char* name;
+        juce::File file;
+        Status status;
+    } cases[] = {
+        { "at the event cap", writeBytes ("at-cap.mid", largeNotesFiles::controllerMidi (MidiFileImport::maxEvents)), Status::notes },
+        { "one event more", writeBytes ("past-cap.mid", largeNotesFiles::controllerMidi (MidiFileImport::maxEvents + 1)), Status::tooLarge },
+        { "one byte past the byte cap", sparse, Status::tooLarge },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = NotesFileReader::readNotesFile (c.file);
+        EXPECT_EQ (read.status, c.status) << c.name;
+        EXPECT_EQ (read.notes.size(), c.status == Status::notes ? 1u : 0u) << c.name;
+    }
 }
 
 TEST (MidiFileImport, ASmpteFileOfManyTempoEventsReadsInLinearTime)
@@ -174,7 +200,7 @@ TEST (MidiFileImport, ASmpteFileOfManyTempoEventsReadsInLinearTime)
     const auto file = writeFile ("tempo-storm.mid", { first, second }, 0);
 
     const auto began = juce::Time::getMillisecondCounterHiRes();
-    const auto notes = NotesFileReader::readNotesFile (file);
+    const auto notes = NotesFileReader::readNotesFile (file).notes;
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0);
 
     // A thousand ticks a second at the first tempo, 100 beats per minute.

@@ -6,6 +6,7 @@
 #include "engine/NoteXml.h"
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
+#include "support/LargeNotesFiles.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -19,7 +20,7 @@ juce::File scratch (const juce::String& name)
 
 std::vector<NoteData> readString (const std::string& text)
 {
-    return MpeNotesFile::readText (text.data(), text.size());
+    return MpeNotesFile::readText (text.data(), text.size()).notes;
 }
 
 // A small sketch with every kind of value the format carries.
@@ -166,7 +167,7 @@ TEST (MpeNotesFile, RoundTripsThroughARealFileOnOneLine)
     EXPECT_FALSE (text.containsAnyOf ("\r\n"));
     EXPECT_FALSE (text.startsWith ("\xef\xbb\xbf"));
 
-    const auto read = NotesFileReader::readNotesFile (file);
+    const auto read = NotesFileReader::readNotesFile (file).notes;
     ASSERT_EQ (read.size(), sketch.size());
     for (size_t i = 0; i < read.size(); ++i)
         expectSameNote (read[i], sketch[i]);
@@ -193,12 +194,35 @@ TEST (MpeNotesFile, AnExtensionInAnyCaseChoosesTheNoteFileReader)
 {
     const auto upper = scratch ("TAKE.MPE");
     ASSERT_TRUE (MpeNotesFile::writeFile (upper, smallSketch(), {}));
-    EXPECT_EQ (NotesFileReader::readNotesFile (upper).size(), 2u);
+    EXPECT_EQ (NotesFileReader::readNotesFile (upper).notes.size(), 2u);
 
     // JSON under a MIDI name is read as MIDI, and holds no notes for it.
     const auto misnamed = scratch ("take.mid");
     ASSERT_TRUE (MpeNotesFile::writeFile (misnamed, smallSketch(), {}));
-    EXPECT_TRUE (NotesFileReader::readNotesFile (misnamed).empty());
+    EXPECT_TRUE (NotesFileReader::readNotesFile (misnamed).notes.empty());
+}
+
+// A file larger than a whole saved sketch may be is refused by its size
+// before it is read; one at the cap is read (and holds nothing here).
+TEST (MpeNotesFile, AFileLargerThanASketchIsRefusedByItsSize)
+{
+    using Status = NotesFileResult::Status;
+    const struct
+    {
+        juce::int64 size;
+        Status status;
+    } cases[] = {
+        { (juce::int64) MpeNotesFile::maxFileBytes, Status::noNotes },
+        { (juce::int64) MpeNotesFile::maxFileBytes + 1, Status::tooLarge },
+        { (juce::int64) 250 << 20, Status::tooLarge },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = scratch ("zeros-" + juce::String (c.size) + ".mpe");
+        ASSERT_TRUE (largeNotesFiles::makeSparse (file, c.size));
+        EXPECT_EQ (NotesFileReader::readNotesFile (file).status, c.status) << c.size;
+        file.deleteFile();
+    }
 }
 
 TEST (MpeNotesFile, MissingKeysReadAsTheirDefaults)
@@ -281,13 +305,13 @@ TEST (MpeNotesFile, RefusesMoreNotesOrPointsThanASketchHolds)
     for (int i = 0; i <= maxCurvePoints; ++i)
         points += std::string (i > 0 ? ", " : "") + R"({"time": 0.5})";
     points += "]}]}";
-    EXPECT_TRUE (readString (points).empty());
+    EXPECT_EQ (MpeNotesFile::readText (points.data(), points.size()).status, NotesFileResult::Status::tooLarge);
 
     std::string notes = R"({"notes": [)";
     for (int i = 0; i <= maxSketchNotes; ++i)
         notes += i > 0 ? ", {}" : "{}";
     notes += "]}";
-    EXPECT_TRUE (readString (notes).empty());
+    EXPECT_EQ (MpeNotesFile::readText (notes.data(), notes.size()).status, NotesFileResult::Status::tooLarge);
 
     // One under the limit still reads.
     notes.replace (notes.find ("{}, "), 4, "");

@@ -83,9 +83,9 @@ TEST (NoteBounds, EveryReaderClampsHugeAndTinyNumbersToTheSameRange)
         size_t expected;
     };
     const std::vector<Reader> readers {
-        { ".mpe", [&] { return MpeNotesFile::readText (mpe.data(), mpe.size()); }, 3 },
+        { ".mpe", [&] { return MpeNotesFile::readText (mpe.data(), mpe.size()).notes; }, 3 },
         { "saved state", stateNotes, 3 },
-        { "MIDI import", [&] { return MidiFileImport::read (midi.data(), midi.size()); }, 2 },
+        { "MIDI import", [&] { return MidiFileImport::read (midi.data(), midi.size()).notes; }, 2 },
         { "audition clip", [&] { return AuditionClipDecoder::decodeMessage (message)->notes; }, 2 },
     };
 
@@ -101,7 +101,7 @@ TEST (NoteBounds, EveryReaderClampsHugeAndTinyNumbersToTheSameRange)
     }
 
     // The pitch curve keeps its shape within the widest bend.
-    const auto fromMpe = MpeNotesFile::readText (mpe.data(), mpe.size());
+    const auto fromMpe = MpeNotesFile::readText (mpe.data(), mpe.size()).notes;
     ASSERT_EQ (fromMpe[0].pitchPoints.size(), 2u);
     EXPECT_EQ (fromMpe[0].pitchPoints[0].v, noteBounds::widestPitchOffset);
     EXPECT_EQ (fromMpe[0].pitchPoints[1].v, -noteBounds::widestPitchOffset);

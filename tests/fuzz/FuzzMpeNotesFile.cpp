@@ -31,7 +31,7 @@ void checkCurve (const std::vector<PitchPoint>& points, bool lane)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     FuzzEnvironment::get();
-    const auto notes = MpeNotesFile::readText (reinterpret_cast<const char*> (data), size);
+    const auto notes = MpeNotesFile::readText (reinterpret_cast<const char*> (data), size).notes;
     if (notes.size() > (size_t) maxSketchNotes)
         fuzzFailure ("more notes than a sketch holds");
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     const auto written = MpeNotesFile::writeText (notes, {});
-    const auto again = MpeNotesFile::readText (written.data(), written.size());
+    const auto again = MpeNotesFile::readText (written.data(), written.size()).notes;
     if (again.size() != notes.size() || MpeNotesFile::writeText (again, {}) != written)
         fuzzFailure ("notes change on a round trip");
     return 0;

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto raw = (in.take<uint8_t>() & 1) != 0;
     RollModel model;
     applyView (model, in);
-    const auto notes = raw ? rawNotes (in) : MpeNotesFile::readText (in.rest(), in.restSize());
+    const auto notes = raw ? rawNotes (in) : MpeNotesFile::readText (in.rest(), in.restSize()).notes;
 
     RollNoteIndex index;
     index.rebuild (notes);

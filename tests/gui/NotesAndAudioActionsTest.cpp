@@ -163,7 +163,7 @@ TEST_F (FileActions, AFileTooLargeToSaveWithTheSketchIsRefused)
     text += "]}";
     const auto file = folder.getChildFile ("dense.mpe");
     ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
-    ASSERT_EQ (MpeNotesFile::readFile (file).size(), 200u);
+    ASSERT_EQ (MpeNotesFile::readFile (file).notes.size(), 200u);
 
     notes.importNotesFile (file);
     expectBox ("Import", "Too much to import from: dense.mpe\nThe sketch could not be saved and opened again.");

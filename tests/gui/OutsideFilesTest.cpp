@@ -7,8 +7,11 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
+#include "files/MidiFileImport.h"
+#include "files/MpeNotesFile.h"
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
+#include "support/LargeNotesFiles.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
 
@@ -175,4 +178,67 @@ TEST (OutsideFiles, ImportAudioSaysWhyAPipeOrADamagedFileMakesNoScan)
         EXPECT_FALSE (rig.processor.audioScanner.hasScan());
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+}
+
+namespace
+{
+// The editor's look, recording what each message box says.
+struct RecordingLook : juce::LookAndFeel_V4
+{
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message, const juce::String& b1,
+                                          const juce::String& b2, const juce::String& b3, juce::MessageBoxIconType icon,
+                                          int buttons, juce::Component* associated) override
+    {
+        boxes.add (title + ": " + message);
+        return LookAndFeel_V4::createAlertWindow (title, message, b1, b2, b3, icon, buttons, associated);
+    }
+
+    juce::StringArray boxes;
+};
+} // namespace
+
+// A MIDI file of more events than any real one, or a note file larger than
+// a whole sketch, is refused with a word before it is read, and the drawn
+// note stays as it was, undo and all.
+TEST (OutsideFiles, NotesFilesPastTheirCapsAreRefusedAndTheSketchIsKept)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    const auto folder = pickFolder();
+    const auto drawAt = rig.at (62, 3.4);
+    rig.mouse->click (drawAt.x, drawAt.y);
+    const auto drawn = rig.processor.noteStore.copyNotes();
+    ASSERT_EQ (drawn.size(), 1u);
+
+    const auto events = largeNotesFiles::controllerMidi (MidiFileImport::maxEvents + 1);
+    const auto midi = writeBytes (folder, "events.mid", std::vector<std::uint8_t> (events.begin(), events.end()));
+    const auto mpe = folder.getChildFile ("sketch.mpe");
+    ASSERT_TRUE (largeNotesFiles::makeSparse (mpe, (juce::int64) MpeNotesFile::maxFileBytes + 1));
+    const struct
+    {
+        const char* item;
+        juce::File file;
+        const char* box;
+    } cases[] = {
+        { "Import MIDI / MPE...", midi, "Import: File too large to import: events.mid" },
+        { "Merge MIDI / MPE...", midi, "Merge: File too large to merge: events.mid" },
+        { "Import MIDI / MPE...", mpe, "Import: File too large to import: sketch.mpe" },
+    };
+    for (const auto& c : cases)
+    {
+        look.boxes.clear();
+        const auto ms = rig.pick (c.item, c.file);
+        EXPECT_LT (ms, 2000.0) << c.box;
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << c.box;
+        EXPECT_EQ (look.boxes.joinIntoString ("|"), c.box);
+        closeModals();
+        const auto notes = rig.processor.noteStore.copyNotes();
+        ASSERT_EQ (notes.size(), 1u) << c.box;
+        EXPECT_EQ (notes[0].noteNumber, 62);
+        EXPECT_EQ (notes[0].startBeat, drawn[0].startBeat);
+    }
+    rig.processor.noteStore.undo();
+    EXPECT_TRUE (rig.processor.noteStore.copyNotes().empty()) << "the drawing was the last step";
+    rig.editor->setLookAndFeel (nullptr);
 }

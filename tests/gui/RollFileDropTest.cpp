@@ -4,10 +4,12 @@
 
 #include "editor/FileMenu.h"
 #include "engine/NoteStore.h"
+#include "files/MidiFileImport.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
+#include "support/LargeNotesFiles.h"
 #include "support/TestEnvironment.h"
 
 // Files dropped on the roll of the editor the processor creates, delivered
@@ -194,6 +196,16 @@ TEST (RollFileDrop, NoteFilesAreScreenedAsImportScreensThem)
     const auto junk = writeBytes ("junk.mid", { 'M', 'T', 'h', 'd', 0, 0 });
     rig.drop ({ junk.getFullPathName() });
     ASSERT_TRUE (waitFor ([] { return modalTitle() == "Import"; }, 4000));
+    EXPECT_EQ (rig.notes().size(), before);
+    closeModals();
+
+    // So does a file of more events than any real one, before reading it.
+    const auto events = largeNotesFiles::controllerMidi (MidiFileImport::maxEvents + 1);
+    const auto crowded = writeBytes ("crowded.mid", std::vector<std::uint8_t> (events.begin(), events.end()));
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    rig.drop ({ crowded.getFullPathName() });
+    ASSERT_TRUE (waitFor ([] { return modalTitle() == "Import"; }, 4000));
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
     EXPECT_EQ (rig.notes().size(), before);
 }
 

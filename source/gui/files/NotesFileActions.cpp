@@ -77,7 +77,14 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, No
         showBox (juce::MessageBoxIconType::WarningIcon, title, "Not a regular file: " + chosen.getFileName());
         return;
     }
-    auto notes = NotesFileReader::readNotesFile (chosen, velocities);
+    auto read = NotesFileReader::readNotesFile (chosen, velocities);
+    if (read.status == NotesFileResult::Status::tooLarge)
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, title,
+                 "File too large to " + juce::String (replace ? "import" : "merge") + ": " + chosen.getFileName());
+        return;
+    }
+    auto& notes = read.notes;
     if (notes.empty())
     {
         showBox (juce::MessageBoxIconType::InfoIcon, title, "No notes found in: " + chosen.getFileName());
