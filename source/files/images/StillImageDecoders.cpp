@@ -58,10 +58,10 @@ constexpr int maxJpegScans = 256;
 // Every scan visits each block of its components, even one of a few bytes,
 // so the scans of a picture at the size limit cost seconds long before
 // their number does. The work is counted in coefficients: a block's worth
-// of each scan's band. A standard progression reads 128 a block, 400
-// million for full colour at the size limit; the scans may read 640 million,
-// a fraction of a second.
-constexpr std::int64_t maxJpegCoefficientVisits = 640'000'000;
+// of each scan's band. A standard progression reads 128 a block, 403
+// million for full colour at the size limit; the scans may read 480
+// million, under half a second.
+constexpr std::int64_t maxJpegCoefficientVisits = 480'000'000;
 
 struct JpegErrors
 {
