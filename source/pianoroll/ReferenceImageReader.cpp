@@ -35,16 +35,16 @@ ReferenceImageReader::Answer readFirstPicture (const std::vector<juce::File>& fi
 }
 } // namespace
 
-void ReferenceImageReader::read (std::vector<juce::File> files, Done done)
+void ReferenceImageReader::read (std::vector<juce::File> toRead, Done whenRead)
 {
     const int number = latest->fetch_add (1) + 1;
-    std::thread ([files = std::move (files), done = std::move (done), latest = Latest (latest), number]() mutable
+    std::thread ([files = std::move (toRead), done = std::move (whenRead), weak = Latest (latest), number]() mutable
                  {
-                     auto answer = std::make_shared<Answer> (readFirstPicture (files, latest, number));
-                     juce::MessageManager::callAsync ([answer, done = std::move (done), latest, number]
+                     auto answer = std::make_shared<Answer> (readFirstPicture (files, weak, number));
+                     juce::MessageManager::callAsync ([answer, reply = std::move (done), weak, number]
                                                       {
-                                                          if (isLatest (latest, number))
-                                                              done (std::move (*answer));
+                                                          if (isLatest (weak, number))
+                                                              reply (std::move (*answer));
                                                       });
                  })
         .detach();

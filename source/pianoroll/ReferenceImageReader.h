@@ -31,7 +31,7 @@ public:
     // Reads the files in order until one is a picture; files that are not
     // there are passed over. An earlier read still going stops at its next
     // file and its answer is dropped.
-    void read (std::vector<juce::File> files, Done done);
+    void read (std::vector<juce::File> toRead, Done whenRead);
 
 private:
     // The number of the latest read; the threads hold it weakly.
