@@ -261,6 +261,35 @@ def jpeg_bytes():
             + segment(0xda, bytes([1, 1, 0, 0, 63, 0])) + b"\x3f" + b"\xff\xd9")
 
 
+def progressive_jpeg(width, height, refinements):
+    """A grey progressive JPEG: an empty DC scan, then AC refinement scans of end-of-band runs over every block."""
+    def segment(marker, body):
+        return bytes([0xff, marker]) + struct.pack(">H", len(body) + 2) + body
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    bits = "".join("0" + "1" * 14 for _ in range((blocks + 32766) // 32767))
+    bits += "1" * (-len(bits) % 8)
+    runs = b"".join(bytes([int(bits[i:i + 8], 2)]) + (b"\0" if bits[i:i + 8] == "1" * 8 else b"")
+                    for i in range(0, len(bits), 8))
+    out = (b"\xff\xd8" + segment(0xdb, b"\0" + bytes([1] * 64))
+           + segment(0xc2, bytes([8]) + struct.pack(">HH", height, width) + bytes([1, 1, 0x11, 0]))
+           + segment(0xc4, b"\x00" + bytes([1] + [0] * 15) + b"\x00")
+           + segment(0xc4, b"\x10" + bytes([1] + [0] * 15) + b"\xe0")
+           + segment(0xda, bytes([1, 1, 0, 0, 0, 0])))
+    out += (segment(0xda, bytes([1, 1, 0, 1, 63, 0x10])) + runs) * refinements
+    return out + b"\xff\xd9"
+
+
+def bitfields_bmp(header_size, compression, masks, pixels):
+    """A 32-bit BITFIELDS BMP of one row: masks after a 40-byte header, or inside a larger one."""
+    mask_count = (4 if compression == 6 else 3) if header_size == 40 else (4 if header_size >= 56 else 3)
+    mask_bytes = b"".join(struct.pack("<I", m) for m in masks[:mask_count])
+    offset = 14 + header_size + (len(mask_bytes) if header_size == 40 else 0)
+    header = struct.pack("<IiiHHIIiiII", header_size, len(pixels), 1, 1, 32, compression, 4 * len(pixels), 0, 0, 0, 0)
+    header = (header + mask_bytes).ljust(header_size + (len(mask_bytes) if header_size == 40 else 0), b"\0")
+    data = b"".join(struct.pack("<I", p) for p in pixels)
+    return b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + header + data
+
+
 def bmp_bytes(width, height, bits):
     stride = (width * bits + 31) // 32 * 4
     pixels = b"".join(bytes([(x * 30 + y) % 256 for x in range(width * bits // 8)]).ljust(stride, b"\0")
@@ -437,6 +466,14 @@ def main():
 
     write(gif, "screen-65535-wide", gif35(65535, 65535, 2))
     write(gif, "lzw-code-size-12", gif35(16, 16, 12))
+    # Work without pixels: image descriptors past the frame limit, and an
+    # image of nothing but clear codes before its one pixel.
+    header = gif35(1, 1, 2)[:19]
+    write(gif, "descriptors", header + b"\x2c\0\0\0\0\1\0\1\0\0\2\0" * 300 + b"\x3b")
+    clears = bytes([0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80]) * 1000  # eight 9-bit clear codes each
+    write(gif, "clear-codes", header + b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x08"
+          + b"".join(bytes([len(clears[i:i + 255])]) + clears[i:i + 255] for i in range(0, len(clears), 255))
+          + b"\0\x3b")
 
     # Pictures for the reference image: one of each kind, and the damaged
     # shapes that once ended the program (cut short, claiming too much).
@@ -454,6 +491,14 @@ def main():
         (0, 0, 4, 4, [i % 4 for i in range(16)], 5, 2, None, False, None),
         (1, 1, 2, 2, [1, 2, 3, 0], 5, 0, 0, False, None)]))
     write(image, "gif-screen-65535-wide", gif35(65535, 65535, 2))
+    # Progressive scans that visit every block, and the BITFIELDS headers
+    # image editors write for 32-bit pictures.
+    write(image, "jpeg-progressive-one-scan", progressive_jpeg(64, 32, 0))
+    write(image, "jpeg-progressive-many-scans", progressive_jpeg(4096, 4096, 64))
+    write(image, "bmp-bitfields-40", bitfields_bmp(40, 3, [0xff0000, 0xff00, 0xff], [0x112233, 0x445566]))
+    write(image, "bmp-alphabitfields-40", bitfields_bmp(40, 6, [0xff0000, 0xff00, 0xff, 0xff000000], [0x80112233, 0]))
+    write(image, "bmp-bitfields-v4", bitfields_bmp(108, 3, [0xff0000, 0xff00, 0xff, 0xff000000], [0xff112233, 0]))
+    write(image, "bmp-bitfields-v5-565", bitfields_bmp(124, 3, [0xf800, 0x7e0, 0x1f, 0], [0xf800, 0x0410]))
 
     # Huge, tiny and non-finite numbers in every note field.
     write(os.path.join(root, "mpefile"), "extreme-numbers",

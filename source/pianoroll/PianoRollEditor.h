@@ -33,6 +33,7 @@
 #include "pianoroll/model/RollClock.h"
 #include "pianoroll/model/SteadyRollClock.h"
 #include "pianoroll/LinkedNotesCache.h"
+#include "pianoroll/ReferenceImageReader.h"
 #include "pianoroll/RollTimerSteps.h"
 #include "settings/CustomChordFile.h"
 #include "pianoroll/dialogs/RollLfoDialogs.h"
@@ -250,10 +251,10 @@ public:
     // The editor's tick: an animated reference image moves on to its next
     // frame once the current one has shown long enough.
     void stepGifFrame();
-    // Shows an image file as the reference image (dropped or chosen); false
-    // when it is no readable image. A GIF too large to animate is refused
-    // with a toast that names the file.
-    bool showReferenceImage (const juce::File& file);
+    // Shows an image file as the reference image (dropped or chosen) once a
+    // thread of its own has read it; a file that is no picture, or one over
+    // the limits, is refused with a toast that names the file.
+    void showReferenceImage (const juce::File& file);
     // The bend range offsets typed into the roll are kept within.
     double getBendRange() const noexcept;
     // Popup menus of this roll still open: the framework's menus outlive
@@ -261,6 +262,13 @@ public:
     int openMenuCount = 0;
 
 private:
+    ReferenceImageReader referenceImageReader;
+    // Shows the picture of a read, or the toasts of the files it refused;
+    // false when nothing was shown.
+    bool takeReferenceImage (ReferenceImageReader::Answer answer);
+    // The passes of a drop after the pictures: audio, then note files.
+    void dropAudioOrNotes (const juce::StringArray& files);
+
     RollEditContext makeEditContext();
     RollPaintContext makePaintContext() const;
 

@@ -42,10 +42,27 @@ void PianoRollEditor::filesDropped (const juce::StringArray& files, int, int)
 {
     model.panels.dropHintVisible = false;
 
+    std::vector<juce::File> pictures;
     for (const auto& path : files)
-        if (kindOfDroppedFile (path) == DroppedFileKind::image && showReferenceImage (juce::File (path)))
-            return;
+        if (kindOfDroppedFile (path) == DroppedFileKind::image)
+            pictures.emplace_back (path);
+    if (pictures.empty())
+    {
+        dropAudioOrNotes (files);
+        return;
+    }
+    // The other passes wait for the pictures' answer: none shown, they go on.
+    repaint();
+    referenceImageReader.read (std::move (pictures),
+                               [this, files] (ReferenceImageReader::Answer answer)
+                               {
+                                   if (! takeReferenceImage (std::move (answer)))
+                                       dropAudioOrNotes (files);
+                               });
+}
 
+void PianoRollEditor::dropAudioOrNotes (const juce::StringArray& files)
+{
     if (audioScanner != nullptr && fileHooks.promptAudioScan)
         for (const auto& path : files)
             if (kindOfDroppedFile (path) == DroppedFileKind::audio)
@@ -67,14 +84,19 @@ void PianoRollEditor::filesDropped (const juce::StringArray& files, int, int)
     repaint();
 }
 
-bool PianoRollEditor::showReferenceImage (const juce::File& file)
+void PianoRollEditor::showReferenceImage (const juce::File& file)
 {
-    juce::String refusal;
-    const auto result = referenceImage::load (model.imageOverlay, model.view, file, clock->nowMs(), refusal);
-    if (result == referenceImage::LoadResult::refused)
+    referenceImageReader.read ({ file }, [this] (ReferenceImageReader::Answer answer)
+                               { takeReferenceImage (std::move (answer)); });
+}
+
+bool PianoRollEditor::takeReferenceImage (ReferenceImageReader::Answer answer)
+{
+    for (const auto& [file, refusal] : answer.refused)
         showToast ("Image not loaded: " + file.getFileName(), refusal);
-    if (result != referenceImage::LoadResult::shown)
+    if (! answer.picture.image.isValid())
         return false;
+    referenceImage::show (model.imageOverlay, model.view, std::move (answer.picture), clock->nowMs());
     repaint();
     return true;
 }

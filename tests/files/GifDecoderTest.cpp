@@ -141,14 +141,18 @@ TEST (GifDecoder, LzwCodesDecodeTheirStrings)
         { "defined entry", { 4, 1, 2, 6, 5 }, 16, { 1, 2, 1, 2 } },
         { "stops at the count", { 4, 1, 2, 6, 5 }, 3, { 1, 2, 1 } },
         { "beyond next stops", { 4, 3, 7, 0 }, 16, { 3 } },
+        { "a few clear codes with no pixel between", { 4, 4, 4, 1, 4, 4, 2, 5 }, 16, { 1, 2 } },
+        // Megabytes of them would cost seconds: the image ends there.
+        { "thousands of clear codes with no pixel between", [] { std::vector<int> c (5000, 4); c.insert (c.end(), { 1, 5 }); return c; }(),
+          16, {} },
     };
     for (const auto& c : cases)
     {
-        GifBytes packer (1, 1);
-        packer.bytes.clear();
-        packer.data (2, c.codes, 3);
-        // Skip the code-size byte and the length byte; drop the terminator.
-        std::vector<std::uint8_t> bytes (packer.bytes.begin() + 2, packer.bytes.end() - 1);
+        std::vector<std::uint8_t> bytes ((c.codes.size() * 3 + 7) / 8);
+        for (std::size_t i = 0, bit = 0; i < c.codes.size(); ++i)
+            for (int b = 0; b < 3; ++b, ++bit)
+                if ((c.codes[i] >> b) & 1)
+                    bytes[bit / 8] |= (std::uint8_t) (1 << (bit % 8));
         std::vector<std::uint8_t> out;
         decodeLzw (bytes, out, 2, c.maxCount);
         EXPECT_EQ (out, c.expected) << c.what;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -52,6 +53,14 @@ std::vector<Hostile> hostileFiles()
         { "BMP cut short", imageBytes::cut (imageBytes::bmp (30, 30, 24), 400), "damaged" },
         { "BMP claiming 20000 rows", [] { auto b = imageBytes::bmp (2, 2, 32); b[22] = 0x20; b[23] = 0x4E; return b; }(),
           "2 x 20000 pixels" },
+        { "BMP of overlapping masks", imageBytes::bitfieldsBmp (108, 3, { 0xFF0000, 0xFFFF00, 0xFF, 0 }, 0, 0), "masks" },
+        { "BMP of a mask with a gap", imageBytes::bitfieldsBmp (40, 3, { 0xF0F000, 0xF00, 0xFF, 0 }, 0, 0), "masks" },
+        { "BMP with no red", imageBytes::bitfieldsBmp (124, 3, { 0, 0xFF00, 0xFF, 0 }, 0, 0), "masks" },
+        { "BMP cut in its masks", imageBytes::cut (imageBytes::bitfieldsBmp (40, 3, { 0xFF0000, 0xFF00, 0xFF, 0 }, 0, 0), 60),
+          "damaged" },
+        { "BMP of 24 bits with masks", [] { auto b = imageBytes::bmp (2, 2, 24); b[30] = 3; return b; }(),
+          "uncompressed 24- and 32-bit" },
+        { "GIF of 16 MB of image descriptors", imageBytes::descriptorsGif (std::size_t { 16 } << 20), "4096 frames" },
         { "text", { 'h', 'e', 'l', 'l', 'o' }, "not a PNG, JPEG, GIF or BMP" },
         { "nothing", {}, "not a PNG, JPEG, GIF or BMP" },
     };
@@ -89,6 +98,74 @@ TEST (OutsideImage, WholePicturesOfEveryKindDecodeWithTheirPixels)
         EXPECT_EQ (fromBmp.image.getWidth(), 3);
         EXPECT_EQ (argb (fromBmp.image, 0, 0), 0xFF0000C8u) << bits;
         EXPECT_EQ (argb (fromBmp.image, 2, 1), 0xFF5028C8u) << bits;
+    }
+}
+
+// As image editors write 32-bit pictures: the channels where the masks say,
+// alpha when there is a mask for it and a pixel uses it.
+TEST (OutsideImage, BitfieldsBmpsReadTheirChannelMasks)
+{
+    const struct
+    {
+        const char* what;
+        std::uint32_t headerSize, compression;
+        std::uint32_t masks[4];
+        std::uint32_t left, right;
+        juce::uint32 leftArgb, rightArgb;
+    } cases[] = {
+        { "masks after the header", 40, 3, { 0xFF0000, 0xFF00, 0xFF, 0 }, 0x00112233, 0xFF445566, 0xFF112233, 0xFF445566 },
+        { "alpha masks after the header", 40, 6, { 0xFF0000, 0xFF00, 0xFF, 0xFF000000 }, 0xFF112233, 0x00445566,
+          0xFF112233, 0x00000000 },
+        { "V3, channels the other way", 56, 3, { 0xFF, 0xFF00, 0xFF0000, 0 }, 0x00112233, 0, 0xFF332211, 0xFF000000 },
+        { "V4 with alpha", 108, 3, { 0xFF0000, 0xFF00, 0xFF, 0xFF000000 }, 0xFFFF0000, 0x0000FF00, 0xFFFF0000, 0x00000000 },
+        { "V5 alpha all zero: opaque", 124, 3, { 0xFF0000, 0xFF00, 0xFF, 0xFF000000 }, 0x00FF0000, 0x000000FF,
+          0xFFFF0000, 0xFF0000FF },
+        { "V5 of ten bits a channel", 124, 3, { 0x3FF00000, 0xFFC00, 0x3FF, 0 }, 0x3FF00000, 0x000FFFFF, 0xFFFF0000,
+          0xFF00FFFF },
+        { "V5 of 5-6-5", 124, 3, { 0xF800, 0x7E0, 0x1F, 0 }, 0xF800, 0x0410, 0xFFFF0000, 0xFF008284 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto read = decode (imageBytes::bitfieldsBmp (c.headerSize, c.compression, c.masks, c.left, c.right));
+        ASSERT_TRUE (read.image.isValid()) << c.what << ": " << read.refusal;
+        EXPECT_EQ (read.image.getBounds(), juce::Rectangle<int> (2, 1)) << c.what;
+        EXPECT_EQ (argb (read.image, 0, 0), c.leftArgb) << c.what;
+        EXPECT_EQ (argb (read.image, 1, 0), c.rightArgb) << c.what;
+    }
+}
+
+// Each scan of a progressive JPEG visits every block of its components,
+// however few bytes it has: the scans' work is bounded, not only their
+// number, and a real progressive file is well within the bound.
+TEST (OutsideImage, AJpegsScansAreBoundedByTheirWork)
+{
+    const auto threadCpuMs = []
+    {
+        timespec t {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+    };
+    const auto start = threadCpuMs();
+    const auto costly = decode (imageBytes::progressiveJpeg (16384, 4096, 255));
+    const auto ms = threadCpuMs() - start;
+    EXPECT_FALSE (costly.image.isValid());
+    EXPECT_TRUE (costly.refusal.contains ("too many scans")) << costly.refusal;
+    EXPECT_LT (ms, 1000.0 * sanitizerSlowdown);
+
+    const struct
+    {
+        const char* what;
+        imageBytes::Bytes bytes;
+        int width;
+    } shown[] = {
+        { "255 scans of a smaller picture", imageBytes::progressiveJpeg (1024, 1024, 255), 1024 },
+        { "a standard progression", imageBytes::progressiveLibjpeg (2048, 1024), 2048 },
+    };
+    for (const auto& c : shown)
+    {
+        const auto read = decode (c.bytes);
+        EXPECT_TRUE (read.image.isValid()) << c.what << ": " << read.refusal;
+        EXPECT_EQ (read.image.getWidth(), c.width) << c.what;
     }
 }
 

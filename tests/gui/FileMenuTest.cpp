@@ -315,7 +315,7 @@ TEST (FileMenu, ImportImageStartsOnTheDesktopAndLaysTheImageOverTheView)
     dialog.choose (png, "Open");
 
     const auto& overlay = roll.imageOverlay;
-    ASSERT_TRUE (overlay.visible);
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.visible; }, 4000));
     EXPECT_EQ (overlay.image.getWidth(), 8);
     EXPECT_EQ (overlay.beat, 7.0f);
     EXPECT_EQ (overlay.pitch, 60.0f);

@@ -12,6 +12,7 @@
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
 
@@ -92,6 +93,8 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
         { writeBytes (folder, "wide.gif", imageBytes::wideGif()), "65535 x 65535 pixels" },
         { writeBytes (folder, "lzw12.gif", imageBytes::codeSize12Gif()), "damaged" },
         { writeBytes (folder, "wide-gif.jpg", imageBytes::wideGif()), "65535 x 65535 pixels" },
+        // Once 12 s of the window's time: now read beside it, and bounded.
+        { writeBytes (folder, "scans.jpg", imageBytes::progressiveJpeg (16384, 4096, 255)), "too many scans" },
         { pipe.getFile(), "not a regular file" },
     };
     const auto& overlay = rig.roll().model.imageOverlay;
@@ -99,9 +102,10 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
     {
         const auto ms = rig.pick ("Import Image...", r.file);
         EXPECT_LT (ms, 2000.0) << r.file.getFileName();
+        const auto title = "Image not loaded: " + r.file.getFileName();
+        EXPECT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == title; },
+                             (int) (4000 * sanitizerSlowdown))) << title;
         EXPECT_FALSE (overlay.visible) << r.file.getFileName();
-        EXPECT_TRUE (rig.toast().active) << r.file.getFileName();
-        EXPECT_EQ (rig.toast().title, "Image not loaded: " + r.file.getFileName());
         EXPECT_TRUE (rig.toast().subtitle.contains (r.reason)) << r.file.getFileName() << ": " << rig.toast().subtitle;
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
@@ -113,11 +117,11 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
                                                                   .control (5).image (0, 0, 4, 4, std::vector<int> (16, 1))
                                                                   .finish());
     rig.pick ("Import Image...", animated);
-    ASSERT_TRUE (overlay.visible);
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.visible; }, 4000));
     EXPECT_EQ (overlay.animation.frames.size(), 2u);
 
     rig.pick ("Import Image...", writeBytes (folder, "picture.bmp", imageBytes::bmp (3, 2, 24)));
-    ASSERT_TRUE (overlay.visible);
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.image.getWidth() == 3; }, 4000));
     EXPECT_TRUE (overlay.animation.frames.empty());
     EXPECT_EQ (overlay.image.getWidth(), 3);
     EXPECT_EQ (overlay.image.getPixelAt (2, 1).getARGB(), 0xFF5028C8u);

@@ -126,7 +126,7 @@ TEST (RollFileDrop, AnImageDroppedWithAMidiFileShowsTheImageAndLeavesTheNotes)
     rig.drop ({ midi.getFullPathName(), png.getFullPathName() });
     EXPECT_TRUE (rig.hintWhileHovering);
     const auto& overlay = rig.roll().model.imageOverlay;
-    ASSERT_TRUE (overlay.visible);
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.visible; }, 4000));
     EXPECT_EQ (overlay.image.getWidth(), 40);
     EXPECT_FLOAT_EQ (overlay.beat, 8.0f);
     EXPECT_FLOAT_EQ (overlay.pitch, 60.0f);
@@ -221,7 +221,7 @@ TEST (RollFileDrop, ADroppedGifStepsOnTheRollsClockUntilAStillImageReplacesIt)
                                                   .finish());
     rig.drop ({ gif.getFullPathName() });
     const auto& overlay = rig.roll().model.imageOverlay;
-    ASSERT_TRUE (overlay.visible);
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.visible; }, 4000));
     ASSERT_EQ (overlay.animation.frames.size(), 3u);
     const auto shows = [&overlay] { return overlay.image.getPixelAt (3, 3).getARGB(); };
     EXPECT_EQ (shows(), 0xFFFF0000u);
@@ -241,6 +241,7 @@ TEST (RollFileDrop, ADroppedGifStepsOnTheRollsClockUntilAStillImageReplacesIt)
 
     // The FILE menu's image replaces the animation with a still picture.
     rig.editor->loadImageOverlay (writePng ("still.png", 8, 8));
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.image.getWidth() == 8; }, 4000));
     EXPECT_TRUE (overlay.animation.frames.empty());
     EXPECT_EQ (overlay.image.getWidth(), 8);
     rig.clock.advance (500.0);
@@ -255,8 +256,8 @@ TEST (RollFileDrop, AGifOverItsLimitsIsRefusedWithAToastAndTheNextFileTried)
     const auto outside = writeBytes ("outside.gif", GifBytes (2, 2, { red, red }).image (1, 1, 4, 4, std::vector<int> (16, 0)).finish());
     const auto midi = writeMidi ("after-gif.mid", { { 64, 90, 0, 960 } });
     rig.drop ({ outside.getFullPathName(), midi.getFullPathName() });
+    ASSERT_TRUE (waitFor ([&rig] { return rig.roll().model.toast.active; }, 4000));
     EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
-    EXPECT_TRUE (rig.roll().model.toast.active);
     EXPECT_TRUE (rig.roll().model.toast.title.contains ("outside.gif"));
     EXPECT_TRUE (rig.roll().model.toast.subtitle.contains ("outside"));
     ASSERT_EQ (rig.notes().size(), 1u);
@@ -265,7 +266,7 @@ TEST (RollFileDrop, AGifOverItsLimitsIsRefusedWithAToastAndTheNextFileTried)
     // A GIF of one frame is a still image.
     const auto single = writeBytes ("single.gif", GifBytes (3, 2, { red, red }).image (0, 0, 3, 2, std::vector<int> (6, 0)).finish());
     rig.drop ({ single.getFullPathName() });
-    ASSERT_TRUE (rig.roll().model.imageOverlay.visible);
+    ASSERT_TRUE (waitFor ([&rig] { return rig.roll().model.imageOverlay.visible; }, 4000));
     EXPECT_EQ (rig.roll().model.imageOverlay.image.getWidth(), 3);
     EXPECT_TRUE (rig.roll().model.imageOverlay.animation.frames.empty());
 }
@@ -294,8 +295,8 @@ TEST (RollFileDrop, DamagedPicturesAreRefusedWithAToastAndTheNextFileTried)
         const auto midi = writeMidi ("after-" + c.file.getFileNameWithoutExtension() + ".mid", { { ++key, 90, 0, 960 } });
         rig.drop ({ c.file.getFullPathName(), midi.getFullPathName() });
         const auto name = c.file.getFileName();
+        EXPECT_TRUE (waitFor ([&] { return rig.roll().model.toast.title == "Image not loaded: " + name; }, 4000)) << name;
         EXPECT_FALSE (rig.roll().model.imageOverlay.visible) << name;
-        EXPECT_EQ (rig.roll().model.toast.title, "Image not loaded: " + name);
         EXPECT_TRUE (rig.roll().model.toast.subtitle.contains (c.reason)) << name << ": " << rig.roll().model.toast.subtitle;
         ASSERT_EQ (rig.notes().size(), 1u) << name;
         EXPECT_EQ (rig.notes()[0].noteNumber, key) << name;

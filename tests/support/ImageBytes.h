@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <juce_graphics/juce_graphics.h>
+#include <jpeglib.h>
 #include <zlib.h>
 
 // Picture files for the outside-image tests and benchmarks: whole ones
@@ -138,4 +142,168 @@ inline Bytes gif35 (int screenWidth, int screenHeight, int codeSize)
 
 inline Bytes wideGif() { return gif35 (65535, 65535, 2); }
 inline Bytes codeSize12Gif() { return gif35 (16, 16, 12); }
+
+// A 1 x 1 GIF of about `bytes` bytes of image descriptors of 12 bytes: each
+// a frame with no data.
+inline Bytes descriptorsGif (std::size_t bytes)
+{
+    auto b = gif35 (1, 1, 2);
+    b.resize (19); // the header and its two colours
+    const std::uint8_t frame[] { 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 0 };
+    while (b.size() < bytes)
+        b.insert (b.end(), std::begin (frame), std::end (frame));
+    b.push_back (0x3B);
+    return b;
+}
+
+// A 16 x 16 GIF of one image whose data is about `bytes` bytes of clear
+// codes (9 bits each), then one pixel and the end code.
+inline Bytes clearCodesGif (std::size_t bytes)
+{
+    auto b = gif35 (16, 16, 2);
+    b.resize (19);
+    b.insert (b.end(), { 0x2C, 0, 0, 0, 0, 16, 0, 16, 0, 0, 8 });
+    Bytes packed;
+    std::uint64_t bits = 0;
+    int count = 0;
+    const auto put = [&] (int code)
+    {
+        bits |= (std::uint64_t) code << count;
+        for (count += 9; count >= 8; count -= 8, bits >>= 8)
+            packed.push_back ((std::uint8_t) bits);
+    };
+    while (packed.size() < bytes)
+        put (256);
+    put (1);
+    put (257);
+    if (count > 0)
+        packed.push_back ((std::uint8_t) bits);
+    for (std::size_t at = 0; at < packed.size(); at += 255)
+    {
+        const auto n = std::min<std::size_t> (255, packed.size() - at);
+        b.push_back ((std::uint8_t) n);
+        b.insert (b.end(), packed.begin() + (long) at, packed.begin() + (long) (at + n));
+    }
+    b.insert (b.end(), { 0, 0x3B });
+    return b;
+}
+
+// A grey progressive JPEG of one component: an empty DC scan, then
+// `refinements` AC refinement scans, each a few end-of-band runs that cover
+// every block. Tiny, yet every scan visits every block.
+inline Bytes progressiveJpeg (int width, int height, int refinements)
+{
+    Bytes b { 0xFF, 0xD8 };
+    const auto segment = [&b] (std::uint8_t marker, std::initializer_list<std::uint8_t> body)
+    {
+        b.insert (b.end(), { 0xFF, marker, (std::uint8_t) ((body.size() + 2) >> 8), (std::uint8_t) (body.size() + 2) });
+        b.insert (b.end(), body);
+    };
+    b.insert (b.end(), { 0xFF, 0xDB, 0, 67, 0 });
+    b.insert (b.end(), 64, 1);
+    segment (0xC2, { 8, (std::uint8_t) (height >> 8), (std::uint8_t) height, (std::uint8_t) (width >> 8),
+                     (std::uint8_t) width, 1, 1, 0x11, 0 });
+    // One code each, '0': DC category 0, and an end-of-band run of 2^14 plus
+    // 14 more bits.
+    segment (0xC4, { 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
+    segment (0xC4, { 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE0 });
+    segment (0xDA, { 1, 1, 0x00, 0, 0, 0x00 });
+
+    const auto blocks = (std::int64_t) ((width + 7) / 8) * ((height + 7) / 8);
+    Bytes runs;
+    int filled = 0;
+    std::uint8_t current = 0;
+    const auto bit = [&] (int one)
+    {
+        current = (std::uint8_t) ((current << 1) | one);
+        if (++filled < 8)
+            return;
+        runs.push_back (current);
+        if (current == 0xFF)
+            runs.push_back (0); // stuffed
+        filled = 0;
+        current = 0;
+    };
+    for (std::int64_t covered = 0; covered < blocks; covered += 32767)
+    {
+        bit (0);
+        for (int i = 0; i < 14; ++i)
+            bit (1);
+    }
+    while (filled != 0)
+        bit (1);
+    for (int scan = 0; scan < refinements; ++scan)
+    {
+        segment (0xDA, { 1, 1, 0x00, 1, 63, 0x10 });
+        b.insert (b.end(), runs.begin(), runs.end());
+    }
+    b.insert (b.end(), { 0xFF, 0xD9 });
+    return b;
+}
+
+// A full-colour progressive JPEG of noise as libjpeg writes one: its
+// standard progression of ten scans.
+inline Bytes progressiveLibjpeg (int width, int height)
+{
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpeg_std_error (&errors);
+    jpeg_create_compress (&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest (&info, &out, &size);
+    info.image_width = (JDIMENSION) width;
+    info.image_height = (JDIMENSION) height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults (&info);
+    jpeg_simple_progression (&info);
+    jpeg_start_compress (&info, TRUE);
+    std::vector<JSAMPLE> row ((std::size_t) width * 3);
+    juce::Random random (3);
+    while (info.next_scanline < info.image_height)
+    {
+        for (auto& sample : row)
+            sample = (JSAMPLE) random.nextInt (256);
+        JSAMPROW rows[] { row.data() };
+        jpeg_write_scanlines (&info, rows, 1);
+    }
+    jpeg_finish_compress (&info);
+    jpeg_destroy_compress (&info);
+    Bytes bytes (out, out + size);
+    std::free (out);
+    return bytes;
+}
+
+// A 32-bit BITFIELDS BMP of 2 x 1 pixels whose header is `headerSize` bytes
+// (40 with the masks after it, 56, 108 or 124 with them inside) and whose
+// masks are {red, green, blue, alpha}; the pixels are `left` and `right`.
+inline Bytes bitfieldsBmp (std::uint32_t headerSize, std::uint32_t compression, const std::uint32_t (&masks)[4],
+                           std::uint32_t left, std::uint32_t right)
+{
+    const std::size_t maskBytes = headerSize == 40 ? (compression == 6 ? 16 : 12) : 0;
+    const auto offset = 14 + headerSize + maskBytes;
+    Bytes b (offset + 8, 0);
+    const auto le = [&b] (std::size_t at, std::uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            b[at + (std::size_t) i] = (std::uint8_t) (v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    le (2, (std::uint32_t) b.size(), 4);
+    le (10, (std::uint32_t) offset, 4);
+    le (14, headerSize, 4);
+    le (18, 2, 4);
+    le (22, 1, 4);
+    le (26, 1, 2);
+    le (28, 32, 2);
+    le (30, compression, 4);
+    const int count = headerSize == 40 ? (int) maskBytes / 4 : (headerSize >= 56 ? 4 : 3);
+    for (int i = 0; i < count; ++i)
+        le (54 + 4 * (std::size_t) i, masks[i], 4);
+    le (offset, left, 4);
+    le (offset + 4, right, 4);
+    return b;
+}
 } // namespace imageBytes

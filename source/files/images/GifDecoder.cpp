@@ -8,6 +8,8 @@
 namespace
 {
 constexpr int maxCodes = 4096;
+// More than an encoder ever writes without a pixel between them.
+constexpr int maxIdleClearCodes = 4096;
 constexpr std::uint16_t noPrefix = 0xFFFF;
 
 int readWord (const std::uint8_t* d, std::size_t at) { return d[at] | (d[at + 1] << 8); }
@@ -117,9 +119,10 @@ bool readImageBlock (const std::uint8_t* d, std::size_t size, std::size_t& pos, 
     return true;
 }
 
-// The header and every image's place in the file. False for data that is
-// no GIF.
-bool readLayout (const std::uint8_t* d, std::size_t size, GifLayout& layout)
+// The header and every image's place in the file, up to one image past
+// `maxFrames` (enough to refuse the file: a few bytes an image would
+// otherwise cost a hundred each). False for data that is no GIF.
+bool readLayout (const std::uint8_t* d, std::size_t size, int maxFrames, GifLayout& layout)
 {
     if (size < 13 || d[0] != 'G' || d[1] != 'I' || d[2] != 'F')
         return false;
@@ -167,7 +170,7 @@ bool readLayout (const std::uint8_t* d, std::size_t size, GifLayout& layout)
                 break;
             layout.images.push_back (image);
             control = {}; // a graphic control applies to the next image only
-            if (! more)
+            if (! more || layout.images.size() > (std::size_t) maxFrames)
                 break;
             continue;
         }
@@ -181,7 +184,7 @@ juce::String checkLimits (const GifLayout& layout, const GifLimits& limits)
 {
     const auto frames = layout.images.size();
     if (frames > (std::size_t) limits.maxFrames)
-        return "It has " + juce::String ((juce::int64) frames) + " frames; at most "
+        return "It has more than " + juce::String (limits.maxFrames) + " frames; at most "
                + juce::String (limits.maxFrames) + " are shown.";
 
     for (const auto& image : layout.images)
@@ -243,7 +246,7 @@ bool decodeGif (std::vector<GifFrame>& frames, const void* data, std::size_t siz
         return false;
     const auto* d = static_cast<const std::uint8_t*> (data);
     GifLayout layout;
-    if (! readLayout (d, size, layout) || layout.width == 0 || layout.height == 0)
+    if (! readLayout (d, size, std::max (0, limits.maxFrames), layout) || layout.width == 0 || layout.height == 0)
         return false;
     // An oversized screen is refused by name, even when no image follows.
     auto why = checkImageSize (layout.width, layout.height);
@@ -304,15 +307,18 @@ void decodeLzw (const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t
     if (minCodeSize < 2 || minCodeSize > 11 || indices.size() >= maxCount)
         return;
 
-    // Entries above the clear code are not reset by a clear code: only
-    // corrupt data reads one before it is defined again.
+    // The root entries never change, so a clear code only rewinds the table.
+    // Entries above the clear code are not reset by it: only corrupt data
+    // reads one before it is defined again.
     std::array<std::uint16_t, maxCodes> prefix;
     std::array<std::uint8_t, maxCodes> suffix;
     std::array<std::uint8_t, maxCodes> stack;
     prefix.fill (noPrefix);
     suffix.fill (0);
-
     const int clearCode = 1 << minCodeSize;
+    for (int c = 0; c < clearCode; ++c)
+        suffix[(size_t) c] = (std::uint8_t) c;
+
     const int endCode = clearCode + 1;
     int next = 0, codeSize = 0, limit = 0;
     auto reset = [&]
@@ -320,13 +326,12 @@ void decodeLzw (const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t
         next = clearCode + 2;
         codeSize = minCodeSize + 1;
         limit = 1 << codeSize;
-        for (int c = 0; c < clearCode; ++c)
-        {
-            prefix[(size_t) c] = noPrefix;
-            suffix[(size_t) c] = (std::uint8_t) c;
-        }
     };
     reset();
+    // Clear codes with no pixel since the last one are work without a
+    // picture: megabytes of them end the image.
+    int idleClears = 0;
+    auto lastClearAt = indices.size();
 
     // The string of `code`, last index first, into `stack`; its length.
     auto walk = [&] (int code)
@@ -365,6 +370,9 @@ void decodeLzw (const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t
             break;
         if (code == clearCode)
         {
+            if (indices.size() == lastClearAt && ++idleClears > maxIdleClearCodes)
+                break;
+            lastClearAt = indices.size();
             reset();
             previous = -1;
             continue;

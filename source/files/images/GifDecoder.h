@@ -42,7 +42,8 @@ bool decodeGif (std::vector<GifFrame>& frames, const void* data, std::size_t siz
 std::vector<int> makeInterlacedRowOrder (int height);
 
 // Decompresses LZW codes (least significant bit first) into colour indices,
-// appending to `indices` until it holds `maxCount`, the end code comes or the
-// bytes run out. `minCodeSize` must lie in 2..11.
+// appending to `indices` until it holds `maxCount`, the end code comes, the
+// bytes run out or thousands of clear codes have come with no pixel between
+// them. `minCodeSize` must lie in 2..11.
 void decodeLzw (const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& indices, int minCodeSize,
                 std::size_t maxCount);

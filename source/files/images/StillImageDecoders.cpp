@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
 #include <optional>
 
 #include <jpeglib.h>
@@ -47,19 +48,38 @@ enum class JpegOutcome
     damaged,
     oversized,     // the header's size is over the limits
     overMemory,    // its decoding would need more memory than allowed
+    overWork,      // its scans would visit the blocks too many times
     cmyk
 };
 
 // A progressive file has about ten scans; thousands of tiny ones make a
 // few kilobytes cost minutes.
 constexpr int maxJpegScans = 256;
-// The decoder's own buffers (a progressive file keeps every coefficient).
-constexpr long maxJpegWorkBytes = 256L << 20;
+// Every scan visits each block of its components, even one of a few bytes,
+// so the scans of a picture at the size limit cost seconds long before
+// their number does. The work is counted in coefficients: a block's worth
+// of each scan's band. A standard progression reads 128 a block, 403
+// million for full colour at the size limit; the scans may read 480
+// million, under half a second.
+constexpr std::int64_t maxJpegCoefficientVisits = 480'000'000;
 
 struct JpegErrors
 {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool overWork = false;
+};
+
+// The decoder's own buffers (a progressive file keeps every coefficient).
+constexpr long maxJpegWorkBytes = 256L << 20;
+
+// Called before each row of blocks a scan reads, while the scans are read
+// in; counts the coefficients of that row against the budget.
+struct JpegWork
+{
+    jpeg_progress_mgr base;
+    bool readingScans = false;
+    std::int64_t coefficientVisits = 0;
 };
 
 [[noreturn]] void jpegFail (j_common_ptr info)
@@ -75,10 +95,25 @@ void jpegWarning (j_common_ptr info, int level)
         jpegFail (info);
 }
 
-void jpegCountScans (j_common_ptr info)
+void jpegCountWork (j_common_ptr common)
 {
-    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr> (info)->input_scan_number > maxJpegScans)
-        jpegFail (info);
+    if (! common->is_decompressor)
+        return;
+    const auto* info = reinterpret_cast<j_decompress_ptr> (common);
+    if (info->input_scan_number > maxJpegScans)
+        jpegFail (common);
+    auto* work = reinterpret_cast<JpegWork*> (common->progress);
+    if (! work->readingScans)
+        return;
+    const auto band = (std::int64_t) std::max (1, info->Se - info->Ss + 1);
+    for (int i = 0; i < info->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i)
+        if (const auto* component = info->cur_comp_info[i])
+            work->coefficientVisits += (std::int64_t) component->width_in_blocks * component->v_samp_factor * band;
+    if (work->coefficientVisits > maxJpegCoefficientVisits)
+    {
+        reinterpret_cast<JpegErrors*> (common->err)->overWork = true;
+        jpegFail (common);
+    }
 }
 
 // Every object here is plain memory: a longjmp out of the library skips no
@@ -88,21 +123,23 @@ JpegOutcome readJpeg (const std::uint8_t* data, std::size_t size, PixelTarget& t
 {
     jpeg_decompress_struct info {};
     JpegErrors errors {};
-    jpeg_progress_mgr progress {};
+    JpegWork work {};
     info.err = jpeg_std_error (&errors.base);
     errors.base.error_exit = jpegFail;
     errors.base.emit_message = jpegWarning;
-    progress.progress_monitor = jpegCountScans;
+    work.base.progress_monitor = jpegCountWork;
     if (setjmp (errors.jump) != 0)
     {
         const bool overMemory = errors.base.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress (&info);
+        if (errors.overWork)
+            return JpegOutcome::overWork;
         return overMemory ? JpegOutcome::overMemory : JpegOutcome::damaged;
     }
 
     jpeg_create_decompress (&info);
     info.mem->max_memory_to_use = maxJpegWorkBytes;
-    info.progress = &progress;
+    info.progress = &work.base;
     jpeg_mem_src (&info, data, (unsigned long) size);
     jpeg_read_header (&info, TRUE);
     width = info.image_width;
@@ -116,7 +153,10 @@ JpegOutcome readJpeg (const std::uint8_t* data, std::size_t size, PixelTarget& t
 
     // Straight into the picture's own layout, opaque.
     info.out_color_space = JCS_EXT_BGRA;
+    // A file of several scans is read in whole here, before the first row.
+    work.readingScans = true;
     jpeg_start_decompress (&info);
+    work.readingScans = false;
     target.allocate ((int) info.output_width, (int) info.output_height);
     while (info.output_scanline < info.output_height)
     {
@@ -135,16 +175,143 @@ std::uint32_t readLe32 (const std::uint8_t* d)
 }
 int readLe16 (const std::uint8_t* d) { return d[0] | (d[1] << 8); }
 
-// The pixels of a checked BMP, bottom row first unless the height is negative.
-void copyBmpPixels (const std::uint8_t* rows, std::int64_t stride, int width, int height, int bytesPerPixel,
-                    bool topDown, PixelTarget& target)
+// Where one channel of a 32-bit pixel lies; no bits for a missing alpha.
+struct BmpChannel
 {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    std::uint8_t from (std::uint32_t pixel) const
+    {
+        const auto value = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return (std::uint8_t) (value >> (bits - 8));
+        const auto top = (1u << bits) - 1;
+        return (std::uint8_t) ((value * 255 + top / 2) / top);
+    }
+};
+
+// A mask of one run of bits, or none; false for bits that are not one run.
+bool makeChannel (std::uint32_t mask, BmpChannel& channel)
+{
+    channel = {};
+    if (mask == 0)
+        return true;
+    while (((mask >> channel.shift) & 1) == 0)
+        ++channel.shift;
+    const auto run = mask >> channel.shift;
+    if ((run & (run + 1)) != 0)
+        return false;
+    channel.mask = mask;
+    for (auto r = run; r != 0; r >>= 1)
+        ++channel.bits;
+    return true;
+}
+
+struct BmpLayout
+{
+    std::int64_t width = 0, height = 0;
+    bool topDown = false;
+    int bits = 0;
+    std::size_t offset = 0;
+    std::size_t headersEnd = 0;   // the pixels may not start before this
+    BmpChannel red, green, blue, alpha;
+};
+
+enum class BmpHeader
+{
+    read,
+    damaged,
+    unsupported,
+    badMasks
+};
+
+constexpr std::uint32_t bmpRgb = 0, bmpBitfields = 3, bmpAlphaBitfields = 6;
+
+// The channel masks of a 32-bit BITFIELDS file: inside a header of 52 bytes
+// or more (V2 to V5; alpha from 56 on), or after one of 40. A BI_RGB file
+// has the standard masks and no alpha.
+BmpHeader readBmpMasks (const std::uint8_t* data, std::size_t size, std::uint32_t compression, BmpLayout& bmp)
+{
+    const auto headerSize = readLe32 (data + 14);
+    std::uint32_t masks[4] { 0xFF0000, 0xFF00, 0xFF, 0 };
+    if (compression != bmpRgb)
+    {
+        const bool inHeader = headerSize >= 52;
+        const int count = inHeader ? (headerSize >= 56 ? 4 : 3) : (compression == bmpAlphaBitfields ? 4 : 3);
+        if (! inHeader && headerSize != 40)
+            return BmpHeader::unsupported;
+        if (! inHeader)
+            bmp.headersEnd += (std::size_t) count * 4;
+        if (size < 54 + (std::size_t) count * 4)
+            return BmpHeader::damaged;
+        for (int i = 0; i < count; ++i)
+            masks[i] = readLe32 (data + 54 + 4 * i);
+    }
+    BmpChannel* channels[] { &bmp.red, &bmp.green, &bmp.blue, &bmp.alpha };
+    std::uint32_t seen = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (! makeChannel (masks[i], *channels[i]) || (masks[i] & seen) != 0 || (i < 3 && masks[i] == 0))
+            return BmpHeader::badMasks;
+        seen |= masks[i];
+    }
+    return BmpHeader::read;
+}
+
+BmpHeader readBmpHeader (const std::uint8_t* data, std::size_t size, BmpLayout& bmp)
+{
+    if (size < 14 + 40 || data[0] != 'B' || data[1] != 'M' || readLe32 (data + 14) < 40)
+        return BmpHeader::damaged;
+    const auto headerSize = readLe32 (data + 14);
+    bmp.offset = (std::size_t) readLe32 (data + 10);
+    bmp.width = (std::int64_t) (std::int32_t) readLe32 (data + 18);
+    const auto signedHeight = (std::int64_t) (std::int32_t) readLe32 (data + 22);
+    bmp.topDown = signedHeight < 0;
+    bmp.height = bmp.topDown ? -signedHeight : signedHeight;
+    bmp.bits = readLe16 (data + 28);
+    bmp.headersEnd = 14 + (std::size_t) std::min<std::uint32_t> (headerSize, 124);
+    const auto compression = readLe32 (data + 30);
+    const bool masked = bmp.bits == 32 && (compression == bmpBitfields || compression == bmpAlphaBitfields);
+    if ((bmp.bits != 24 && bmp.bits != 32) || (compression != bmpRgb && ! masked) || readLe16 (data + 26) != 1)
+        return BmpHeader::unsupported;
+    return bmp.bits == 32 ? readBmpMasks (data, size, compression, bmp) : BmpHeader::read;
+}
+
+// Some writers leave every alpha at 0 in a picture meant to be opaque.
+bool hasAnyAlpha (const std::uint8_t* rows, std::int64_t stride, const BmpLayout& bmp)
+{
+    if (bmp.alpha.bits == 0)
+        return false;
+    for (std::int64_t y = 0; y < bmp.height; ++y)
+        for (std::int64_t x = 0; x < bmp.width; ++x)
+            if ((readLe32 (rows + stride * y + x * 4) & bmp.alpha.mask) != 0)
+                return true;
+    return false;
+}
+
+// The pixels of a checked BMP, bottom row first unless the height is negative.
+void copyBmpPixels (const std::uint8_t* rows, std::int64_t stride, const BmpLayout& bmp, PixelTarget& target)
+{
+    const bool withAlpha = hasAnyAlpha (rows, stride, bmp);
+    const int width = (int) bmp.width, height = (int) bmp.height;
     for (int y = 0; y < height; ++y)
     {
-        const auto* source = rows + stride * (topDown ? y : height - 1 - y);
-        auto* out = target.row (y);
-        for (int x = 0; x < width; ++x, source += bytesPerPixel, out += 4)
-            reinterpret_cast<juce::PixelARGB*> (out)->setARGB (255, source[2], source[1], source[0]);
+        const auto* source = rows + stride * (bmp.topDown ? y : height - 1 - y);
+        auto* out = reinterpret_cast<juce::PixelARGB*> (target.row (y));
+        for (int x = 0; x < width; ++x)
+        {
+            if (bmp.bits == 24)
+            {
+                out[x].setARGB (255, source[3 * x + 2], source[3 * x + 1], source[3 * x]);
+                continue;
+            }
+            const auto pixel = readLe32 (source + 4 * x);
+            out[x].setARGB (withAlpha ? bmp.alpha.from (pixel) : 255, bmp.red.from (pixel), bmp.green.from (pixel),
+                            bmp.blue.from (pixel));
+            out[x].premultiply();
+        }
     }
 }
 } // namespace
@@ -200,6 +367,7 @@ bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image,
             refusal = "It would take more than " + juce::String ((juce::int64) (maxJpegWorkBytes >> 20))
                       + " MB to decode.";
             break;
+        case JpegOutcome::overWork:   refusal = "It has too many scans to decode in reasonable time."; break;
         case JpegOutcome::cmyk:       refusal = "Its colours are CMYK, which is not shown."; break;
         case JpegOutcome::damaged:    refusal = damagedImageText; break;
     }
@@ -208,35 +376,27 @@ bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image,
 
 bool decodeBmp (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal)
 {
-    constexpr std::size_t headersBytes = 14 + 40;
-    if (size < headersBytes || data[0] != 'B' || data[1] != 'M' || readLe32 (data + 14) < 40)
+    BmpLayout bmp;
+    switch (readBmpHeader (data, size, bmp))
     {
-        refusal = damagedImageText;
-        return false;
+        case BmpHeader::read: break;
+        case BmpHeader::damaged: refusal = damagedImageText; return false;
+        case BmpHeader::unsupported: refusal = "Only uncompressed 24- and 32-bit BMP pictures are shown."; return false;
+        case BmpHeader::badMasks: refusal = "Its colour masks are not valid."; return false;
     }
-    const auto offset = (std::size_t) readLe32 (data + 10);
-    const auto width = (std::int64_t) (std::int32_t) readLe32 (data + 18);
-    const auto signedHeight = (std::int64_t) (std::int32_t) readLe32 (data + 22);
-    const int bits = readLe16 (data + 28);
-    if ((bits != 24 && bits != 32) || readLe32 (data + 30) != 0 || readLe16 (data + 26) != 1)
-    {
-        refusal = "Only uncompressed 24- and 32-bit BMP pictures are shown.";
-        return false;
-    }
-    const auto height = signedHeight < 0 ? -signedHeight : signedHeight;
-    if (refusal = checkImageSize (width, height); refusal.isNotEmpty())
+    if (refusal = checkImageSize (bmp.width, bmp.height); refusal.isNotEmpty())
         return false;
 
     // Rows are padded to four bytes; all of them must be in the file.
-    const auto stride = (width * bits + 31) / 32 * 4;
-    if (offset < headersBytes || offset > size || (std::uint64_t) (stride * height) > size - offset)
+    const auto stride = (bmp.width * bmp.bits + 31) / 32 * 4;
+    if (bmp.offset < bmp.headersEnd || bmp.offset > size || (std::uint64_t) (stride * bmp.height) > size - bmp.offset)
     {
         refusal = damagedImageText;
         return false;
     }
     PixelTarget target;
-    target.allocate ((int) width, (int) height);
-    copyBmpPixels (data + offset, stride, (int) width, (int) height, bits / 8, signedHeight < 0, target);
+    target.allocate ((int) bmp.width, (int) bmp.height);
+    copyBmpPixels (data + bmp.offset, stride, bmp, target);
     image = target.finish();
     return true;
 }

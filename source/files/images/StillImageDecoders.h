@@ -13,5 +13,7 @@
 // `refusal` says why, in a sentence for the person who chose the file.
 bool decodePng (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal);
 bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal);
-// 24- and 32-bit BI_RGB only; the fourth byte of a 32-bit pixel is unused.
+// Uncompressed 24- and 32-bit pictures. A 32-bit one has the standard
+// channels (the fourth byte unused) or the channel masks of its BITFIELDS
+// header, alpha included when it has one.
 bool decodeBmp (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal);

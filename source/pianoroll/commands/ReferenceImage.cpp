@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "files/images/OutsideImage.h"
 
 namespace
 {
@@ -21,22 +20,20 @@ void place (ImageOverlay& overlay, const RollView& view, juce::Image image)
 
 namespace referenceImage
 {
-LoadResult load (ImageOverlay& overlay, const RollView& view, const juce::File& file, double nowMs, juce::String& refusal)
+LoadResult read (const juce::File& file, OutsideImage& read)
 {
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return LoadResult::notAnImage;
+    read = readOutsideImage (file);
+    return read.image.isValid() ? LoadResult::shown : LoadResult::refused;
+}
 
-    auto read = readOutsideImage (file);
-    if (! read.image.isValid())
-    {
-        refusal = read.refusal;
-        return LoadResult::refused;
-    }
+void show (ImageOverlay& overlay, const RollView& view, OutsideImage read, double nowMs)
+{
     place (overlay, view, std::move (read.image));
     overlay.animation = {};
     if (! read.frames.empty())
         overlay.animation = { std::move (read.frames), 0, 0.0, nowMs };
-    return LoadResult::shown;
 }
 
 void clear (ImageOverlay& overlay)

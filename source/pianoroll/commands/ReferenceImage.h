@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "files/images/OutsideImage.h"
 #include "pianoroll/model/ImageOverlay.h"
 #include "pianoroll/model/RollView.h"
 
@@ -15,14 +16,17 @@ enum class LoadResult
     refused       // no picture, damaged or over the limits; `refusal` says why
 };
 
-// Reads an image file into the overlay, placed at the view's first visible
+// Reads an image file: `shown` when `read` holds a picture to show. The
+// file's bytes, not its name, pick the decoder. Touches nothing shared, so
+// it may run on any thread.
+LoadResult read (const juce::File& file, OutsideImage& read);
+
+// Lays a read picture into the overlay, placed at the view's first visible
 // beat with its top at note 60, half opaque, at the current zoom. A GIF of
 // two or more frames animates from its first frame, starting at `nowMs`;
 // any other image (a one-frame GIF too) is still and stops an earlier
-// animation. The file's bytes, not its name, pick the decoder. Nothing
-// changes unless the result is `shown`.
-LoadResult load (ImageOverlay& overlay, const RollView& view, const juce::File& file, double nowMs,
-                 juce::String& refusal);
+// animation.
+void show (ImageOverlay& overlay, const RollView& view, OutsideImage read, double nowMs);
 
 // Drops the image and its frames.
 void clear (ImageOverlay& overlay);
