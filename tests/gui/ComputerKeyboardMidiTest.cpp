@@ -161,6 +161,41 @@ TEST (ComputerKeyboardMidi, KeysPlayTheLayoutOnRotatingChannels)
     EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
 }
 
+// Shift changes the character a key types (Shift+2 types '@', Shift+,
+// types '<'), not the note it plays; the key's release ends the note
+// whether Shift goes up before it or after.
+TEST (ComputerKeyboardMidi, ShiftedDigitAndPunctuationKeysPlayTheirOwnNotes)
+{
+    KeysRig rig;
+    rig.switchOn();
+    struct Case
+    {
+        char key;
+        int note;
+        bool shiftUpFirst;
+    };
+    const Case cases[] = { { '2', 49, false }, { ',', 48, true }, { '9', 61, true }, { ';', 51, false } };
+    for (const auto& c : cases)
+    {
+        rig.display.pressShift();
+        rig.display.pressKey (c.key);
+        const auto on = notesOf (rig.takePreviews());
+        ASSERT_EQ (on.size(), 1u) << c.key;
+        EXPECT_TRUE (on[0].noteOn) << c.key;
+        EXPECT_EQ (on[0].note, c.note) << c.key;
+        EXPECT_EQ (rig.keys().heldComputerKeys.count (c.key), 1u) << "the dialog lights the key's own cap: " << c.key;
+
+        if (c.shiftUpFirst)
+            rig.display.releaseShift();
+        rig.release (c.key);
+        rig.display.releaseShift();
+        const auto off = notesOf (rig.takePreviews());
+        ASSERT_EQ (off.size(), 1u) << c.key;
+        EXPECT_FALSE (off[0].noteOn) << c.key;
+        EXPECT_EQ (off[0].note, c.note) << c.key;
+    }
+}
+
 // Auto-repeat presses a held key again; other keys going up leave it held.
 TEST (ComputerKeyboardMidi, AHeldKeySoundsOnceUntilItsOwnRelease)
 {

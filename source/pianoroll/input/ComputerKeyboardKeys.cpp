@@ -108,11 +108,14 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
     if (isOctaveDown (key))
         return shiftOctave (roll, -1);
 
-    // The note comes from the key code, so Shift does not keep a key from playing.
-    const auto note = computerKeyToNote (key.getKeyCode(), roll.model.generators.keyboardOctave);
+    // The note comes from the key, so Shift does not keep a key from playing:
+    // Shift+2 arrives as '@' and plays the 2 key's note.
+    const auto keyCode = key.getModifiers().isShiftDown() ? getHostKeyboard().unshiftedKeyCode (key.getKeyCode())
+                                                         : key.getKeyCode();
+    const auto note = computerKeyToNote (keyCode, roll.model.generators.keyboardOctave);
     if (note >= 0 && note <= 127)
     {
-        startNote (roll, computerKeyboardKeyCode (key.getKeyCode()), note);
+        startNote (roll, computerKeyboardKeyCode (keyCode), note);
         return true;
     }
     // Tool and action keys stay quiet while the keyboard plays.
