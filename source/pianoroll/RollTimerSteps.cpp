@@ -10,6 +10,7 @@
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/commands/PerformTake.h"
 #include "pianoroll/input/ChordPreviewPlayer.h"
+#include "pianoroll/input/ComputerKeyboardKeys.h"
 #include "pianoroll/model/GridSnap.h"
 #include "pianoroll/model/TimelineEnd.h"
 #include "gui/platform/HostKeyboard.h"
@@ -66,6 +67,7 @@ void send (PianoRollEditor& roll, const juce::MidiMessage& message)
 void RollTimerSteps::tick (PianoRollEditor& roll)
 {
     pollInstances (roll);
+    const bool computerKeysHeld = stepComputerKeys (roll);
 
     const auto now = roll.clock->nowMs();
     if (stepPreviews (roll, now, isPlaying (roll)))
@@ -81,7 +83,7 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
         if (const auto failure = roll.audioScanner->takeFailure())
             roll.showToast ("Could not load " + failure->fileName, failure->reason);
     const auto& preview = roll.model.chordPreview;
-    const bool armed = scanning || keysHeld || roll.model.perform.recording || preview.playbackPreview
+    const bool armed = scanning || keysHeld || computerKeysHeld || roll.model.perform.recording || preview.playbackPreview
                     || preview.playing || preview.playbackSounding || preview.spaceHoldPending
                     || roll.model.countIn.active;
     if (! armed)
@@ -89,6 +91,15 @@ void RollTimerSteps::tick (PianoRollEditor& roll)
         roll.stopTimer();
         roll.repaint();
     }
+}
+
+bool RollTimerSteps::stepComputerKeys (PianoRollEditor& roll)
+{
+    auto& held = roll.model.keyboardMidi.heldComputerKeys;
+    if (held.empty())
+        return false;
+    computerKeyboardKeys::keysReleased (roll);
+    return ! held.empty();
 }
 
 void RollTimerSteps::pollInstances (PianoRollEditor& roll)

@@ -7,8 +7,9 @@ class PianoRollEditor;
 // The roll's own timer: the time-driven work of the message thread, in a
 // fixed order each tick. It runs only while something needs it (a chord
 // preview, a count-in, a Perform take, the quick-start animation, the
-// built-in instrument's held keys) and stops itself on the first tick with
-// nothing left; whatever arms new work starts it again.
+// built-in instrument's held keys, the computer keyboard's notes) and stops
+// itself on the first tick with nothing left; whatever arms new work starts
+// it again.
 class RollTimerSteps
 {
 public:
@@ -41,6 +42,9 @@ private:
     void samplePerform (PianoRollEditor& roll, double playhead);
     // True when the built-in instrument holds a key.
     bool followBuiltInKeys (PianoRollEditor& roll);
+    // Ends the notes of computer keys no longer down, also when a menu over
+    // the roll took their releases. True while any still sounds.
+    bool stepComputerKeys (PianoRollEditor& roll);
 
     double lastLinkPollMs = 0.0;
     std::uint64_t builtInKeyMask[2] {};

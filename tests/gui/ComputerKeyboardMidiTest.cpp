@@ -8,6 +8,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/DisplayInput.h"
 #include "gui/OpenMenus.h"
+#include "gui/RepaintCounter.h"
 #include "gui/generators/KeyboardMidiDialog.h"
 #include "support/TestBundles.h"
 
@@ -159,6 +160,41 @@ TEST (ComputerKeyboardMidi, KeysPlayTheLayoutOnRotatingChannels)
         expectedChannel = expectedChannel == 15 ? 2 : expectedChannel + 1;
     }
     EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+}
+
+// Shift changes the character a key types (Shift+2 types '@', Shift+,
+// types '<'), not the note it plays; the key's release ends the note
+// whether Shift goes up before it or after.
+TEST (ComputerKeyboardMidi, ShiftedDigitAndPunctuationKeysPlayTheirOwnNotes)
+{
+    KeysRig rig;
+    rig.switchOn();
+    struct Case
+    {
+        char key;
+        int note;
+        bool shiftUpFirst;
+    };
+    const Case cases[] = { { '2', 49, false }, { ',', 48, true }, { '9', 61, true }, { ';', 51, false } };
+    for (const auto& c : cases)
+    {
+        rig.display.pressShift();
+        rig.display.pressKey (c.key);
+        const auto on = notesOf (rig.takePreviews());
+        ASSERT_EQ (on.size(), 1u) << c.key;
+        EXPECT_TRUE (on[0].noteOn) << c.key;
+        EXPECT_EQ (on[0].note, c.note) << c.key;
+        EXPECT_EQ (rig.keys().heldComputerKeys.count (c.key), 1u) << "the dialog lights the key's own cap: " << c.key;
+
+        if (c.shiftUpFirst)
+            rig.display.releaseShift();
+        rig.release (c.key);
+        rig.display.releaseShift();
+        const auto off = notesOf (rig.takePreviews());
+        ASSERT_EQ (off.size(), 1u) << c.key;
+        EXPECT_FALSE (off[0].noteOn) << c.key;
+        EXPECT_EQ (off[0].note, c.note) << c.key;
+    }
 }
 
 // Auto-repeat presses a held key again; other keys going up leave it held.
@@ -341,6 +377,61 @@ TEST (ComputerKeyboardMidi, LosingTheFocusSilencesEveryPreview)
     rig.release ('z');
     rig.release ('e');
     EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "nothing is left to release";
+}
+
+// An open popup menu takes the key events from the roll's window, so the
+// roll never hears a key go up; the note still ends as the key is released,
+// while the menu stays open.
+TEST (ComputerKeyboardMidi, AKeyReleasedWhileAMenuIsOpenEndsItsNote)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('z');
+    rig.takePreviews();
+    rig.clickInRoll (rig.roll().paintedControls.toolsMenuButtonBounds.getCentre());
+    ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }, 2000));
+    runMessageLoopFor (100);
+    ASSERT_EQ (rig.keys().heldComputerKeys.count ('Z'), 1u) << "the opening menu leaves the note sounding";
+    ASSERT_TRUE (notesOf (rig.takePreviews()).empty());
+
+    rig.release ('z');
+    std::vector<Sent> sent;
+    const auto ended = waitFor ([&]
+                                {
+                                    const auto more = notesOf (rig.takePreviews());
+                                    sent.insert (sent.end(), more.begin(), more.end());
+                                    return ! sent.empty();
+                                },
+                                250);
+    EXPECT_TRUE (ended) << "ended within a quarter second of the release";
+    EXPECT_GT (openPopupMenus(), 0) << "with the menu still open";
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_TRUE (! sent[0].noteOn && sent[0].note == 36 && sent[0].channel == 2);
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessageLoopFor (50);
+}
+
+// Another window taking the focus silences the held keys, and the keyboard
+// dialog, which lit them, repaints to show them released.
+TEST (ComputerKeyboardMidi, TheDialogRepaintsWhenTheFocusGoesElsewhere)
+{
+    KeysRig rig;
+    rig.switchOn();
+    rig.hold ('z');
+    ASSERT_EQ (rig.keys().heldComputerKeys.count ('Z'), 1u);
+    RepaintCounter dialogRepaints (*rig.dialog());
+
+    juce::Component other;
+    other.setWantsKeyboardFocus (true);
+    other.setBounds (1300, 100, 200, 200);
+    other.addToDesktop (0);
+    other.setVisible (true);
+    other.toFront (true);
+    other.grabKeyboardFocus();
+    ASSERT_TRUE (waitFor ([&] { return rig.keys().heldComputerKeys.empty(); }, 2000)) << "the focus went elsewhere";
+    EXPECT_GT (dialogRepaints.count(), 0);
+    rig.release ('z');
 }
 
 // A menu opened over a playing sketch takes the focus: the keyboard's own

@@ -346,6 +346,7 @@ struct CountingHostKeyboard : HostKeyboard
     void postSpaceToHost (juce::Component&) override { ++posts; }
     bool isSpaceKeyDown() override { return false; }
     bool isKeyDown (int) override { return false; }
+    int unshiftedKeyCode (int keyCode) override { return keyCode; }
     int posts = 0;
 };
 } // namespace

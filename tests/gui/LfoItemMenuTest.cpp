@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/CurveEvaluation.h"
+#include "engine/NoteMirror.h"
+#include "generators/GeneratorCurves.h"
+#include "generators/LfoRenderer.h"
+#include "gui/CreatedEditorRig.h"
 #include "gui/LfoRig.h"
 #include "gui/OpenMenus.h"
 #include "gui/WaitFor.h"
@@ -203,4 +208,141 @@ TEST (LfoItemMenu, ARightClickOnAPitchLfoOpensTheNotesMenuWithTheLfoItemsFirst)
     EXPECT_DOUBLE_EQ (rig.dialog().getDepth(), 3.0);
     EXPECT_DOUBLE_EQ (rig.dialog().getCycles(), 6.0);
     getAppSettings().setRightClickMode (mode);
+}
+
+namespace
+{
+// The note's pitch offset, LFOs included, at 200 beats across it.
+std::vector<double> pitchCurveOf (const NoteData& note)
+{
+    std::vector<double> offsets;
+    for (int i = 0; i <= 200; ++i)
+        offsets.push_back (note.pitchOffsetAtBeat (note.startBeat + note.lengthBeats * i / 200.0));
+    return offsets;
+}
+
+double largestGap (const std::vector<double>& a, const std::vector<double>& b)
+{
+    double gap = 0.0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        gap = std::max (gap, std::abs (a[i] - b[i]));
+    return gap;
+}
+
+// The editor from createEditor with one note carrying a reversed pitch LFO
+// of 2.5 sine cycles, which starts half-way into its cycle.
+struct ReversedLfoRig : CreatedEditorRig
+{
+    ReversedLfoRig()
+    {
+        getAppSettings().setRightClickMode (0);
+        id = addNote (60, 1.0, 4.0);
+        const std::vector<PitchPoint> flat { point (0.0, 0.0), point (1.0, 0.0) };
+        PitchLfo lfo;
+        lfo.cy = 2.5;
+        lfo.dp = 3.0;
+        lfo.SP = makeSineShape();
+        lfo.DP = lfo.EP = makeFlatEnvelope();
+        lfo.GP = renderLfoPoints (lfo, [flat] (double t) { return evaluatePitchCurve (flat, t); });
+        std::vector<NoteData> group { note() };
+        group[0].pitchPoints = flat;
+        group[0].pitchLfos = { lfo };
+        reverseNotes (group);
+        reversed = group[0].pitchLfos.at (0);
+        storeEdit (processor.noteStore).setPitchPoints (id, group[0].pitchPoints);
+        storeEdit (processor.noteStore).setPitchLfo (id, reversed);
+        roll().refreshFromStore();
+    }
+
+    NoteData note()
+    {
+        for (const auto& n : processor.noteStore.copyNotes())
+            if (n.id == id)
+                return n;
+        ADD_FAILURE() << "no note";
+        return {};
+    }
+
+    // A right-click on the drawn curve a quarter into the note, then the
+    // menu's "Edit LFO...".
+    void editLfo()
+    {
+        const auto shown = note();
+        const auto beat = shown.startBeat + 1.0;
+        auto& r = roll();
+        const auto y = r.pitchToY (60) + r.getRowHeight() / 2.0f - (float) shown.pitchOffsetAtBeat (beat) * r.getRowHeight();
+        const auto at = fromRoll (r.beatToX (beat), y);
+        mouse->pause();
+        mouse->click (at.x, at.y, true);
+        ASSERT_TRUE (waitFor ([] { return openmenus::choose ("Edit LFO..."); }, 3000));
+        ASSERT_TRUE (waitFor ([&] { return r.lfoDialogs.getDialog() != nullptr; }, 3000));
+    }
+
+    void clickApply()
+    {
+        auto& apply = roll().lfoDialogs.getDialog()->applyButton;
+        const auto at = editor->getLocalArea (&apply, apply.getLocalBounds()).getCentre().toFloat();
+        mouse->pause();
+        mouse->click (at.x, at.y);
+        ASSERT_EQ (roll().lfoDialogs.getDialog(), nullptr);
+        runMessageLoopFor (30);   // the posted deletion
+    }
+
+    int id = -1;
+    PitchLfo reversed;
+};
+} // namespace
+
+// "Edit LFO..." then Apply with nothing changed leaves a reversed LFO as it
+// sounded; a changed depth still starts the LFO where the reversed one does.
+TEST (LfoItemMenu, EditingAReversedLfoKeepsThePhaseItStartsAt)
+{
+    ReversedLfoRig rig;
+    ASSERT_GT (rig.reversed.startPhase, 0.4);
+    const auto before = pitchCurveOf (rig.note());
+
+    rig.editLfo();
+    EXPECT_LT (largestGap (pitchCurveOf (rig.note()), before), 1.0e-9) << "the dialog's preview";
+    rig.clickApply();
+    ASSERT_EQ (rig.note().pitchLfos.size(), 1u);
+    EXPECT_LT (largestGap (pitchCurveOf (rig.note()), before), 1.0e-9) << "after Apply";
+
+    rig.editLfo();
+    rig.roll().lfoDialogs.getDialog()->depthSlider.setValue (1.5, juce::sendNotificationSync);
+    rig.clickApply();
+    // Rendered afresh (its cycle joins drawn anew), from the same phase: from
+    // phase 0 it would lie up to 1.5 semitones off.
+    auto halved = before;
+    for (auto& v : halved)
+        v /= 2.0;
+    EXPECT_LT (largestGap (pitchCurveOf (rig.note()), halved), 0.1) << "half the depth, the same phase";
+}
+
+// The same on an expression lane: Apply with nothing changed keeps the
+// reversed item's own points, and its phase stays with it.
+TEST (LfoItemMenu, EditingAReversedLaneLfoKeepsItsPoints)
+{
+    LfoRig rig;
+    storeEdit (rig.processor.noteStore).setPressurePoints (rig.noteId, { point (0.0, 0.5), point (1.0, 0.5) });
+    rig.roll.refreshFromStore();
+    rig.roll.lfoDialogs.showExpressionLfoDialog (rig.noteId, Lane::pressure, 0, 1);
+    rig.dialog().cyclesSlider.setValue (2.5, juce::sendNotificationSync);
+    rig.clickOn (rig.dialog().applyButton);
+    runMessageLoopFor (30);
+
+    std::vector<NoteData> group { rig.note() };
+    reverseNotes (group);
+    const auto reversed = group[0].exprLfos.at (0);
+    ASSERT_GT (reversed.startPhase, 0.4);
+    storeEdit (rig.processor.noteStore).setPressurePoints (rig.noteId, group[0].pressurePoints);
+    storeEdit (rig.processor.noteStore).replaceExprLfo (rig.noteId, 0, reversed);
+    rig.roll.refreshFromStore();
+
+    rig.roll.lfoDialogs.handleExpressionLfoMenuResult (1, rig.noteId, 0);
+    ASSERT_NE (rig.roll.lfoDialogs.getDialog(), nullptr);
+    rig.clickOn (rig.dialog().applyButton);
+    runMessageLoopFor (30);
+    ASSERT_EQ (rig.note().exprLfos.size(), 1u);
+    EXPECT_TRUE (sameCurve (rig.note().exprLfos.front().EAP, reversed.EAP));
+    EXPECT_DOUBLE_EQ (rig.note().exprLfos.front().startPhase, reversed.startPhase);
 }

@@ -14,6 +14,7 @@ public:
     void postSpaceToHost (juce::Component&) override { ++spacesPosted; }
     bool isSpaceKeyDown() override { return spaceDown; }
     bool isKeyDown (int keyCode) override { return keysDown.count (keyCode) > 0; }
+    int unshiftedKeyCode (int keyCode) override { return keyCode; }
 
     bool spaceDown = false;
     std::set<int> keysDown;

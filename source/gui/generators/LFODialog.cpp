@@ -327,6 +327,7 @@ PitchLfo LFODialog::buildLfo() const
     lfo.dp = depthSlider.getValue();
     lfo.tied = shapeCanvas.tiedEnds;
     lfo.perp = perp;
+    lfo.startPhase = startPhase;
     lfo.SP = shapeCanvas.getPoints();
     lfo.DP = depthCanvas.getPoints();
     lfo.EP = speedCanvas.getPoints();
@@ -386,6 +387,7 @@ void LFODialog::loadFromLfo (const PitchLfo& lfo)
     shapeCanvas.setPoints (lfo.SP.empty() ? makeSineShape() : lfo.SP);
     shapeCanvas.tiedEnds = lfo.tied;
     perp = lfo.perp;
+    startPhase = lfo.startPhase;
     if (! lfo.DP.empty())
         depthCanvas.setPoints (lfo.DP);
     if (! lfo.EP.empty())

@@ -84,6 +84,9 @@ private:
     void reportFileFailure (const juce::String& title, const juce::String& message);
 
     double segT0 = 0.0, segT1 = 1.0, segP0 = 0.0, segP1 = 0.0;
+    // An edited LFO keeps the phase it starts at (a reversed one starts
+    // where the original ended), whatever else changes; a new one starts at 0.
+    double startPhase = 0.0;
     double spanBeats = 4.0, tempo = 120.0;
     LfoBaseFunction baseCurve;
     juce::ComponentDragger dragger;

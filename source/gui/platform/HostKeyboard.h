@@ -20,6 +20,10 @@ public:
     virtual bool isSpaceKeyDown() = 0;
     // A key by the framework's key code (characters as upper-case letters).
     virtual bool isKeyDown (int keyCode) = 0;
+    // The framework names a key pressed with Shift by the character it types
+    // then ('@' for the 2 key on many layouts). This is the character the
+    // same key types without Shift, or `keyCode` itself when no key types it.
+    virtual int unshiftedKeyCode (int keyCode) = 0;
 };
 
 // The keyboard in force for this process.

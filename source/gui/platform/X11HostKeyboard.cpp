@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -108,6 +109,39 @@ bool X11HostKeyboard::isSpaceKeyDown()
 bool X11HostKeyboard::isKeyDown (int keyCode)
 {
     return isKeysymDown (keysymOf (keyCode));
+}
+
+int X11HostKeyboard::unshiftedKeyCode (int keyCode)
+{
+    // Latin-1 characters are their own key symbols.
+    if (keyCode <= 0 || keyCode >= 256)
+        return keyCode;
+
+    std::lock_guard<std::mutex> lock (displayMutex);
+    auto* d = static_cast<Display*> (openDisplay());
+    if (d == nullptr)
+        return keyCode;
+
+    XkbStateRec state {};
+    XkbGetState (d, XkbUseCoreKbd, &state);
+    const int group = state.group;
+    int first = 0, last = 0;
+    XDisplayKeycodes (d, &first, &last);
+    char keys[32] = {};
+    XQueryKeymap (d, keys);
+    const auto isDown = [&keys] (int code) { return (keys[code / 8] & (1 << (code % 8))) != 0; };
+
+    // Some characters are typed with Shift on more than one key ('>' on the
+    // full stop and on the key beside left Shift on a 105-key board): the
+    // one held now is the one pressed.
+    int found = 0;
+    for (int code = first; code <= last; ++code)
+        if (XkbKeycodeToKeysym (d, (KeyCode) code, group, 1) == (KeySym) keyCode && (found == 0 || (! isDown (found) && isDown (code))))
+            found = code;
+    if (found == 0)
+        return keyCode;
+    const auto unshifted = XkbKeycodeToKeysym (d, (KeyCode) found, group, 0);
+    return unshifted > 0 && unshifted < 256 ? (int) unshifted : keyCode;
 }
 
 bool X11HostKeyboard::isKeysymDown (unsigned long keysym)

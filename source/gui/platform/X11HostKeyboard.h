@@ -16,6 +16,7 @@ public:
     void postSpaceToHost (juce::Component& editor) override;
     bool isSpaceKeyDown() override;
     bool isKeyDown (int keyCode) override;
+    int unshiftedKeyCode (int keyCode) override;
 
     // The posting itself, for a given native window; false without a display.
     bool postSpaceToTopLevelOf (unsigned long window);

@@ -40,6 +40,21 @@ NoteStore::Transaction previewEdit (NoteStore& store)
 double laneToDialog (double v) { return v * 12.0 - 6.0; }
 double dialogToLane (double v) { return juce::jlimit (0.0, 1.0, (v + 6.0) / 12.0); }
 
+bool samePoints (const std::vector<PitchPoint>& a, const std::vector<PitchPoint>& b)
+{
+    return std::equal (a.begin(), a.end(), b.begin(), b.end(), [] (const PitchPoint& x, const PitchPoint& y)
+                       { return x.t == y.t && x.v == y.v && x.hix == y.hix && x.hiy == y.hiy && x.hox == y.hox
+                                && x.hoy == y.hoy && x.broken == y.broken; });
+}
+
+// Everything the dialog sets; the rendered points aside.
+bool sameSettings (const PitchLfo& a, const PitchLfo& b)
+{
+    return a.t0 == b.t0 && a.t1 == b.t1 && a.p0 == b.p0 && a.p1 == b.p1 && a.cy == b.cy && a.dp == b.dp
+           && a.tied == b.tied && a.perp == b.perp && a.startPhase == b.startPhase && samePoints (a.SP, b.SP)
+           && samePoints (a.DP, b.DP) && samePoints (a.EP, b.EP);
+}
+
 PitchPoint generatedToLane (PitchPoint p)
 {
     p.v = dialogToLane (p.v);
@@ -75,7 +90,13 @@ std::unique_ptr<LFODialog> RollLfoDialogs::makeDialog()
 {
     cancelOpenDialog();
     roll.model.panels.quickStartOpen = false;
+    editedSettings.reset();
     return std::make_unique<LFODialog>();
+}
+
+bool RollLfoDialogs::showsEditedItem() const
+{
+    return dialog != nullptr && editedSettings.has_value() && sameSettings (dialog->buildLfo(), *editedSettings);
 }
 
 void RollLfoDialogs::placeDialog()
@@ -154,16 +175,7 @@ void RollLfoDialogs::showPitchLfoDialog (int id, int start, int end)
     dialog->setBaseCurve ([curve = baseCurve] (double t) { return evaluatePitchCurve (curve, t); });
     savedGenerated.clear();
     if (editIndex >= 0)
-    {
-        const auto item = note->pitchLfos[(size_t) editIndex];
-        dialog->loadFromLfo (item);
-        savedGenerated = item.GP;
-        // The stored item goes inert while the dialog is open, so what is
-        // drawn and heard is the preview.
-        auto inert = item;
-        inert.GP.clear();
-        previewEdit (*roll.noteStore).replacePitchLfo (id, editIndex, inert);
-    }
+        beginPitchEdit (editIndex, note->pitchLfos[(size_t) editIndex]);
     dialog->onPreview = [this] (std::vector<PitchPoint> g) { previewPitch (std::move (g)); };
     dialog->onApply = [this] { applyPitch(); };
     dialog->onCancel = [this] { cancelPitch(); };
@@ -172,8 +184,23 @@ void RollLfoDialogs::showPitchLfoDialog (int id, int start, int end)
     dialog->generateAndPreview();
 }
 
+void RollLfoDialogs::beginPitchEdit (int index, PitchLfo item)
+{
+    editIndex = index;
+    dialog->loadFromLfo (item);
+    editedSettings = dialog->buildLfo();
+    savedGenerated = item.GP;
+    editedPitchItem = item;
+    // The stored item goes inert while the dialog is open, so what is drawn
+    // and heard is the preview.
+    item.GP.clear();
+    previewEdit (*roll.noteStore).replacePitchLfo (noteId, index, item);
+}
+
 void RollLfoDialogs::previewPitch (std::vector<PitchPoint> g)
 {
+    if (showsEditedItem())
+        g = editedPitchItem.GP;
     if (noteId < 0 || startIndex >= (int) curveAtOpen.size() || endIndex >= (int) curveAtOpen.size())
         return;
     const double a = curveAtOpen[(size_t) startIndex].t;
@@ -213,6 +240,9 @@ void RollLfoDialogs::applyPitch()
     auto item = dialog->buildLfo();
     item.t0 = segT0; item.t1 = segT1; item.p0 = segP0; item.p1 = segP1;
     item.GP = previewPoints;
+    // Nothing changed: the item stays as it sounded.
+    if (showsEditedItem())
+        item = editedPitchItem;
     closeDialog();
     noteId = -1;
     previewPoints.clear();
@@ -304,10 +334,12 @@ void RollLfoDialogs::openExpressionLfo (int id, Lane lane, int start, int end, c
     };
     dialog->setBaseCurve (base);
     auto& store = *roll.noteStore;
-    dialog->onPreview = [this, &store, id, lane, start, end, laneCopy] (std::vector<PitchPoint> g)
+    dialog->onPreview = [this, &store, id, lane, start, end, laneCopy, edited] (std::vector<PitchPoint> g)
     {
         std::vector<PitchPoint> points (laneCopy.begin(), laneCopy.begin() + start);
-        if (g.size() < 2)
+        if (edited && showsEditedItem())
+            points.insert (points.end(), edited->EAP.begin(), edited->EAP.end());
+        else if (g.size() < 2)
         {
             points.push_back (laneCopy[(size_t) start]);
             points.push_back (laneCopy[(size_t) end]);
@@ -330,11 +362,20 @@ void RollLfoDialogs::openExpressionLfo (int id, Lane lane, int start, int end, c
         item.t0 = t0; item.t1 = t1; item.v0 = s; item.v1 = e;
         item.ai0 = start; item.ai1 = end;
         item.cy = lfo.cy; item.dp = lfo.dp; item.tied = lfo.tied; item.perp = lfo.perp;
+        item.startPhase = lfo.startPhase;
         item.ESP = lfo.SP; item.EDP = lfo.DP; item.EEP = lfo.EP;
         auto rendered = lfo;
         rendered.t0 = t0; rendered.t1 = t1; rendered.p0 = laneToDialog (s); rendered.p1 = laneToDialog (e);
         for (const auto& p : renderLfoPoints (rendered, base))
             item.EAP.push_back (generatedToLane (p));
+        // Nothing changed: the item stays as it sounded, on the points it
+        // was opened on.
+        if (edited && showsEditedItem())
+        {
+            item = *edited;
+            item.ai0 = start;
+            item.ai1 = end;
+        }
         {
             auto edit = previewEdit (store);
             setLane (edit, id, lane, laneCopy);
@@ -476,11 +517,12 @@ void RollLfoDialogs::handlePitchLfoMenuResult (int result, int id, int index)
     }
     showPitchLfoDialog (id, std::max (0, start), end < 0 ? (int) points.size() - 1 : end);
     // Only when the dialog did open on this note: a refused opening must not
-    // retarget a dialog that is open on another.
-    if (dialog == nullptr || noteId != id)
+    // retarget a dialog that is open on another. Points moved off the
+    // item's span leave the opening without the item: it is named here.
+    if (dialog == nullptr || noteId != id || editIndex == index)
         return;
-    editIndex = index;
-    dialog->loadFromLfo (item);
+    beginPitchEdit (index, item);
+    dialog->generateAndPreview();
 }
 
 void RollLfoDialogs::handleExpressionLfoMenuResult (int result, int id, int index)
@@ -546,8 +588,11 @@ void RollLfoDialogs::editExpressionLfo (int id, int index)
     settings.dp = item.dp;
     settings.tied = item.tied;
     settings.perp = item.perp;
+    settings.startPhase = item.startPhase;
     settings.SP = item.ESP;
     settings.DP = item.EDP;
     settings.EP = item.EEP;
     dialog->loadFromLfo (settings);
+    editedSettings = dialog->buildLfo();
+    dialog->generateAndPreview();
 }

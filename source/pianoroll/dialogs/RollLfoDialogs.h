@@ -66,6 +66,12 @@ private:
     void applyPitch();
     void cancelPitch();
     void restorePitchNote (NoteStore::Transaction& edit, int id);
+    // "Edit LFO" on pitch item `index`: the dialog shows its settings and
+    // the item goes inert while the preview stands in for it.
+    void beginPitchEdit (int index, PitchLfo item);
+    // True while the open dialog's controls read as they did on the item
+    // being edited: its own points stand, exactly as they sounded.
+    bool showsEditedItem() const;
     void giveQuickLfos (NoteStore::Transaction& edit);
     // Hides the dialog and deletes it on a later turn: its own button
     // handler is still running.
@@ -79,6 +85,10 @@ private:
     int noteId = -1, startIndex = -1, endIndex = -1, editIndex = -1;
     std::vector<PitchPoint> curveAtOpen, savedGenerated, previewPoints, baseCurve;
     double segT0 = 0, segT1 = 1, segP0 = 0, segP1 = 0;
+    // The edited item's settings as the dialog read them, and (pitch) the
+    // item itself with its points.
+    std::optional<PitchLfo> editedSettings;
+    PitchLfo editedPitchItem;
     PitchLfo lastLfo;
     bool hasLast = false;
     bool closing = false;

@@ -66,6 +66,10 @@ void startNote (PianoRollEditor& roll, int keyCode, int note)
     if (roll.processor->isRecordArmed())
         keys.computerKeyRecordStarts[keyCode] = roll.playheadBeat;
     computerKeyboardKeys::repaintViews (roll);
+    // The roll's timer watches the key from now on: its release may go to a
+    // menu open over the roll, which the roll never hears of.
+    if (! roll.isTimerRunning())
+        roll.startTimer (PianoRollEditor::timerIntervalMs);
 }
 
 void recordNote (PianoRollEditor& roll, int note, double start)
@@ -108,11 +112,14 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
     if (isOctaveDown (key))
         return shiftOctave (roll, -1);
 
-    // The note comes from the key code, so Shift does not keep a key from playing.
-    const auto note = computerKeyToNote (key.getKeyCode(), roll.model.generators.keyboardOctave);
+    // The note comes from the key, so Shift does not keep a key from playing:
+    // Shift+2 arrives as '@' and plays the 2 key's note.
+    const auto keyCode = key.getModifiers().isShiftDown() ? getHostKeyboard().unshiftedKeyCode (key.getKeyCode())
+                                                         : key.getKeyCode();
+    const auto note = computerKeyToNote (keyCode, roll.model.generators.keyboardOctave);
     if (note >= 0 && note <= 127)
     {
-        startNote (roll, computerKeyboardKeyCode (key.getKeyCode()), note);
+        startNote (roll, computerKeyboardKeyCode (keyCode), note);
         return true;
     }
     // Tool and action keys stay quiet while the keyboard plays.
@@ -156,6 +163,7 @@ void stopHeldKeys (RollProcessor& processor, ComputerKeyboardMidi& keys)
 void silenceEverything (PianoRollEditor& roll)
 {
     auto& model = roll.model;
+    const bool keysLit = ! model.keyboardMidi.heldComputerKeys.empty();
     if (roll.processor != nullptr)
     {
         // The chord, its bass, then all-notes-off and a centred bend on every
@@ -171,6 +179,9 @@ void silenceEverything (PianoRollEditor& roll)
     model.chordPreview.forget();
     model.overlays.keyStripNote = -1;
     model.keyboardMidi.forgetHeldKeys();
+    // The roll and the dialog show the silenced keys lit until they repaint.
+    if (keysLit)
+        repaintViews (roll);
 }
 
 void repaintViews (PianoRollEditor& roll)
