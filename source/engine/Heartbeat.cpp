@@ -41,9 +41,7 @@ private:
 
 ProcessThreads& heartbeatThreads()
 {
-    // Stopping cancels a report in flight at once; the timeout only covers
-    // a thread that does not end for some other reason.
-    static ProcessThreads threads (2 * Heartbeat::connectionTimeoutMs);
+    static ProcessThreads threads;
     return threads;
 }
 } // namespace
