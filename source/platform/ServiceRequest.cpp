@@ -133,7 +133,8 @@ ServiceRequest::Hop ServiceRequest::transfer (const std::string& url, bool post,
     curl_easy_getinfo (e, CURLINFO_RESPONSE_CODE, &hop.status);
     hop.answered = result == CURLE_OK && ! refused && ! cancelled.load() && hop.status / 100 == 2;
     const char* location = nullptr;
-    if (hop.status / 100 == 3 && result == CURLE_OK && ! refused && curl_easy_getinfo (e, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+    const auto redirected = hop.status / 100 == 3 && result == CURLE_OK && ! refused;
+    if (redirected && curl_easy_getinfo (e, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
         hop.redirect = location;
 
     curl_multi_remove_handle (asMulti (multi), e);
