@@ -7,7 +7,9 @@
 #   - it takes an audition clip over the WebSocket holding one note 2^28-1
 #     ticks long at 1 tick a quarter note, and stays under 1 GB of memory;
 #   - interrupted, it still writes the sketch into its settings file (the
-#     framework's own save runs only when the window is closed).
+#     framework's own save runs only when the window is closed);
+#   - with the service named by a host name that is never resolved (its name
+#     server takes the query and keeps silent), it closes at once and cleanly.
 # Needs an X display (the suite runs in Xvfb).
 #   tests/standalone_damaged_inputs.sh PROGRAM
 set -eu
@@ -17,13 +19,24 @@ program=$1
 # while the suite runs it is seldom free: where the system allows, the check
 # runs in a network of its own, with only its own loopback. The display is
 # reached through its socket file, which the private network leaves alone.
+# Its own view of /etc names 127.0.0.1 as the only name server.
 if [ -z "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && command -v unshare >/dev/null 2>&1 \
-   && command -v ip >/dev/null 2>&1 && unshare -rn true 2>/dev/null; then
-    DAMAGED_INPUTS_PRIVATE_NET=1 exec unshare -rn sh "$0" "$@"
+   && command -v ip >/dev/null 2>&1 && unshare -rnm true 2>/dev/null; then
+    DAMAGED_INPUTS_PRIVATE_NET=1 exec unshare -rnm sh "$0" "$@"
 fi
-[ -n "${DAMAGED_INPUTS_PRIVATE_NET:-}" ] && ip link set lo up
+if [ -n "${DAMAGED_INPUTS_PRIVATE_NET:-}" ]; then
+    ip link set lo up
+    names=$(mktemp -d)
+    trap 'rm -rf "$names"' EXIT
+    printf 'nameserver 127.0.0.1\noptions timeout:30 attempts:1\n' >"$names/resolv.conf"
+    printf 'passwd: files\ngroup: files\nhosts: files dns\n' >"$names/nsswitch.conf"
+    if mount --bind "$names/resolv.conf" /etc/resolv.conf \
+       && { [ ! -e /etc/nsswitch.conf ] || mount --bind "$names/nsswitch.conf" /etc/nsswitch.conf; }; then
+        export DAMAGED_INPUTS_SILENT_NAMES=1
+    fi
+fi
 
-exec python3 - "$program" <<'EOF'
+python3 - "$program" <<'EOF'
 import base64, os, re, shutil, signal, socket, struct, subprocess, sys, tempfile, time
 
 program = sys.argv[1]
@@ -151,7 +164,7 @@ def listens_on_port(pid):
     return "pid=%d," % pid in listing
 
 
-def run(name, files, during=None, after=None):
+def run(name, files, during=None, after=None, service="http://127.0.0.1:9", close_within=15):
     home = tempfile.mkdtemp(prefix="noctavelle-damaged-")
     try:
         for path, text in files.items():
@@ -161,7 +174,7 @@ def run(name, files, during=None, after=None):
                 f.write(text)
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
-                   NOCTAVELLE_SERVICE_URL="http://127.0.0.1:9")
+                   NOCTAVELLE_SERVICE_URL=service)
         log = open(os.path.join(home, "out.log"), "w")
         began = time.monotonic()
         process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -178,12 +191,15 @@ def run(name, files, during=None, after=None):
             # The framework quits its event loop on an interrupt, as on a
             # closed window.
             process.send_signal(signal.SIGINT)
+            asked = time.monotonic()
             try:
                 code = process.wait(timeout=15)
             except subprocess.TimeoutExpired:
                 raise RuntimeError("did not close within 15 s")
             if code != 0:
                 raise RuntimeError("closed with exit code %d" % code)
+            if time.monotonic() - asked > close_within:
+                raise RuntimeError("took %.1f s to close" % (time.monotonic() - asked))
             if after:
                 extra += after(home)
             result = "started (window after %.1f s) and closed%s" % (shown, extra)
@@ -238,6 +254,19 @@ def audition_note_97(process):
     return ""
 
 
+def unanswered_name_query(names):
+    def during(process):
+        # The editor's update check asks for the service's address at once.
+        names.settimeout(10)
+        try:
+            names.recvfrom(512)
+        except socket.timeout:
+            raise RuntimeError("no name query within 10 s")
+        time.sleep(0.5)
+        return "; its name query went unanswered"
+    return during
+
+
 def note_97_saved(home):
     with open(os.path.join(home, ".config/Noctavelle.settings")) as f:
         settings = f.read()
@@ -265,6 +294,14 @@ for name, during, after in (("audition clip, note 2^28-1 ticks", audition_longes
         failures.append(name)
     else:
         run(name, {}, during, after)
+
+if os.environ.get("DAMAGED_INPUTS_SILENT_NAMES"):
+    names = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    names.bind(("127.0.0.1", 53))
+    run("service by name, silent name server", {}, unanswered_name_query(names),
+        service="http://service.noctavelle.test", close_within=3)
+else:
+    print("service by name, silent name server: skipped, no private network with its own name server")
 
 sys.exit(1 if failures else 0)
 EOF

@@ -41,24 +41,10 @@ private:
 
 ProcessThreads& heartbeatThreads()
 {
-    // Stopping cancels a report in flight at once; the timeout only covers
-    // a thread that does not end for some other reason.
-    static ProcessThreads threads (2 * Heartbeat::connectionTimeoutMs);
+    static ProcessThreads threads;
     return threads;
 }
 } // namespace
-
-void Heartbeat::start (const juce::String& sessionId, const juce::String& baseUrl,
-                       const juce::String& hostDescription, int delayMs)
-{
-    if (baseUrl.isNotEmpty())
-        heartbeatThreads().start (std::make_unique<HeartbeatThread> (sessionId, baseUrl, hostDescription, delayMs));
-}
-
-void Heartbeat::stopAll()
-{
-    heartbeatThreads().stopAll();
-}
 
 int Heartbeat::countRunning()
 {
@@ -69,7 +55,8 @@ Heartbeat::InstanceReport::InstanceReport (const juce::String& sessionId, const 
                                            const juce::String& hostDescription, int delayMs)
     : user (std::make_unique<ProcessThreads::User> (heartbeatThreads()))
 {
-    start (sessionId, baseUrl, hostDescription, delayMs);
+    if (baseUrl.isNotEmpty())
+        heartbeatThreads().start (std::make_unique<HeartbeatThread> (sessionId, baseUrl, hostDescription, delayMs));
 }
 
 Heartbeat::InstanceReport::~InstanceReport() = default;
@@ -82,11 +69,4 @@ juce::String Heartbeat::makeBody (const juce::String& sessionId, const juce::Str
     object->setProperty ("os", "Linux");
     object->setProperty ("daw", hostDescription);
     return juce::JSON::toString (juce::var (object), true);
-}
-
-void Heartbeat::send (const juce::String& sessionId, const juce::String& baseUrl,
-                      const juce::String& hostDescription)
-{
-    if (baseUrl.isNotEmpty())
-        ServiceRequest (reportUrl (baseUrl), reportOptions (sessionId, hostDescription)).perform();
 }

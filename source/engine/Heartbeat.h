@@ -22,28 +22,18 @@ public:
     // What is taken of the service's answer, which nobody reads.
     static constexpr size_t maxReplyBytes = 1024;
 
-    // Starts one report with copies of the session id and the service's base
-    // URL taken now; an empty base URL means no service, and nothing is sent.
-    static void start (const juce::String& sessionId, const juce::String& baseUrl,
-                       const juce::String& hostDescription, int delayMs = defaultDelayMs);
-
     // The request body, one line of JSON with its keys in a fixed order.
     static juce::String makeBody (const juce::String& sessionId, const juce::String& hostDescription);
-
-    // Sends one report now, on the calling thread.
-    static void send (const juce::String& sessionId, const juce::String& baseUrl,
-                      const juce::String& hostDescription);
-
-    // Stops waiting reports and cancels those in flight; returns once every
-    // report thread has ended.
-    static void stopAll();
 
     // Report threads that have not finished yet.
     static int countRunning();
 
-    // One processor instance's report. Making it starts the report and counts
-    // the instance as a user of the reports; when the last user is destroyed,
-    // stopAll runs, so no report thread outlives the last instance.
+    // One processor instance's report. Making it starts the report, with
+    // copies of the session id and the service's base URL taken now (an
+    // empty base URL means no service, and nothing is sent), and counts the
+    // instance as a user of the reports; when the last user is destroyed,
+    // waiting reports stop and those in flight are cancelled, and it returns
+    // once every report thread has ended, so none outlives the last instance.
     class InstanceReport
     {
     public:

@@ -12,9 +12,12 @@ void ProcessThreads::stopAll()
     const juce::ScopedLock lock (mutex);
     // All are told first, so that they wind down side by side.
     for (auto* thread : threads)
+    {
         thread->signalThreadShouldExit();
+        thread->notify(); // wakes one still waiting to start
+    }
     for (auto* thread : threads)
-        thread->stopThread (timeoutMs);
+        thread->waitForThreadToExit (-1);
     threads.clear();
 }
 

@@ -9,8 +9,11 @@
 // One request to the maker's web service, the only way the program talks to
 // it. A reply counts only when the service answers 2xx, within the byte cap
 // the caller names and the time-outs; anything else (no connection, an error
-// status, a redirect, a reply over the cap, a stall, a cancel) is no reply.
-// Nothing beyond the cap is read: the transfer is cut off there.
+// status, a reply over the cap, a stall, a cancel) is no reply. Nothing
+// beyond the cap is read: the transfer is cut off there. Up to
+// `maxRedirects` redirects to http or https addresses are followed: the cap
+// holds for each reply, a redirect's own body too, and the total time-out
+// covers them all.
 //
 // `cancel` may be called from any thread, once the request is made: it ends
 // a `perform` in flight at once (connecting, resolving or reading) and turns
@@ -32,6 +35,8 @@ public:
     ServiceRequest (const juce::URL& url, Options options);
     ~ServiceRequest();
 
+    static constexpr int maxRedirects = 5;
+
     // Sends the request on the calling thread and waits for the reply's body.
     std::optional<std::string> perform();
 
@@ -41,6 +46,16 @@ public:
     const std::atomic<bool>& cancelFlag() const noexcept { return cancelled; }
 
 private:
+    struct Hop
+    {
+        long status = 0;
+        bool answered = false;
+        std::string redirect; // where a 3xx points, if it points anywhere
+    };
+
+    Hop transfer (const std::string& url, bool post, int timeoutMs);
+    void setTransferOptions (const std::string& url, int timeoutMs);
+    int run(); // the transfer's result code
     static size_t take (char* data, size_t size, size_t count, void* self);
 
     const std::string address;
@@ -49,6 +64,7 @@ private:
     void* multi = nullptr;  // the transfer's handle set, made with the request so cancel can wake it
     void* easy = nullptr;
     std::string body;
+    size_t received = 0; // of this hop
     bool refused = false;
 
     JUCE_DECLARE_NON_COPYABLE (ServiceRequest)

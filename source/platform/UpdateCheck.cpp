@@ -77,9 +77,7 @@ const char* UpdateCheck::runningVersion()
 
 ProcessThreads& UpdateCheck::threads()
 {
-    // A cancelled request ends at once; the timeout covers a connection the
-    // platform does not let go of.
-    static ProcessThreads checks (2 * connectionTimeoutMs);
+    static ProcessThreads checks;
     return checks;
 }
 

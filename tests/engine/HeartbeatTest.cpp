@@ -39,7 +39,7 @@ TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
     LocalHttpServer server;
 
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::start ("session-42", server.getBaseUrl(), "Bitwig Studio", 300);
+    const Heartbeat::InstanceReport report ("session-42", server.getBaseUrl(), "Bitwig Studio", 300);
 
     ASSERT_TRUE (server.waitForRequests (1, 8000));
     EXPECT_GE (juce::Time::getMillisecondCounter() - started, 290u);
@@ -52,32 +52,37 @@ TEST (Heartbeat, PostsOnceToTheServiceAfterTheDelay)
 
     // No retry, even though nothing more is sent back than a bare answer.
     EXPECT_FALSE (server.waitForRequests (2, 500));
-    Heartbeat::stopAll();
+    EXPECT_EQ (Heartbeat::countRunning(), 0);
 }
 
 TEST (Heartbeat, UnreachableServiceEndsSilently)
 {
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::send ("x", "http://127.0.0.1:9", "Unknown DAW");
+    const Heartbeat::InstanceReport report ("x", "http://127.0.0.1:9", "Unknown DAW", 0);
+    while (Heartbeat::countRunning() > 0 && juce::Time::getMillisecondCounter() - started < 8000)
+        juce::Thread::sleep (10);
+    EXPECT_EQ (Heartbeat::countRunning(), 0);
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) Heartbeat::connectionTimeoutMs + 1000);
 }
 
-TEST (Heartbeat, StoppingEndsWaitingReportsAtOnce)
+TEST (Heartbeat, TheLastReportToGoEndsWaitingReportsAtOnce)
 {
     LocalHttpServer server;
-    Heartbeat::start ("never", server.getBaseUrl(), "Unknown DAW", 60000);
+    auto report = std::make_unique<Heartbeat::InstanceReport> ("never", server.getBaseUrl(), "Unknown DAW", 60000);
+    EXPECT_EQ (Heartbeat::countRunning(), 1);
 
     const auto started = juce::Time::getMillisecondCounter();
-    Heartbeat::stopAll();
+    report.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_EQ (Heartbeat::countRunning(), 0);
     EXPECT_EQ (server.getRequests().size(), 0);
 }
 
 TEST (Heartbeat, NoServiceNoRequest)
 {
     LocalHttpServer server;
-    Heartbeat::start ("nothing", "", "Unknown DAW", 10);
-    Heartbeat::send ("nothing", "", "Unknown DAW");
+    const Heartbeat::InstanceReport report ("nothing", "", "Unknown DAW", 10);
+    EXPECT_EQ (Heartbeat::countRunning(), 0);
     EXPECT_FALSE (server.waitForRequests (1, 300));
 }
 
@@ -120,8 +125,11 @@ TEST (HeartbeatLifetime, TheLastProcessorToGoCancelsAReportInFlight)
     // The service takes the report and never answers.
     SilentHttpServer silent;
     auto processor = std::make_unique<NoctavelleAudioProcessor>();
-    Heartbeat::start ("in-flight", silent.getBaseUrl(), "Unknown DAW", 0);
-    ASSERT_TRUE (silent.waitForRequest (5000));
+    {
+        // Another instance's report, sent at once; that instance goes first.
+        const Heartbeat::InstanceReport report ("in-flight", silent.getBaseUrl(), "Unknown DAW", 0);
+        ASSERT_TRUE (silent.waitForRequest (5000));
+    }
     juce::Thread::sleep (100);
     EXPECT_EQ (Heartbeat::countRunning(), 2); // the processor's own report still waits
 

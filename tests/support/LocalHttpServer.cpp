@@ -40,6 +40,12 @@ void LocalHttpServer::setReply (int status, const juce::String& body)
     replyBody = body;
 }
 
+void LocalHttpServer::setRedirect (const juce::String& path, int status, const juce::String& location)
+{
+    const juce::ScopedLock sl (lock);
+    redirects.set (path, juce::String (status) + " " + location);
+}
+
 bool LocalHttpServer::waitForRequests (int count, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
@@ -101,16 +107,22 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     request.body = juce::String::fromUTF8 (static_cast<const char*> (body.getData()), got);
 
     int status;
-    juce::String reply;
+    juce::String reply, location;
     {
         const juce::ScopedLock sl (lock);
         requests.add (request);
         status = replyStatus;
         reply = replyBody;
+        if (const auto redirect = redirects[request.path]; redirect.isNotEmpty())
+        {
+            status = redirect.getIntValue();
+            location = "Location: " + redirect.fromFirstOccurrenceOf (" ", false, false) + "\r\n";
+        }
     }
 
-    const auto text = "HTTP/1.1 " + juce::String (status) + " OK\r\nContent-Type: application/json\r\nContent-Length: "
-                      + juce::String ((int) reply.getNumBytesAsUTF8()) + "\r\nConnection: close\r\n\r\n" + reply;
+    const auto text = "HTTP/1.1 " + juce::String (status) + " OK\r\nContent-Type: application/json\r\n" + location
+                      + "Content-Length: " + juce::String ((int) reply.getNumBytesAsUTF8()) + "\r\nConnection: close\r\n\r\n"
+                      + reply;
     client.write (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
     requestArrived.signal();
 }

@@ -20,6 +20,9 @@ public:
     juce::String getBaseUrl() const { return "http://127.0.0.1:" + juce::String (port); }
 
     void setReply (int status, const juce::String& body);
+    // A request for `path` is answered with `status` and a Location header
+    // of `location` instead.
+    void setRedirect (const juce::String& path, int status, const juce::String& location);
 
     // Waits until `count` requests have arrived; false on time-out.
     bool waitForRequests (int count, int timeoutMs);
@@ -35,5 +38,6 @@ private:
     juce::Array<Request> requests;
     int replyStatus = 200;
     juce::String replyBody { "{}" };
+    juce::StringPairArray redirects; // path -> "status location"
     juce::WaitableEvent requestArrived;
 };

@@ -4,9 +4,10 @@
 
 namespace
 {
-// The render checks for a stop after every block, so it ends long before
-// this; the framework would kill the thread after it.
-constexpr int stopTimeoutMs = 30000;
+// The render checks for a stop after every block, so a stop is waited for
+// without a limit: the framework kills a thread still running after one,
+// which aborts the process.
+constexpr int stopTimeoutMs = -1;
 } // namespace
 
 AudioExportThread::AudioExportThread (OfflineExporter& e, juce::File file, std::vector<NoteData> n,

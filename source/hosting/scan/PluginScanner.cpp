@@ -311,8 +311,10 @@ PluginScanner::PluginScanner()
 PluginScanner::~PluginScanner()
 {
     // Scans end at their next folder; their posted results find no scanner.
+    // The wait has no limit: the pool kills a thread still busy after one,
+    // which aborts the process.
     if (workers != nullptr)
-        workers->removeAllJobs (true, 10000);
+        workers->removeAllJobs (true, -1);
     fetch.reset();
     masterReference.clear();
 }

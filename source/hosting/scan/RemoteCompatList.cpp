@@ -87,8 +87,10 @@ RemoteCompatFetch::~RemoteCompatFetch()
     alive->store (false);
     signalThreadShouldExit();
     request.cancel();
-    // The download and the parse both end at the cancel.
-    stopThread (2 * connectionTimeoutMs);
+    // The download and the parse both end at the cancel, so the join waits
+    // for that alone; a join with a time limit would kill a late thread,
+    // which aborts the process.
+    waitForThreadToExit (-1);
 }
 
 void RemoteCompatFetch::run()
