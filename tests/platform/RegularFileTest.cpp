@@ -105,9 +105,9 @@ TEST_F (RegularFileTest, StreamsReadWhatWasOpenedWhateverTheNameBecomes)
     // The name becomes a pipe no one writes to, and the file grows through
     // its old inode: the opened file still reads as it was when opened.
     {
-        juce::FileOutputStream grow (file);
-        ASSERT_TRUE (grow.openedOk());
-        grow.write ("abc", 3);
+        juce::FileOutputStream appender (file);
+        ASSERT_TRUE (appender.openedOk());
+        appender.write ("abc", 3);
     }
     const auto pipe = folder.getChildFile ("pipe");
     ASSERT_TRUE (makeHostileFile (pipe, HostileFile::fifo));
