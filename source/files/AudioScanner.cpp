@@ -6,7 +6,6 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/RegularFile.h"
 #include "files/ScanSpectrum.h"
 #include "instruments/SampleFileLoader.h"
 
@@ -41,7 +40,7 @@ struct AudioScanner::State
     // Swaps the audio the audio thread plays and frees the old one once the
     // audio thread is done with it.
     void publishAudio (std::shared_ptr<const Audio> next);
-    void reportFailure (const juce::String& path);
+    void reportFailure (const juce::String& path, SampleFileLoader::Refusal why);
     // Whether every loader ended within `limit`.
     bool waitUntilIdle (std::chrono::milliseconds limit) const;
 
@@ -199,29 +198,29 @@ void AudioScanner::State::setProgress (unsigned scan, float value) noexcept
 
 namespace
 {
-std::vector<float> decodeToMono (const juce::String& path, double& sampleRate, const std::function<bool()>& shouldStop)
+std::vector<float> decodeToMono (const juce::String& path, double& sampleRate, const std::function<bool()>& shouldStop,
+                                 SampleFileLoader::Refusal& why)
 {
     // The sample loader's checks apply: channel counts, lengths the file can
     // hold, MP3 through the system's decoder; the extension must name one of
     // the scan's formats.
+    why = SampleFileLoader::Refusal::notAudio;
     if (! juce::File::isAbsolutePath (path) || ! hasScanExtension (juce::File (path)))
         return {};
 
     std::vector<float> mono;
-    if (! SampleFileLoader::decodeToMono (path, mono, sampleRate, shouldStop))
+    if (! SampleFileLoader::decodeToMono (path, mono, sampleRate, shouldStop, &why))
         return {};
     return mono;
 }
 } // namespace
 
-void AudioScanner::State::reportFailure (const juce::String& path)
+void AudioScanner::State::reportFailure (const juce::String& path, SampleFileLoader::Refusal why)
 {
-    const juce::File file (path);
-    const auto reason = isRegularFile (file)
-                            ? "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file."
-                            : "It is not a regular file.";
+    const auto name = juce::File (path).getFileName();
+    const auto reason = SampleFileLoader::describe (why);
     const std::lock_guard<std::mutex> lock (rowsMutex);
-    failure = Failure { file.getFileName(), reason };
+    failure = Failure { name, reason };
     hasFailure.store (true);
 }
 
@@ -231,12 +230,13 @@ void AudioScanner::State::analyse (const juce::String& path, double bpm, double 
         return;
 
     auto decoded = std::make_shared<Audio>();
-    decoded->samples = decodeToMono (path, decoded->sampleRate, [this, scan] { return cancelled (scan); });
+    auto why = SampleFileLoader::Refusal::none;
+    decoded->samples = decodeToMono (path, decoded->sampleRate, [this, scan] { return cancelled (scan); }, why);
     if (decoded->samples.empty())
     {
         if (! cancelled (scan))
         {
-            reportFailure (path);
+            reportFailure (path, why);
             setProgress (scan, 0.0f);
         }
         return;

@@ -20,6 +20,7 @@ bool AuditionServer::start()
     settings.listenBacklog = listenBacklog;
     settings.maxConnections = maxConnections;
     settings.handshakeTimeout = std::chrono::milliseconds (handshakeTimeoutMs);
+    settings.idleTimeout = std::chrono::milliseconds (idleTimeoutMs);
     settings.maxMessageBytes = AuditionClipDecoder::maxMessageBytes;
 
     auto created = std::make_unique<LocalWebSocketServer> (settings);

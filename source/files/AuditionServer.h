@@ -27,6 +27,9 @@ public:
     static constexpr int listenBacklog = 5;
     static constexpr int maxConnections = 128;
     static constexpr int handshakeTimeoutMs = 3000;
+    // When every slot is taken, the connection silent longest gives its slot
+    // to a new client once it has sent nothing for this long.
+    static constexpr int idleTimeoutMs = 5000;
 
     AuditionServer();
     ~AuditionServer();

@@ -1,5 +1,7 @@
 #include "files/LocalWebSocketServer.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 
 #include "files/WebSocketSession.h"
@@ -87,6 +89,7 @@ void LocalWebSocketServer::stop()
     retryTimer.reset();
     acceptor.reset();
     io.reset();
+    sessions.clear();
     boundPort = 0;
 }
 
@@ -130,15 +133,42 @@ void LocalWebSocketServer::onAccepted (const boost::system::error_code& error, t
     }
 
     closeOnExec (socket.native_handle());
-    if (liveConnections >= settings.maxConnections)
+    if (liveConnections < settings.maxConnections || dropLongestSilent())
+    {
+        admit (std::move (socket));
+    }
+    else
     {
         boost::system::error_code ignored;
         socket.close (ignored); // refused: the client sees its connection closed
     }
-    else
-    {
-        ++liveConnections;
-        std::make_shared<WebSocketSession> (std::move (socket), *this)->run();
-    }
     acceptNext();
+}
+
+void LocalWebSocketServer::admit (tcp::socket socket)
+{
+    ++liveConnections;
+    auto session = std::make_shared<WebSocketSession> (std::move (socket), *this);
+    sessions.erase (std::remove_if (sessions.begin(), sessions.end(), [] (const auto& s) { return s.expired(); }),
+                    sessions.end());
+    sessions.push_back (session);
+    session->run();
+}
+
+bool LocalWebSocketServer::dropLongestSilent()
+{
+    const auto silentSince = std::chrono::steady_clock::now() - settings.idleTimeout;
+    std::shared_ptr<WebSocketSession> longest;
+    for (const auto& weak : sessions)
+        if (auto session = weak.lock(); session != nullptr && session->isOpen()
+                                        && session->getLastProgress() <= silentSince
+                                        && (longest == nullptr || session->getLastProgress() < longest->getLastProgress()))
+            longest = std::move (session);
+
+    if (longest == nullptr)
+        return false;
+    // Its pending read ends at once and with it the connection; the slot is
+    // counted free when it has gone, a moment after the new one is in.
+    longest->drop();
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -21,6 +22,8 @@
 // work and every callback run on the server's one thread, so the callbacks
 // never run at the same time. stop ends that thread and closes every
 // connection before it returns; after it no callback runs.
+class WebSocketSession;
+
 class LocalWebSocketServer
 {
 public:
@@ -28,8 +31,13 @@ public:
     {
         unsigned short port = 0;             // 0: any free port (see getPort)
         int listenBacklog = 5;
-        int maxConnections = 128;            // further clients are closed at once
+        int maxConnections = 128;            // further clients are closed at once, but see idleTimeout
         std::chrono::milliseconds handshakeTimeout { 3000 };
+        // A connection that has completed no handshake or message for this
+        // long gives its slot to a new client when every slot is taken, so
+        // that silent connections never lock a real client out. A client
+        // that is merely quiet keeps its connection while there is room.
+        std::chrono::milliseconds idleTimeout { 5000 };
         std::size_t maxMessageBytes = 1u << 20;
     };
 
@@ -64,6 +72,10 @@ private:
     void acceptNext();
     void onAccepted (const boost::system::error_code& error, boost::asio::ip::tcp::socket socket);
     void run();
+    void admit (boost::asio::ip::tcp::socket socket);
+    // Drops the connection that has been silent longest, when it has been
+    // silent for the idle timeout; false when none has.
+    bool dropLongestSilent();
 
     const Settings settings;
     std::unique_ptr<boost::asio::io_context> io;
@@ -74,4 +86,5 @@ private:
     std::thread thread;
     unsigned short boundPort = 0;
     int liveConnections = 0; // server thread only (and stop, once the thread is gone)
+    std::vector<std::weak_ptr<WebSocketSession>> sessions; // the same
 };

@@ -34,6 +34,12 @@ void WebSocketSession::run()
                       { self->onRequest (error); });
 }
 
+void WebSocketSession::drop()
+{
+    dropped = true;
+    beast::get_lowest_layer (ws).close();
+}
+
 void WebSocketSession::onRequest (const beast::error_code& error)
 {
     if (error)
@@ -90,6 +96,7 @@ void WebSocketSession::onHandshake (const beast::error_code& error)
     if (error)
         return;
 
+    lastProgress = std::chrono::steady_clock::now();
     buffer.consume (buffer.size());
     if (server.onOpen)
         server.onOpen();
@@ -113,6 +120,7 @@ void WebSocketSession::onRead (const beast::error_code& error)
         return;
     }
 
+    lastProgress = std::chrono::steady_clock::now();
     const auto message = beast::buffers_to_string (buffer.data());
     buffer.consume (buffer.size());
     if (buffer.capacity() > keptBufferBytes)

@@ -31,6 +31,13 @@ public:
     // the server's handshake timeout.
     void run();
 
+    // When it last completed a step: its connection, its handshake or a message.
+    std::chrono::steady_clock::time_point getLastProgress() const noexcept { return lastProgress; }
+    // Whether it still holds its connection (not yet dropped).
+    bool isOpen() const noexcept { return ! dropped; }
+    // Ends the connection at once, whatever it was doing.
+    void drop();
+
 private:
     using Request = boost::beast::http::request_parser<boost::beast::http::empty_body>;
 
@@ -51,4 +58,6 @@ private:
     std::optional<Request> request;
     boost::beast::http::response<boost::beast::http::empty_body> refusal;
     std::chrono::steady_clock::time_point handshakeDeadline;
+    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
+    bool dropped = false;
 };

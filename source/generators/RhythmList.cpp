@@ -2,6 +2,14 @@
 
 #include "generators/RhythmFiles.h"
 #include "generators/UserFileListing.h"
+#include "platform/RegularFile.h"
+
+namespace
+{
+// A rhythm is a few bars of notes; a file far past this holds no rhythm a
+// person would pick from the list.
+constexpr size_t maxRhythmFileBytes = 1u << 20;
+} // namespace
 
 void RhythmList::loadRhythms()
 {
@@ -37,9 +45,11 @@ void RhythmList::loadUserRhythms()
         const auto name = listedFileName (file);
         if (name.isEmpty())
             continue;
-        juce::FileInputStream input (file);
-        if (! input.openedOk())
+        // A pipe or a device left in the folder is passed over, never waited on.
+        juce::MemoryBlock bytes;
+        if (readRegularFile (file, maxRhythmFileBytes, bytes) != RegularFileRead::read)
             continue;
+        juce::MemoryInputStream input (bytes, false);
         if (const auto pattern = readRhythm (input))
             addRhythm (name, *pattern);
     }

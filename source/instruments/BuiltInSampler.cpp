@@ -18,10 +18,12 @@ BuiltInSampler::~BuiltInSampler()
 }
 
 //==============================================================================
-void BuiltInSampler::loadSampleFile (const juce::String& path)
+SampleFileLoader::Refusal BuiltInSampler::loadSampleFile (const juce::String& path)
 {
-    if (auto sample = SampleFileLoader::load (path))
+    auto why = SampleFileLoader::Refusal::none;
+    if (auto sample = SampleFileLoader::load (path, &why))
         setSample (std::move (sample));
+    return why;
 }
 
 void BuiltInSampler::setSample (std::unique_ptr<SampleData> sample)

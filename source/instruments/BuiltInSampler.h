@@ -9,6 +9,7 @@
 
 #include "instruments/BuiltInInstrument.h"
 #include "instruments/SampleData.h"
+#include "instruments/SampleFileLoader.h"
 #include "instruments/SamplerVoice.h"
 
 // The built-in one-sample MPE sampler. MIDI channels 2..15 drive voices 0..13,
@@ -40,9 +41,9 @@ public:
     //==============================================================================
     // Message thread: the sample.
 
-    // Decodes the file and makes it the current sample; silent on failure,
-    // which leaves the current sample in place.
-    void loadSampleFile (const juce::String& path);
+    // Decodes the file and makes it the current sample. A failure leaves
+    // the current sample in place and says why.
+    SampleFileLoader::Refusal loadSampleFile (const juce::String& path);
 
     // Makes a decoded sample current (what loadSampleFile does after decoding).
     void setSample (std::unique_ptr<SampleData> sample);

@@ -1,5 +1,7 @@
 #include "instruments/Mp3FileDecoder.h"
 
+#include <cstdio>
+#include <limits>
 #include <memory>
 
 #include <mpg123.h>
@@ -50,6 +52,26 @@ void appendInterleaved (const float* data, size_t values, Mp3FileDecoder::Result
             result.channels[c].push_back (data[i + c]);
 }
 
+// The decoder reads through the stream it is given, never by a file's name.
+mpg123_ssize_t readStream (void* stream, void* into, size_t bytes)
+{
+    auto& input = *static_cast<juce::InputStream*> (stream);
+    return (mpg123_ssize_t) input.read (into, (int) juce::jmin (bytes, (size_t) std::numeric_limits<int>::max()));
+}
+
+off_t seekStream (void* stream, off_t offset, int whence)
+{
+    auto& input = *static_cast<juce::InputStream*> (stream);
+    const auto base = whence == SEEK_SET   ? (juce::int64) 0
+                    : whence == SEEK_CUR ? input.getPosition()
+                    : whence == SEEK_END ? input.getTotalLength()
+                                         : (juce::int64) -1;
+    const auto target = base + (juce::int64) offset;
+    if (base < 0 || target < 0 || ! input.setPosition (target))
+        return (off_t) -1;
+    return (off_t) input.getPosition();
+}
+
 bool takeFormat (mpg123_handle* handle, Mp3FileDecoder::Result& result)
 {
     long rate = 0;
@@ -69,12 +91,13 @@ bool takeFormat (mpg123_handle* handle, Mp3FileDecoder::Result& result)
 }
 } // namespace
 
-bool Mp3FileDecoder::decode (const juce::File& file, std::int64_t maxSamples, Result& result,
+bool Mp3FileDecoder::decode (juce::InputStream& input, std::int64_t maxSamples, Result& result,
                              const std::function<bool()>& shouldStop)
 {
     result = {};
     auto handle = openQuietFloatDecoder();
-    if (handle == nullptr || mpg123_open (handle.get(), file.getFullPathName().toRawUTF8()) != MPG123_OK)
+    if (handle == nullptr || mpg123_replace_reader_handle (handle.get(), readStream, seekStream, nullptr) != MPG123_OK
+        || mpg123_open_handle (handle.get(), &input) != MPG123_OK)
         return false;
 
     std::vector<float> chunk (8192);

@@ -19,11 +19,11 @@ public:
         std::vector<std::vector<float>> channels; // one list of frames each
     };
 
-    // The whole file, decoded; false when it decodes to no audio, when the
+    // The whole stream, decoded from where it stands; false when it decodes to no audio, when the
     // format changes part way, or when it decodes to more than maxSamples
     // values (frames x channels). Memory grows with what actually decodes,
     // never with what a header claims. `shouldStop`, asked between chunks,
     // ends the decoding early (false).
-    static bool decode (const juce::File& file, std::int64_t maxSamples, Result& result,
+    static bool decode (juce::InputStream& input, std::int64_t maxSamples, Result& result,
                         const std::function<bool()>& shouldStop = {});
 };

@@ -49,21 +49,23 @@ void registerFormats (juce::AudioFormatManager& formats)
     formats.registerFormat (new juce::OggVorbisAudioFormat(), false);
 }
 
-std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file)
+std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file,
+                                                       const OpenedRegularFile& opened)
 {
-    if (auto stream = file.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream))
+    if (auto stream = opened.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream))
         return nullptr;
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader != nullptr)
-        return reader;
+    for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+        if (auto* format = formats.getKnownFormat (i); format->canHandleFile (file))
+            if (auto* reader = format->createReaderFor (opened.createInputStream().release(), true))
+                return std::unique_ptr<juce::AudioFormatReader> (reader);
 
     // Only a file whose name claims no audio format (a "README" that holds a
     // WAV) is recognised by its content: a ".wav" that is something else is
     // refused, never handed to the decoder its bytes resemble.
     if (formats.findFormatForFileExtension (file.getFileExtension()) != nullptr)
         return nullptr;
-    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file.createInputStream()));
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (opened.createInputStream()));
 }
 
 // The header's claims against what the file can hold, checked before
@@ -84,13 +86,13 @@ bool claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
                  : frames * channels <= fileBytes * maxCompressedSamplesPerByte;
 }
 
-std::unique_ptr<SampleData> readWithFramework (const juce::File& file)
+std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened)
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
 
-    auto reader = createReader (formats, file);
-    if (reader == nullptr || ! claimsFit (*reader, file.getSize()))
+    auto reader = createReader (formats, file, opened);
+    if (reader == nullptr || ! claimsFit (*reader, opened.getSize()))
         return {};
 
     auto sample = std::make_unique<SampleData>();
@@ -105,10 +107,10 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file)
     return sample;
 }
 
-std::unique_ptr<SampleData> readMp3 (const juce::File& file)
+std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened)
 {
     Mp3FileDecoder::Result decoded;
-    if (! Mp3FileDecoder::decode (file, SampleFileLoader::maxTotalSamples, decoded))
+    if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded))
         return {};
 
     auto sample = std::make_unique<SampleData>();
@@ -135,13 +137,13 @@ void addAveraged (const float* const* channels, int numChannels, int frames, flo
     }
 }
 
-bool readMonoWithFramework (const juce::File& file, std::vector<float>& mono, double& rate,
-                            const std::function<bool()>& shouldStop)
+bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& opened, std::vector<float>& mono,
+                            double& rate, const std::function<bool()>& shouldStop)
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    auto reader = createReader (formats, file);
-    if (reader == nullptr || ! claimsFit (*reader, file.getSize()) || reader->lengthInSamples <= 0)
+    auto reader = createReader (formats, file, opened);
+    if (reader == nullptr || ! claimsFit (*reader, opened.getSize()) || reader->lengthInSamples <= 0)
         return false;
 
     const int channels = (int) reader->numChannels;
@@ -162,11 +164,11 @@ bool readMonoWithFramework (const juce::File& file, std::vector<float>& mono, do
     return true;
 }
 
-bool readMonoMp3 (const juce::File& file, std::vector<float>& mono, double& rate,
+bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, double& rate,
                   const std::function<bool()>& shouldStop)
 {
     Mp3FileDecoder::Result decoded;
-    if (! Mp3FileDecoder::decode (file, SampleFileLoader::maxTotalSamples, decoded, shouldStop) || decoded.numChannels < 1
+    if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded, shouldStop) || decoded.numChannels < 1
         || decoded.numChannels > SampleFileLoader::maxChannels)
         return false;
 
@@ -180,28 +182,71 @@ bool readMonoMp3 (const juce::File& file, std::vector<float>& mono, double& rate
     rate = decoded.sampleRate;
     return frames > 0;
 }
+// A pipe would block the reader for ever, a device never end: only a
+// regular file is opened, and everything is read through that one opening.
+SampleFileLoader::Refusal refusalOf (const OpenedRegularFile& opened)
+{
+    switch (opened.getStatus())
+    {
+        case RegularFileRead::read: return SampleFileLoader::Refusal::none;
+        case RegularFileRead::notRegular: return SampleFileLoader::Refusal::notRegular;
+        case RegularFileRead::missing:
+        case RegularFileRead::tooLarge:
+        case RegularFileRead::failed: break;
+    }
+    return SampleFileLoader::Refusal::unreadable;
+}
+
+void tell (SampleFileLoader::Refusal* why, SampleFileLoader::Refusal refusal)
+{
+    if (why != nullptr)
+        *why = refusal;
+}
 } // namespace
 
+juce::String SampleFileLoader::describe (Refusal refusal)
+{
+    switch (refusal)
+    {
+        case Refusal::none: return {};
+        case Refusal::notRegular: return "It is not a regular file.";
+        case Refusal::unreadable: return "It could not be opened.";
+        case Refusal::notAudio: break;
+    }
+    return "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
+}
+
 bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float>& mono, double& sampleRate,
-                                     const std::function<bool()>& shouldStop)
+                                     const std::function<bool()>& shouldStop, Refusal* why)
 {
     mono.clear();
+    tell (why, Refusal::unreadable);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return false;
 
     const juce::File file (path);
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    if (! isRegularFile (file) || (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr))
+    if (! isMp3 (file) && formats.findFormatForFileExtension (file.getFileExtension()) == nullptr)
+    {
+        tell (why, Refusal::notAudio);
         return false;
+    }
 
-    const bool ok = isMp3 (file) ? readMonoMp3 (file, mono, sampleRate, shouldStop)
-                                 : readMonoWithFramework (file, mono, sampleRate, shouldStop);
+    const OpenedRegularFile opened (file);
+    tell (why, refusalOf (opened));
+    if (! opened.isOpen())
+        return false;
+    tell (why, Refusal::notAudio);
+
+    const bool ok = isMp3 (file) ? readMonoMp3 (opened, mono, sampleRate, shouldStop)
+                                 : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop);
     if (! ok || mono.empty() || ! (sampleRate > 0.0))
     {
         mono.clear();
         return false;
     }
+    tell (why, Refusal::none);
     return true;
 }
 
@@ -217,19 +262,25 @@ juce::String SampleFileLoader::nameFromPath (const juce::String& path)
     return path.substring (slash + 1);
 }
 
-std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path)
+std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Refusal* why)
 {
+    tell (why, Refusal::unreadable);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
 
-    // A pipe would block the reader for ever, a device never end.
     const juce::File file (path);
-    if (! isRegularFile (file))
+    const OpenedRegularFile opened (file);
+    tell (why, refusalOf (opened));
+    if (! opened.isOpen())
         return {};
 
-    auto sample = isMp3 (file) ? readMp3 (file) : readWithFramework (file);
+    auto sample = isMp3 (file) ? readMp3 (opened) : readWithFramework (file, opened);
     if (sample == nullptr)
+    {
+        tell (why, Refusal::notAudio);
         return {};
+    }
+    tell (why, Refusal::none);
 
     sample->name = nameFromPath (path);
     sample->loopMode.store (0);

@@ -10,8 +10,8 @@
 #include "instruments/SampleData.h"
 
 // Decodes an audio file (WAV, AIFF, FLAC, Ogg Vorbis, MP3) into a new
-// SampleData on the message thread. Every failure is silent: the caller just
-// gets nothing and keeps its current sample.
+// SampleData on the message thread. A failure throws nothing and shows
+// nothing: the caller gets nothing, and why, and keeps its current sample.
 //
 // The file's extension picks the decoder; only a file whose extension names
 // no audio format is recognised by its content, and MP3 is decoded for
@@ -26,18 +26,30 @@ public:
     // The most channels a sample may have; a header claiming more is refused.
     static constexpr std::int64_t maxChannels = 8;
 
+    // Why a file gave no audio.
+    enum class Refusal
+    {
+        none,
+        notRegular, // a pipe, a device, a folder
+        unreadable, // gone, or no permission
+        notAudio    // damaged, or in no format it reads
+    };
+    // The reason in a sentence, to follow "Could not load <name>".
+    static juce::String describe (Refusal refusal);
+
     // The decoded sample with its loop set to the whole sample and its root
     // detected, or null when the path is empty, not a regular file (a pipe,
     // a device), not decodable, claims more than maxTotalSamples or
     // maxChannels, or claims more audio than the file's size can hold.
-    static std::unique_ptr<SampleData> load (const juce::String& path);
+    // `why`, when given, says why there is none.
+    static std::unique_ptr<SampleData> load (const juce::String& path, Refusal* why = nullptr);
 
     // The file's channels averaged into one, with the checks of load() but
     // without recognising any file by its content and without the stereo
     // copy or the root detection: read a chunk at a time, asking
     // `shouldStop` between chunks. False on any failure or when stopped.
     static bool decodeToMono (const juce::String& path, std::vector<float>& mono, double& sampleRate,
-                              const std::function<bool()>& shouldStop = {});
+                              const std::function<bool()>& shouldStop = {}, Refusal* why = nullptr);
 
     // The name shown for a file: the stem between the last path separator and
     // the last dot, or the whole file part when that would be empty

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +12,39 @@ namespace
 // beyond this, the page is taken as shown and the answer no longer awaited.
 constexpr juce::uint32 answerWaitMs = 30000;
 
-// The page is handed over as an argument, never as part of the script.
+// The page is handed over as an argument, never as part of the script. The
+// opener, and the browser it starts, get no descriptor of ours, not even the
+// answer's.
 constexpr const char* openerScript =
     "for opener in $0; do "
-    "command -v \"$opener\" >/dev/null 2>&1 && \"$opener\" \"$1\" >/dev/null 2>&1 && { echo y >&3; exit 0; }; "
+    "command -v \"$opener\" >/dev/null 2>&1 && \"$opener\" \"$1\" </dev/null >/dev/null 2>&1 3>&- && { echo y >&3; exit 0; }; "
     "done; echo n >&3";
+
+// The opener's answer goes out on this descriptor; every one above it is
+// closed before the opener starts.
+constexpr int answerDescriptor = 3;
+
+// How far a loop must close when the kernel has no close_range: the
+// highest descriptor this process may hold. Asked before the fork, because
+// after it only async-signal-safe calls may be made.
+unsigned int descriptorLimit()
+{
+    rlimit limit {};
+    if (::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > (1u << 20))
+        return 1u << 20;
+    return (unsigned int) limit.rlim_cur;
+}
+
+// In the forked child only. The browser may outlive the program: it must
+// hold none of its descriptors (the framework's message socket, a host's
+// listening port), whether or not they were marked close-on-exec.
+void closeAllAbove (int keep, unsigned int limit)
+{
+    if (::close_range ((unsigned int) keep + 1, ~0u, 0) == 0)
+        return;
+    for (unsigned int fd = (unsigned int) keep + 1; fd < limit; ++fd)
+        ::close ((int) fd);
+}
 } // namespace
 
 BrowserOpener::~BrowserOpener()
@@ -34,6 +63,7 @@ void BrowserOpener::open (const juce::URL& page)
     // only calls that are safe in a copy of a threaded process are made.
     const auto address = page.toString (true).toStdString();
     const char* const argv[] = { "/bin/sh", "-c", openerScript, openerCommands, address.c_str(), nullptr };
+    const auto limit = descriptorLimit();
 
     const auto child = ::fork();
     if (child == 0)
@@ -43,11 +73,12 @@ void BrowserOpener::open (const juce::URL& page)
         // it belongs to the system, which reaps it whenever it ends.
         if (::fork() == 0)
         {
-            // The copy on descriptor 3 stays open across the exec.
-            if (fds[1] == 3)
-                ::fcntl (3, F_SETFD, 0);
+            // The copy on the answer's descriptor stays open across the exec.
+            if (fds[1] == answerDescriptor)
+                ::fcntl (answerDescriptor, F_SETFD, 0);
             else
-                ::dup2 (fds[1], 3);
+                ::dup2 (fds[1], answerDescriptor);
+            closeAllAbove (answerDescriptor, limit);
             ::execve (argv[0], const_cast<char* const*> (argv), environ);
         }
         ::_exit (0);

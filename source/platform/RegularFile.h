@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <memory>
 
 #include <juce_core/juce_core.h>
 
@@ -25,6 +27,43 @@ bool isRegularFile (const juce::File& file);
 // on the opened file (the path may change in between); opening never waits
 // for a writer. A file that grows past the cap while it is read is refused.
 RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into);
+
+// A file that comes from outside, opened once for reading when it is a
+// regular file (after following links) of at most a cap. Everything read
+// from it goes through that one descriptor, whose type was checked after it
+// was opened: a name swapped for a pipe or a link to a device between a look
+// and a read can neither block the reader nor feed it endless bytes. (A
+// regular file that a file server has lent out is waited for, as any open
+// of it waits.)
+class OpenedRegularFile
+{
+public:
+    explicit OpenedRegularFile (const juce::File& file,
+                                size_t maxBytes = std::numeric_limits<size_t>::max());
+
+    // `read` when open; otherwise why not.
+    RegularFileRead getStatus() const noexcept { return status; }
+    bool isOpen() const noexcept { return status == RegularFileRead::read; }
+    // The size when it was opened; 0 when not open.
+    juce::int64 getSize() const noexcept { return size; }
+
+    // A stream of its own over the opened file, starting at the beginning,
+    // that ends at the size the file had when it was opened. Several may be
+    // read at once; each keeps the file open as long as it lives. Null when
+    // not open.
+    std::unique_ptr<juce::InputStream> createInputStream() const;
+
+    // The whole file into `into`, refused when it grew past the cap since it
+    // was opened.
+    RegularFileRead readAll (juce::MemoryBlock& into) const;
+
+private:
+    struct Descriptor;
+    std::shared_ptr<const Descriptor> descriptor;
+    RegularFileRead status = RegularFileRead::failed;
+    juce::int64 size = 0;
+    size_t cap = 0;
+};
 
 // The same, decoded as `juce::File::loadFileAsString` does (UTF-8 or UTF-16
 // with a byte-order mark). Empty on any refusal.

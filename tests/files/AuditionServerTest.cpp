@@ -180,6 +180,42 @@ TEST_F (AuditionServerFixture, RefusesTheConnectionAfterTheLastSlot)
     EXPECT_TRUE (eventually ([&] { return late.connect (port); }));
 }
 
+// Connections that hold every slot and send nothing never lock a real
+// client out: once they have been silent for the idle time, a newcomer takes
+// the slot of the one silent longest. A client that is merely quiet keeps
+// its connection while no one needs the slot.
+TEST_F (AuditionServerFixture, SilentConnectionsGiveTheirSlotsToARealClient)
+{
+    WebSocketTestClient quiet;
+    ASSERT_TRUE (quiet.connect (port));
+    std::vector<std::unique_ptr<WebSocketTestClient>> silent;
+    for (int i = 1; i < AuditionServer::maxConnections; ++i)
+    {
+        silent.push_back (std::make_unique<WebSocketTestClient>());
+        ASSERT_TRUE (silent.back()->connect (port)) << i;
+    }
+    ASSERT_TRUE (eventually ([&] { return server.clientCount.load() == AuditionServer::maxConnections; }));
+    std::this_thread::sleep_for (Ms (AuditionServer::idleTimeoutMs + 300));
+
+    ASSERT_TRUE (quiet.send (oneNoteMessage ("after a pause")));
+    ASSERT_TRUE (waitForClips (1)) << "a quiet client is kept while no one needs its slot";
+
+    WebSocketTestClient newcomer;
+    ASSERT_TRUE (newcomer.connect (port)) << "let in at once, in the slot of the one silent longest";
+    ASSERT_TRUE (newcomer.send (oneNoteMessage ("newcomer")));
+    ASSERT_TRUE (waitForClips (2));
+    EXPECT_EQ (silent.front()->readFor (Ms (2000)).end, WebSocketTestClient::ReadEnd::closed);
+    // Only one slot was needed: the other silent ones are still connected.
+    std::this_thread::sleep_for (Ms (200));
+    EXPECT_EQ (server.clientCount.load(), AuditionServer::maxConnections);
+
+    ASSERT_TRUE (quiet.send (oneNoteMessage ("still here")));
+    ASSERT_TRUE (waitForClips (3));
+    std::lock_guard<std::mutex> lock (mutex);
+    EXPECT_EQ (clips[1].name, "newcomer");
+    EXPECT_EQ (clips[2].name, "still here");
+}
+
 TEST_F (AuditionServerFixture, DropsAClientThatNeverCompletesItsHandshake)
 {
     const auto kept = WebSocketTestClient::timeUntilServerCloses (port, Ms (8000));

@@ -3,6 +3,7 @@
 #include "generators/RhythmFiles.h"
 #include "generators/RhythmList.h"
 #include "platform/RootedUserFolders.h"
+#include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -173,8 +174,12 @@ TEST_F (RhythmListTest, BuiltInsThenTheUsersFilesByPath)
     writeFile ("notes.txt", oneNote);
     ASSERT_TRUE (folder().getChildFile ("sub").createDirectory());
     writeFile ("sub/deep.mid", oneNote);
+    // A pipe where a file should be is passed over, never waited on.
+    const StuckPipe pipe (folder().getChildFile ("pipe.mid"));
+    ASSERT_TRUE (pipe.isMade());
 
     list.loadUserRhythms();
+    EXPECT_FALSE (pipe.hadToRelease());
     ASSERT_EQ (list.getNames().size(), 16);
     EXPECT_EQ (list.getNames()[13], "A");
     EXPECT_EQ (list.getNames()[14], "b");

@@ -289,22 +289,55 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
 }
 
 // A named pipe would block LOAD's reader for ever: it is refused at once.
-TEST (InstrumentPages, APipeChosenForLoadIsRefusedAtOnceAndSaysSo)
+// Every refusal says why, and mentions the old sample only when there is one.
+TEST (InstrumentPages, LoadRefusesAPipeAtOnceAndEveryRefusalSaysWhy)
 {
     OpenPages open;
     auto& page = open.editor->samplerPanel;
     open.processor.output.builtInIsSampler.store (true);
     open.openSoundPage();
+    auto& sampler = open.processor.builtInSampler;
     StuckPipe pipe (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("sampler-pipe.wav"));
     ASSERT_TRUE (pipe.isMade());
-    page.chooseSampleFile = [&pipe] (std::function<void (const juce::File&)> done) { done (pipe.getFile()); };
-    paintOnce (page);
-    const auto load = open.inEditor (page, page.loadBounds.getCentre());
-    open.mouse->click (load.x, load.y);
+    const auto damaged = writeDamagedWav();
+    const auto good = writeSineWav ("Kept.wav", 440.0, 0.5);
 
-    EXPECT_FALSE (open.processor.builtInSampler.hasSample());
-    EXPECT_TRUE (page.getLoadMessage().contains ("Could not load sampler-pipe.wav")) << page.getLoadMessage();
+    const juce::String notRegular = "It is not a regular file.";
+    const juce::String notAudio = "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
+    const struct
+    {
+        juce::File file;
+        juce::String message; // empty: it loads
+    } steps[] = {
+        { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular },
+        { damaged, "Could not load damaged.wav: " + notAudio },
+        { good, {} },
+        { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular + " The old sample is kept." },
+        { damaged, "Could not load damaged.wav: " + notAudio + " The old sample is kept." },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.file.getFileName());
+        const auto* before = sampler.getCurrentSample();
+        const auto chosen = step.file;
+        page.chooseSampleFile = [chosen] (std::function<void (const juce::File&)> done) { done (chosen); };
+        paintOnce (page);
+        const auto load = open.inEditor (page, page.loadBounds.getCentre());
+        open.mouse->click (load.x, load.y);
+
+        EXPECT_EQ (page.getLoadMessage(), step.message);
+        if (step.message.isEmpty())
+        {
+            EXPECT_EQ (sampler.getSampleName(), "Kept");
+        }
+        else
+        {
+            EXPECT_EQ (sampler.getCurrentSample(), before);
+        }
+    }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+    damaged.deleteFile();
+    good.deleteFile();
 }
 
 TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)

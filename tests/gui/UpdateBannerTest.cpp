@@ -1,4 +1,8 @@
 #include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 
@@ -287,6 +291,69 @@ TEST (UpdateBanner, APressOpensThePageInTheBrowserOrSaysThatNoneCould)
             EXPECT_TRUE (waitFor ([&] { return rig.editor->statusBar.message == noBrowser; }, 5000));
         }
         EXPECT_EQ (defunctChildren(), defunctBefore);
+    }
+}
+
+// The browser may outlive the program (and, in a host, the host): it must
+// hold none of the program's descriptors, such as a host's listening port
+// left open across the exec.
+TEST (UpdateBanner, TheBrowserHoldsNoDescriptorOfTheProgram)
+{
+    forgetEarlierChecks();
+    LocalHttpServer server;
+    server.setReply (200, R"({"latest":"999.0"})");
+    const ScopedServiceUrl url (server.getBaseUrl());
+
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto listing = folder.getFile().getChildFile ("descriptors");
+    const auto script = folder.getFile().getChildFile ("xdg-open");
+    script.replaceWithText ("#!/bin/sh\n"
+                            "PATH=/usr/bin:/bin\n"
+                            "ls -l /proc/$$/fd/ > \"${0%/*}/listing\"\n"
+                            "mv \"${0%/*}/listing\" \"${0%/*}/descriptors\"\n",
+                            false, false, "\n");
+    script.setExecutePermission (true);
+    const ScopedPath path (folder.getFile());
+
+    // A listening port as a host holds one, not marked close-on-exec.
+    const int port = ::socket (AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE (port, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+    ASSERT_EQ (::bind (port, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+    ASSERT_EQ (::listen (port, 1), 0);
+    struct stat info {};
+    ASSERT_EQ (::fstat (port, &info), 0);
+    const auto portName = "socket:[" + juce::String ((juce::int64) info.st_ino) + "]";
+
+    CreatedEditorRig rig;
+    auto& banner = rig.editor->updateBanner;
+    ASSERT_TRUE (waitFor ([&] { return banner.isVisible(); }, 8000));
+    const auto text = rig.editor->getLocalPoint (&banner, juce::Point<float> (40.0f, 13.0f));
+    rig.mouse->click (text.x, text.y);
+    ASSERT_TRUE (waitFor ([&] { return listing.existsAsFile(); }, 5000));
+    ::close (port);
+
+    // One line per descriptor of the opener: "... 4 -> socket:[1234]".
+    juce::StringArray lines;
+    lines.addLines (listing.loadFileAsString().trim());
+    lines.removeEmptyStrings();
+    ASSERT_GE (lines.size(), 4) << "the listing holds the standard descriptors";
+    EXPECT_FALSE (lines.joinIntoString ("\n").contains (portName)) << lines.joinIntoString ("\n");
+    // Above the standard three, only what the shell opens for itself (its
+    // script, copies of /dev/null): no socket, no pipe.
+    for (const auto& line : lines)
+    {
+        if (! line.contains (" -> "))
+            continue;
+        const auto number = line.upToFirstOccurrenceOf (" -> ", false, false).fromLastOccurrenceOf (" ", false, false).getIntValue();
+        const auto target = line.fromFirstOccurrenceOf (" -> ", false, false);
+        if (number > 2)
+        {
+            EXPECT_FALSE (target.startsWith ("socket:") || target.startsWith ("pipe:")) << line;
+        }
     }
 }
 

@@ -76,6 +76,9 @@ TEST_F (RegularFileTest, RefusesFifosDevicesFoldersAndHugeFilesAtOnce)
                 juce::MemoryBlock bytes;
                 result = readRegularFile (file, 1 << 20, bytes);
                 text = readRegularTextFile (file, 1 << 20);
+                const OpenedRegularFile opened (file, 1 << 20);
+                EXPECT_EQ (opened.getStatus(), result) << describe (shape);
+                EXPECT_EQ (opened.createInputStream(), nullptr) << describe (shape);
             },
             folder);
         EXPECT_TRUE (ended) << describe (shape);
@@ -85,4 +88,56 @@ TEST_F (RegularFileTest, RefusesFifosDevicesFoldersAndHugeFilesAtOnce)
         EXPECT_LT (peakMemoryMegabytes() - peakBefore, 64) << describe (shape);
         file.deleteRecursively();
     }
+}
+
+// Once opened, the file is read through what was opened: a name swapped for
+// a pipe (or anything else) afterwards changes nothing, and no read waits.
+TEST_F (RegularFileTest, StreamsReadWhatWasOpenedWhateverTheNameBecomes)
+{
+    const auto file = folder.getChildFile ("sample.wav");
+    file.replaceWithText ("0123456789");
+    const OpenedRegularFile opened (file);
+    const OpenedRegularFile capped (file, 10);
+    ASSERT_TRUE (opened.isOpen());
+    ASSERT_TRUE (capped.isOpen());
+    EXPECT_EQ (opened.getSize(), 10);
+
+    // The name becomes a pipe no one writes to, and the file grows through
+    // its old inode: the opened file still reads as it was when opened.
+    {
+        juce::FileOutputStream appender (file);
+        ASSERT_TRUE (appender.openedOk());
+        appender.write ("abc", 3);
+    }
+    const auto pipe = folder.getChildFile ("pipe");
+    ASSERT_TRUE (makeHostileFile (pipe, HostileFile::fifo));
+    ASSERT_EQ (::rename (pipe.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+    EXPECT_FALSE (isRegularFile (file));
+
+    juce::String first, second, tail;
+    juce::MemoryBlock whole, overCap;
+    RegularFileRead wholeRead = RegularFileRead::failed, overCapRead = RegularFileRead::read;
+    const bool ended = finishesWithin (
+        5000,
+        [&] {
+            auto a = opened.createInputStream();
+            auto b = opened.createInputStream();
+            first = a->readString();
+            // Each stream keeps its own place.
+            b->setPosition (7);
+            tail = b->readEntireStreamAsString();
+            second = opened.createInputStream()->readEntireStreamAsString();
+            wholeRead = opened.readAll (whole);
+            overCapRead = capped.readAll (overCap);
+        },
+        folder);
+    ASSERT_TRUE (ended);
+    EXPECT_EQ (first, "0123456789");
+    EXPECT_EQ (tail, "789");
+    EXPECT_EQ (second, "0123456789");
+    // Read whole, it is what the opened file holds now, up to the cap.
+    EXPECT_EQ (wholeRead, RegularFileRead::read);
+    EXPECT_EQ (whole.toString(), "0123456789abc");
+    EXPECT_EQ (overCapRead, RegularFileRead::tooLarge);
+    EXPECT_EQ (overCap.getSize(), 0u);
 }

@@ -106,14 +106,15 @@ bool BuiltInSamplerPanel::isSampleFileName (const juce::String& path)
 
 bool BuiltInSamplerPanel::loadSample (const juce::File& file)
 {
-    if (engine == nullptr || file.getFullPathName().isEmpty() || ! file.existsAsFile())
+    if (engine == nullptr || file.getFullPathName().isEmpty())
         return false;
-    const auto* before = engine->getCurrentSample();
-    engine->loadSampleFile (file.getFullPathName());
-    const bool loaded = engine->getCurrentSample() != before;
-    // The engine keeps the old sample when the file cannot be decoded; the
-    // page is the only place a person would learn why nothing changed.
-    loadMessage = loaded ? juce::String() : "Could not load " + file.getFileName() + ": the old sample is kept";
+    const bool hadSample = engine->hasSample();
+    const auto why = engine->loadSampleFile (file.getFullPathName());
+    const bool loaded = why == SampleFileLoader::Refusal::none;
+    // The page is the only place a person would learn why nothing changed.
+    loadMessage = loaded ? juce::String()
+                         : "Could not load " + file.getFileName() + ": " + SampleFileLoader::describe (why)
+                               + (hadSample ? " The old sample is kept." : "");
     waveform.refreshOverview();
     waveform.repaint();
     repaint();
@@ -161,8 +162,7 @@ void BuiltInSamplerPanel::paint (juce::Graphics& g)
         g.drawText ("Drop sample here", area, juce::Justification::centred);
         return;
     }
-    // A file that would not load is named where the hint stands, so a person
-    // learns why the old sample is still there.
+    // A file that would not load is named where the hint stands, with why.
     g.setFont (makeRegularFont (8.5f));
     const juce::Rectangle<float> hintArea { 10, 44 + H + 1, w - 20, 10 };
     if (loadMessage.isNotEmpty())
