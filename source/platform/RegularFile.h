@@ -26,6 +26,6 @@ bool isRegularFile (const juce::File& file);
 // for a writer. A file that grows past the cap while it is read is refused.
 RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into);
 
-// The same, decoded as `juce::File::loadFileAsString` does (UTF-8 or UTF-16
-// with a byte-order mark). Empty on any refusal.
+// The same, decoded by `textFromOutside` (UTF-8, or UTF-16 with a byte-order
+// mark). Empty on any refusal.
 juce::String readRegularTextFile (const juce::File& file, size_t maxBytes);
