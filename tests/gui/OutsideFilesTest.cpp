@@ -239,8 +239,8 @@ TEST (OutsideFiles, ImportImageListsAndOpensPicturesWhoseNamesAreNotUtf8)
     ASSERT_NE (dialog.browser, nullptr);
     auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
     ASSERT_NE (list, nullptr);
-    ASSERT_TRUE (waitFor ([list] { return list->getListBoxModel()->getNumRows() == 40; }, chooserTimeoutMs))
-        << list->getListBoxModel()->getNumRows();
+    ASSERT_TRUE (waitFor ([list] { return list->getModel()->getNumRows() == 40; }, chooserTimeoutMs))
+        << list->getModel()->getNumRows();
     ASSERT_EQ (dialog.browser->getRoot(), desktop);
 
     clickThroughPeer (*list, list->getRowPosition (3, true).getCentre());

@@ -246,7 +246,7 @@ TEST (DeepScan, NamesThatAreNotUtf8AreSkippedAndTheCacheKeepsOnlyPathsOnDisk)
     addWindowsNames (folder);
     installs.bundle ("vst3/Good Synth.vst3");
 
-    ScannerRig rig ({ folder });
+    ScannerRig rig (juce::Array<juce::File> { folder });
     ASSERT_TRUE (deepScanWithin (rig, 5000.0, {}));
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Good Synth" }));
 
@@ -265,7 +265,7 @@ TEST (QuickScan, NamesThatAreNotUtf8AreSkipped)
     addWindowsNames (folder);
     const auto serum = installs.bundle ("vst3/Serum 2.vst3");
 
-    ScannerRig rig ({ folder });
+    ScannerRig rig (juce::Array<juce::File> { folder });
     rig.scanner.quickScan();
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Serum 2" }));
     ASSERT_NE (rig.find ("Serum 2"), nullptr);
