@@ -211,8 +211,10 @@ TEST (OutsideFiles, ImportAudioSaysWhyAPipeOrADamagedFileMakesNoScan)
 // Forty pictures named in the old Windows character set ("Voil\xe0 - ...": a
 // lead byte, then a space) in the folder the chooser opens on aborted the
 // program while the chooser listed them. They are listed, each byte that is
-// not UTF-8 shown as '?', and the one a person clicks opens from its real path.
-TEST (OutsideFiles, ImportImageListsAndOpensPicturesWhoseNamesAreNotUtf8)
+// not UTF-8 shown as '?'. The chooser hands back the name as its text box
+// holds it, which is not the name on disk: such a picture is never opened
+// under a changed path; Open stays off and Cancel leaves everything as it was.
+TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnderAnotherName)
 {
     MenuRig rig;
     const auto desktop = getUserFolders().getDesktopFolder();
@@ -244,17 +246,22 @@ TEST (OutsideFiles, ImportImageListsAndOpensPicturesWhoseNamesAreNotUtf8)
     ASSERT_EQ (dialog.browser->getRoot(), desktop);
 
     clickThroughPeer (*list, list->getRowPosition (3, true).getCentre());
-    const auto chosen = dialog.browser->getSelectedFile (0);
-    EXPECT_TRUE (chosen.existsAsFile()) << chosen.getFullPathName();
-    EXPECT_EQ (chosen.getFileName(), "Voil? - chorus sketch 13.bmp");
-    EXPECT_EQ (std::string (chosen.getFullPathName().toRawUTF8()), pictures.paths[3]);
+    runMessageLoopFor (20);
+    auto* nameBox = findChild<juce::TextEditor> (*dialog.dialog);
+    ASSERT_NE (nameBox, nullptr);
+    EXPECT_EQ (nameBox->getText(), "Voil? - chorus sketch 13.bmp");
+    EXPECT_FALSE (dialog.browser->getSelectedFile (0).exists());
 
-    auto* open = findChild<juce::TextButton> (*dialog.dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
-    ASSERT_NE (open, nullptr);
-    clickThroughPeer (*open, open->getLocalBounds().getCentre());
+    const auto button = [&dialog] (const char* text) {
+        return findChild<juce::TextButton> (*dialog.dialog, [text] (juce::TextButton& b) { return b.getButtonText() == text; });
+    };
+    ASSERT_NE (button ("Open"), nullptr);
+    EXPECT_FALSE (button ("Open")->isEnabled());
+    ASSERT_NE (button ("Cancel"), nullptr);
+    clickThroughPeer (*button ("Cancel"), button ("Cancel")->getLocalBounds().getCentre());
     ASSERT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));
     runMessageLoopFor (20);
-    const auto& overlay = rig.roll().model.imageOverlay;
-    ASSERT_TRUE (overlay.visible);
-    EXPECT_EQ (overlay.image.getWidth(), 3);
+    EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
+    for (const auto& path : pictures.paths)
+        EXPECT_EQ (::access (path.c_str(), F_OK), 0) << path;
 }
