@@ -5,40 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/OutsideText.h"
 #include "platform/RegularFile.h"
 
 namespace
 {
-using Byte = unsigned char;
-
-bool isContinuation (Byte b) noexcept { return (b & 0xc0) == 0x80; }
-
-// The length of the well-formed sequence starting at text[i], 0 when it is not.
-size_t sequenceLength (const Byte* text, size_t i, size_t size) noexcept
-{
-    const Byte b = text[i];
-    if (b < 0x80)
-        return 1;
-
-    size_t length = 0;
-    Byte low = 0x80, high = 0xbf; // allowed range of the second byte
-    if (b >= 0xc2 && b <= 0xdf) length = 2;
-    else if (b == 0xe0) { length = 3; low = 0xa0; }
-    else if (b == 0xed) { length = 3; high = 0x9f; } // no surrogates
-    else if (b >= 0xe1 && b <= 0xef) length = 3;
-    else if (b == 0xf0) { length = 4; low = 0x90; }
-    else if (b >= 0xf1 && b <= 0xf3) length = 4;
-    else if (b == 0xf4) { length = 4; high = 0x8f; } // nothing above U+10FFFF
-    else return 0;
-
-    if (size - i < length || text[i + 1] < low || text[i + 1] > high)
-        return 0;
-    for (size_t k = 2; k < length; ++k)
-        if (! isContinuation (text[i + k]))
-            return 0;
-    return length;
-}
-
 bool startsWith (const char* text, size_t size, size_t at, const char* prefix) noexcept
 {
     const auto length = std::strlen (prefix);
@@ -357,47 +328,16 @@ bool isDigitRunTooLong (const char* text, size_t size, size_t i) noexcept
     }
 }
 
-bool hasNul (const char* text, size_t size) noexcept
-{
-    return std::memchr (text, 0, size) != nullptr;
-}
 } // namespace
-
-bool SafeMarkup::isValidUtf8 (const char* text, size_t size) noexcept
-{
-    // Saved states are nearly all ASCII: eight bytes at a time while they are.
-    constexpr std::uint64_t highBits = 0x8080808080808080ull;
-    const auto* bytes = reinterpret_cast<const Byte*> (text);
-    for (size_t i = 0; i < size;)
-    {
-        std::uint64_t eight = 0;
-        if (size - i >= sizeof (eight))
-        {
-            std::memcpy (&eight, bytes + i, sizeof (eight));
-            if ((eight & highBits) == 0)
-            {
-                i += sizeof (eight);
-                continue;
-            }
-        }
-
-        const auto length = sequenceLength (bytes, i, size);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 bool SafeMarkup::isSafeXml (const char* text, size_t size, size_t maxBytes, ChildSpan* child) noexcept
 {
-    return text != nullptr && size <= maxBytes && ! hasNul (text, size)
-        && isValidUtf8 (text, size) && XmlScreen (text, size, child).run();
+    return text != nullptr && size <= maxBytes && isWellFormedUtf8 (text, size) && XmlScreen (text, size, child).run();
 }
 
 bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept
 {
-    if (text == nullptr || size > maxBytes || hasNul (text, size) || ! isValidUtf8 (text, size))
+    if (text == nullptr || size > maxBytes || ! isWellFormedUtf8 (text, size))
         return false;
 
     // The framework's parser takes strings in single quotes as well as
@@ -431,7 +371,7 @@ std::unique_ptr<juce::XmlElement> SafeMarkup::parseXml (const char* text, size_t
 {
     if (! isSafeXml (text, size, maxBytes))
         return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+    return juce::parseXML (textFromOutside (text, size));
 }
 
 std::unique_ptr<juce::XmlElement> SafeMarkup::parseXmlFile (const juce::File& file, size_t maxBytes)
@@ -516,7 +456,7 @@ juce::var SafeMarkup::parseJson (const char* text, size_t size, size_t maxBytes)
     // Our own files hold such pairs: the framework's writer escapes every
     // character beyond the first 65536 as one.
     const auto joined = joinSurrogateEscapes ({ text, size });
-    return juce::JSON::parse (juce::String::fromUTF8 (joined.data(), (int) joined.size()));
+    return juce::JSON::parse (textFromOutside (joined));
 }
 
 bool SafeMarkup::loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)

@@ -27,9 +27,6 @@ public:
     // end of the text on some others.
     static size_t readReference (const char* at, const char* end, char32_t& character) noexcept;
 
-    // Valid UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-    static bool isValidUtf8 (const char* text, size_t size) noexcept;
-
     // Where the first child of the root element with a given tag lies in a
     // document's text: from its '<' to just past its end.
     struct ChildSpan
@@ -40,15 +37,15 @@ public:
         size_t end = 0;
     };
 
-    // Valid UTF-8, at most maxBytes, elements nested at most maxDepth deep,
-    // no NUL; processing instructions and comments only before or after the
-    // root element; no DOCTYPE, CDATA or other "<!" construct at all; no '&'
-    // but the references readReference takes. Finds
-    // the child asked for on the way, when one is.
+    // Well-formed UTF-8 without NUL (isWellFormedUtf8), at most maxBytes,
+    // elements nested at most maxDepth deep; processing instructions and
+    // comments only before or after the root element; no DOCTYPE, CDATA or
+    // other "<!" construct at all; no '&' but the references readReference
+    // takes. Finds the child asked for on the way, when one is.
     static bool isSafeXml (const char* text, size_t size, size_t maxBytes, ChildSpan* child = nullptr) noexcept;
 
-    // Valid UTF-8, at most maxBytes, no NUL, arrays and objects nested at
-    // most maxDepth deep.
+    // Well-formed UTF-8 without NUL (isWellFormedUtf8), at most maxBytes,
+    // arrays and objects nested at most maxDepth deep.
     static bool isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept;
 
     // The parsed document, or null when the text is refused or does not parse.

@@ -5,6 +5,7 @@
 
 #include "engine/BlockTextWriter.h"
 #include "engine/NotesTextReader.h"
+#include "engine/OutsideText.h"
 #include "engine/SafeMarkup.h"
 
 const char* const stateRootTag = "Noctavelle";
@@ -109,11 +110,11 @@ std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes)
     {
         std::string rest (text, notes.begin);
         rest.append (text + notes.end, size - notes.end);
-        document.root = juce::parseXML (juce::String::fromUTF8 (rest.data(), (int) rest.size()));
+        document.root = juce::parseXML (textFromOutside (rest));
     }
     else
     {
-        document.root = juce::parseXML (juce::String::fromUTF8 (text, (int) size));
+        document.root = juce::parseXML (textFromOutside (text, size));
     }
 
     if (document.root == nullptr || ! isStateRootTag (document.root->getTagName()))

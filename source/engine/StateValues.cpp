@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/OutsideText.h"
+
 namespace
 {
 StateValueText textOf (const juce::String& text) noexcept
@@ -193,7 +195,7 @@ double parseStateDouble (StateValueText text) noexcept
         if (end - digits > 6)
         {
             const auto shortened = std::string (text.begin, digits) + "999999" + std::string (end, text.end);
-            return juce::String::fromUTF8 (shortened.data(), (int) shortened.size()).getDoubleValue();
+            return textFromOutside (shortened).getDoubleValue();
         }
     }
     return juce::CharacterFunctions::getDoubleValue (juce::CharPointer_UTF8 (text.begin));

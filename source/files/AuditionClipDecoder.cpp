@@ -8,6 +8,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/NoteBounds.h"
+#include "engine/OutsideText.h"
 #include "engine/SafeMarkup.h"
 
 namespace
@@ -106,13 +107,11 @@ std::optional<AuditionClip> AuditionClipDecoder::decodeMessage (std::string_view
     if (text.empty() || text.size() > maxMessageBytes || text.find ('\0') != std::string_view::npos)
         return std::nullopt;
 
-    // A terminated copy: the framework's UTF-8 reader may look one byte ahead.
-    const std::string terminated = SafeMarkup::joinSurrogateEscapes (text);
-    if (! juce::CharPointer_UTF8::isValidString (terminated.c_str(), (int) terminated.size())
-        || exceedsParserLimits (terminated))
+    const std::string joined = SafeMarkup::joinSurrogateEscapes (text);
+    if (! isWellFormedUtf8 (joined) || exceedsParserLimits (joined))
         return std::nullopt;
 
-    const auto root = juce::JSON::parse (juce::String::fromUTF8 (terminated.c_str(), (int) terminated.size()));
+    const auto root = juce::JSON::parse (textFromOutside (joined));
     if (! root.isObject() || root.getProperty ("type", {}).toString() != auditionMessageType)
         return std::nullopt;
 

@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/NoteXml.h"
+#include "engine/OutsideText.h"
 #include "engine/SafeMarkup.h"
 
 namespace
@@ -79,7 +80,7 @@ struct Scalar
             case number: return value != 0.0;
             case text:
             {
-                const auto s = juce::String::fromUTF8 (raw.data(), (int) raw.size());
+                const auto s = textFromOutside (raw);
                 return s.getIntValue() != 0 || s.trim().equalsIgnoreCase ("true");
             }
             case null:

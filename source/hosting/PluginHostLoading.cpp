@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/OutsideText.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/SubBlockInstrument.h"
 #include "hosting/Vst3FormatLock.h"
@@ -28,6 +29,19 @@ void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
     // The user picked a synth: a saved element that could not be restored
     // has had its chance.
     keptElement.reset();
+
+    // The saved state keeps the path as text: one that is not UTF-8 would be
+    // restored as another path, one that is not on disk.
+    if (! isWellFormedUtf8 (path.toRawUTF8()))
+    {
+        const auto message = "\"" + textFromOutside (juce::File (path).getFileName().toRawUTF8())
+                             + "\" cannot be loaded: its path is not UTF-8 text. Rename it and choose it again.";
+        juce::MessageManager::callAsync ([host = std::weak_ptr<PluginHost> (lifetime), done = std::move (done), message] {
+            if (host.lock() != nullptr && done)
+                done (false, message);
+        });
+        return;
+    }
 
     if (auto cached = readPluginCache (path))
     {

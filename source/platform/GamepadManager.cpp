@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "engine/OutsideText.h"
+
 namespace
 {
 constexpr float axisScale = 1.0f / 32767.0f;
@@ -203,6 +205,6 @@ GamepadState GamepadManager::readController() const
 
     s.connected = true;
     if (const char* name = SDL_GameControllerName (c))
-        s.name = juce::String::fromUTF8 (name);
+        s.name = textFromOutside (std::string_view (name));
     return s;
 }

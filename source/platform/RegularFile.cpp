@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/OutsideText.h"
+
 namespace
 {
 RegularFileRead checkType (const struct stat& info, size_t maxBytes)
@@ -214,5 +216,5 @@ juce::String readRegularTextFile (const juce::File& file, size_t maxBytes)
     const auto cap = juce::jmin (maxBytes, (size_t) std::numeric_limits<int>::max() - 1);
     if (readRegularFile (file, cap, bytes) != RegularFileRead::read)
         return {};
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return textFromOutside (bytes.getData(), bytes.getSize());
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/OutsideText.h"
+
 namespace
 {
 juce::String withoutTrailingSlash (juce::String url)
@@ -16,7 +18,7 @@ juce::String ServiceEndpoint::getBaseUrl()
 {
     const char* fromEnvironment = std::getenv (environmentVariable);
     return fromEnvironment == nullptr ? juce::String()
-                                      : withoutTrailingSlash (juce::String::fromUTF8 (fromEnvironment).trim());
+                                      : withoutTrailingSlash (textFromOutside (std::string_view (fromEnvironment)).trim());
 }
 
 juce::URL ServiceEndpoint::makeUrl (const juce::String& baseUrl, const juce::String& path)

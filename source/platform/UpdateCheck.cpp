@@ -1,6 +1,7 @@
 #include "platform/UpdateCheck.h"
 
 #include "NoctavelleVersion.h"
+#include "engine/OutsideText.h"
 #include "platform/ServiceEndpoint.h"
 #include "platform/ServiceRequest.h"
 
@@ -64,7 +65,7 @@ public:
     {
         const auto reply = request.perform();
         if (reply.has_value() && ! threadShouldExit())
-            takeVersionReply (juce::String::fromUTF8 (reply->data(), (int) reply->size()), UpdateCheck::runningVersion(),
+            takeVersionReply (textFromOutside (*reply), UpdateCheck::runningVersion(),
                               getUpdateStatus());
     }
 };

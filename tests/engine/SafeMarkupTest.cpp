@@ -20,20 +20,6 @@ bool safeXml (const std::string& text) { return SafeMarkup::isSafeXml (text.data
 bool safeJson (const std::string& text) { return SafeMarkup::isSafeJson (text.data(), text.size(), 1 << 20); }
 } // namespace
 
-TEST (SafeMarkup, Utf8IsCheckedStrictly)
-{
-    struct Case { std::string text; bool valid; };
-    for (const auto& c : { Case { "plain", true }, Case { "K\xc3\xa4se \xe2\x82\xac \xf0\x9f\x8e\xb9", true },
-                           Case { "\xc3", false },               // cut short
-                           Case { "\xc3\x28", false },           // no continuation
-                           Case { "\xc0\xaf", false },           // overlong
-                           Case { "\xe0\x80\xaf", false },       // overlong
-                           Case { "\xed\xa0\x80", false },       // surrogate
-                           Case { "\xf4\x90\x80\x80", false },   // above U+10FFFF
-                           Case { "\xff\xfe", false }, Case { "\x80", false } })
-        EXPECT_EQ (SafeMarkup::isValidUtf8 (c.text.data(), c.text.size()), c.valid) << c.text;
-}
-
 TEST (SafeMarkup, XmlScreenKeepsOurDocumentsAndRefusesWhatTheParserMishandles)
 {
     for (const char* const text : { "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle a=\"x &gt; y / z's\"><Notes/></Noctavelle>",

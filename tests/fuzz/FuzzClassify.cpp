@@ -3,7 +3,15 @@
 // input, and a real deep scan walks a small folder of bundles with them.
 // Every bundle is listed once, with a tier of the four, and an effect found
 // in a description or the fx cache carries the effect guide.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "FuzzSupport.h"
+#include "engine/OutsideText.h"
 #include "hosting/scan/BuiltInCompatDatabase.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/RemoteCompatList.h"
@@ -38,12 +46,23 @@ juce::String extraName (const juce::String& text)
         return {};
     return line;
 }
+
+// The first line's own bytes as a bundle's name when they are not UTF-8 (an
+// archive unpacked without converting its names): the scan passes over it.
+std::string rawBundlePath (const juce::File& folder, const uint8_t* data, size_t size)
+{
+    const std::string_view bytes (reinterpret_cast<const char*> (data), size);
+    const auto line = bytes.substr (0, std::min (bytes.find ('\n'), (size_t) 48));
+    if (line.empty() || isWellFormedUtf8 (line) || line.find_first_of (std::string_view ("/\r\0", 3)) != std::string_view::npos)
+        return {};
+    return std::string (folder.getFullPathName().toRawUTF8()) + "/" + std::string (line) + ".vst3";
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const ClassifyTree tree;
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    const auto text = textFromOutside (data, size);
 
     // Downloaded rows reach the scan as the scanner merges them.
     static PluginScanner scanner;
@@ -55,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto extra = extraName (text);
     const auto extraBundle = tree.folder.getChildFile (extra + ".vst3");
     const bool withExtra = extra.isNotEmpty() && ! extraBundle.exists() && extraBundle.createDirectory().wasOk();
+    const auto rawBundle = rawBundlePath (tree.folder, data, size);
+    const bool withRaw = ! rawBundle.empty() && ::mkdir (rawBundle.c_str(), 0755) == 0;
 
     ScanInputs in;
     in.folders = { tree.folder };
@@ -72,11 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (e.tier < CompatTier::Verified || e.tier > CompatTier::Unknown)
             fuzzFailure ("a tier outside the four");
-        if (e.path.isEmpty() || ! juce::File (e.path).isDirectory())
+        if (e.path.isEmpty() || ! juce::File (e.path).isDirectory() || ! isWellFormedUtf8 (e.path.toRawUTF8()))
             fuzzFailure ("an entry without its bundle");
     }
     // Only after the checks: the extra bundle is one of the entries.
     if (withExtra)
         extraBundle.deleteRecursively();
+    if (withRaw)
+        ::rmdir (rawBundle.c_str());
     return 0;
 }

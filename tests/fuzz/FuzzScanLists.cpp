@@ -2,6 +2,8 @@
 // crashes, a cache written from what was read reads back the same, and no
 // downloaded row can make every name match. (The deep scan's classification
 // with such rows is the `classify` target.)
+#include <string_view>
+
 #include "FuzzSupport.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
@@ -37,8 +39,8 @@ void readCache (const uint8_t* data, size_t size)
 
 void readRemoteList (const uint8_t* data, size_t size)
 {
-    juce::MemoryInputStream stream (data, size, false);
-    const auto rows = parseRemoteCompatList (stream.readEntireStreamAsString());
+    // The reply's own bytes, as the download hands them to the parser.
+    const auto rows = parseRemoteCompatList (std::string_view (reinterpret_cast<const char*> (data), size));
 
     static PluginScanner scanner;
     scanner.serviceBaseUrl = [] { return juce::String(); };

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "editor/FileMenu.h"
 #include "gui/ChooserDialog.h"
@@ -9,6 +15,7 @@
 #include "gui/OpenMenus.h"
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
+#include "platform/UserFolders.h"
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
@@ -46,12 +53,7 @@ struct MenuRig : CreatedEditorRig
     // how long the answer took.
     double pick (const juce::String& item, const juce::File& file)
     {
-        const auto at = editor->fileButton.getBounds().getCentre().toFloat();
-        mouse->click (at.x, at.y);
-        EXPECT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
-        EXPECT_TRUE (openmenus::choose (item)) << item;
-        auto dialog = ChooserDialog::waitForOne();
-        EXPECT_NE (dialog.browser, nullptr) << item;
+        auto dialog = openChooser (item);
         if (dialog.browser == nullptr)
             return 0.0;
         const auto start = std::chrono::steady_clock::now();
@@ -59,8 +61,37 @@ struct MenuRig : CreatedEditorRig
         return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
     }
 
+    // Presses FILE and chooses the item; the chooser it opens.
+    ChooserDialog openChooser (const juce::String& item)
+    {
+        const auto at = editor->fileButton.getBounds().getCentre().toFloat();
+        mouse->click (at.x, at.y);
+        EXPECT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
+        EXPECT_TRUE (openmenus::choose (item)) << item;
+        auto dialog = ChooserDialog::waitForOne();
+        EXPECT_NE (dialog.browser, nullptr) << item;
+        return dialog;
+    }
+
     const RollToast& toast() { return roll().model.toast; }
 };
+
+// A press and release of the left button at `at` in `inside`, sent through
+// the window's peer as the windowing system delivers them.
+void clickThroughPeer (juce::Component& inside, juce::Point<int> at)
+{
+    auto* window = inside.getTopLevelComponent();
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto p = window->getLocalPoint (&inside, at).toFloat();
+    const auto time = juce::Time::currentTimeMillis();
+    for (const auto& [mods, step] : { std::pair { juce::ModifierKeys(), 0 },
+                                      std::pair { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1 },
+                                      std::pair { juce::ModifierKeys(), 2 } })
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time + step * 10);
+}
 
 juce::String topBoxTitle()
 {
@@ -245,4 +276,62 @@ TEST (OutsideFiles, NotesFilesPastTheirCapsAreRefusedAndTheSketchIsKept)
     rig.processor.noteStore.undo();
     EXPECT_TRUE (rig.processor.noteStore.copyNotes().empty()) << "the drawing was the last step";
     rig.editor->setLookAndFeel (nullptr);
+}
+
+// Forty pictures named in the old Windows character set ("Voil\xe0 - ...": a
+// lead byte, then a space) in the folder the chooser opens on aborted the
+// program while the chooser listed them. They are listed, each byte that is
+// not UTF-8 shown as '?'. The chooser hands back the name as its text box
+// holds it, which is not the name on disk: such a picture is never opened
+// under a changed path; Open stays off and Cancel leaves everything as it was.
+TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnderAnotherName)
+{
+    MenuRig rig;
+    const auto desktop = getUserFolders().getDesktopFolder();
+    ASSERT_TRUE (desktop.createDirectory());
+    struct Pictures
+    {
+        std::vector<std::string> paths;
+        ~Pictures()
+        {
+            for (const auto& path : paths)
+                ::unlink (path.c_str());
+        }
+    } pictures;
+    const auto bmp = imageBytes::bmp (3, 2, 24);
+    for (int i = 0; i < 40; ++i)
+    {
+        auto path = std::string (desktop.getFullPathName().toRawUTF8()) + "/Voil\xe0 - chorus sketch "
+                    + std::to_string (10 + i) + ".bmp";
+        std::ofstream (path, std::ios::binary).write (reinterpret_cast<const char*> (bmp.data()), (std::streamsize) bmp.size());
+        pictures.paths.push_back (std::move (path));
+    }
+
+    auto dialog = rig.openChooser ("Import Image...");
+    ASSERT_NE (dialog.browser, nullptr);
+    auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
+    ASSERT_NE (list, nullptr);
+    ASSERT_TRUE (waitFor ([list] { return list->getModel()->getNumRows() == 40; }, chooserTimeoutMs))
+        << list->getModel()->getNumRows();
+    ASSERT_EQ (dialog.browser->getRoot(), desktop);
+
+    clickThroughPeer (*list, list->getRowPosition (3, true).getCentre());
+    runMessageLoopFor (20);
+    auto* nameBox = findChild<juce::TextEditor> (*dialog.dialog);
+    ASSERT_NE (nameBox, nullptr);
+    EXPECT_EQ (nameBox->getText(), "Voil? - chorus sketch 13.bmp");
+    EXPECT_FALSE (dialog.browser->getSelectedFile (0).exists());
+
+    const auto button = [&dialog] (const char* text) {
+        return findChild<juce::TextButton> (*dialog.dialog, [text] (juce::TextButton& b) { return b.getButtonText() == text; });
+    };
+    ASSERT_NE (button ("Open"), nullptr);
+    EXPECT_FALSE (button ("Open")->isEnabled());
+    ASSERT_NE (button ("Cancel"), nullptr);
+    clickThroughPeer (*button ("Cancel"), button ("Cancel")->getLocalBounds().getCentre());
+    ASSERT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));
+    runMessageLoopFor (20);
+    EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
+    for (const auto& path : pictures.paths)
+        EXPECT_EQ (::access (path.c_str(), F_OK), 0) << path;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "gui/WaitFor.h"
 #include "hosting/PluginDescriptionCache.h"
@@ -209,6 +212,24 @@ TEST_F (LoadFixture, FilesWithoutAPluginGiveTheExactFailureText)
                          "  Settings > Add scan path > browse to the folder containing the .vst3");
         EXPECT_FALSE (pluginCacheFile (path).exists());
     }
+    EXPECT_FALSE (host.isPluginLoaded());
+    folder.deleteRecursively();
+}
+
+// The saved state keeps the path as text: a bundle whose path is not UTF-8
+// (a folder named in the old Windows character set) is refused with its
+// reason rather than hosted and then saved as a path that is not on disk.
+TEST_F (LoadFixture, ABundleWhosePathIsNotUtf8IsRefusedWithItsReason)
+{
+    const auto folder = juce::File::createTempFile ("windows-names");
+    folder.createDirectory();
+    const auto raw = std::string (folder.getFullPathName().toRawUTF8()) + "/Voil\xe0 Synth.vst3";
+    ASSERT_EQ (::symlink (synthOne.toRawUTF8(), raw.c_str()), 0);
+
+    const auto result = load (host, juce::String (juce::CharPointer_UTF8 (raw.c_str())));
+    EXPECT_FALSE (result.ok);
+    EXPECT_EQ (result.message, juce::String::fromUTF8 ("\"Voil\xef\xbf\xbd Synth.vst3\" cannot be loaded: its path is not UTF-8 "
+                                                       "text. Rename it and choose it again."));
     EXPECT_FALSE (host.isPluginLoaded());
     folder.deleteRecursively();
 }

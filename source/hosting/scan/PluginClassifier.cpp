@@ -1,5 +1,6 @@
 #include "hosting/scan/PluginClassifier.h"
 
+#include "engine/OutsideText.h"
 #include "hosting/scan/SynthNames.h"
 #include "hosting/scan/TextLines.h"
 #include "platform/RegularFile.h"
@@ -56,7 +57,7 @@ juce::String readModuleInfo (const juce::File& pluginPath)
         result = readRegularFile (pluginPath.getChildFile ("moduleinfo.json"), maxModuleInfoBytes, bytes);
     if (result != RegularFileRead::read)
         return {};
-    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    return textFromOutside (bytes.getData(), bytes.getSize());
 }
 } // namespace
 

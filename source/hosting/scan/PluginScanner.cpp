@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
+#include "engine/OutsideText.h"
 #include "hosting/scan/BuiltInCompatDatabase.h"
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
@@ -26,6 +28,38 @@ bool stopRequested (const std::function<bool()>& shouldStop)
     return shouldStop != nullptr && shouldStop();
 }
 
+// Calls `onChild (name, child, isFolder)` for each child of `folder`, hidden
+// ones included; `isFolder()` follows links, and the entry's type from the
+// listing spares a query per child, so a folder of many thousand bundles
+// costs its listing. A child whose name is not UTF-8 (an archive unpacked
+// without converting its names) is passed over: no String names it as it
+// lies on disk, and the scan cache keeps only paths that exist.
+template <typename OnChild>
+void forEachChild (const juce::File& folder, OnChild&& onChild)
+{
+    struct CloseDir
+    {
+        void operator() (DIR* d) const { ::closedir (d); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir (::opendir (folder.getFullPathName().toRawUTF8()));
+    if (dir == nullptr)
+        return;
+    // Joined by hand: a child named "~x" must not become a path in the home folder.
+    const auto prefix = folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
+    while (const auto* entry = ::readdir (dir.get()))
+    {
+        const std::string_view bytes (entry->d_name);
+        if (bytes == "." || bytes == ".." || ! isWellFormedUtf8 (bytes))
+            continue;
+        const auto name = textFromOutside (bytes);
+        const auto child = juce::File::createFileWithoutCheckingPath (prefix + name);
+        const auto type = entry->d_type;
+        onChild (name, child, [&child, type] {
+            return type == DT_DIR || ((type == DT_LNK || type == DT_UNKNOWN) && child.isDirectory());
+        });
+    }
+}
+
 // A folder's direct children by lower-case name. Linux file names are
 // case-sensitive while the installers' names are not predictable, so the
 // quick scan matches names without regard to case, from one listing per
@@ -35,13 +69,11 @@ class FolderIndex
 public:
     explicit FolderIndex (const juce::File& folder)
     {
-        for (const auto& child : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
-        {
-            const auto file = child.getFile();
-            children.emplace (file.getFileName().toLowerCase(), file);
-            if (child.isDirectory() && ! isVst3 (file.getFileName()))
-                subfolders.push_back (file);
-        }
+        forEachChild (folder, [this] (const juce::String& name, const juce::File& child, auto isFolder) {
+            children.emplace (name.toLowerCase(), child);
+            if (! isVst3 (name) && isFolder())
+                subfolders.push_back (child);
+        });
         std::sort (subfolders.begin(), subfolders.end());
     }
 
@@ -93,36 +125,18 @@ std::string realFolderPath (const juce::File& folder)
     return resolved != nullptr ? std::string (resolved.get()) : std::string();
 }
 
-// A folder's children, hidden ones included: every ".vst3" (a file or a
-// bundle folder alike; a link to one installed elsewhere is taken as it is
-// listed here) and, when `withFolders`, every other child that is a folder
-// after following links. The entry's type from the listing spares a query
-// per child: a folder of many thousand bundles costs its listing.
+// A folder's children: every ".vst3" (a file or a bundle folder alike; a
+// link to one installed elsewhere is taken as it is listed here) and, when
+// `withFolders`, every other child that is a folder after following links.
 void listFolder (const juce::File& folder, bool withFolders, std::vector<juce::File>& folders,
                  std::vector<juce::File>& bundles)
 {
-    struct CloseDir
-    {
-        void operator() (DIR* d) const { ::closedir (d); }
-    };
-    const std::unique_ptr<DIR, CloseDir> dir (::opendir (folder.getFullPathName().toRawUTF8()));
-    if (dir == nullptr)
-        return;
-    // Joined by hand: a child named "~x" must not become a path in the home folder.
-    const auto prefix = folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
-    while (const auto* entry = ::readdir (dir.get()))
-    {
-        const auto name = juce::String::fromUTF8 (entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        const auto child = juce::File::createFileWithoutCheckingPath (prefix + name);
+    forEachChild (folder, [&] (const juce::String& name, const juce::File& child, auto isFolder) {
         if (isVst3 (name))
             bundles.push_back (child);
-        else if (withFolders
-                 && (entry->d_type == DT_DIR
-                     || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && child.isDirectory())))
+        else if (withFolders && isFolder())
             folders.push_back (child);
-    }
+    });
 }
 
 struct DeepScan

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "engine/OutsideText.h"
 #include "platform/ServiceEndpoint.h"
 
 namespace
@@ -29,12 +30,10 @@ Value findValue (std::string_view text, std::string_view key, size_t from, size_
     return end == std::string_view::npos ? Value {} : Value { start, end };
 }
 
-// A field as text, decoded as every file the program reads is: bytes that
-// are not UTF-8 are read as Windows-1252, never as a broken UTF-8 sequence
-// the framework's strings would step past the end of.
+// A field as text, decoded as every reply and file the program reads is.
 juce::String textOf (std::string_view text, Value v)
 {
-    return juce::String::createStringFromData (text.data() + v.start, (int) (v.end - v.start));
+    return textFromOutside (text.substr (v.start, v.end - v.start));
 }
 } // namespace
 

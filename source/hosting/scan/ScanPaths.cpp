@@ -1,5 +1,6 @@
 #include "hosting/scan/ScanPaths.h"
 
+#include "engine/OutsideText.h"
 #include "platform/Vst3Folders.h"
 #include "settings/AppSettings.h"
 
@@ -29,7 +30,10 @@ juce::Array<ScanPathItem> ScanPathList::getItems() const
 
 bool ScanPathList::addFolder (const juce::File& folder)
 {
-    if (! folder.isDirectory() || settings.customScanPaths.contains (folder))
+    // The settings keep paths as text: one that is not UTF-8 would come back
+    // as another path, one that is not on disk.
+    if (! folder.isDirectory() || ! isWellFormedUtf8 (folder.getFullPathName().toRawUTF8())
+        || settings.customScanPaths.contains (folder))
         return false;
     settings.customScanPaths.add (folder);
     settings.save();

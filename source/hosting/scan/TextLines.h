@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/OutsideText.h"
+
 // Calls `onLine` with each line of `text` as UTF-8 bytes, lines ended by
 // LF, CR LF or CR as `juce::StringArray::addLines` splits them, in one pass
 // and without a string per line, so that a file of nothing but line breaks
@@ -27,5 +29,5 @@ void forEachLine (const juce::String& text, OnLine&& onLine)
 
 inline juce::String utf8String (std::string_view bytes)
 {
-    return juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+    return textFromOutside (bytes);
 }

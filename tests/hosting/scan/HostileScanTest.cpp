@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "hosting/scan/PluginScanner.h"
@@ -210,4 +212,62 @@ TEST (DeepScan, NamesThatDifferOnlyInCaseOrBlanksAreOneSynthSortedByTheirLetters
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Alpha", "beta", "Pigments", " Zeta" }));
     ASSERT_NE (rig.find ("Pigments"), nullptr);
     EXPECT_EQ (rig.find ("Pigments")->path, first.getChildFile ("Pigments.vst3").getFullPathName());
+}
+
+namespace
+{
+// A folder whose name is the given bytes, as an archive unpacked without
+// converting its names leaves it.
+juce::File rawFolder (const juce::File& parent, const std::string& name)
+{
+    const auto path = std::string (parent.getFullPathName().toRawUTF8()) + "/" + name;
+    EXPECT_EQ (::mkdir (path.c_str(), 0755), 0) << path;
+    return juce::File (juce::String (juce::CharPointer_UTF8 (path.c_str())));
+}
+
+// Forty bundles named in the old Windows character set ("Voil\xe0 - ...":
+// a lead byte, then a space) and a folder so named with a synth inside.
+void addWindowsNames (const juce::File& folder)
+{
+    for (int i = 0; i < 40; ++i)
+        rawFolder (folder, "Voil\xe0 - chorus sketch " + std::to_string (i) + ".vst3");
+    rawFolder (rawFolder (folder, "Vendor \xe9t\xe9"), "Diva.vst3");
+}
+} // namespace
+
+// One such bundle made the deep scan store ".../Voil", a path that does not
+// exist, under a garbled name; forty aborted the program. A name no String
+// holds as it lies on disk is passed over, and the cache keeps only paths
+// that exist.
+TEST (DeepScan, NamesThatAreNotUtf8AreSkippedAndTheCacheKeepsOnlyPathsOnDisk)
+{
+    ScanTestTree installs;
+    const auto folder = installs.folder ("vst3");
+    addWindowsNames (folder);
+    installs.bundle ("vst3/Good Synth.vst3");
+
+    ScannerRig rig (juce::Array<juce::File> { folder });
+    ASSERT_TRUE (deepScanWithin (rig, 5000.0, {}));
+    EXPECT_EQ (rig.names(), juce::StringArray ({ "Good Synth" }));
+
+    ScannerRig reader ({});
+    reader.scanner.cacheFile = rig.scanner.cacheFile;
+    ASSERT_TRUE (reader.scanner.loadCache());
+    EXPECT_EQ (reader.names(), juce::StringArray ({ "Good Synth" }));
+    for (const auto& e : reader.scanner.getEntries())
+        EXPECT_TRUE (juce::File (e.path).isDirectory()) << e.path;
+}
+
+TEST (QuickScan, NamesThatAreNotUtf8AreSkipped)
+{
+    ScanTestTree installs;
+    const auto folder = installs.folder ("vst3");
+    addWindowsNames (folder);
+    const auto serum = installs.bundle ("vst3/Serum 2.vst3");
+
+    ScannerRig rig (juce::Array<juce::File> { folder });
+    rig.scanner.quickScan();
+    EXPECT_EQ (rig.names(), juce::StringArray ({ "Serum 2" }));
+    ASSERT_NE (rig.find ("Serum 2"), nullptr);
+    EXPECT_EQ (rig.find ("Serum 2")->path, serum.getFullPathName());
 }

@@ -62,19 +62,19 @@ TEST (RemoteCompatList, ReadsQuotedRecordsByPlainTextSearch)
     EXPECT_EQ (rows.begin()->second.guide, juce::String::fromUTF8 ("é"));
 }
 
-// A reply is bytes from outside: a field that is not UTF-8 is read as
-// Windows-1252, as the program's files are, and the records around it as
-// they are.
-TEST (RemoteCompatList, FieldsThatAreNotUtf8AreReadAsWindows1252)
+// A reply is bytes from outside: in a field that is not UTF-8 each broken
+// sequence reads as U+FFFD, as in every reply and file the program reads,
+// and the records around it as they are.
+TEST (RemoteCompatList, FieldsThatAreNotUtf8ReadWithReplacementCharacters)
 {
     const std::string reply = std::string (R"([{"name":"Broken)") + "\xfd" + R"(","tier":"verified","notes":")" + "\xf0\x9f"
                               + R"("},{"name":"Fine","tier":"compatible","notes":"ok"}])";
     const auto rows = parseRemoteCompatList (std::string_view (reply));
     ASSERT_EQ (rows.size(), 2u);
-    const auto broken = juce::String::fromUTF8 ("broken\xc3\xbd");
+    const auto broken = juce::String::fromUTF8 ("broken\xef\xbf\xbd");
     ASSERT_EQ (rows.count (broken), 1u);
     EXPECT_EQ (rows.at (broken).tier, 0);
-    EXPECT_EQ (rows.at (broken).guide, juce::String::fromUTF8 ("\xc3\xb0\xc5\xb8"));
+    EXPECT_EQ (rows.at (broken).guide, juce::String::fromUTF8 ("\xef\xbf\xbd"));
     ASSERT_EQ (rows.count ("fine"), 1u);
     EXPECT_EQ (rows.at ("fine").guide, "ok");
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <sys/stat.h>
+
 #include "hosting/scan/ScanPaths.h"
 #include "hosting/scan/ScanTestTree.h"
 #include "platform/Vst3Folders.h"
@@ -39,6 +43,10 @@ TEST (ScanPathList, DefaultsFirstThenTheUsersFoldersEachChangeSaved)
     EXPECT_FALSE (list.addFolder (tree.root.getChildFile ("missing")));
     EXPECT_FALSE (list.addFolder (plainFile));
     EXPECT_FALSE (list.addFolder ({})) << "a cancelled chooser";
+    const auto windowsName = std::string (tree.root.getFullPathName().toRawUTF8()) + "/Voil\xe0";
+    ASSERT_EQ (::mkdir (windowsName.c_str(), 0755), 0);
+    EXPECT_FALSE (list.addFolder (juce::File (juce::String (juce::CharPointer_UTF8 (windowsName.c_str())))))
+        << "a name that is not UTF-8 would be saved as another path";
     EXPECT_TRUE (list.addFolder (third));
 
     const auto items = list.getItems();

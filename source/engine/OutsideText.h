@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <juce_core/juce_core.h>
+
+// The one way bytes from outside the program (a service's reply, a file, a
+// file name, a device's or the environment's text) become a String. Well-
+// formed UTF-8 is kept as it is; every ill-formed sequence (the longest start
+// of one that stops short, or a lone byte of another character set) and every
+// NUL becomes U+FFFD, so no String of ours holds bytes the framework would
+// have to guess at, and nothing is cut off at a stray zero. A UTF-8 byte-order
+// mark is dropped; text that starts with a UTF-16 one is read as UTF-16.
+juce::String textFromOutside (const void* data, size_t size);
+
+inline juce::String textFromOutside (std::string_view bytes)
+{
+    return textFromOutside (bytes.data(), bytes.size());
+}
+
+// True when the bytes are well-formed UTF-8 without NUL: no overlong forms, no
+// surrogates, nothing above U+10FFFF. Such bytes become a String unchanged,
+// so a path made from a name that passes names the same file again.
+bool isWellFormedUtf8 (const char* text, size_t size) noexcept;
+
+inline bool isWellFormedUtf8 (std::string_view bytes) noexcept
+{
+    return isWellFormedUtf8 (bytes.data(), bytes.size());
+}
