@@ -137,7 +137,7 @@ struct OpenedRegularFile::Descriptor
     JUCE_DECLARE_NON_COPYABLE (Descriptor)
 };
 
-OpenedRegularFile::OpenedRegularFile (const juce::File& file, size_t maxBytes) : cap (maxBytes)
+OpenedRegularFile::OpenedRegularFile (const juce::File& file, size_t maxBytes, WhenLent whenLent) : cap (maxBytes)
 {
     const auto path = file.getFullPathName();
     if (path.isEmpty())
@@ -158,7 +158,7 @@ OpenedRegularFile::OpenedRegularFile (const juce::File& file, size_t maxBytes) :
 
     // Never waits for a writer, should the name have become a pipe since.
     auto opened = std::make_shared<const Descriptor> (::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (opened->fd < 0 && (errno == EWOULDBLOCK || errno == EAGAIN))
+    if (opened->fd < 0 && (errno == EWOULDBLOCK || errno == EAGAIN) && whenLent == WhenLent::wait)
         opened = std::make_shared<const Descriptor> (openLent (path.toRawUTF8()));
     if (opened->fd < 0)
     {
@@ -206,7 +206,7 @@ bool isRegularFile (const juce::File& file)
 
 RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)
 {
-    return OpenedRegularFile (file, maxBytes).readAll (into);
+    return OpenedRegularFile (file, maxBytes, OpenedRegularFile::WhenLent::refuse).readAll (into);
 }
 
 juce::String readRegularTextFile (const juce::File& file, size_t maxBytes)

@@ -25,21 +25,32 @@ bool isRegularFile (const juce::File& file);
 // at most `maxBytes`. A FIFO or a device reports a size of 0 and would block
 // or never end, so the type is checked before the file is opened and again
 // on the opened file (the path may change in between); opening never waits
-// for a writer. A file that grows past the cap while it is read is refused.
+// for a writer, nor for a file a file server has lent out (refused as
+// `failed`: these reads run where a person waits). A file that grows past the
+// cap while it is read is refused.
 RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into);
 
 // A file that comes from outside, opened once for reading when it is a
 // regular file (after following links) of at most a cap. Everything read
 // from it goes through that one descriptor, whose type was checked after it
 // was opened: a name swapped for a pipe or a link to a device between a look
-// and a read can neither block the reader nor feed it endless bytes. (A
-// regular file that a file server has lent out is waited for, as any open
-// of it waits.)
+// and a read can neither block the reader nor feed it endless bytes.
 class OpenedRegularFile
 {
 public:
+    // What to do with a regular file that a file server has lent out: it
+    // opens only once the lease is given back. A reader on its own thread
+    // may wait, as any open of a slow file waits; one a person waits on
+    // refuses it at once.
+    enum class WhenLent
+    {
+        wait,
+        refuse
+    };
+
     explicit OpenedRegularFile (const juce::File& file,
-                                size_t maxBytes = std::numeric_limits<size_t>::max());
+                                size_t maxBytes = std::numeric_limits<size_t>::max(),
+                                WhenLent whenLent = WhenLent::wait);
 
     // `read` when open; otherwise why not.
     RegularFileRead getStatus() const noexcept { return status; }

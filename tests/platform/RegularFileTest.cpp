@@ -2,6 +2,7 @@
 
 #include "platform/RegularFile.h"
 #include "support/HostileFiles.h"
+#include "support/LeasedFile.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -140,4 +141,27 @@ TEST_F (RegularFileTest, StreamsReadWhatWasOpenedWhateverTheNameBecomes)
     EXPECT_EQ (whole.toString(), "0123456789abc");
     EXPECT_EQ (overCapRead, RegularFileRead::tooLarge);
     EXPECT_EQ (overCap.getSize(), 0u);
+}
+
+// A file a file server has lent out: a read a person waits on refuses it at
+// once, a loader on its own thread waits until it is given back.
+TEST_F (RegularFileTest, ALentFileIsRefusedWhereAPersonWaitsAndWaitedForElsewhere)
+{
+    const auto file = folder.getChildFile ("lent.mpe");
+    file.replaceWithText ("0123456789");
+    {
+        const LeasedFile lent (file);
+        if (! lent.isLeased())
+            GTEST_SKIP() << "this file system gives no leases";
+        juce::MemoryBlock bytes;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_EQ (readRegularFile (file, 100, bytes), RegularFileRead::failed);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+        EXPECT_FALSE (lent.hadToRelease());
+    }
+    const LeasedFile lentBriefly (file, 300);
+    ASSERT_TRUE (lentBriefly.isLeased());
+    const OpenedRegularFile opened (file);
+    EXPECT_TRUE (opened.isOpen());
+    EXPECT_TRUE (lentBriefly.hadToRelease());
 }
