@@ -1,15 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <functional>
-#include <malloc.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <juce_core/juce_core.h>
 
 #include "../tests/support/LargeNotesFiles.h"
+#include "PeakMemory.h"
 #include "engine/NotesBuilder.h"
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
@@ -30,43 +27,6 @@ juce::File benchFolder()
     return folder;
 }
 
-long statusKb (const char* field)
-{
-    std::ifstream status ("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string (field) + ":";
-    while (std::getline (status, line))
-        if (line.rfind (prefix, 0) == 0)
-            return std::stol (line.substr (prefix.size()));
-    return -1;
-}
-
-// How far a child's resident memory peaks above where it started while it
-// does the work once, in MB: the peak is reset in the child first, so what
-// the benchmark did before does not count.
-double peakRiseMb (const std::function<void()>& work)
-{
-    malloc_trim (0);
-    int ends[2];
-    if (pipe (ends) != 0)
-        return -1.0;
-    const auto child = fork();
-    if (child == 0)
-    {
-        std::ofstream ("/proc/self/clear_refs") << "5";
-        const auto before = statusKb ("VmRSS");
-        work();
-        const double mb = (double) (statusKb ("VmHWM") - before) / 1024.0;
-        [[maybe_unused]] const auto written = write (ends[1], &mb, sizeof mb);
-        _exit (0);
-    }
-    double mb = -1.0;
-    [[maybe_unused]] const auto got = read (ends[0], &mb, sizeof mb);
-    waitpid (child, nullptr, 0);
-    close (ends[0]);
-    close (ends[1]);
-    return mb;
-}
 
 juce::File controllerFile (std::size_t events)
 {
@@ -112,7 +72,7 @@ static void BM_RefuseMidiFileOf22MillionControllerEvents (benchmark::State& stat
     for (auto _ : state)
         if (import() != NotesFileResult::Status::tooLarge)
             state.SkipWithError ("not refused");
-    state.counters["peak_MB"] = peakRiseMb ([&] { benchmark::DoNotOptimize (import()); });
+    state.counters["peak_MB"] = peakMemory::peakRiseMb ([&] { benchmark::DoNotOptimize (import()); });
     state.SetLabel (std::to_string (file.getSize() >> 20) + " MB");
 }
 BENCHMARK (BM_RefuseMidiFileOf22MillionControllerEvents)->Unit (benchmark::kMillisecond)->Iterations (3);
@@ -125,7 +85,7 @@ static void BM_ImportMidiFileAtTheEventCap (benchmark::State& state)
     for (auto _ : state)
         if (import() != 1)
             state.SkipWithError ("the note was not read");
-    state.counters["peak_MB"] = peakRiseMb ([&] { benchmark::DoNotOptimize (import()); });
+    state.counters["peak_MB"] = peakMemory::peakRiseMb ([&] { benchmark::DoNotOptimize (import()); });
     state.SetLabel (std::to_string (file.getSize() >> 20) + " MB");
 }
 BENCHMARK (BM_ImportMidiFileAtTheEventCap)->Unit (benchmark::kMillisecond)->Iterations (3);
@@ -138,7 +98,7 @@ static void BM_RefuseMpeFileOf250Megabytes (benchmark::State& state)
     for (auto _ : state)
         if (import() != NotesFileResult::Status::tooLarge)
             state.SkipWithError ("not refused");
-    state.counters["peak_MB"] = peakRiseMb ([&] { benchmark::DoNotOptimize (import()); });
+    state.counters["peak_MB"] = peakMemory::peakRiseMb ([&] { benchmark::DoNotOptimize (import()); });
     state.SetLabel (std::to_string (file.getSize() >> 20) + " MB");
 }
 BENCHMARK (BM_RefuseMpeFileOf250Megabytes)->Unit (benchmark::kMillisecond)->Iterations (3);

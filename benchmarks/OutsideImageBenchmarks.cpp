@@ -1,10 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "../tests/support/ImageBytes.h"
+#include "PeakMemory.h"
 #include "files/images/OutsideImage.h"
 
 namespace
@@ -25,31 +22,6 @@ imageBytes::Bytes hostile (int which)
 const char* const names[] = { "35-byte GIF 65535 wide", "35-byte GIF LZW code size 12", "PNG cut to 74 bytes",
                               "JPEG cut to 300 bytes" };
 
-// How far the resident memory of a child that reads the file once rises
-// above what it started with, in MB.
-double peakGrowthMb (const imageBytes::Bytes& bytes)
-{
-    int pipeEnds[2];
-    if (pipe (pipeEnds) != 0)
-        return -1.0;
-    const auto child = fork();
-    if (child == 0)
-    {
-        rusage before {}, after {};
-        getrusage (RUSAGE_SELF, &before);
-        benchmark::DoNotOptimize (decodeOutsideImage (bytes.data(), bytes.size()));
-        getrusage (RUSAGE_SELF, &after);
-        const double mb = (double) (after.ru_maxrss - before.ru_maxrss) / 1024.0;
-        [[maybe_unused]] const auto written = write (pipeEnds[1], &mb, sizeof mb);
-        _exit (0);
-    }
-    double mb = -1.0;
-    [[maybe_unused]] const auto got = read (pipeEnds[0], &mb, sizeof mb);
-    waitpid (child, nullptr, 0);
-    close (pipeEnds[0]);
-    close (pipeEnds[1]);
-    return mb;
-}
 } // namespace
 
 // Refusing each from its header, and the memory that takes.
@@ -58,7 +30,8 @@ static void BM_RefuseDamagedOutsideImage (benchmark::State& state)
     const auto bytes = hostile ((int) state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (decodeOutsideImage (bytes.data(), bytes.size()));
-    state.counters["peak_MB"] = peakGrowthMb (bytes);
+    state.counters["peak_MB"] = peakMemory::peakRiseMb (
+        [&] { benchmark::DoNotOptimize (decodeOutsideImage (bytes.data(), bytes.size())); });
     state.SetLabel (names[state.range (0)]);
 }
 BENCHMARK (BM_RefuseDamagedOutsideImage)->DenseRange (0, 3)->Unit (benchmark::kMicrosecond);
@@ -94,7 +67,8 @@ static void BM_ReadCostlyOutsideImage (benchmark::State& state)
         benchmark::DoNotOptimize (read);
     }
     state.counters["file_KB"] = (double) bytes.size() / 1024.0;
-    state.counters["peak_MB"] = peakGrowthMb (bytes);
+    state.counters["peak_MB"] = peakMemory::peakRiseMb (
+        [&] { benchmark::DoNotOptimize (decodeOutsideImage (bytes.data(), bytes.size())); });
     state.SetLabel (std::string (costlyNames[state.range (0)]) + (refusal.isEmpty() ? ": shown" : ": refused"));
 }
 BENCHMARK (BM_ReadCostlyOutsideImage)->DenseRange (0, 3)->Unit (benchmark::kMillisecond)->Iterations (1);

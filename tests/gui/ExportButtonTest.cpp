@@ -6,6 +6,7 @@
 #include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
 #include "gui/OpenMenus.h"
+#include "gui/RecordingLook.h"
 #include "editor/MidiDragButton.h"
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
@@ -23,22 +24,6 @@ constexpr int dialogTimeoutMs = 4000;
 
 
 
-
-// Records the texts of the message boxes built for the components it styles.
-struct RecordingLookAndFeel : juce::LookAndFeel_V4
-{
-    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
-                                          const juce::String& button1, const juce::String& button2,
-                                          const juce::String& button3, juce::MessageBoxIconType icon,
-                                          int numButtons, juce::Component* associated) override
-    {
-        messages.add (title + ": " + message);
-        return LookAndFeel_V4::createAlertWindow (title, message, button1, button2, button3, icon, numButtons,
-                                                  associated);
-    }
-
-    juce::StringArray messages;
-};
 
 // The button with the platform's drag replaced by a record of what it was given.
 struct RecordingDragButton : MidiDragButton
@@ -182,13 +167,13 @@ TEST (ExportButton, TheEditorDragsTheSketchAsAMidiFileAndSavesItThroughItsChoose
         << "the chosen name gets the extension and the export";
 
     // Without any instrument, audio cannot be rendered and the user is told.
-    RecordingLookAndFeel look;
+    RecordingLook look;
     editor->setLookAndFeel (&look);
     processor.output.builtInActive = false;
     EXPECT_FALSE (button.canExportAudio());
     button.onExportChoice (MidiDragButton::exportAudioId);
     ASSERT_TRUE (waitFor ([] { return dynamic_cast<juce::AlertWindow*> (topModal()) != nullptr; }, dialogTimeoutMs));
-    EXPECT_EQ (look.messages, juce::StringArray ("Export Audio: No synth loaded. Load a synth, built-in synth, "
+    EXPECT_EQ (look.boxes, juce::StringArray ("Export Audio: No synth loaded. Load a synth, built-in synth, "
                                                  "or sampler first to render audio."));
     closeModals();
     editor->setLookAndFeel (nullptr);
@@ -218,7 +203,7 @@ TEST (ExportButton, AnExportIsJudgedByWhatTheFileHolds)
         processor.output.builtInActive = true;
         processor.output.builtInIsSampler = true;
         rig.addNote (69, 0.0, 2.0);
-        RecordingLookAndFeel look;
+        RecordingLook look;
         rig.editor->setLookAndFeel (&look);
 
         auto& button = rig.editor->exportButton;
@@ -227,17 +212,17 @@ TEST (ExportButton, AnExportIsJudgedByWhatTheFileHolds)
         ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }, dialogTimeoutMs));
         ASSERT_TRUE (openmenus::choose ("Export Audio (.wav)"));
         auto& audio = rig.editor->audioExport;
-        ASSERT_TRUE (waitFor ([&] { return ! look.messages.isEmpty() || audio.getResultPanel() != nullptr; }, 20000));
+        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty() || audio.getResultPanel() != nullptr; }, 20000));
 
         if (peak < 1.0e-9f)
         {
-            EXPECT_EQ (look.messages, juce::StringArray ("Export Audio: Failed to render audio. Make sure a synth is "
+            EXPECT_EQ (look.boxes, juce::StringArray ("Export Audio: Failed to render audio. Make sure a synth is "
                                                          "loaded and try again."));
             EXPECT_EQ (audio.getResultPanel(), nullptr);
         }
         else
         {
-            EXPECT_TRUE (look.messages.isEmpty());
+            EXPECT_TRUE (look.boxes.isEmpty());
             EXPECT_TRUE (audio.getRenderedFile().existsAsFile());
         }
         closeModals();

@@ -19,6 +19,7 @@
 #include "gui/generators/LFODialog.h"
 #include "gui/generators/StrumDialog.h"
 #include "gui/OpenMenus.h"
+#include "gui/RecordingLook.h"
 #include "gui/RollMouse.h"
 #include "gui/WaitFor.h"
 #include "platform/UserFolders.h"
@@ -31,23 +32,6 @@ namespace
 {
 constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
 constexpr int dialogTimeoutMs = 4000;
-
-
-
-
-// Records what every message box says, then builds the framework's own.
-struct RecordingLook : juce::LookAndFeel_V4
-{
-    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message, const juce::String& b1,
-                                          const juce::String& b2, const juce::String& b3, juce::MessageBoxIconType icon,
-                                          int numButtons, juce::Component* associated) override
-    {
-        boxes.add (title + " | " + message);
-        return LookAndFeel_V4::createAlertWindow (title, message, b1, b2, b3, icon, numButtons, associated);
-    }
-
-    juce::StringArray boxes;
-};
 
 // The editor the processor builds, in a window of its own, its roll holding
 // the focus; keys go through the window's peer and the mouse through RollMouse.
@@ -300,21 +284,21 @@ TEST (LfoDialogFiles, DamagedFilesAndFailedWritesAreReportedNamingTheFile)
 
         e.clickOn (dialog->importButton);
         e.answerChooser (brokenWave, "Open");
-        e.expectMessage ("Import Waveform | Failed to read file:\n" + brokenWave.getFullPathName());
+        e.expectMessage ("Import Waveform: Failed to read file:\n" + brokenWave.getFullPathName());
         EXPECT_EQ (dialog->shapeCanvas.getPoints().size(), shape.size()) << "the shape stays";
 
         e.clickOn (dialog->exportButton);
         e.answerChooser (folder.getChildFile ("Blocked"), "Save");
-        e.expectMessage ("Export Waveform | Failed to write file:\n" + blockedWave.getFullPathName());
+        e.expectMessage ("Export Waveform: Failed to write file:\n" + blockedWave.getFullPathName());
 
         e.clickOn (dialog->saveButton);
         e.answerChooser (folder.getChildFile ("Stuck"), "Save");
-        e.expectMessage ("Save LFO Preset | Failed to write file:\n" + blockedPreset.getFullPathName());
+        e.expectMessage ("Save LFO Preset: Failed to write file:\n" + blockedPreset.getFullPathName());
 
         e.clickOn (dialog->presetBox);
         ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Broken"); }));
         ASSERT_TRUE (openmenus::choose ("Broken"));
-        e.expectMessage ("Load LFO Preset | Failed to read file:\n" + brokenPreset.getFullPathName());
+        e.expectMessage ("Load LFO Preset: Failed to read file:\n" + brokenPreset.getFullPathName());
 
         // A write that works says nothing and lists the new preset.
         e.clickOn (dialog->saveButton);

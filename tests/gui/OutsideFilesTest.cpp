@@ -13,6 +13,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
+#include "gui/RecordingLook.h"
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
 #include "platform/UserFolders.h"
@@ -214,23 +215,6 @@ TEST (OutsideFiles, ImportAudioSaysWhyAPipeOrADamagedFileMakesNoScan)
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
 }
-
-namespace
-{
-// The editor's look, recording what each message box says.
-struct RecordingLook : juce::LookAndFeel_V4
-{
-    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message, const juce::String& b1,
-                                          const juce::String& b2, const juce::String& b3, juce::MessageBoxIconType icon,
-                                          int buttons, juce::Component* associated) override
-    {
-        boxes.add (title + ": " + message);
-        return LookAndFeel_V4::createAlertWindow (title, message, b1, b2, b3, icon, buttons, associated);
-    }
-
-    juce::StringArray boxes;
-};
-} // namespace
 
 // A MIDI file of more events than any real one, or a note file larger than
 // a whole sketch, is refused with a word before it is read, and the drawn

@@ -85,17 +85,20 @@ inline Bytes jpegClaiming (Bytes b, int width, int height)
     return b;
 }
 
+// Writes `v` into the `n` bytes of `b` from `at`, lowest byte first.
+inline void putLittleEndian (Bytes& b, std::size_t at, std::uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        b[at + (std::size_t) i] = (std::uint8_t) (v >> (8 * i));
+}
+
 // An uncompressed BMP of 24 or 32 bits, bottom row first unless `topDown`;
 // pixel (x, y) is red x * 40, green y * 40, blue 200.
 inline Bytes bmp (int width, int height, int bits, bool topDown = false)
 {
     const int stride = (width * bits + 31) / 32 * 4;
     Bytes b (54 + (std::size_t) (stride * height), 0);
-    const auto le = [&b] (std::size_t at, std::uint32_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            b[at + (std::size_t) i] = (std::uint8_t) (v >> (8 * i));
-    };
+    const auto le = [&b] (std::size_t at, std::uint32_t v, int n) { putLittleEndian (b, at, v, n); };
     b[0] = 'B';
     b[1] = 'M';
     le (2, (std::uint32_t) b.size(), 4);
@@ -284,11 +287,7 @@ inline Bytes bitfieldsBmp (std::uint32_t headerSize, std::uint32_t compression, 
     const std::size_t maskBytes = headerSize == 40 ? (compression == 6 ? 16 : 12) : 0;
     const auto offset = 14 + headerSize + maskBytes;
     Bytes b (offset + 8, 0);
-    const auto le = [&b] (std::size_t at, std::uint32_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            b[at + (std::size_t) i] = (std::uint8_t) (v >> (8 * i));
-    };
+    const auto le = [&b] (std::size_t at, std::uint32_t v, int n) { putLittleEndian (b, at, v, n); };
     b[0] = 'B';
     b[1] = 'M';
     le (2, (std::uint32_t) b.size(), 4);
