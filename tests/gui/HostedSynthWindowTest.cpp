@@ -19,32 +19,35 @@ namespace
 {
 const juce::String testSynth = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
 
-// The test instrument's editor size for one test ("WxH"); its own small
-// size when empty.
-struct ScopedPluginEditorSize
+// One of the test instrument's settings, read from the environment, for one
+// test; its default when empty.
+class ScopedPluginSetting
 {
-    explicit ScopedPluginEditorSize (const juce::String& size)
+public:
+    ScopedPluginSetting (const char* settingName, const juce::String& value) : name (settingName)
     {
-        if (size.isEmpty())
-            unsetenv ("NOCTEST_EDITOR_SIZE");
+        if (value.isEmpty())
+            unsetenv (name);
         else
-            setenv ("NOCTEST_EDITOR_SIZE", size.toRawUTF8(), 1);
+            setenv (name, value.toRawUTF8(), 1);
     }
-    ~ScopedPluginEditorSize() { unsetenv ("NOCTEST_EDITOR_SIZE"); }
+    ~ScopedPluginSetting() { unsetenv (name); }
+
+private:
+    const char* name;
 };
 
-// How the test instrument's view takes the host's scale for one test:
-// "ignore", "steps" (quarter steps, rounded down) or, when empty, as asked.
-struct ScopedPluginScaling
+// The test instrument's editor size ("WxH"); its own small size when empty.
+struct ScopedPluginEditorSize : ScopedPluginSetting
 {
-    explicit ScopedPluginScaling (const juce::String& how)
-    {
-        if (how.isEmpty())
-            unsetenv ("NOCTEST_EDITOR_SCALING");
-        else
-            setenv ("NOCTEST_EDITOR_SCALING", how.toRawUTF8(), 1);
-    }
-    ~ScopedPluginScaling() { unsetenv ("NOCTEST_EDITOR_SCALING"); }
+    explicit ScopedPluginEditorSize (const juce::String& size) : ScopedPluginSetting ("NOCTEST_EDITOR_SIZE", size) {}
+};
+
+// How the test instrument's view takes the host's scale: "ignore", "steps"
+// (quarter steps, rounded down) or, when empty, as asked.
+struct ScopedPluginScaling : ScopedPluginSetting
+{
+    explicit ScopedPluginScaling (const juce::String& how) : ScopedPluginSetting ("NOCTEST_EDITOR_SCALING", how) {}
 };
 
 struct ScopedQuietStart
