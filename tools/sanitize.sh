@@ -50,7 +50,17 @@ cmake --build "$folder" -j "$jobs"
 # A report makes the process exit with an error, so the test that caused it
 # fails even when its own assertions passed.
 TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4 suppressions=$root/tools/sanitizers/thread.supp"
-ASAN_OPTIONS="detect_leaks=1 exitcode=66 detect_stack_use_after_return=0 strict_init_order=1"
+# intercept_tls_get_addr=0: on a thread's first use of a loaded module's
+# thread-local block (a VST3 module the tests load has one), GCC 12's runtime
+# records the block for the leak check, and when the block starts 16 bytes
+# into a page it takes the block's extent from the 16 bytes before it. glibc
+# 2.36 mallocs small blocks, so those bytes are the allocator's own chunk
+# header: the leak check at exit then scans a range such as
+# 0x100000018-0x900001120 and its tracer dies of a segfault, as the heap
+# happens to fall. Unrecorded, the blocks are still found through the
+# loader's own data; tests/leakcheck/ proves the check neither crashes nor
+# goes blind with it.
+ASAN_OPTIONS="detect_leaks=1 exitcode=66 detect_stack_use_after_return=0 strict_init_order=1 intercept_tls_get_addr=0"
 LSAN_OPTIONS="suppressions=$root/tools/sanitizers/leak.supp print_suppressions=0"
 # The build stops at the first undefined operation (-fno-sanitize-recover);
 # the stack shows where it came from.
