@@ -55,8 +55,9 @@ TSAN_OPTIONS="halt_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4
 # records the block for the leak check, and when the block starts 16 bytes
 # into a page it takes the block's extent from the 16 bytes before it. glibc
 # 2.36 mallocs small blocks, so those bytes are the allocator's own chunk
-# header: the leak check at exit then scans a range such as
-# 0x100000018-0x900001120 and its tracer dies of a segfault, as the heap
+# header (the VST3 wrapper's one-byte block read as 0x2126-0x100003228: the
+# allocation's stack id and its state, flags and size): the leak check at
+# exit scans that range and its tracer dies of a segfault, as the heap
 # happens to fall. Unrecorded, the blocks are still found through the
 # loader's own data; tests/leakcheck/ proves the check neither crashes nor
 # goes blind with it.
