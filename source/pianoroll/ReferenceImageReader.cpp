@@ -1,7 +1,5 @@
 #include "pianoroll/ReferenceImageReader.h"
 
-#include <thread>
-
 #include "pianoroll/commands/ReferenceImage.h"
 
 namespace
@@ -17,12 +15,13 @@ bool isLatest (const Latest& latest, int number)
 ReferenceImageReader::Answer readFirstPicture (const std::vector<juce::File>& files, const Latest& latest, int number)
 {
     ReferenceImageReader::Answer answer;
+    const ImageStop stopped = [&latest, number] { return ! isLatest (latest, number); };
     for (const auto& file : files)
     {
-        if (! isLatest (latest, number))
+        if (stopped())
             break;
         OutsideImage picture;
-        const auto result = referenceImage::read (file, picture);
+        const auto result = referenceImage::read (file, picture, stopped);
         if (result == referenceImage::LoadResult::shown)
         {
             answer.picture = std::move (picture);
@@ -35,17 +34,33 @@ ReferenceImageReader::Answer readFirstPicture (const std::vector<juce::File>& fi
 }
 } // namespace
 
+ReferenceImageReader::~ReferenceImageReader()
+{
+    latest->store (0);
+    if (worker.joinable())
+        worker.join();
+}
+
 void ReferenceImageReader::read (std::vector<juce::File> toRead, Done whenRead)
 {
     const int number = latest->fetch_add (1) + 1;
-    std::thread ([files = std::move (toRead), done = std::move (whenRead), weak = Latest (latest), number]() mutable
-                 {
-                     auto answer = std::make_shared<Answer> (readFirstPicture (files, weak, number));
-                     juce::MessageManager::callAsync ([answer, reply = std::move (done), weak, number]
-                                                      {
-                                                          if (isLatest (weak, number))
-                                                              reply (std::move (*answer));
-                                                      });
-                 })
-        .detach();
+    worker = std::thread (
+        [previous = std::move (worker), files = std::move (toRead), done = std::move (whenRead), weak = Latest (latest),
+         number]() mutable
+        {
+            juce::Thread::setCurrentThreadName ("image reader");
+            // The earlier read saw the new number and is ending by now.
+            if (previous.joinable())
+                previous.join();
+            if (! isLatest (weak, number))
+                return;
+            auto answer = std::make_shared<Answer> (readFirstPicture (files, weak, number));
+            if (! isLatest (weak, number))
+                return;
+            juce::MessageManager::callAsync ([answer, reply = std::move (done), weak, number]
+                                             {
+                                                 if (isLatest (weak, number))
+                                                     reply (std::move (*answer));
+                                             });
+        });
 }

@@ -1,5 +1,7 @@
 #include "platform/ServiceRequest.h"
 
+#include "platform/RedirectRule.h"
+
 #include <algorithm>
 
 #include <curl/curl.h>
@@ -11,12 +13,6 @@ CURLM* asMulti (void* handle) { return static_cast<CURLM*> (handle); }
 CURL* asEasy (void* handle) { return static_cast<CURL*> (handle); }
 
 long wholeSeconds (int ms) { return std::max (1L, (long) (ms + 999) / 1000); }
-
-bool isWebAddress (const std::string& url)
-{
-    const auto scheme = juce::String (url).upToFirstOccurrenceOf (":", false, false).toLowerCase();
-    return scheme == "http" || scheme == "https";
-}
 
 // A dropped name lookup goes on in a thread of the transfer library that
 // frees its own data when the lookup ends, maybe long after us. Inside a
@@ -101,7 +97,7 @@ std::optional<std::string> ServiceRequest::perform()
         const auto hop = transfer (target, post, (int) (deadline - now));
         if (hop.answered)
             return std::move (body);
-        if (hop.redirect.empty() || redirects == maxRedirects || ! isWebAddress (hop.redirect))
+        if (hop.redirect.empty() || redirects == maxRedirects || ! mayFollowRedirect (target, hop.redirect))
             return std::nullopt;
         target = hop.redirect;
         // As browsers do: only 307 and 308 repeat a POST, the others turn it into a GET.

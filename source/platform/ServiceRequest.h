@@ -11,7 +11,8 @@
 // the caller names and the time-outs; anything else (no connection, an error
 // status, a reply over the cap, a stall, a cancel) is no reply. Nothing
 // beyond the cap is read: the transfer is cut off there. Up to
-// `maxRedirects` redirects to http or https addresses are followed: the cap
+// `maxRedirects` redirects to http or https addresses are followed, but
+// none from https to http (see RedirectRule.h): the cap
 // holds for each reply, a redirect's own body too, and the total time-out
 // covers them all.
 //

@@ -159,6 +159,55 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
     EXPECT_EQ (overlay.image.getPixelAt (2, 1).getARGB(), 0xFF5028C8u);
 }
 
+namespace
+{
+// The picture reader's threads still running, by the name each gives itself.
+int imageReaderThreads()
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == "image reader")
+            ++count;
+    return count;
+}
+
+double msSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+} // namespace
+
+// A picture at the limits takes seconds to decode. A newer pick does not
+// wait for it, and closing the editor stops it, joins its thread and
+// leaves none behind, inside a host that may unload the plug-in next.
+TEST (OutsideFiles, ImportImageStopsAReadThatIsSupersededOrLeftWhenTheEditorCloses)
+{
+    const auto folder = pickFolder();
+    const auto slow = writeBytes (folder, "large.png", imageBytes::slowPng (8192, 8192));
+    const auto small = writeBytes (folder, "small.bmp", imageBytes::bmp (3, 2, 24));
+    const double boundMs = 250.0 * sanitizerSlowdown;
+    MenuRig rig;
+    const auto& overlay = rig.roll().model.imageOverlay;
+
+    rig.pick ("Import Image...", slow);
+    ASSERT_TRUE (waitFor ([] { return imageReaderThreads() == 1; }, chooserTimeoutMs));
+    rig.pick ("Import Image...", small);
+    const auto picked = std::chrono::steady_clock::now();
+    ASSERT_TRUE (waitFor ([&overlay] { return overlay.image.getWidth() == 3; }, chooserTimeoutMs));
+    EXPECT_LT (msSince (picked), boundMs);
+    EXPECT_TRUE (waitFor ([] { return imageReaderThreads() == 0; }, chooserTimeoutMs));
+
+    rig.pick ("Import Image...", slow);
+    ASSERT_TRUE (waitFor ([] { return imageReaderThreads() == 1; }, chooserTimeoutMs));
+    runMessageLoopFor (100); // well inside the decode
+    const auto closing = std::chrono::steady_clock::now();
+    rig.editor.reset();
+    EXPECT_LT (msSince (closing), boundMs);
+    EXPECT_EQ (imageReaderThreads(), 0);
+    // The answer, were one sent, would reach a roll that is gone.
+    runMessageLoopFor (100);
+}
+
 TEST (OutsideFiles, PipesChosenForNotesOrASketchAreRefusedAtOnce)
 {
     MenuRig rig;

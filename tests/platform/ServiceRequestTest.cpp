@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/RedirectRule.h"
 #include "platform/ServiceRequest.h"
 #include "support/EndlessHttpServer.h"
 #include "support/LocalHttpServer.h"
@@ -84,6 +85,30 @@ TEST (ServiceRequest, FollowsUpToFiveRedirectsToWebAddressesOnly)
         EXPECT_EQ (reply, c.answered ? std::optional<std::string> (R"({"latest":"1.0"})") : std::nullopt) << c.label;
         EXPECT_EQ (server.getRequests().size(), c.requests) << c.label;
     }
+}
+
+// The tests have no TLS server the request would trust, so the step down
+// from https is shown on the rule each hop is checked by; the hops above
+// show that rule is the one followed for plain http.
+TEST (ServiceRequest, ARedirectFromHttpsToHttpIsRefused)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        bool followed;
+    } cases[] = {
+        { "https://service.example/api/heartbeat", "http://service.example/api/heartbeat", false },
+        { "https://service.example/api/version", "HTTP://service.example/api/version?session=1", false },
+        { "HTTPS://service.example/api/version", "http://127.0.0.1:8080/api/version", false },
+        { "https://service.example/hop1", "https://mirror.example/api/version", true },
+        { "http://service.example/hop1", "https://service.example/api/version", true },
+        { "http://service.example/hop1", "http://mirror.example/api/version", true },
+        { "https://service.example/hop1", "ftp://service.example/api/version", false },
+        { "https://service.example/hop1", "httpx://service.example/api/version", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (mayFollowRedirect (c.from, c.to), c.followed) << c.from << " -> " << c.to;
 }
 
 TEST (ServiceRequest, OnlyATemporaryOrPermanentRedirectRepeatsAPost)

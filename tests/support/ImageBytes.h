@@ -70,6 +70,63 @@ inline Bytes pngClaiming (Bytes b, std::uint32_t width, std::uint32_t height)
     return b;
 }
 
+// A PNG of `width` x `height` black pixels at 16 bits a channel with alpha:
+// a few hundred kilobytes that inflate to eight bytes a pixel, the slowest
+// picture within the limits to decode. Each row is compressed once, flushed
+// whole, and repeated, so even the largest is made at once.
+inline Bytes slowPng (std::uint32_t width, std::uint32_t height)
+{
+    Bytes b { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    const auto chunk = [&b] (const char* type, const Bytes& body)
+    {
+        b.resize (b.size() + 4);
+        putBe32 (b, b.size() - 4, (std::uint32_t) body.size());
+        const auto start = b.size();
+        b.insert (b.end(), type, type + 4);
+        b.insert (b.end(), body.begin(), body.end());
+        b.resize (b.size() + 4);
+        putBe32 (b, b.size() - 4, (std::uint32_t) crc32 (0, b.data() + start, (uInt) (b.size() - 4 - start)));
+    };
+    Bytes header (13, 0);
+    putBe32 (header, 0, width);
+    putBe32 (header, 4, height);
+    header[8] = 16;
+    header[9] = 6;
+    chunk ("IHDR", header);
+
+    const Bytes row ((std::size_t) width * 8 + 1, 0);
+    const auto deflateRow = [&row] (int flush)
+    {
+        z_stream z {};
+        deflateInit2 (&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        Bytes out (deflateBound (&z, (uLong) row.size()) + 16);
+        z.next_in = const_cast<Bytef*> (row.data());
+        z.avail_in = (uInt) row.size();
+        z.next_out = out.data();
+        z.avail_out = (uInt) out.size();
+        deflate (&z, flush);
+        out.resize (out.size() - z.avail_out);
+        deflateEnd (&z);
+        return out;
+    };
+    // A full flush leaves no reference to the row before, so the rows join.
+    const auto middle = deflateRow (Z_FULL_FLUSH), last = deflateRow (Z_FINISH);
+    const auto rowSum = adler32 (1, row.data(), (uInt) row.size());
+    uLong sum = 1;
+    Bytes data { 0x78, 0x01 };
+    for (std::uint32_t y = 0; y < height; ++y)
+    {
+        const auto& piece = y + 1 < height ? middle : last;
+        data.insert (data.end(), piece.begin(), piece.end());
+        sum = adler32_combine (sum, rowSum, (z_off_t) row.size());
+    }
+    data.resize (data.size() + 4);
+    putBe32 (data, data.size() - 4, (std::uint32_t) sum);
+    chunk ("IDAT", data);
+    chunk ("IEND", {});
+    return b;
+}
+
 // A JPEG whose frame header claims another size.
 inline Bytes jpegClaiming (Bytes b, int width, int height)
 {

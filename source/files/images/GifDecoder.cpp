@@ -240,7 +240,7 @@ juce::Image makeCanvas (const GifLayout& layout)
 } // namespace
 
 bool decodeGif (std::vector<GifFrame>& frames, const void* data, std::size_t size, juce::String* refusal,
-                const GifLimits& limits)
+                const GifLimits& limits, const ImageStop& stop)
 {
     if (data == nullptr)
         return false;
@@ -266,6 +266,11 @@ bool decodeGif (std::vector<GifFrame>& frames, const void* data, std::size_t siz
     const auto before = frames.size();
     for (const auto& image : layout.images)
     {
+        if (isStopped (stop))
+        {
+            frames.resize (before);
+            return false;
+        }
         const auto pixels = (std::size_t) image.width * (std::size_t) image.height;
         compressed.clear();
         auto pos = image.dataStart;

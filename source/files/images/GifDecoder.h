@@ -8,6 +8,7 @@
 
 #include "files/images/GifFrame.h"
 #include "files/images/ImageLimits.h"
+#include "files/images/ImageStop.h"
 
 // Our own reader of GIF87a and GIF89a files, for the animated reference
 // image: the framework's loader gives only the first picture. Every frame is
@@ -33,8 +34,9 @@ constexpr std::int64_t maxGifFileBytes = maxImageFileBytes;
 // Appends the frames; true when at least one was made. False without a
 // refusal for data that is no GIF (or yields no frame); false with a
 // refusal (when asked for) for a GIF over the limits, which adds nothing.
+// A stop ends it between frames, with none added.
 bool decodeGif (std::vector<GifFrame>& frames, const void* data, std::size_t size,
-                juce::String* refusal = nullptr, const GifLimits& limits = {});
+                juce::String* refusal = nullptr, const GifLimits& limits = {}, const ImageStop& stop = {});
 
 // The destination rows of an interlaced image of `height` rows, in the order
 // its rows are stored: every 8th from 0, every 8th from 4, every 4th from 2,

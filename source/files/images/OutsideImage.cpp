@@ -14,9 +14,9 @@ bool startsWith (const void* data, std::size_t size, const char* magic, std::siz
     return size >= length && std::memcmp (data, magic, length) == 0;
 }
 
-void decodeGifInto (const void* data, std::size_t size, OutsideImage& out)
+void decodeGifInto (const void* data, std::size_t size, OutsideImage& out, const ImageStop& stop)
 {
-    if (! decodeGif (out.frames, data, size, &out.refusal))
+    if (! decodeGif (out.frames, data, size, &out.refusal, {}, stop))
     {
         if (out.refusal.isEmpty())
             out.refusal = damagedImageText;
@@ -44,15 +44,15 @@ ImageFileKind sniffImageKind (const void* data, std::size_t size)
     return ImageFileKind::unknown;
 }
 
-OutsideImage decodeOutsideImage (const void* data, std::size_t size)
+OutsideImage decodeOutsideImage (const void* data, std::size_t size, const ImageStop& stop)
 {
     OutsideImage out;
     const auto* bytes = static_cast<const std::uint8_t*> (data);
     switch (sniffImageKind (data, size))
     {
-        case ImageFileKind::gif:  decodeGifInto (data, size, out); break;
-        case ImageFileKind::png:  decodePng (bytes, size, out.image, out.refusal); break;
-        case ImageFileKind::jpeg: decodeJpeg (bytes, size, out.image, out.refusal); break;
+        case ImageFileKind::gif:  decodeGifInto (data, size, out, stop); break;
+        case ImageFileKind::png:  decodePng (bytes, size, out.image, out.refusal, stop); break;
+        case ImageFileKind::jpeg: decodeJpeg (bytes, size, out.image, out.refusal, stop); break;
         case ImageFileKind::bmp:  decodeBmp (bytes, size, out.image, out.refusal); break;
         case ImageFileKind::unknown:
             out.refusal = "It is not a PNG, JPEG, GIF or BMP picture.";
@@ -61,13 +61,13 @@ OutsideImage decodeOutsideImage (const void* data, std::size_t size)
     return out;
 }
 
-OutsideImage readOutsideImage (const juce::File& file)
+OutsideImage readOutsideImage (const juce::File& file, const ImageStop& stop)
 {
     juce::MemoryBlock data;
     switch (readRegularFile (file, (size_t) maxImageFileBytes, data))
     {
         case RegularFileRead::read:
-            return decodeOutsideImage (data.getData(), data.getSize());
+            return decodeOutsideImage (data.getData(), data.getSize(), stop);
         case RegularFileRead::missing:
         case RegularFileRead::notRegular:
             return { {}, {}, "It is not a regular file." };

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include "files/images/GifFrame.h"
+#include "files/images/ImageStop.h"
 
 // A picture from outside the program (a chosen or dropped file): its bytes
 // pick the decoder, never its name, so a GIF renamed ".png" still meets the
@@ -31,7 +32,7 @@ struct OutsideImage
 
 // Decodes a picture held in memory; `image` is valid, or `refusal` says why
 // not (in a sentence for the person who chose the file).
-OutsideImage decodeOutsideImage (const void* data, std::size_t size);
+OutsideImage decodeOutsideImage (const void* data, std::size_t size, const ImageStop& stop = {});
 
 // The same for a file, which must be a regular file within the size limit.
-OutsideImage readOutsideImage (const juce::File& file);
+OutsideImage readOutsideImage (const juce::File& file, const ImageStop& stop = {});

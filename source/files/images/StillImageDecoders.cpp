@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include <jpeglib.h>
@@ -49,7 +50,8 @@ enum class JpegOutcome
     oversized,     // the header's size is over the limits
     overMemory,    // its decoding would need more memory than allowed
     overWork,      // its scans would visit the blocks too many times
-    cmyk
+    cmyk,
+    stopped
 };
 
 // A progressive file has about ten scans; thousands of tiny ones make a
@@ -68,6 +70,7 @@ struct JpegErrors
     jpeg_error_mgr base;
     std::jmp_buf jump;
     bool overWork = false;
+    bool stopped = false;
 };
 
 // The decoder's own buffers (a progressive file keeps every coefficient).
@@ -80,6 +83,7 @@ struct JpegWork
     jpeg_progress_mgr base;
     bool readingScans = false;
     std::int64_t coefficientVisits = 0;
+    const ImageStop* stop = nullptr;
 };
 
 [[noreturn]] void jpegFail (j_common_ptr info)
@@ -100,9 +104,14 @@ void jpegCountWork (j_common_ptr common)
     if (! common->is_decompressor)
         return;
     const auto* info = reinterpret_cast<j_decompress_ptr> (common);
+    auto* work = reinterpret_cast<JpegWork*> (common->progress);
+    if (isStopped (*work->stop))
+    {
+        reinterpret_cast<JpegErrors*> (common->err)->stopped = true;
+        jpegFail (common);
+    }
     if (info->input_scan_number > maxJpegScans)
         jpegFail (common);
-    auto* work = reinterpret_cast<JpegWork*> (common->progress);
     if (! work->readingScans)
         return;
     const auto band = (std::int64_t) std::max (1, info->Se - info->Ss + 1);
@@ -119,11 +128,12 @@ void jpegCountWork (j_common_ptr common)
 // Every object here is plain memory: a longjmp out of the library skips no
 // destructor. The picture itself is the caller's.
 JpegOutcome readJpeg (const std::uint8_t* data, std::size_t size, PixelTarget& target, std::int64_t& width,
-                      std::int64_t& height)
+                      std::int64_t& height, const ImageStop& stop)
 {
     jpeg_decompress_struct info {};
     JpegErrors errors {};
     JpegWork work {};
+    work.stop = &stop;
     info.err = jpeg_std_error (&errors.base);
     errors.base.error_exit = jpegFail;
     errors.base.emit_message = jpegWarning;
@@ -132,6 +142,8 @@ JpegOutcome readJpeg (const std::uint8_t* data, std::size_t size, PixelTarget& t
     {
         const bool overMemory = errors.base.msg_code == JERR_NO_BACKING_STORE;
         jpeg_destroy_decompress (&info);
+        if (errors.stopped)
+            return JpegOutcome::stopped;
         if (errors.overWork)
             return JpegOutcome::overWork;
         return overMemory ? JpegOutcome::overMemory : JpegOutcome::damaged;
@@ -166,6 +178,49 @@ JpegOutcome readJpeg (const std::uint8_t* data, std::size_t size, PixelTarget& t
     // Not finished: a file missing only its end marker is still whole.
     jpeg_destroy_decompress (&info);
     return JpegOutcome::decoded;
+}
+
+//==============================================================================
+// libpng's simplified reader has no stop of its own, but it reads its input
+// a few kilobytes at a time: served through a stream that fails once a stop
+// is asked for, it ends there as it ends a file cut short.
+struct StoppableBytes
+{
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+    const ImageStop& stop;
+};
+
+ssize_t readStoppable (void* cookie, char* into, size_t wanted)
+{
+    auto& bytes = *static_cast<StoppableBytes*> (cookie);
+    if (isStopped (bytes.stop))
+        return -1;
+    const auto count = std::min (wanted, bytes.size - bytes.at);
+    std::memcpy (into, bytes.data + bytes.at, count);
+    bytes.at += count;
+    return (ssize_t) count;
+}
+
+// The stream is the caller's to close, after the reader is freed.
+std::FILE* openStoppable (StoppableBytes& bytes)
+{
+    return fopencookie (&bytes, "rb", cookie_io_functions_t { readStoppable, nullptr, nullptr, nullptr });
+}
+
+// Undoes nothing on a stop: the picture is dropped whole.
+bool premultiplyRows (PixelTarget& target, int width, int height, const ImageStop& stop)
+{
+    for (int y = 0; y < height; ++y)
+    {
+        if ((y & 63) == 0 && isStopped (stop))
+            return false;
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.row (y));
+        for (int x = 0; x < width; ++x)
+            pixel[x].premultiply();
+    }
+    return true;
 }
 
 //==============================================================================
@@ -316,48 +371,50 @@ void copyBmpPixels (const std::uint8_t* rows, std::int64_t stride, const BmpLayo
 }
 } // namespace
 
-bool decodePng (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal)
+bool decodePng (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal,
+                const ImageStop& stop)
 {
+    StoppableBytes bytes { data, size, 0, stop };
+    auto* stream = openStoppable (bytes);
+    if (stream == nullptr)
+    {
+        refusal = "The picture could not be read.";
+        return false;
+    }
     // libpng's simplified reader ends every error inside the library and
     // returns false; begin reads the chunks up to the pixels, no further.
     png_image png {};
     png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory (&png, data, size) == 0)
+    PixelTarget target;
+    const auto finish = [&] (juce::String why)
     {
         png_image_free (&png);
-        refusal = damagedImageText;
-        return false;
-    }
-    if (refusal = checkImageSize (png.width, png.height); refusal.isNotEmpty())
-    {
-        png_image_free (&png);
-        return false;
-    }
+        std::fclose (stream);
+        refusal = isStopped (stop) ? juce::String (stoppedImageText) : why;
+        return refusal.isEmpty();
+    };
+    if (png_image_begin_read_from_stdio (&png, stream) == 0)
+        return finish (damagedImageText);
+    if (const auto why = checkImageSize (png.width, png.height); why.isNotEmpty())
+        return finish (why);
 
     png.format = PNG_FORMAT_BGRA;
-    PixelTarget target;
     target.allocate ((int) png.width, (int) png.height);
     if (png_image_finish_read (&png, nullptr, target.row (0), (png_int_32) target.pixels->lineStride, nullptr) == 0)
-    {
-        png_image_free (&png);
-        refusal = damagedImageText;
+        return finish (damagedImageText);
+    const bool whole = premultiplyRows (target, (int) png.width, (int) png.height, stop);
+    if (! finish ({}) || ! whole)
         return false;
-    }
-    for (int y = 0; y < (int) png.height; ++y)
-    {
-        auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.row (y));
-        for (int x = 0; x < (int) png.width; ++x)
-            pixel[x].premultiply();
-    }
     image = target.finish();
     return true;
 }
 
-bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal)
+bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image, juce::String& refusal,
+                 const ImageStop& stop)
 {
     PixelTarget target;
     std::int64_t width = 0, height = 0;
-    switch (readJpeg (data, size, target, width, height))
+    switch (readJpeg (data, size, target, width, height, stop))
     {
         case JpegOutcome::decoded:
             image = target.finish();
@@ -370,6 +427,7 @@ bool decodeJpeg (const std::uint8_t* data, std::size_t size, juce::Image& image,
         case JpegOutcome::overWork:   refusal = "It has too many scans to decode in reasonable time."; break;
         case JpegOutcome::cmyk:       refusal = "Its colours are CMYK, which is not shown."; break;
         case JpegOutcome::damaged:    refusal = damagedImageText; break;
+        case JpegOutcome::stopped:    refusal = stoppedImageText; break;
     }
     return false;
 }

@@ -20,11 +20,11 @@ void place (ImageOverlay& overlay, const RollView& view, juce::Image image)
 
 namespace referenceImage
 {
-LoadResult read (const juce::File& file, OutsideImage& read)
+LoadResult read (const juce::File& file, OutsideImage& read, const ImageStop& stop)
 {
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
         return LoadResult::notAnImage;
-    read = readOutsideImage (file);
+    read = readOutsideImage (file, stop);
     return read.image.isValid() ? LoadResult::shown : LoadResult::refused;
 }
 

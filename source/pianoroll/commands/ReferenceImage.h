@@ -18,8 +18,8 @@ enum class LoadResult
 
 // Reads an image file: `shown` when `read` holds a picture to show. The
 // file's bytes, not its name, pick the decoder. Touches nothing shared, so
-// it may run on any thread.
-LoadResult read (const juce::File& file, OutsideImage& read);
+// it may run on any thread; `stop` may end it early, as a refusal.
+LoadResult read (const juce::File& file, OutsideImage& read, const ImageStop& stop = {});
 
 // Lays a read picture into the overlay, placed at the view's first visible
 // beat with its top at note 60, half opaque, at the current zoom. A GIF of
