@@ -187,9 +187,7 @@ NotesFileResult MidiFileImport::readFile (const juce::File& file, bool keepVeloc
 {
     juce::MemoryBlock data;
     const auto got = readRegularFile (file, (size_t) maxFileBytes, data);
-    if (got == RegularFileRead::tooLarge)
-        return { NotesFileResult::Status::tooLarge, {} };
     if (got != RegularFileRead::read)
-        return {};
+        return NotesFileResult::refused (got);
     return read (data.getData(), data.getSize(), keepVelocities);
 }

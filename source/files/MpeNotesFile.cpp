@@ -231,9 +231,7 @@ NotesFileResult MpeNotesFile::readFile (const juce::File& file)
 {
     juce::MemoryBlock data;
     const auto got = readRegularFile (file, (size_t) maxFileBytes, data);
-    if (got == RegularFileRead::tooLarge)
-        return { NotesFileResult::Status::tooLarge, {} };
     if (got != RegularFileRead::read)
-        return {};
+        return NotesFileResult::refused (got);
     return readText (static_cast<const char*> (data.getData()), data.getSize());
 }

@@ -68,7 +68,7 @@ void OfflineAudioExport::begin()
     }
 }
 
-bool OfflineAudioExport::render (const juce::File& target, const std::vector<NoteData>& notes,
+OfflineExportResult OfflineAudioExport::render (const juce::File& target, const std::vector<NoteData>& notes,
                                  const OfflineRenderSettings& settings, const RenderProgress& progress)
 {
     jassert (active);
@@ -79,7 +79,7 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
         {
             auto& host = processor.pluginHost;
             if (! host.isPluginLoaded())
-                return false;
+                return OfflineExportResult::failed;
             // The render sends its own configuration first; a zone the load
             // queued would follow it and reset the member channels' ranges.
             callback = [&host] (juce::AudioBuffer<float>& a, juce::MidiBuffer& m) { host.processBlockAlone (a, m); };
@@ -98,7 +98,7 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
             break;
         }
         case Source::none:
-            return false;
+            return OfflineExportResult::failed;
     }
 
     // A render that should have sounded and left only zeros in the file
@@ -112,9 +112,10 @@ bool OfflineAudioExport::render (const juce::File& target, const std::vector<Not
     // Rendered beside the target, which only a good render replaces.
     juce::TemporaryFile beside (target, juce::TemporaryFile::useHiddenFile);
     if (! renderOfflineToWav (beside.getFile(), std::move (listened), notes, settings, progress))
-        return false;
-    const bool heard = renderedWavHoldsSound (beside.getFile(), peak, settings.bitsPerSample);
-    return (heard || ! shouldSound (notes, settings)) && beside.overwriteTargetFileWithTemporary();
+        return OfflineExportResult::failed;
+    if (! renderedWavHoldsSound (beside.getFile(), peak, settings.bitsPerSample) && shouldSound (notes, settings))
+        return OfflineExportResult::silent;
+    return beside.overwriteTargetFileWithTemporary() ? OfflineExportResult::rendered : OfflineExportResult::failed;
 }
 
 // Notes lie in the rendered span and the instrument is not turned down to

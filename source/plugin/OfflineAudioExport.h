@@ -43,10 +43,11 @@ public:
     // it up for renderSampleRate and renderBlockSize.
     void begin() override;
     // Any thread, between begin() and end(), with settings at the render
-    // rate and block size. False when the render failed or was stopped, the
-    // plug-in that was to sound it is gone, or notes that should have
-    // sounded came out silent; an existing file is then left as it was.
-    bool render (const juce::File& target, const std::vector<NoteData>& notes, const OfflineRenderSettings& settings,
+    // rate and block size. `failed` when the render failed or was stopped
+    // or the plug-in that was to sound it is gone, `silent` when notes that
+    // should have sounded came out silent; an existing file is then left as
+    // it was.
+    OfflineExportResult render (const juce::File& target, const std::vector<NoteData>& notes, const OfflineRenderSettings& settings,
                  const RenderProgress& progress = {}) override;
     // Message thread: the instrument back at the processor's own rate.
     void end() override;

@@ -33,7 +33,7 @@ bool exportThrough (NoctavelleAudioProcessor& p, const juce::File& file, const s
 {
     OfflineAudioExport exporter (p);
     exporter.begin();
-    const bool ok = exporter.render (file, notes, exporter.makeSettings (endBeat));
+    const bool ok = exporter.render (file, notes, exporter.makeSettings (endBeat)) == OfflineExportResult::rendered;
     exporter.end();
     return ok;
 }

@@ -17,6 +17,8 @@
 #include "settings/AppSettings.h"
 #include "support/TestEnvironment.h"
 #include "support/StoreEdit.h"
+#include "support/TestBundles.h"
+#include "support/TestPluginSetting.h"
 
 namespace
 {
@@ -180,28 +182,54 @@ TEST (ExportButton, TheEditorDragsTheSketchAsAMidiFileAndSavesItThroughItsChoose
     editor.reset();
 }
 
-// The sampler plays a sine of the given peak: one far below the smallest
-// step of the 24-bit file renders only zeros, and the export says it failed
-// instead of offering a silent file; a faint one the file holds is offered.
+namespace
+{
+// The sampler plays a sine of the given peak.
+void loadSineSample (NoctavelleAudioProcessor& processor, float peak)
+{
+    auto sample = std::make_unique<SampleData>();
+    sample->length = 88200;
+    sample->numChannels = 1;
+    sample->sourceSampleRate = 44100.0;
+    sample->rootNote = 69;
+    sample->samples.setSize (1, sample->length);
+    for (int i = 0; i < sample->length; ++i)
+        sample->samples.setSample (0, i, peak * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / 44100.0));
+    sample->loopEnd = sample->length;
+    processor.builtInSampler.setSample (std::move (sample));
+    processor.output.builtInActive = true;
+    processor.output.builtInIsSampler = true;
+}
+
+const juce::String silentBox = "Export Audio: Failed to render audio. The loaded synth produced no sound: check its "
+                               "sound and volume and try again.";
+} // namespace
+
+// A sine far below the smallest step of the 24-bit file renders only zeros,
+// as does a hosted synth that sounds nothing: the export says the loaded
+// synth gave no sound instead of offering a silent file (or asking for a
+// synth that is there); a faint sine the file holds is offered.
 TEST (ExportButton, AnExportIsJudgedByWhatTheFileHolds)
 {
-    for (const float peak : { 1.0e-12f, 1.0e-6f })
+    const struct
     {
-        SCOPED_TRACE (peak);
+        const char* name;
+        std::function<void (NoctavelleAudioProcessor&)> load;
+        juce::String box;
+    } cases[] = {
+        { "sampler below one step", [] (auto& p) { loadSineSample (p, 1.0e-12f); }, silentBox },
+        { "faint sampler", [] (auto& p) { loadSineSample (p, 1.0e-6f); }, {} },
+        { "silent hosted synth", [] (auto& p) {
+              p.prepareToPlay (48000.0, 256);
+              ASSERT_TRUE (loadAndWait (p.pluginHost, bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName()));
+          }, silentBox },
+    };
+    const ScopedPluginSetting silentSynth ("NOCTEST_SILENT", "1");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
         CreatedEditorRig rig;
-        auto& processor = rig.processor;
-        auto sample = std::make_unique<SampleData>();
-        sample->length = 88200;
-        sample->numChannels = 1;
-        sample->sourceSampleRate = 44100.0;
-        sample->rootNote = 69;
-        sample->samples.setSize (1, sample->length);
-        for (int i = 0; i < sample->length; ++i)
-            sample->samples.setSample (0, i, peak * (float) std::sin (juce::MathConstants<double>::twoPi * 440.0 * i / 44100.0));
-        sample->loopEnd = sample->length;
-        processor.builtInSampler.setSample (std::move (sample));
-        processor.output.builtInActive = true;
-        processor.output.builtInIsSampler = true;
+        c.load (rig.processor);
         rig.addNote (69, 0.0, 2.0);
         RecordingLook look;
         rig.editor->setLookAndFeel (&look);
@@ -214,10 +242,9 @@ TEST (ExportButton, AnExportIsJudgedByWhatTheFileHolds)
         auto& audio = rig.editor->audioExport;
         ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty() || audio.getResultPanel() != nullptr; }, 20000));
 
-        if (peak < 1.0e-9f)
+        if (c.box.isNotEmpty())
         {
-            EXPECT_EQ (look.boxes, juce::StringArray ("Export Audio: Failed to render audio. Make sure a synth is "
-                                                         "loaded and try again."));
+            EXPECT_EQ (look.boxes, juce::StringArray (c.box));
             EXPECT_EQ (audio.getResultPanel(), nullptr);
         }
         else

@@ -14,28 +14,11 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
 #include "support/TestBundles.h"
+#include "support/TestPluginSetting.h"
 
 namespace
 {
 const juce::String testSynth = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
-
-// One of the test instrument's settings, read from the environment, for one
-// test; its default when empty.
-class ScopedPluginSetting
-{
-public:
-    ScopedPluginSetting (const char* settingName, const juce::String& value) : name (settingName)
-    {
-        if (value.isEmpty())
-            unsetenv (name);
-        else
-            setenv (name, value.toRawUTF8(), 1);
-    }
-    ~ScopedPluginSetting() { unsetenv (name); }
-
-private:
-    const char* name;
-};
 
 // The test instrument's editor size ("WxH"); its own small size when empty.
 struct ScopedPluginEditorSize : ScopedPluginSetting

@@ -293,7 +293,7 @@ TEST_F (FileActions, AudioExportSoundsThroughTheHostedPlugin)
         OfflineAudioExport exporter (processor);
         const auto file = folder.getChildFile ("hosted.wav");
         exporter.begin();
-        ASSERT_TRUE (exporter.render (file, { bent }, exporter.makeSettings (4.0)));
+        ASSERT_EQ (exporter.render (file, { bent }, exporter.makeSettings (4.0)), OfflineExportResult::rendered);
         exporter.end();
 
         juce::WavAudioFormat wav;

@@ -20,6 +20,7 @@
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
+#include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
@@ -309,6 +310,79 @@ TEST (OutsideFiles, NotesFilesPastTheirCapsAreRefusedAndTheSketchIsKept)
     rig.processor.noteStore.undo();
     EXPECT_TRUE (rig.processor.noteStore.copyNotes().empty()) << "the drawing was the last step";
     rig.editor->setLookAndFeel (nullptr);
+}
+
+namespace
+{
+std::vector<std::uint8_t> midiBytes (std::initializer_list<int> keys)
+{
+    juce::MidiMessageSequence track;
+    double tick = 0.0;
+    for (const int key : keys)
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90).withTimeStamp (tick));
+        track.addEvent (juce::MidiMessage::noteOff (1, key).withTimeStamp (tick + 480.0));
+        tick += 480.0;
+    }
+    juce::MidiFile midi;
+    midi.setTicksPerQuarterNote (480);
+    midi.addTrack (track);
+    juce::MemoryOutputStream out;
+    midi.writeTo (out);
+    const auto* data = static_cast<const std::uint8_t*> (out.getData());
+    return { data, data + out.getDataSize() };
+}
+} // namespace
+
+// A MIDI file that could not be read may hold notes: it is reported as not
+// read, with why where that is known, and only one that was read says it
+// holds no notes. The sketch stays as it was every time, and a lent file is
+// refused at once.
+TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNotes)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    const auto folder = pickFolder();
+    const auto notesBefore = rig.processor.noteStore.copyNotes().size();
+
+    const LeasedFile lent (writeBytes (folder, "lent.mid", midiBytes ({ 60, 62 })));
+    StuckPipe pipe (folder.getChildFile ("pipe.mid"));
+    ASSERT_TRUE (pipe.isMade());
+    auto damaged = midiBytes ({ 60, 62 });
+    damaged.resize (20);
+    const juce::String notOpened = "\nIt could not be opened or read: another program may hold it, or it is not readable.";
+    struct Case
+    {
+        const char* item;
+        juce::File file;
+        juce::String box;
+    };
+    std::vector<Case> cases = {
+        { "Import MIDI / MPE...", pipe.getFile(), "Import: Could not read file: pipe.mid\nIt is not a regular file." },
+        { "Import MIDI / MPE...", writeBytes (folder, "damaged.mid", damaged), "Import: No notes found in: damaged.mid" },
+        { "Import MIDI / MPE...", writeBytes (folder, "empty.mid", midiBytes ({})), "Import: No notes found in: empty.mid" },
+    };
+    if (lent.isLeased())
+    {
+        cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid" + notOpened });
+        cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid" + notOpened });
+    }
+    for (const auto& c : cases)
+    {
+        look.boxes.clear();
+        const auto ms = rig.pick (c.item, c.file);
+        EXPECT_LT (ms, 2000.0) << c.box;
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << c.box;
+        EXPECT_EQ (look.boxes.joinIntoString ("|"), c.box);
+        closeModals();
+        EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), notesBefore) << c.box;
+    }
+    EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+    EXPECT_FALSE (lent.hadToRelease()) << "the import waited for the lent file";
+    rig.editor->setLookAndFeel (nullptr);
+    if (! lent.isLeased())
+        GTEST_SKIP() << "this file system gives no leases: the lent file was not tried";
 }
 
 // Forty pictures named in the old Windows character set ("Voil\xe0 - ...": a

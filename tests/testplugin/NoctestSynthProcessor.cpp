@@ -13,9 +13,12 @@ NoctestSynthProcessor::NoctestSynthProcessor()
     bendRanges.fill (2);
 }
 
+// "NOCTEST_SILENT=1": the instrument takes every note and sounds none, as
+// one turned all the way down does; read when the host prepares it.
 void NoctestSynthProcessor::prepareToPlay (double sampleRate, int)
 {
     rate = sampleRate;
+    silent = juce::SystemStats::getEnvironmentVariable ("NOCTEST_SILENT", {}) == "1";
 }
 
 bool NoctestSynthProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -45,6 +48,8 @@ void NoctestSynthProcessor::processBlock (juce::AudioBuffer<float>& audio, juce:
     }
 
     renderVoices (audio, done, audio.getNumSamples());
+    if (silent)
+        audio.clear();
     ++blockIndex;
     clock += (uint32_t) audio.getNumSamples();
 }

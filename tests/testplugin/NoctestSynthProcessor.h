@@ -67,6 +67,7 @@ private:
     static constexpr size_t maxEvents = 4096;
 
     double rate = 44100.0;
+    bool silent = false;
     std::array<Voice, 32> voices;
     juce::SpinLock recordLock;
     std::vector<Event> events;

@@ -11,6 +11,8 @@ namespace
 {
 const char* const noSynthMessage = "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.";
 const char* const failedMessage = "Failed to render audio. Make sure a synth is loaded and try again.";
+const char* const silentMessage = "Failed to render audio. The loaded synth produced no sound: check its sound "
+                                  "and volume and try again.";
 
 juce::String durationTextOf (const OfflineRenderSettings& s)
 {
@@ -80,17 +82,18 @@ void AudioExportActions::exportAudioFile()
     }
 
     exporter->begin();
-    auto done = [weak = juce::WeakReference<AudioExportActions> (this), file, settings] (bool rendered, bool cancelled) {
+    auto done = [weak = juce::WeakReference<AudioExportActions> (this), file, settings] (OfflineExportResult result,
+                                                                                        bool cancelled) {
         if (auto* self = weak.get())
-            self->finishExport (file, settings, rendered, cancelled);
+            self->finishExport (file, settings, result, cancelled);
     };
     renderThread = std::make_unique<AudioExportThread> (*exporter, file, services.noteStore.copyNotes(), settings,
                                                         std::move (done), parent.getComponent());
     renderThread->launchThread();
 }
 
-void AudioExportActions::finishExport (const juce::File& file, const OfflineRenderSettings& settings, bool rendered,
-                                       bool cancelled)
+void AudioExportActions::finishExport (const juce::File& file, const OfflineRenderSettings& settings,
+                                       OfflineExportResult result, bool cancelled)
 {
     exporter->end();
     // Called from the thread's own completion: it goes on a later turn.
@@ -99,7 +102,14 @@ void AudioExportActions::finishExport (const juce::File& file, const OfflineRend
     if (cancelled)
         return;
 
-    if (! rendered || ! file.existsAsFile())
+    // A synth is there but gave nothing: telling the person to load one
+    // would send them after the wrong fault.
+    if (result == OfflineExportResult::silent)
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, silentMessage);
+        return;
+    }
+    if (result != OfflineExportResult::rendered || ! file.existsAsFile())
     {
         showBox (juce::MessageBoxIconType::WarningIcon, failedMessage);
         return;

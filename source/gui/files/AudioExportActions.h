@@ -52,7 +52,8 @@ public:
 
 private:
     double defaultTimelineEnd() const;
-    void finishExport (const juce::File& file, const OfflineRenderSettings& settings, bool rendered, bool cancelled);
+    void finishExport (const juce::File& file, const OfflineRenderSettings& settings, OfflineExportResult result,
+                       bool cancelled);
     void showResult (const juce::File& file, const OfflineRenderSettings& settings);
     void showBox (juce::MessageBoxIconType icon, const juce::String& message);
     // The dialog keeps a plain pointer to the panel: the panel leaves it

@@ -1,7 +1,5 @@
 #include "gui/files/AudioExportThread.h"
 
-#include "files/OfflineExporter.h"
-
 namespace
 {
 // The render checks for a stop after every block, so a stop is waited for
@@ -27,7 +25,7 @@ AudioExportThread::~AudioExportThread()
 
 void AudioExportThread::run()
 {
-    rendered.store (exporter.render (target, notes, settings, [this] (double fraction) {
+    result.store (exporter.render (target, notes, settings, [this] (double fraction) {
         done.store (fraction);
         return ! threadShouldExit();
     }));
@@ -37,5 +35,5 @@ void AudioExportThread::threadComplete (bool userPressedCancel)
 {
     forwarder.stopTimer();
     if (onComplete)
-        onComplete (rendered.load() && ! userPressedCancel, userPressedCancel);
+        onComplete (userPressedCancel ? OfflineExportResult::failed : result.load(), userPressedCancel);
 }

@@ -7,9 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "engine/NoteData.h"
+#include "files/OfflineExporter.h"
 #include "files/OfflineRender.h"
-
-class OfflineExporter;
 
 // Runs one offline render off the message thread behind the framework's
 // progress window ("Export Audio", with a progress bar and Cancel), so the
@@ -17,8 +16,9 @@ class OfflineExporter;
 class AudioExportThread : public juce::ThreadWithProgressWindow
 {
 public:
-    // (rendered, cancelled by the user); on the message thread, once.
-    using Completion = std::function<void (bool, bool)>;
+    // (how the render ended, cancelled by the user); on the message thread,
+    // once.
+    using Completion = std::function<void (OfflineExportResult, bool)>;
 
     AudioExportThread (OfflineExporter& exporter, juce::File target, std::vector<NoteData> notes,
                        OfflineRenderSettings settings, Completion onComplete, juce::Component* centreAround);
@@ -43,7 +43,7 @@ private:
     const std::vector<NoteData> notes;
     const OfflineRenderSettings settings;
     Completion onComplete;
-    std::atomic<bool> rendered { false };
+    std::atomic<OfflineExportResult> result { OfflineExportResult::failed };
     std::atomic<double> done { 0.0 };
     ProgressForwarder forwarder { *this };
 };

@@ -12,6 +12,23 @@ namespace
 {
 constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+
+juce::String unreadableMessage (const juce::File& file, RegularFileRead why)
+{
+    const auto reason = [why]() -> juce::String
+    {
+        switch (why)
+        {
+            case RegularFileRead::missing: return "It is no longer there.";
+            case RegularFileRead::notRegular: return "It is not a regular file.";
+            case RegularFileRead::tooLarge: return "It is too large.";
+            case RegularFileRead::read:
+            case RegularFileRead::failed: break;
+        }
+        return "It could not be opened or read: another program may hold it, or it is not readable.";
+    }();
+    return "Could not read file: " + file.getFileName() + "\n" + reason;
+}
 } // namespace
 
 NotesFileActions::NotesFileActions (FileServices s, juce::Component& parentComponent)
@@ -74,7 +91,7 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, No
     // A pipe or a device would block or never end: it is not opened.
     if (! isRegularFile (chosen))
     {
-        showBox (juce::MessageBoxIconType::WarningIcon, title, "Not a regular file: " + chosen.getFileName());
+        showBox (juce::MessageBoxIconType::WarningIcon, title, unreadableMessage (chosen, RegularFileRead::notRegular));
         return;
     }
     auto read = NotesFileReader::readNotesFile (chosen, velocities);
@@ -82,6 +99,13 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, No
     {
         showBox (juce::MessageBoxIconType::WarningIcon, title,
                  "File too large to " + juce::String (replace ? "import" : "merge") + ": " + chosen.getFileName());
+        return;
+    }
+    // A file that could not be read may well hold notes: saying it has none
+    // would send the person looking for a fault in the file.
+    if (read.status == NotesFileResult::Status::unreadable)
+    {
+        showBox (juce::MessageBoxIconType::WarningIcon, title, unreadableMessage (chosen, read.why));
         return;
     }
     auto& notes = read.notes;
