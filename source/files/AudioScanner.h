@@ -35,20 +35,21 @@ public:
     static constexpr const char* filePatterns = "*.wav;*.mp3;*.ogg;*.flac;*.aiff;*.aif";
 
     // What the destructor does with a loader that has not stopped within
-    // closeWait of being asked to. A loader blocks only in opening or
-    // reading its file, which on a stalled device or mount may never return:
-    // waiting for it would hang the close of the program. A plug-in still
-    // waits, because its host may unload the module right after the last
-    // instance is gone, and a thread left running in unloaded code would
-    // bring the host down.
+    // closeWait of being asked to. A loader waiting for a lent file, or
+    // reading one, stops within one read of being asked; it blocks only in a
+    // read of a stalled device or mount, which may never return: waiting for
+    // it would hang the close of the program. A plug-in still waits, because
+    // its host may unload the module right after the last instance is gone,
+    // and a thread left running in unloaded code would bring the host down.
     enum class OnClose
     {
         waitForLoader,
         letLoaderGo
     };
     // How long closing waits for a cancelled loader before it lets it go:
-    // a cancelled analysis stops within one frame and a decode within one
-    // chunk, a few milliseconds on any disk that answers.
+    // a cancelled analysis stops within one frame, a decode within one read
+    // and a wait for a lent file within one look at it, a few milliseconds
+    // on any disk that answers.
     static constexpr std::chrono::milliseconds closeWait { 2000 };
 
     explicit AudioScanner (OnClose onClose = OnClose::waitForLoader);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -186,6 +187,8 @@ bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, dou
 // regular file is opened, and everything is read through that one opening.
 SampleFileLoader::Refusal refusalOf (const OpenedRegularFile& opened)
 {
+    if (opened.wasLent())
+        return SampleFileLoader::Refusal::lent;
     switch (opened.getStatus())
     {
         case RegularFileRead::read: return SampleFileLoader::Refusal::none;
@@ -211,6 +214,7 @@ juce::String SampleFileLoader::describe (Refusal refusal)
         case Refusal::none: return {};
         case Refusal::notRegular: return "It is not a regular file.";
         case Refusal::unreadable: return "It could not be opened.";
+        case Refusal::lent: return "Another program holds it for now (a file server has lent it out); try again later.";
         case Refusal::notAudio: break;
     }
     return "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
@@ -233,7 +237,10 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
         return false;
     }
 
-    const OpenedRegularFile opened (file);
+    // On its own thread the decode may wait for a lent file, but gives up
+    // when asked to stop, and so does every read of it.
+    const OpenedRegularFile opened (file, std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::wait,
+                                    shouldStop);
     tell (why, refusalOf (opened));
     if (! opened.isOpen())
         return false;
@@ -268,8 +275,11 @@ std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Re
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
 
+    // A person waits on this load (it runs on the message thread): a lent
+    // file is refused at once rather than freezing the window until the
+    // system takes the lease back.
     const juce::File file (path);
-    const OpenedRegularFile opened (file);
+    const OpenedRegularFile opened (file, std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::refuse);
     tell (why, refusalOf (opened));
     if (! opened.isOpen())
         return {};

@@ -32,6 +32,7 @@ public:
         none,
         notRegular, // a pipe, a device, a folder
         unreadable, // gone, or no permission
+        lent,       // another program (a file server) holds it for now
         notAudio    // damaged, or in no format it reads
     };
     // The reason in a sentence, to follow "Could not load <name>".
@@ -40,14 +41,17 @@ public:
     // The decoded sample with its loop set to the whole sample and its root
     // detected, or null when the path is empty, not a regular file (a pipe,
     // a device), not decodable, claims more than maxTotalSamples or
-    // maxChannels, or claims more audio than the file's size can hold.
-    // `why`, when given, says why there is none.
+    // maxChannels, or claims more audio than the file's size can hold, or
+    // when another program has lent it out (refused at once: a person
+    // waits). `why`, when given, says why there is none.
     static std::unique_ptr<SampleData> load (const juce::String& path, Refusal* why = nullptr);
 
     // The file's channels averaged into one, with the checks of load() but
     // without recognising any file by its content and without the stereo
-    // copy or the root detection: read a chunk at a time, asking
-    // `shouldStop` between chunks. False on any failure or when stopped.
+    // copy or the root detection: read a chunk at a time. A lent file is
+    // waited for; `shouldStop` ends that wait and any read of the file, so
+    // the decode stops within one read. False on any failure or when
+    // stopped.
     static bool decodeToMono (const juce::String& path, std::vector<float>& mono, double& sampleRate,
                               const std::function<bool()>& shouldStop = {}, Refusal* why = nullptr);
 

@@ -1,8 +1,9 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
-#include <string>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,40 +53,47 @@ RegularFileRead readAllAt (int fd, size_t expected, size_t maxBytes, juce::Memor
 }
 
 // A regular file that someone has lent out (a file server holding a lease
-// on it) opens only once the lease is given back; the non-blocking open
-// refuses it instead. It is taken by its place alone, which never waits and
-// opens no device, and, when that is a regular file, opened through that
-// place: so the open waits as any open of a slow file does, but can never
-// have become a pipe in between.
-int openLent (const char* path)
+// on it) refuses the non-blocking open, which yet asks the holder to give
+// it back. Asking again now and then opens it as soon as that happened,
+// and never sits in open(2), where no stop request could reach the waiter.
+// The non-blocking open also never waits for a writer, should the name
+// have become a pipe since it was looked at.
+int openWithoutWaiting (const char* path)
 {
-    const int place = ::open (path, O_PATH | O_CLOEXEC);
-    if (place < 0)
-        return -1;
-    struct stat info {};
-    int fd = -1;
-    if (::fstat (place, &info) == 0 && S_ISREG (info.st_mode))
+    return ::open (path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+bool isLentOut (int error)
+{
+    return error == EWOULDBLOCK || error == EAGAIN;
+}
+
+int openWhenGivenBack (const char* path, const OpenedRegularFile::StopRequest& shouldStop)
+{
+    constexpr auto askEvery = std::chrono::milliseconds (20);
+    for (;;)
     {
-        const auto through = "/proc/self/fd/" + std::to_string (place);
-        fd = ::open (through.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        const int fd = openWithoutWaiting (path);
+        if (fd >= 0 || ! isLentOut (errno))
+            return fd;
+        if (shouldStop && shouldStop())
+        {
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        std::this_thread::sleep_for (askEvery);
     }
-    else
-    {
-        errno = EINVAL;
-    }
-    const int openError = errno;
-    ::close (place);
-    errno = openError;
-    return fd;
 }
 
 // A stream over a descriptor that others may read at the same time: it
-// keeps its own position and ends at the length the file had when opened.
+// keeps its own position and ends at the length the file had when opened,
+// or where a read first came back short.
 class DescriptorInputStream final : public juce::InputStream
 {
 public:
-    DescriptorInputStream (std::shared_ptr<const void> owner, int descriptor, juce::int64 size)
-        : keepOpen (std::move (owner)), fd (descriptor), length (size)
+    DescriptorInputStream (std::shared_ptr<const void> owner, int descriptor, juce::int64 size,
+                           OpenedRegularFile::StopRequest stopRequest)
+        : keepOpen (std::move (owner)), fd (descriptor), length (size), shouldStop (std::move (stopRequest))
     {
     }
 
@@ -102,6 +110,11 @@ public:
     int read (void* destination, int maxBytes) override
     {
         const auto wanted = (size_t) juce::jlimit ((juce::int64) 0, length - position, (juce::int64) maxBytes);
+        if (wanted > 0 && shouldStop && shouldStop())
+        {
+            endHere();
+            return 0;
+        }
         size_t total = 0;
         while (total < wanted)
         {
@@ -113,14 +126,22 @@ public:
             total += (size_t) got;
         }
         position += (juce::int64) total;
+        // The file got shorter, or cannot be read: it ends here for good, as
+        // a decoder that is told "nothing, but not the end" asks again for
+        // ever.
+        if (total < wanted)
+            endHere();
         return (int) total;
     }
 
 private:
+    void endHere() noexcept { length = position; }
+
     const std::shared_ptr<const void> keepOpen;
     const int fd;
-    const juce::int64 length;
+    juce::int64 length;
     juce::int64 position = 0;
+    const OpenedRegularFile::StopRequest shouldStop;
 };
 } // namespace
 
@@ -137,7 +158,8 @@ struct OpenedRegularFile::Descriptor
     JUCE_DECLARE_NON_COPYABLE (Descriptor)
 };
 
-OpenedRegularFile::OpenedRegularFile (const juce::File& file, size_t maxBytes, WhenLent whenLent) : cap (maxBytes)
+OpenedRegularFile::OpenedRegularFile (const juce::File& file, size_t maxBytes, WhenLent whenLent, StopRequest stopRequest)
+    : shouldStop (std::move (stopRequest)), cap (maxBytes)
 {
     const auto path = file.getFullPathName();
     if (path.isEmpty())
@@ -156,15 +178,16 @@ OpenedRegularFile::OpenedRegularFile (const juce::File& file, size_t maxBytes, W
     if (status = checkType (before, maxBytes); status != RegularFileRead::read)
         return;
 
-    // Never waits for a writer, should the name have become a pipe since.
-    auto opened = std::make_shared<const Descriptor> (::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (opened->fd < 0 && (errno == EWOULDBLOCK || errno == EAGAIN) && whenLent == WhenLent::wait)
-        opened = std::make_shared<const Descriptor> (openLent (path.toRawUTF8()));
-    if (opened->fd < 0)
+    const auto raw = path.toRawUTF8();
+    const int fd = whenLent == WhenLent::wait ? openWhenGivenBack (raw, shouldStop) : openWithoutWaiting (raw);
+    if (fd < 0)
     {
-        status = errno == ENOENT ? RegularFileRead::missing : RegularFileRead::failed;
+        const int openError = errno;
+        lent = isLentOut (openError);
+        status = openError == ENOENT ? RegularFileRead::missing : RegularFileRead::failed;
         return;
     }
+    auto opened = std::make_shared<const Descriptor> (fd);
     // What counts is what was opened.
     struct stat now {};
     if (::fstat (opened->fd, &now) != 0)
@@ -183,7 +206,7 @@ std::unique_ptr<juce::InputStream> OpenedRegularFile::createInputStream() const
 {
     if (! isOpen())
         return nullptr;
-    return std::make_unique<DescriptorInputStream> (descriptor, descriptor->fd, size);
+    return std::make_unique<DescriptorInputStream> (descriptor, descriptor->fd, size, shouldStop);
 }
 
 RegularFileRead OpenedRegularFile::readAll (juce::MemoryBlock& into) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -40,28 +41,38 @@ class OpenedRegularFile
 public:
     // What to do with a regular file that a file server has lent out: it
     // opens only once the lease is given back. A reader on its own thread
-    // may wait, as any open of a slow file waits; one a person waits on
-    // refuses it at once.
+    // may wait, asking again every few tens of milliseconds, until it opens
+    // or its stop request says to give up; one a person waits on refuses it
+    // at once.
     enum class WhenLent
     {
         wait,
         refuse
     };
 
+    // Asked while waiting for a lent file and before every read of a
+    // stream: once true, the wait gives up and the streams end.
+    using StopRequest = std::function<bool()>;
+
     explicit OpenedRegularFile (const juce::File& file,
                                 size_t maxBytes = std::numeric_limits<size_t>::max(),
-                                WhenLent whenLent = WhenLent::wait);
+                                WhenLent whenLent = WhenLent::refuse,
+                                StopRequest stopRequest = {});
 
     // `read` when open; otherwise why not.
     RegularFileRead getStatus() const noexcept { return status; }
     bool isOpen() const noexcept { return status == RegularFileRead::read; }
+    // True when it did not open because it is lent out (status `failed`).
+    bool wasLent() const noexcept { return lent; }
     // The size when it was opened; 0 when not open.
     juce::int64 getSize() const noexcept { return size; }
 
     // A stream of its own over the opened file, starting at the beginning,
-    // that ends at the size the file had when it was opened. Several may be
-    // read at once; each keeps the file open as long as it lives. Null when
-    // not open.
+    // that ends at the size the file had when it was opened, or for good at
+    // the first read that finds less than that (the file was cut short
+    // since: a decoder asking again would be told nothing for ever), or once
+    // the stop request is true. Several may be read at once; each keeps the
+    // file open as long as it lives. Null when not open.
     std::unique_ptr<juce::InputStream> createInputStream() const;
 
     // The whole file into `into`, refused when it grew past the cap since it
@@ -71,7 +82,9 @@ public:
 private:
     struct Descriptor;
     std::shared_ptr<const Descriptor> descriptor;
+    StopRequest shouldStop;
     RegularFileRead status = RegularFileRead::failed;
+    bool lent = false;
     juce::int64 size = 0;
     size_t cap = 0;
 };

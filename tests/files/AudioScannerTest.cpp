@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "files/AudioScanner.h"
 #include "files/AudioTestFiles.h"
 #include "files/ScanSpectrum.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/ToneFile.h"
 
 namespace
 {
@@ -22,6 +26,18 @@ bool waitUntilIdle (const AudioScanner& scanner, int timeoutMs = 20000)
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+    return true;
+}
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
 }
@@ -263,44 +279,65 @@ TEST (AudioScanner, MixingWhileScansReplaceTheAudio)
     audioThread.join();
 }
 
-// A file on a server that stopped answering keeps the scan's loader in its
-// read; closing the standalone program must not wait for it, or the
-// program never ends and never writes its settings. A plug-in's host may
-// unload its module as soon as the instance is gone, so there the close
-// still waits for the loader to come back.
-TEST (AudioScanner, ClosingTheStandaloneLetsALoaderStuckInAReadGo)
+// Closing the program, or a host removing the plug-in, during a scan of a
+// lent file or of one cut short while it is read returns at once: the
+// loader gives up its wait for the lease, or its read, as soon as it is
+// asked to stop. (A plug-in waits for its loader, whose code its host may
+// unload next; nothing here may make that wait long.)
+TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
 {
     using namespace std::chrono;
-    const struct
-    {
-        juce::AudioProcessor::WrapperType madeAs;
-        bool waitsForTheRead;
-        int stalledForMs;
-    } cases[] = { { juce::AudioProcessor::wrapperType_Standalone, false, 6000 },
-                  { juce::AudioProcessor::wrapperType_VST3, true, 3000 } };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (juce::AudioProcessor::getWrapperTypeDescription (c.madeAs));
-        const auto name = juce::String ("stalled-") + juce::AudioProcessor::getWrapperTypeDescription (c.madeAs) + ".wav";
-        LeasedFile stalled (audiotest::writeSine (name, 44100.0, 440.0, 0.2), c.stalledForMs);
-        ASSERT_TRUE (stalled.isLeased());
-
-        juce::AudioProcessor::setTypeOfNextNewPlugin (c.madeAs);
-        auto processor = std::make_unique<NoctavelleAudioProcessor>();
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor->audioScanner.startScan (stalled.getFile().getFullPathName(), 120.0, 0.0);
-        const auto until = steady_clock::now() + seconds (5);
-        while (! stalled.someoneWaits() && steady_clock::now() < until)
-            std::this_thread::sleep_for (milliseconds (2));
-        ASSERT_TRUE (stalled.someoneWaits()) << "the loader never opened the file";
-
-        const auto closing = steady_clock::now();
-        processor.reset();
-        const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
-        EXPECT_EQ (stalled.hadToRelease(), c.waitsForTheRead);
-        if (! c.waitsForTheRead)
+    const auto wrappers = { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 };
+    for (const auto madeAs : wrappers)
+        for (const bool lentOut : { true, false })
         {
-            EXPECT_LT (tookMs, duration_cast<milliseconds> (AudioScanner::closeWait + seconds (2)).count());
+            const auto wrapper = juce::String (juce::AudioProcessor::getWrapperTypeDescription (madeAs));
+            SCOPED_TRACE (wrapper + (lentOut ? " lent" : " cut short"));
+            std::optional<LeasedFile> lent;
+            std::optional<CutShortFile> cut;
+            juce::File file;
+            if (lentOut)
+            {
+                lent.emplace (audiotest::writeSine ("lent-" + wrapper + ".wav", 44100.0, 440.0, 0.2), 3000);
+                ASSERT_TRUE (lent->isLeased());
+                file = lent->getFile();
+            }
+            else
+            {
+                file = writeNoiseFlac ("audio-files", "cut-" + wrapper + ".flac", 60.0);
+                cut.emplace (file, file.getSize() / 2);
+                ASSERT_TRUE (cut->isWatched());
+            }
+
+            juce::AudioProcessor::setTypeOfNextNewPlugin (madeAs);
+            auto processor = std::make_unique<NoctavelleAudioProcessor>();
+            juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+            processor->audioScanner.startScan (file.getFullPathName(), 120.0, 0.0);
+            const auto until = steady_clock::now() + seconds (5);
+            const auto reached = [&] { return lentOut ? lent->someoneWaits() : cut->wasCut(); };
+            while (! reached() && steady_clock::now() < until)
+                std::this_thread::sleep_for (milliseconds (1));
+            ASSERT_TRUE (reached()) << "the loader never opened the file";
+
+            const auto closing = steady_clock::now();
+            processor.reset();
+            const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
+            EXPECT_LT (tookMs, 500.0 * sanitizerSlowdown);
+            EXPECT_FALSE (lentOut ? lent->hadToRelease() : cut->hadToRestore());
         }
-    }
+}
+
+// A later scan never waits behind one that waits for a lent file.
+TEST (AudioScanner, ANewScanDoesNotWaitBehindALentFile)
+{
+    const LeasedFile lent (audiotest::writeSine ("lent.wav", 44100.0, 440.0, 0.2), 3000);
+    ASSERT_TRUE (lent.isLeased());
+    const auto other = audiotest::writeSine ("after-lent.wav", 44100.0, 440.0, 0.2);
+    AudioScanner scanner;
+    scanner.startScan (lent.getFile().getFullPathName(), 120.0, 0.0);
+    ASSERT_TRUE (waitUntil ([&] { return lent.someoneWaits(); }));
+    scanner.startScan (other.getFullPathName(), 120.0, 0.0);
+    ASSERT_TRUE (waitUntilIdle (scanner));
+    EXPECT_EQ (scanner.getFileName(), "after-lent.wav");
+    EXPECT_FALSE (lent.hadToRelease());
 }

@@ -12,7 +12,11 @@
 #include "gui/instruments/InstrumentGraphs.h"
 #include "gui/instruments/SynthDisplays.h"
 #include "settings/AppSettings.h"
+#include "instruments/SampleFileLoader.h"
+#include "support/CutShortFile.h"
+#include "support/LeasedFile.h"
 #include "support/StuckPipe.h"
+#include "support/ToneFile.h"
 
 namespace
 {
@@ -288,9 +292,12 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
     file.deleteFile();
 }
 
-// A named pipe would block LOAD's reader for ever: it is refused at once.
-// Every refusal says why, and mentions the old sample only when there is one.
-TEST (InstrumentPages, LoadRefusesAPipeAtOnceAndEveryRefusalSaysWhy)
+// LOAD reads on the message thread, where nothing may wait on a file: a
+// named pipe would block its reader for ever and a lent file until the
+// system took the lease back, so both are refused at once; a file cut
+// short while it is read loads as far as it goes. Every refusal says why,
+// and mentions the old sample only when there is one.
+TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
 {
     OpenPages open;
     auto& page = open.editor->samplerPanel;
@@ -301,9 +308,16 @@ TEST (InstrumentPages, LoadRefusesAPipeAtOnceAndEveryRefusalSaysWhy)
     ASSERT_TRUE (pipe.isMade());
     const auto damaged = writeDamagedWav();
     const auto good = writeSineWav ("Kept.wav", 440.0, 0.5);
+    const LeasedFile lent (writeSineWav ("lent.wav", 440.0, 0.5), 3000);
+    ASSERT_TRUE (lent.isLeased());
+    const auto flac = writeNoiseFlac ("sampler-page", "cut short.flac", 20.0);
+    const CutShortFile cut (flac, flac.getSize() / 8);
+    ASSERT_TRUE (cut.isWatched());
 
     const juce::String notRegular = "It is not a regular file.";
     const juce::String notAudio = "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
+    const auto lentOut = SampleFileLoader::describe (SampleFileLoader::Refusal::lent);
+    const juce::String kept = " The old sample is kept.";
     const struct
     {
         juce::File file;
@@ -311,9 +325,12 @@ TEST (InstrumentPages, LoadRefusesAPipeAtOnceAndEveryRefusalSaysWhy)
     } steps[] = {
         { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular },
         { damaged, "Could not load damaged.wav: " + notAudio },
+        { lent.getFile(), "Could not load lent.wav: " + lentOut },
         { good, {} },
-        { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular + " The old sample is kept." },
-        { damaged, "Could not load damaged.wav: " + notAudio + " The old sample is kept." },
+        { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular + kept },
+        { damaged, "Could not load damaged.wav: " + notAudio + kept },
+        { lent.getFile(), "Could not load lent.wav: " + lentOut + kept },
+        { cut.getFile(), {} },
     };
     for (const auto& step : steps)
     {
@@ -328,7 +345,7 @@ TEST (InstrumentPages, LoadRefusesAPipeAtOnceAndEveryRefusalSaysWhy)
         EXPECT_EQ (page.getLoadMessage(), step.message);
         if (step.message.isEmpty())
         {
-            EXPECT_EQ (sampler.getSampleName(), "Kept");
+            EXPECT_EQ (sampler.getSampleName(), SampleFileLoader::nameFromPath (step.file.getFullPathName()));
         }
         else
         {
@@ -336,6 +353,10 @@ TEST (InstrumentPages, LoadRefusesAPipeAtOnceAndEveryRefusalSaysWhy)
         }
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+    EXPECT_FALSE (lent.hadToRelease()) << "LOAD waited for the lent file";
+    EXPECT_TRUE (cut.wasCut());
+    EXPECT_FALSE (cut.hadToRestore()) << "LOAD read the cut file without end";
+    EXPECT_EQ (sampler.getCurrentSample()->length, 20 * 44100) << "as long as its header says";
     damaged.deleteFile();
     good.deleteFile();
 }

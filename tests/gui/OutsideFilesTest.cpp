@@ -22,8 +22,11 @@
 #include "support/LargeNotesFiles.h"
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/CutShortFile.h"
+#include "support/LeasedFile.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
+#include "support/ToneFile.h"
 
 // Files a person picks through the FILE menu of the editor the processor
 // creates, pressed and chosen as a person does: damaged pictures, named
@@ -238,8 +241,10 @@ TEST (OutsideFiles, PipesChosenForNotesOrASketchAreRefusedAtOnce)
     EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), notesBefore);
 }
 
-// The scan says why it made nothing, as the sampler does.
-TEST (OutsideFiles, ImportAudioSaysWhyAPipeOrADamagedFileMakesNoScan)
+// The scan says why it made nothing, as the sampler does; a file cut short
+// while it is read is scanned as far as it goes; one that another program
+// has lent out is waited for, but a scan picked next never waits behind it.
+TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
 {
     MenuRig rig;
     const auto folder = pickFolder();
@@ -247,23 +252,46 @@ TEST (OutsideFiles, ImportAudioSaysWhyAPipeOrADamagedFileMakesNoScan)
     ASSERT_TRUE (pipe.isMade());
     const auto damaged = folder.getChildFile ("damaged.wav");
     ASSERT_TRUE (damaged.replaceWithText ("RIFF this is no audio"));
+    const auto flac = writeNoiseFlac ("outside-files", "cut short.flac", 30.0);
+    const CutShortFile cut (flac, flac.getSize() / 2);
+    ASSERT_TRUE (cut.isWatched());
+    const LeasedFile lent (writeNoiseFlac ("outside-files", "lent.flac", 1.0), 3000);
+    ASSERT_TRUE (lent.isLeased());
+    auto& scanner = rig.processor.audioScanner;
     const struct
     {
         juce::File file;
-        const char* reason;
-    } cases[] = { { pipe.getFile(), "not a regular file" }, { damaged, "damaged" } };
+        const char* reason; // null: it is scanned
+    } cases[] = { { pipe.getFile(), "not a regular file" }, { damaged, "damaged" }, { lent.getFile(), nullptr },
+                  { cut.getFile(), nullptr } };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.file.getFileName());
         rig.pick ("Import Audio...", c.file);
         pressBoxButton ("Scan");
+        if (c.file == lent.getFile())
+        {
+            ASSERT_TRUE (waitFor ([&] { return lent.someoneWaits(); }, chooserTimeoutMs));
+            EXPECT_TRUE (scanner.isBusy());
+            continue;
+        }
+        if (c.reason == nullptr)
+        {
+            ASSERT_TRUE (waitFor ([&] { return ! scanner.isBusy(); }, chooserTimeoutMs));
+            EXPECT_EQ (scanner.getFileName(), c.file.getFileName());
+            continue;
+        }
         const auto title = "Could not load " + c.file.getFileName();
         ASSERT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == title; }, chooserTimeoutMs))
             << title << " / " << rig.toast().title;
         EXPECT_TRUE (rig.toast().subtitle.contains (c.reason)) << rig.toast().subtitle;
-        EXPECT_FALSE (rig.processor.audioScanner.isBusy());
-        EXPECT_FALSE (rig.processor.audioScanner.hasScan());
+        EXPECT_FALSE (scanner.isBusy());
+        EXPECT_FALSE (scanner.hasScan());
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
+    EXPECT_FALSE (lent.hadToRelease()) << "the next scan waited behind the lent file";
+    EXPECT_TRUE (cut.wasCut());
+    EXPECT_FALSE (cut.hadToRestore()) << "the scan read the cut file without end";
 }
 
 // A MIDI file of more events than any real one, or a note file larger than

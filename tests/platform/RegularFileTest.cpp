@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "platform/RegularFile.h"
 #include "support/HostileFiles.h"
 #include "support/LeasedFile.h"
+#include "support/ReleaseWatchdog.h"
 #include "support/TestEnvironment.h"
+#include "support/ToneFile.h"
 
 namespace
 {
@@ -161,7 +169,88 @@ TEST_F (RegularFileTest, ALentFileIsRefusedWhereAPersonWaitsAndWaitedForElsewher
     }
     const LeasedFile lentBriefly (file, 300);
     ASSERT_TRUE (lentBriefly.isLeased());
-    const OpenedRegularFile opened (file);
+    const OpenedRegularFile opened (file, 100, OpenedRegularFile::WhenLent::wait);
     EXPECT_TRUE (opened.isOpen());
     EXPECT_TRUE (lentBriefly.hadToRelease());
+}
+
+// A reader waiting for a lent file gives up as soon as it is asked to,
+// while the file is still lent, and says it was lent.
+TEST_F (RegularFileTest, AWaitForALentFileEndsAtItsStopRequest)
+{
+    const auto file = folder.getChildFile ("lent.wav");
+    file.replaceWithText ("0123456789");
+    const LeasedFile lent (file);
+    if (! lent.isLeased())
+        GTEST_SKIP() << "this file system gives no leases";
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    const auto stopAt = started + 100.0;
+    const OpenedRegularFile opened (file, 100, OpenedRegularFile::WhenLent::wait,
+                                    [stopAt] { return juce::Time::getMillisecondCounterHiRes() >= stopAt; });
+    const auto tookMs = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_FALSE (opened.isOpen());
+    EXPECT_TRUE (opened.wasLent());
+    EXPECT_GE (tookMs, 100.0);
+    EXPECT_LT (tookMs, 1000.0);
+    EXPECT_FALSE (lent.hadToRelease());
+}
+
+// The framework's FLAC decoder asks its stream again for as long as the
+// stream says it has not ended: a file cut short after it was opened (a
+// sample re-rendered in place), or a reader told to stop, must end its
+// stream, and the decode with it, at once.
+TEST_F (RegularFileTest, AStreamEndsWhereItsFileWasCutOrWhenItsReaderIsToldToStop)
+{
+    const auto source = writeNoiseFlac ("regular-file", "noise.flac", 4.0);
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (source.loadFileAsData (whole));
+    const auto size = (juce::int64) whole.getSize();
+    const struct
+    {
+        const char* name;
+        juce::int64 cutTo; // negative: not cut
+        bool stop;
+        bool hasHeader;
+    } cases[] = {
+        { "cut after its header", size / 4, false, true },
+        { "cut to nothing", 0, false, false },
+        { "told to stop", -1, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folder.getChildFile ("read.flac");
+        ASSERT_TRUE (file.replaceWithData (whole.getData(), whole.getSize()));
+        std::atomic<bool> stop { false };
+        const OpenedRegularFile opened (file, whole.getSize(), OpenedRegularFile::WhenLent::refuse,
+                                        [&stop] { return stop.load(); });
+        ASSERT_TRUE (opened.isOpen());
+        if (c.cutTo >= 0)
+        {
+            ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), c.cutTo), 0);
+        }
+
+        // The cut bytes come back after a while, so that a decode that never
+        // ends fails the case instead of hanging the run.
+        std::atomic<bool> rescued { false };
+        const ReleaseWatchdog rescue (3000, [&] (const std::atomic<bool>&) {
+            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
+            rescued = fd >= 0 && ::pwrite (fd, whole.getData(), whole.getSize(), 0) == (ssize_t) whole.getSize();
+            if (fd >= 0)
+                ::close (fd);
+        });
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatReader> reader (flac.createReaderFor (opened.createInputStream().release(), true));
+        ASSERT_EQ (reader != nullptr, c.hasHeader);
+        if (reader != nullptr)
+        {
+            stop = c.stop;
+            const auto length = (int) reader->lengthInSamples;
+            ASSERT_EQ (length, 4 * 44100);
+            juce::AudioBuffer<float> audio (2, length);
+            reader->read (&audio, 0, length, 0, true, true);
+            EXPECT_EQ (audio.getMagnitude (length - 44100, 44100), 0.0f) << "read past where it ended";
+        }
+        EXPECT_FALSE (rescued.load());
+    }
 }

@@ -22,3 +22,24 @@ inline juce::File writeTone (const juce::String& folder, const juce::String& nam
     writer->writeFromAudioSampleBuffer (tone, 0, samples);
     return file;
 }
+
+// A stereo 44.1 kHz 16-bit FLAC of `seconds` of noise, which hardly
+// compresses: long enough that a decoder is still reading it well after it
+// was opened.
+inline juce::File writeNoiseFlac (const juce::String& folder, const juce::String& name, double seconds)
+{
+    const auto file = NoctavelleTestEnvironment::getRoot().getChildFile (folder).getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    const int samples = (int) (44100.0 * seconds);
+    juce::AudioBuffer<float> noise (2, samples);
+    juce::Random random (42);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < samples; ++i)
+            noise.setSample (c, i, 0.5f * (random.nextFloat() - 0.5f));
+    juce::FlacAudioFormat format;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::FileOutputStream (file), 44100.0, 2, 16, {}, 0));
+    if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (noise, 0, samples))
+        return {};
+    return file;
+}
