@@ -347,7 +347,7 @@ void writeRaw (const juce::File& folder, const std::string& name, const std::vec
 
 // Opens the chooser of a menu item of EXPORT or FILE, shows it `folder`
 // as a person typing its path does, and waits for `rows` rows.
-ChooserDialog openChooserOn (MenuRig& rig, juce::Button& menuButton, const juce::String& item, const juce::File& folder,
+ChooserDialog openChooserOn (MenuRig& rig, juce::Component& menuButton, const juce::String& item, const juce::File& folder,
                              int rows)
 {
     const auto at = rig.editor->getLocalArea (&menuButton, menuButton.getLocalBounds()).getCentre().toFloat();
@@ -391,7 +391,7 @@ TEST (OutsideFiles, SavingOverARowWhoseNameIsNotUtf8WritesNothingAndSaysWhy)
     rig.addNote (62, 0.0, 1.0);
     const struct
     {
-        juce::Button* menuButton;
+        juce::Component* menuButton;
         const char* item;
         const char* extension;
     } cases[] = {
