@@ -3,6 +3,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "files/MidiExport.h"
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 #include "pianoroll/commands/ReferenceImage.h"
 #include "pianoroll/model/OverlayPainters.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -107,7 +108,7 @@ void NoctavelleAudioProcessorEditor::launchImportImageChooser()
                           [chooser, safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& fc)
                           {
                               if (auto* editor = safe.getComponent())
-                                  editor->loadImageOverlay (fc.getResult());
+                                  editor->loadImageOverlay (chosenFile (fc, editor));
                           });
 }
 

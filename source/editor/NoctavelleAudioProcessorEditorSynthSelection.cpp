@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 #include "gui/hosting/SynthGuide.h"
 #include "hosting/scan/PluginScanner.h"
 #include "platform/Vst3Folders.h"
@@ -126,8 +127,11 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id, const juce::
         pluginChooser->launchAsync (pluginChooserFlags, [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
         {
             auto* editor = safe.getComponent();
-            const auto file = chooser.getResult();
-            if (editor != nullptr && file != juce::File())
+            if (editor == nullptr)
+                return;
+            // A path that is not UTF-8 goes on to the loader, which says
+            // which of its names to rename.
+            if (const auto file = chosenFile (chooser, editor); file != juce::File())
                 editor->startPluginLoad (file.getFullPathName());
         });
     }

@@ -8,10 +8,20 @@
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/SubBlockInstrument.h"
 #include "hosting/Vst3FormatLock.h"
+#include "platform/NamesNotUtf8.h"
 
 namespace
 {
 using Graph = juce::AudioProcessorGraph;
+
+// Names the one thing a person can rename: the bundle, or the folder on its
+// way that is not UTF-8 (the home folder itself, as often as not).
+juce::String whyNotLoadable (const NameNotUtf8& name)
+{
+    if (name.isLastName)
+        return "its name is not UTF-8 text. Rename the bundle and choose it again.";
+    return "the folder \"" + name.shown + "\" in its path is not UTF-8 text. Rename that folder and choose the bundle again.";
+}
 } // namespace
 
 // What a loader thread owns. It holds the host only weakly and shares the
@@ -32,10 +42,10 @@ void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
 
     // The saved state keeps the path as text: one that is not UTF-8 would be
     // restored as another path, one that is not on disk.
-    if (! isWellFormedUtf8 (path.toRawUTF8()))
+    if (const auto notUtf8 = firstNameNotUtf8 (path))
     {
-        const auto message = "\"" + textFromOutside (juce::File (path).getFileName().toRawUTF8())
-                             + "\" cannot be loaded: its path is not UTF-8 text. Rename it and choose it again.";
+        const auto message = "\"" + textFromOutside (juce::File (path).getFileName().toRawUTF8()) + "\" cannot be loaded: "
+                             + whyNotLoadable (*notUtf8);
         juce::MessageManager::callAsync ([host = std::weak_ptr<PluginHost> (lifetime), done = std::move (done), message] {
             if (host.lock() != nullptr && done)
                 done (false, message);

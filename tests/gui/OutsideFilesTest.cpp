@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include "editor/FileMenu.h"
@@ -469,4 +471,133 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
     EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
     for (const auto& path : pictures.paths)
         EXPECT_EQ (::access (path.c_str(), F_OK), 0) << path;
+}
+
+namespace
+{
+// The raw names in `folder`, as they lie on disk.
+std::vector<std::string> rawNames (const juce::File& folder)
+{
+    std::vector<std::string> names;
+    if (auto* dir = ::opendir (folder.getFullPathName().toRawUTF8()))
+    {
+        while (const auto* entry = ::readdir (dir))
+            if (std::string (entry->d_name) != "." && std::string (entry->d_name) != "..")
+                names.emplace_back (entry->d_name);
+        ::closedir (dir);
+    }
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+void writeRaw (const juce::File& folder, const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    const auto path = std::string (folder.getFullPathName().toRawUTF8()) + "/" + name;
+    std::ofstream (path, std::ios::binary).write (reinterpret_cast<const char*> (bytes.data()), (std::streamsize) bytes.size());
+}
+
+// Opens the chooser of a menu item of EXPORT or FILE, shows it `folder`
+// as a person typing its path does, and waits for `rows` rows.
+ChooserDialog openChooserOn (MenuRig& rig, juce::Component& menuButton, const juce::String& item, const juce::File& folder,
+                             int rows)
+{
+    const auto at = rig.editor->getLocalArea (&menuButton, menuButton.getLocalBounds()).getCentre().toFloat();
+    rig.mouse->click (at.x, at.y);
+    EXPECT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
+    EXPECT_TRUE (openmenus::choose (item)) << item;
+    auto dialog = ChooserDialog::waitForOne();
+    if (dialog.browser == nullptr)
+        return dialog;
+    dialog.browser->setRoot (folder);
+    auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
+    EXPECT_TRUE (list != nullptr && waitFor ([list, rows] { return list->getModel()->getNumRows() == rows; }, chooserTimeoutMs))
+        << item;
+    return dialog;
+}
+
+// Clicks row `row` of the chooser's list, then its button `text`, through the window's peer.
+void pickRowAndPress (const ChooserDialog& dialog, int row, const juce::String& text)
+{
+    auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
+    ASSERT_NE (list, nullptr);
+    clickThroughPeer (*list, list->getRowPosition (row, true).getCentre());
+    runMessageLoopFor (20);
+    auto* button = findChild<juce::TextButton> (*dialog.dialog, [&text] (juce::TextButton& b) { return b.getButtonText() == text; });
+    ASSERT_NE (button, nullptr) << text;
+    ASSERT_TRUE (button->isEnabled()) << text;
+    clickThroughPeer (*button, button->getLocalBounds().getCentre());
+    ASSERT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));
+}
+} // namespace
+
+// A row named in the old Windows character set is listed with '?' for its
+// stray byte, and the chooser hands back that '?' name: saving over the
+// picked row wrote a second file under the name shown. Every save and export
+// chooser now refuses it with a message and writes nothing.
+TEST (OutsideFiles, SavingOverARowWhoseNameIsNotUtf8WritesNothingAndSaysWhy)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    rig.addNote (62, 0.0, 1.0);
+    const struct
+    {
+        juce::Component* menuButton;
+        const char* item;
+        const char* extension;
+    } cases[] = {
+        { &rig.editor->exportButton, "Export MIDI (.mid)", ".mid" },
+        { &rig.editor->exportButton, "Export MPE MIDI (.mpe)", ".mpe" },
+        { &rig.editor->fileButton, "Save Sketch (.nv)...", ".nv" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto folder = pickFolder();
+        const auto name = std::string ("Voil\xe0 - chorus") + c.extension;
+        writeRaw (folder, name, { 'x' });
+        look.boxes.clear();
+
+        auto dialog = openChooserOn (rig, *c.menuButton, c.item, folder, 1);
+        ASSERT_NE (dialog.browser, nullptr) << c.item;
+        pickRowAndPress (dialog, 0, "Save");
+        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << c.item;
+        EXPECT_EQ (look.boxes[0], juce::String::fromUTF8 ((std::string ("Name not UTF-8: \"Voil? - chorus") + c.extension
+                                                          + "\" is also how the list shows \"Voil\xef\xbf\xbd - chorus"
+                                                          + c.extension + "\", a name that is not UTF-8 text, so which "
+                                                          "file you meant is unknown and nothing was opened or written. "
+                                                          "Rename that file and choose again.").c_str()));
+        closeModals();
+        runMessageLoopFor (50);
+        EXPECT_EQ (rawNames (folder), std::vector<std::string> { name }) << c.item;
+    }
+    rig.editor->setLookAndFeel (nullptr);
+}
+
+// Two pictures whose names show alike, one of them not UTF-8: either row
+// handed back the name of the one that is, so picking the other opened it.
+// Which one was meant cannot be told, so neither is opened.
+TEST (OutsideFiles, ImportImageOpensNeitherOfTwoPicturesWhoseNamesShowAlike)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    const auto folder = pickFolder();
+    const auto bmp = imageBytes::bmp (3, 2, 24);
+    writeRaw (folder, "Voil\xe0 - chorus.bmp", bmp);
+    writeRaw (folder, "Voil? - chorus.bmp", bmp);
+
+    for (int row = 0; row < 2; ++row)
+    {
+        look.boxes.clear();
+        auto dialog = openChooserOn (rig, rig.editor->fileButton, "Import Image...", folder, 2);
+        ASSERT_NE (dialog.browser, nullptr);
+        pickRowAndPress (dialog, row, "Open");
+        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << row;
+        EXPECT_TRUE (look.boxes[0].startsWith ("Name not UTF-8: \"Voil? - chorus.bmp\" is also how the list shows"))
+            << look.boxes[0];
+        closeModals();
+        runMessageLoopFor (50);
+        EXPECT_FALSE (rig.roll().model.imageOverlay.visible) << row;
+    }
+    rig.editor->setLookAndFeel (nullptr);
 }

@@ -3,11 +3,17 @@
 #include <functional>
 #include <string>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "gui/WaitFor.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/PluginHost.h"
+#include "platform/RootedUserFolders.h"
+#include "platform/Vst3Folders.h"
+#include "support/TestEnvironment.h"
 #include "support/TestBundles.h"
 
 namespace
@@ -219,18 +225,58 @@ TEST_F (LoadFixture, FilesWithoutAPluginGiveTheExactFailureText)
 // The saved state keeps the path as text: a bundle whose path is not UTF-8
 // (a folder named in the old Windows character set) is refused with its
 // reason rather than hosted and then saved as a path that is not on disk.
+// The reason names what to rename: the bundle, or the folder on its way
+// (the outermost, when there are several), the home folder included.
 TEST_F (LoadFixture, ABundleWhosePathIsNotUtf8IsRefusedWithItsReason)
 {
     const auto folder = juce::File::createTempFile ("windows-names");
-    folder.createDirectory();
-    const auto raw = std::string (folder.getFullPathName().toRawUTF8()) + "/Voil\xe0 Synth.vst3";
-    ASSERT_EQ (::symlink (synthOne.toRawUTF8(), raw.c_str()), 0);
+    ASSERT_TRUE (folder.createDirectory());
+    const std::string base = folder.getFullPathName().toRawUTF8();
+    const auto makeFolders = [] (const std::string& path) {
+        for (auto slash = path.find ('/', 1); slash != std::string::npos; slash = path.find ('/', slash + 1))
+            ::mkdir (path.substr (0, slash).c_str(), 0700);
+        return ::mkdir (path.c_str(), 0700) == 0 || errno == EEXIST;
+    };
 
-    const auto result = load (host, juce::String (juce::CharPointer_UTF8 (raw.c_str())));
-    EXPECT_FALSE (result.ok);
-    EXPECT_EQ (result.message, juce::String::fromUTF8 ("\"Voil\xef\xbf\xbd Synth.vst3\" cannot be loaded: its path is not UTF-8 "
-                                                       "text. Rename it and choose it again."));
-    EXPECT_FALSE (host.isPluginLoaded());
+    // The VST3 folder of a home folder named in the old character set.
+    const auto home = base + "/home-jos\xe9";
+    ASSERT_TRUE (makeFolders (home));
+    setUserFoldersOverride (std::make_shared<RootedUserFolders> (juce::File (juce::String (juce::CharPointer_UTF8 (home.c_str())))));
+    const std::string homeVst3 = getDefaultVst3Folders()[0].getFullPathName().toRawUTF8();
+    setUserFoldersOverride (std::make_shared<RootedUserFolders> (NoctavelleTestEnvironment::getRoot()));
+    ASSERT_EQ (homeVst3.rfind (home, 0), 0u) << homeVst3;
+
+    const auto refusal = [] (const char* name, const char* reason) {
+        return juce::String::fromUTF8 ((std::string ("\"") + name + "\" cannot be loaded: " + reason).c_str());
+    };
+    const struct
+    {
+        std::string folder, bundle;
+        juce::String message;
+    } cases[] = {
+        { base, "Voil\xe0 Synth.vst3",
+          refusal ("Voil\xef\xbf\xbd Synth.vst3", "its name is not UTF-8 text. Rename the bundle and choose it again.") },
+        { base + "/Synths \xe9t\xe9/x64", "Noctest.vst3",
+          refusal ("Noctest.vst3", "the folder \"Synths \xef\xbf\xbdt\xef\xbf\xbd\" in its path is not UTF-8 text. "
+                                   "Rename that folder and choose the bundle again.") },
+        { homeVst3, "Noctest.vst3",
+          refusal ("Noctest.vst3", "the folder \"home-jos\xef\xbf\xbd\" in its path is not UTF-8 text. "
+                                   "Rename that folder and choose the bundle again.") },
+        { homeVst3, "Voil\xe0.vst3",
+          refusal ("Voil\xef\xbf\xbd.vst3", "the folder \"home-jos\xef\xbf\xbd\" in its path is not UTF-8 text. "
+                                           "Rename that folder and choose the bundle again.") },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (makeFolders (c.folder)) << c.folder;
+        const auto raw = c.folder + "/" + c.bundle;
+        ASSERT_EQ (::symlink (synthOne.toRawUTF8(), raw.c_str()), 0) << raw;
+
+        const auto result = load (host, juce::String (juce::CharPointer_UTF8 (raw.c_str())));
+        EXPECT_FALSE (result.ok) << raw;
+        EXPECT_EQ (result.message, c.message);
+        EXPECT_FALSE (host.isPluginLoaded());
+    }
     folder.deleteRecursively();
 }
 

@@ -5,6 +5,7 @@
 #include "gui/files/AudioExportResultComp.h"
 #include "gui/files/AudioExportThread.h"
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 #include "pianoroll/model/TimelineEnd.h"
 
 namespace
@@ -147,7 +148,7 @@ void AudioExportActions::onExportResultDialogClosed (int result)
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                               [weak = juce::WeakReference<AudioExportActions> (this)] (const juce::FileChooser& fc) {
                                   if (auto* self = weak.get())
-                                      self->saveRenderedAudioAs (fc.getResult());
+                                      self->saveRenderedAudioAs (chosenFile (fc, self->parent));
                               });
 }
 

@@ -1,6 +1,7 @@
 #include "gui/files/AudioScanActions.h"
 
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 
 AudioScanActions::AudioScanActions (FileServices s, juce::Component& parentComponent)
     : services (std::move (s)), parent (&parentComponent)
@@ -17,7 +18,7 @@ void AudioScanActions::showImportAudioChooser()
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [weak = juce::WeakReference<AudioScanActions> (this), chooser] (const juce::FileChooser& fc) {
                               if (auto* self = weak.get())
-                                  self->promptScan (fc.getResult());
+                                  self->promptScan (chosenFile (fc, self->parent));
                           });
 }
 

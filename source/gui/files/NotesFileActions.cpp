@@ -7,6 +7,7 @@
 #include "files/NotesFileReader.h"
 #include "platform/RegularFile.h"
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ auto NotesFileActions::guarded (Action action)
     return [weak = juce::WeakReference<NotesFileActions> (this), owner = parent, action] (const juce::FileChooser& fc)
     {
         if (auto* self = weak.get(); self != nullptr && owner != nullptr)
-            action (*self, fc.getResult());
+            action (*self, chosenFile (fc, self->parent));
     };
 }
 

@@ -1,6 +1,7 @@
 #include "gui/files/SketchFileActions.h"
 
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 
 #include <optional>
 
@@ -62,14 +63,14 @@ auto SketchFileActions::guarded (Action action)
 void SketchFileActions::showOpenSketchChooser()
 {
     openChooser = makeFileChooser (openSketchTitle, documentsFolder(), sketchPattern);
-    openChooser->launchAsync (openFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.openSketch (fc.getResult()); }));
+    openChooser->launchAsync (openFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.openSketch (chosenFile (fc, self.parent)); }));
 }
 
 void SketchFileActions::showSaveSketchChooser()
 {
     saveChooser = makeFileChooser (saveSketchTitle, documentsFolder(), sketchPattern);
     saveChooser->launchAsync (saveFlags | juce::FileBrowserComponent::warnAboutOverwriting,
-                              guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (fc.getResult()); }));
+                              guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (chosenFile (fc, self.parent)); }));
 }
 
 void SketchFileActions::confirmNewWorkspace()
@@ -91,7 +92,7 @@ void SketchFileActions::confirmNewWorkspace()
 void SketchFileActions::showExportMidiChooser()
 {
     saveChooser = makeExportMidiChooser ({});
-    saveChooser->launchAsync (saveFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.exportMidiFile (fc.getResult()); }));
+    saveChooser->launchAsync (saveFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.exportMidiFile (chosenFile (fc, self.parent)); }));
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "editor/Fonts.h"
+#include "gui/files/ChosenFile.h"
 #include "generators/GeneratorCurves.h"
 #include "generators/LfoPresetFiles.h"
 #include "generators/UserFileListing.h"
@@ -199,8 +200,9 @@ void LFODialog::wireControls()
         auto chooser = std::make_shared<juce::FileChooser> (title, lfoPresetFolder(), "*.nvwav");
         chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, use] (const juce::FileChooser& fc)
                               {
-                                  if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
-                                      use (*dialog, fc.getResult());
+                                  if (auto* dialog = safe.getComponent())
+                                      if (const auto file = chosenFile (fc, dialog); file != juce::File())
+                                          use (*dialog, file);
                               });
     };
     importButton.onClick = [choose]
@@ -222,8 +224,9 @@ void LFODialog::wireControls()
         chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
                               [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
                               {
-                                  if (auto* dialog = safe.getComponent(); dialog != nullptr && fc.getResult() != juce::File())
-                                      dialog->savePresetTo (fc.getResult());
+                                  if (auto* dialog = safe.getComponent())
+                                      if (const auto file = chosenFile (fc, dialog); file != juce::File())
+                                          dialog->savePresetTo (file);
                               });
     };
 }

@@ -1,6 +1,7 @@
 #include "gui/hosting/ScanPathsMenu.h"
 
 #include "gui/files/FileChoosers.h"
+#include "gui/files/ChosenFile.h"
 
 ScanPathsMenu::ScanPathsMenu (AppSettings& settings) : list (settings) {}
 
@@ -54,6 +55,6 @@ void ScanPathsMenu::chooseFolder()
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                           [weak = juce::WeakReference<ScanPathsMenu> (this)] (const juce::FileChooser& fc) {
                               if (auto* self = weak.get())
-                                  self->addScanPathFromChooser (fc.getResult());
+                                  self->addScanPathFromChooser (chosenFile (fc, nullptr));
                           });
 }

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/Fonts.h"
+#include "gui/files/ChosenFile.h"
 #include "editor/ThemeManager.h"
 #include "gui/instruments/InstrumentGraphs.h"
 #include "gui/instruments/PageChrome.h"
@@ -66,7 +67,9 @@ BuiltInSamplerPanel::BuiltInSamplerPanel()
     {
         chooser = std::make_unique<juce::FileChooser> ("Load Sample", juce::File(), "*.wav;*.aif;*.aiff;*.flac;*.ogg;*.mp3", true);
         chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [done] (const juce::FileChooser& fc) { done (fc.getResult()); });
+                              [done, safe = SafePointer<BuiltInSamplerPanel> (this)] (const juce::FileChooser& fc) {
+                                  done (chosenFile (fc, safe.getComponent()));
+                              });
     };
 }
 

@@ -11,6 +11,7 @@
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
 #include "hosting/scan/SynthNames.h"
+#include "platform/FolderEntries.h"
 #include "platform/ServiceEndpoint.h"
 #include "settings/AppSettings.h"
 
@@ -37,27 +38,17 @@ bool stopRequested (const std::function<bool()>& shouldStop)
 template <typename OnChild>
 void forEachChild (const juce::File& folder, OnChild&& onChild)
 {
-    struct CloseDir
-    {
-        void operator() (DIR* d) const { ::closedir (d); }
-    };
-    const std::unique_ptr<DIR, CloseDir> dir (::opendir (folder.getFullPathName().toRawUTF8()));
-    if (dir == nullptr)
-        return;
     // Joined by hand: a child named "~x" must not become a path in the home folder.
     const auto prefix = folder.getFullPathName().trimCharactersAtEnd ("/") + "/";
-    while (const auto* entry = ::readdir (dir.get()))
-    {
-        const std::string_view bytes (entry->d_name);
-        if (bytes == "." || bytes == ".." || ! isWellFormedUtf8 (bytes))
-            continue;
+    forEachFolderEntry (folder, [&] (std::string_view bytes, unsigned char type) {
+        if (! isWellFormedUtf8 (bytes))
+            return;
         const auto name = textFromOutside (bytes);
         const auto child = juce::File::createFileWithoutCheckingPath (prefix + name);
-        const auto type = entry->d_type;
         onChild (name, child, [&child, type] {
             return type == DT_DIR || ((type == DT_LNK || type == DT_UNKNOWN) && child.isDirectory());
         });
-    }
+    });
 }
 
 // A folder's direct children by lower-case name. Linux file names are
