@@ -11,6 +11,13 @@ using Byte = unsigned char;
 
 bool isContinuation (Byte b) noexcept { return (b & 0xc0) == 0x80; }
 
+// A String counts its bytes in int, and a replaced byte takes three; no
+// reader takes anything near that much.
+size_t withinStringLimit (size_t size) noexcept
+{
+    return juce::jmin (size, (size_t) std::numeric_limits<int>::max() / 3);
+}
+
 // How the bytes at text[i] read: a well-formed sequence (a NUL is not one),
 // or the longest start of one that stops short, at least one byte.
 struct Sequence
@@ -139,11 +146,15 @@ juce::String textFromOutside (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)
         return {};
-    const auto* bytes = static_cast<const Byte*> (data);
+    return fromUtf8 (static_cast<const Byte*> (data), withinStringLimit (size));
+}
 
-    // A String counts its bytes in int, and a replaced byte takes three;
-    // no reader takes anything near that much.
-    size = juce::jmin (size, (size_t) std::numeric_limits<int>::max() / 3);
+juce::String documentFromOutside (const void* data, size_t size)
+{
+    if (data == nullptr || size == 0)
+        return {};
+    const auto* bytes = static_cast<const Byte*> (data);
+    size = withinStringLimit (size);
 
     if (size >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff)))
         return fromUtf16 (bytes + 2, size - 2, bytes[0] == 0xfe);

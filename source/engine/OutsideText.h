@@ -10,8 +10,20 @@
 // formed UTF-8 is kept as it is; every ill-formed sequence (the longest start
 // of one that stops short, or a lone byte of another character set) and every
 // NUL becomes U+FFFD, so no String of ours holds bytes the framework would
-// have to guess at, and nothing is cut off at a stray zero. A UTF-8 byte-order
-// mark is dropped; text that starts with a UTF-16 one is read as UTF-16.
+// have to guess at, and nothing is cut off at a stray zero.
+//
+// A byte-order mark belongs to a whole text, so only `documentFromOutside`
+// reads one: a UTF-8 mark is dropped, and text that starts with a UTF-16 one
+// is read as UTF-16. `textFromOutside` is for a piece of something (a field,
+// a line, a name): there FF FE is two ill-formed bytes like any other, and a
+// name that starts with U+FEFF keeps it, so its path names the same file.
+juce::String documentFromOutside (const void* data, size_t size);
+
+inline juce::String documentFromOutside (std::string_view bytes)
+{
+    return documentFromOutside (bytes.data(), bytes.size());
+}
+
 juce::String textFromOutside (const void* data, size_t size);
 
 inline juce::String textFromOutside (std::string_view bytes)

@@ -371,7 +371,7 @@ std::unique_ptr<juce::XmlElement> SafeMarkup::parseXml (const char* text, size_t
 {
     if (! isSafeXml (text, size, maxBytes))
         return nullptr;
-    return juce::parseXML (textFromOutside (text, size));
+    return juce::parseXML (documentFromOutside (text, size));
 }
 
 std::unique_ptr<juce::XmlElement> SafeMarkup::parseXmlFile (const juce::File& file, size_t maxBytes)
@@ -456,7 +456,7 @@ juce::var SafeMarkup::parseJson (const char* text, size_t size, size_t maxBytes)
     // Our own files hold such pairs: the framework's writer escapes every
     // character beyond the first 65536 as one.
     const auto joined = joinSurrogateEscapes ({ text, size });
-    return juce::JSON::parse (textFromOutside (joined));
+    return juce::JSON::parse (documentFromOutside (joined));
 }
 
 bool SafeMarkup::loadSmallFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)

@@ -110,11 +110,11 @@ std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes)
     {
         std::string rest (text, notes.begin);
         rest.append (text + notes.end, size - notes.end);
-        document.root = juce::parseXML (textFromOutside (rest));
+        document.root = juce::parseXML (documentFromOutside (rest));
     }
     else
     {
-        document.root = juce::parseXML (textFromOutside (text, size));
+        document.root = juce::parseXML (documentFromOutside (text, size));
     }
 
     if (document.root == nullptr || ! isStateRootTag (document.root->getTagName()))

@@ -111,7 +111,7 @@ std::optional<AuditionClip> AuditionClipDecoder::decodeMessage (std::string_view
     if (! isWellFormedUtf8 (joined) || exceedsParserLimits (joined))
         return std::nullopt;
 
-    const auto root = juce::JSON::parse (textFromOutside (joined));
+    const auto root = juce::JSON::parse (documentFromOutside (joined));
     if (! root.isObject() || root.getProperty ("type", {}).toString() != auditionMessageType)
         return std::nullopt;
 

@@ -239,5 +239,5 @@ juce::String readRegularTextFile (const juce::File& file, size_t maxBytes)
     const auto cap = juce::jmin (maxBytes, (size_t) std::numeric_limits<int>::max() - 1);
     if (readRegularFile (file, cap, bytes) != RegularFileRead::read)
         return {};
-    return textFromOutside (bytes.getData(), bytes.getSize());
+    return documentFromOutside (bytes.getData(), bytes.getSize());
 }

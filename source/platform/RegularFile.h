@@ -89,6 +89,6 @@ private:
     size_t cap = 0;
 };
 
-// The same, decoded by `textFromOutside` (UTF-8, or UTF-16 with a byte-order
+// The same, decoded by `documentFromOutside` (UTF-8, or UTF-16 with a byte-order
 // mark). Empty on any refusal.
 juce::String readRegularTextFile (const juce::File& file, size_t maxBytes);

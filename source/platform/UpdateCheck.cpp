@@ -65,7 +65,7 @@ public:
     {
         const auto reply = request.perform();
         if (reply.has_value() && ! threadShouldExit())
-            takeVersionReply (textFromOutside (*reply), UpdateCheck::runningVersion(),
+            takeVersionReply (documentFromOutside (*reply), UpdateCheck::runningVersion(),
                               getUpdateStatus());
     }
 };

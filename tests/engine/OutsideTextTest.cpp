@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/OutsideText.h"
+#include "hosting/scan/RemoteCompatList.h"
+#include "platform/RegularFile.h"
 
 namespace
 {
@@ -45,13 +47,48 @@ TEST (OutsideText, IllFormedBytesBecomeReplacementCharactersAndTheRestIsKept)
                            Case { "\xf4\x90\x80\x80!", r + r + r + r + "!" },
                            Case { "a\xf0\x9f\x8e", "a" + r },             // the last character cut short
                            Case { std::string ("1.2\0.3", 6), "1.2" + r + ".3" },
-                           Case { "\xef\xbb\xbf" "1.0", "1.0" },          // a UTF-8 byte-order mark
-                           Case { std::string ("\xff\xfe" "h\0\xe9\0", 6), "h\xc3\xa9" }, // UTF-16 with its mark
-                           Case { std::string ("\xff\xfe" "\x00\xd8" "x\0", 6), r + "x" }, // a lone surrogate in it
                            Case { "", "" } })
     {
         const auto text = textFromOutside (c.bytes);
         EXPECT_EQ (bytesOf (text), c.text) << c.bytes;
         EXPECT_TRUE (isWellFormedUtf8 (bytesOf (text))) << c.bytes;
     }
+}
+
+// A byte-order mark says how a whole text is written, so it is read only at
+// the start of one: a file or a reply. At the start of a piece of text (a
+// field, a line, a name) FF FE and FE FF are ill-formed bytes like any other,
+// and U+FEFF is a character the name keeps.
+TEST (OutsideText, AByteOrderMarkIsReadOnlyAtTheStartOfAWholeText)
+{
+    const auto r = replacement;
+    struct Case { std::string bytes, asDocument, asPiece; };
+    const Case cases[] {
+        { "\xef\xbb\xbf" "1.0", "1.0", "\xef\xbb\xbf" "1.0" },
+        { std::string ("\xff\xfe" "h\0\xe9\0", 6), "h\xc3\xa9", r + r + "h" + r + r + r },  // UTF-16, little end first
+        { std::string ("\xfe\xff" "\0h\0\xe9", 6), "h\xc3\xa9", r + r + r + "h" + r + r },  // UTF-16, big end first
+        { std::string ("\xff\xfe" "\x00\xd8" "x\0", 6), r + "x", r + r + r + r + "x" + r }, // a lone surrogate in it
+        { "\xff\xfe", "", r + r },
+        { "plain", "plain", "plain" },
+    };
+
+    const auto folder = juce::File::createTempFile ("outside-text");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (bytesOf (documentFromOutside (c.bytes)), c.asDocument) << c.bytes;
+        EXPECT_EQ (bytesOf (textFromOutside (c.bytes)), c.asPiece) << c.bytes;
+
+        const auto file = folder.getChildFile ("text");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ (bytesOf (readRegularTextFile (file, 1024)), c.asDocument) << c.bytes;
+
+        // A name in a downloaded list: the reply is plain UTF-8 and the mark's
+        // bytes open the field, not the reply.
+        const auto reply = "{\"name\":\"" + c.bytes + "\",\"tier\":\"verified\"}";
+        const auto rows = parseRemoteCompatList (std::string_view (reply));
+        ASSERT_EQ (rows.size(), 1u) << c.bytes;
+        EXPECT_EQ (rows.begin()->first, juce::String::fromUTF8 (c.asPiece.data(), (int) c.asPiece.size()).toLowerCase()) << c.bytes;
+    }
+    folder.deleteRecursively();
 }

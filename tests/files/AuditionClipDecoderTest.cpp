@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/OutsideText.h"
 #include "files/AuditionClipDecoder.h"
 #include "files/AuditionTestMessages.h"
 #include "support/SanitizerSlowdown.h"
@@ -219,6 +220,7 @@ TEST (AuditionClipDecoder, EscapedNamesDecodeToTheirCharacters)
         const auto clip = AuditionClipDecoder::decodeMessage (oneNoteMessage (c.escaped));
         ASSERT_TRUE (clip.has_value()) << c.escaped;
         EXPECT_EQ (clip->name, c.name) << c.escaped;
-        EXPECT_TRUE (clip->name.toUTF8().isValidString (clip->name.toRawUTF8(), -1));
+        // No surrogate of an escape is left encoded on its own in the name.
+        EXPECT_TRUE (isWellFormedUtf8 (clip->name.toRawUTF8())) << c.escaped;
     }
 }

@@ -443,16 +443,31 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
         std::ofstream (path, std::ios::binary).write (reinterpret_cast<const char*> (bmp.data()), (std::streamsize) bmp.size());
         pictures.paths.push_back (std::move (path));
     }
+    // Ill-formed in the other ways, first by name: an encoded surrogate and
+    // over-long forms of 'a'.
+    const struct
+    {
+        const char* bytes;
+        const char* shown;
+    } otherNames[] { { "Attic 1 \xed\xa0\x80.bmp", "Attic 1 ???.bmp" },
+                     { "Attic 2 \xc1\xa1.bmp", "Attic 2 ??.bmp" },
+                     { "Attic 3 \xe0\x81\xa1.bmp", "Attic 3 ???.bmp" } };
+    for (const auto& name : otherNames)
+    {
+        auto path = std::string (desktop.getFullPathName().toRawUTF8()) + "/" + name.bytes;
+        std::ofstream (path, std::ios::binary).write (reinterpret_cast<const char*> (bmp.data()), (std::streamsize) bmp.size());
+        pictures.paths.push_back (std::move (path));
+    }
 
     auto dialog = rig.openChooser ("Import Image...");
     ASSERT_NE (dialog.browser, nullptr);
     auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
     ASSERT_NE (list, nullptr);
-    ASSERT_TRUE (waitFor ([list] { return list->getModel()->getNumRows() == 40; }, chooserTimeoutMs))
+    ASSERT_TRUE (waitFor ([list] { return list->getModel()->getNumRows() == 43; }, chooserTimeoutMs))
         << list->getModel()->getNumRows();
     ASSERT_EQ (dialog.browser->getRoot(), desktop);
 
-    clickThroughPeer (*list, list->getRowPosition (3, true).getCentre());
+    clickThroughPeer (*list, list->getRowPosition (6, true).getCentre());
     runMessageLoopFor (20);
     auto* nameBox = findChild<juce::TextEditor> (*dialog.dialog);
     ASSERT_NE (nameBox, nullptr);
@@ -464,6 +479,14 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
     };
     ASSERT_NE (button ("Open"), nullptr);
     EXPECT_FALSE (button ("Open")->isEnabled());
+    for (int row = 0; row < 3; ++row)
+    {
+        clickThroughPeer (*list, list->getRowPosition (row, true).getCentre());
+        runMessageLoopFor (20);
+        EXPECT_EQ (nameBox->getText(), otherNames[row].shown);
+        EXPECT_FALSE (dialog.browser->getSelectedFile (0).exists()) << row;
+        EXPECT_FALSE (button ("Open")->isEnabled()) << row;
+    }
     ASSERT_NE (button ("Cancel"), nullptr);
     clickThroughPeer (*button ("Cancel"), button ("Cancel")->getLocalBounds().getCentre());
     ASSERT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));

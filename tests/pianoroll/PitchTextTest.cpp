@@ -15,6 +15,8 @@ TEST (PitchText, ReadsTypedPitches)
         { "E5 +2.5e1", 64.25 }, { "E5 +", 64.0 },   { "E5 junk", 64.0 },
         { "H5", -1.0 },      { "", -1.0 },          { "   ", -1.0 },     { "5C", -1.0 },
         { "C5 +1e999", -1.0 }, { "C5 -1e999", -1.0 },
+        // Ill-formed UTF-8 is no pitch, however it is ill-formed.
+        { "C5 \xe9", -1.0 }, { "C5 \xc1\x81", -1.0 }, { "C5 \xe0\x80\xaf", -1.0 }, { "C5 \xed\xa0\x80", -1.0 },
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ (parsePitchText (juce::String::fromUTF8 (c.text)), c.expected) << "\"" << c.text << "\"";

@@ -57,7 +57,7 @@ juce::String readModuleInfo (const juce::File& pluginPath)
         result = readRegularFile (pluginPath.getChildFile ("moduleinfo.json"), maxModuleInfoBytes, bytes);
     if (result != RegularFileRead::read)
         return {};
-    return textFromOutside (bytes.getData(), bytes.getSize());
+    return documentFromOutside (bytes.getData(), bytes.getSize());
 }
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "pianoroll/model/PitchText.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "engine/OutsideText.h"
 
 namespace
 {
@@ -75,10 +76,9 @@ double readCents (const juce::String& text, int index)
 
 double parsePitchText (const juce::String& typed)
 {
-    // A String made from bytes that are not UTF-8 would be read past its end
-    // by the case conversion below.
-    const auto* raw = typed.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw)))
+    // Bytes that are not UTF-8 are no typed pitch, whichever way they are
+    // ill-formed: the same rule every other text from outside meets.
+    if (! isWellFormedUtf8 (typed.toRawUTF8()))
         return -1.0;
 
     const auto text = typed.trim().toUpperCase();
