@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -195,6 +197,102 @@ TEST (ComputerKeyboardMidi, ShiftedDigitAndPunctuationKeysPlayTheirOwnNotes)
         EXPECT_FALSE (off[0].noteOn) << c.key;
         EXPECT_EQ (off[0].note, c.note) << c.key;
     }
+}
+
+namespace
+{
+// The layout is the display's, shared by every window on it: only a test
+// started on a display of its own (tests/own_display.sh) may change it.
+bool onDisplayOfItsOwn()
+{
+    const char* own = std::getenv ("NOCTAVELLE_OWN_DISPLAY");
+    const char* display = std::getenv ("DISPLAY");
+    return own != nullptr && display != nullptr && std::strcmp (own, display) == 0;
+}
+
+bool switchLayout (const char* layout)
+{
+    juce::ChildProcess setxkbmap;
+    return setxkbmap.start (juce::StringArray { "setxkbmap", "-layout", layout }, 0) && setxkbmap.waitForProcessToFinish (10000)
+           && setxkbmap.getExitCode() == 0;
+}
+} // namespace
+
+// On French and Belgian keyboards the digits are typed with Shift and the
+// same keys type 'é', '"', '(', '-' ... alone; '/' is Shift with the key
+// right of ';'. Keys are pressed by their place, so each layout types its
+// own characters: the digit row plays the upper row's black keys as on a US
+// keyboard, a key that plays alone plays the same note with Shift, and the
+// release ends the note whether Shift goes up before the key or after.
+TEST (KeyboardLayouts, ShiftedDigitRowAndSlashPlayOnAzertyAsOnUs)
+{
+    if (! onDisplayOfItsOwn())
+        GTEST_SKIP() << "changes the display's keyboard layout: ctest runs it on a display of its own";
+    KeysRig rig;
+    rig.switchOn();
+    struct Case
+    {
+        const char* layout;
+        const char* place;
+        bool shifted;
+        int note;
+        bool shiftUpFirst;
+    };
+    const Case cases[] = {
+        { "fr", "AE02", true, 49, false },  // 2 ('é' alone)
+        { "fr", "AE03", true, 51, true },   // 3
+        { "fr", "AE05", true, 54, false },  // 5
+        { "fr", "AE06", true, 56, true },   // 6 ('-' alone moves the octave)
+        { "fr", "AE07", true, 58, false },  // 7
+        { "fr", "AE09", true, 61, true },   // 9
+        { "fr", "AE10", true, 63, false },  // 0
+        { "fr", "AB09", true, 52, true },   // '/' (':' alone)
+        { "fr", "AB08", true, 51, false },  // '.', the ';' key
+        { "fr", "AB08", false, 51, false }, // ';'
+        { "fr", "AB07", false, 48, false }, // ','
+        { "fr", "AD02", false, 36, false }, // 'z'
+        { "fr", "AC10", false, 47, false }, // 'm'
+        { "be", "AE02", true, 49, true },   // 2
+        { "be", "AE06", true, 56, false },  // 6 ('§' alone)
+        { "us", "AE02", true, 49, true },   // '@'
+        { "us", "AE10", true, 63, false },  // ')'
+        { "us", "AB10", true, 52, true },   // '?'
+        { "us", "AB08", true, 48, false },  // '<'
+        { "us", "AE02", false, 49, false }, // 2
+        { "us", "AD01", false, 48, false }, // 'q'
+    };
+    const char* layout = "";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.layout) + " " + c.place + (c.shifted ? " with Shift" : ""));
+        if (std::strcmp (layout, c.layout) != 0)
+        {
+            ASSERT_TRUE (switchLayout (c.layout));
+            layout = c.layout;
+            rig.display.settle (100);
+        }
+        if (c.shifted)
+            rig.display.pressShift();
+        ASSERT_TRUE (rig.display.pressKeyAt (c.place));
+        const auto on = notesOf (rig.takePreviews());
+        ASSERT_EQ (on.size(), 1u);
+        EXPECT_TRUE (on[0].noteOn);
+        EXPECT_EQ (on[0].note, c.note);
+
+        if (c.shiftUpFirst)
+        {
+            rig.display.releaseShift();
+            EXPECT_TRUE (rig.takePreviews().empty()) << "the key is still down";
+        }
+        rig.display.releaseKeyAt (c.place);
+        rig.display.releaseShift();
+        const auto off = notesOf (rig.takePreviews());
+        ASSERT_EQ (off.size(), 1u);
+        EXPECT_FALSE (off[0].noteOn);
+        EXPECT_EQ (off[0].note, c.note);
+        EXPECT_EQ (off[0].channel, on[0].channel);
+    }
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
 }
 
 // Auto-repeat presses a held key again; other keys going up leave it held.

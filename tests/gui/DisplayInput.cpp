@@ -1,5 +1,8 @@
 #include "gui/DisplayInput.h"
 
+#include <cstring>
+
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
@@ -14,6 +17,21 @@ Display* asDisplay (void* d) { return static_cast<Display*> (d); }
 unsigned long keysymOf (char key)
 {
     return (unsigned long) (unsigned char) key;
+}
+
+// The key code the keymap gives a place's name; 0 when it names no key.
+unsigned int keycodeAt (Display* display, const char* place)
+{
+    auto* keymap = XkbGetMap (display, 0, XkbUseCoreKbd);
+    if (keymap == nullptr)
+        return 0;
+    unsigned int found = 0;
+    if (XkbGetNames (display, XkbKeyNamesMask, keymap) == Success && keymap->names != nullptr)
+        for (int code = keymap->min_key_code; code <= keymap->max_key_code && found == 0; ++code)
+            if (std::strncmp (keymap->names->keys[code].name, place, XkbKeyNameLength) == 0)
+                found = (unsigned int) code;
+    XkbFreeKeyboard (keymap, 0, True);
+    return found;
 }
 } // namespace
 
@@ -47,18 +65,34 @@ void DisplayInput::sendKey (unsigned long keysym, bool down, bool thenSettle)
 {
     if (display == nullptr)
         return;
-    const auto keycode = XKeysymToKeycode (asDisplay (display), (KeySym) keysym);
-    if (keycode == 0)
-        return;
+    sendKeycode (XKeysymToKeycode (asDisplay (display), (KeySym) keysym), down, thenSettle);
+}
+
+bool DisplayInput::sendKeycode (unsigned int keycode, bool down, bool thenSettle)
+{
+    if (display == nullptr || keycode == 0)
+        return false;
     XTestFakeKeyEvent (asDisplay (display), keycode, down ? True : False, CurrentTime);
     if (thenSettle)
         settle();
+    return true;
 }
 
 void DisplayInput::pressKey (char key) { sendKey (keysymOf (key), true); }
 void DisplayInput::releaseKey (char key) { sendKey (keysymOf (key), false); }
 void DisplayInput::pressShift() { sendKey (XK_Shift_L, true); }
 void DisplayInput::releaseShift() { sendKey (XK_Shift_L, false); }
+
+bool DisplayInput::pressKeyAt (const char* place)
+{
+    return display != nullptr && sendKeycode (keycodeAt (asDisplay (display), place), true, true);
+}
+
+void DisplayInput::releaseKeyAt (const char* place)
+{
+    if (display != nullptr)
+        sendKeycode (keycodeAt (asDisplay (display), place), false, true);
+}
 
 void DisplayInput::releaseKeys (std::initializer_list<char> keys)
 {

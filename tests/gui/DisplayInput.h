@@ -20,6 +20,11 @@ public:
     void releaseKey (char key);
     void pressShift();
     void releaseShift();
+    // A key by its place on the board, as the keymap names it ("AE02" is
+    // the second key of the digit row), whatever the layout has it type;
+    // false when the keymap has no such key.
+    bool pressKeyAt (const char* place);
+    void releaseKeyAt (const char* place);
     // Several keys let go at the same moment, read by the program together.
     void releaseKeys (std::initializer_list<char> keys);
 
@@ -33,6 +38,7 @@ public:
 
 private:
     void sendKey (unsigned long keysym, bool down, bool thenSettle = true);
+    bool sendKeycode (unsigned int keycode, bool down, bool thenSettle);
 
     void* display = nullptr;
 };

@@ -85,6 +85,19 @@ void recordNote (PianoRollEditor& roll, int note, double start)
     roll.processor->pushRecordedNote (recorded);
 }
 
+// The note comes from the key, so Shift does not keep a key from playing:
+// Shift+2 arrives as '@' and plays the 2 key's note. Where the digits are
+// the shifted characters (French and Belgian keyboards), the same key types
+// 'é' unshifted, which plays nothing: the digit it delivered plays instead.
+int noteKeyCode (const juce::KeyPress& key, int octave)
+{
+    const auto delivered = key.getKeyCode();
+    if (! key.getModifiers().isShiftDown())
+        return delivered;
+    const auto unshifted = getHostKeyboard().unshiftedKeyCode (delivered);
+    return computerKeyToNote (unshifted, octave) >= 0 ? unshifted : delivered;
+}
+
 void releaseKey (PianoRollEditor& roll, int keyCode, int note)
 {
     auto& keys = roll.model.keyboardMidi;
@@ -112,10 +125,7 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
     if (isOctaveDown (key))
         return shiftOctave (roll, -1);
 
-    // The note comes from the key, so Shift does not keep a key from playing:
-    // Shift+2 arrives as '@' and plays the 2 key's note.
-    const auto keyCode = key.getModifiers().isShiftDown() ? getHostKeyboard().unshiftedKeyCode (key.getKeyCode())
-                                                         : key.getKeyCode();
+    const auto keyCode = noteKeyCode (key, roll.model.generators.keyboardOctave);
     const auto note = computerKeyToNote (keyCode, roll.model.generators.keyboardOctave);
     if (note >= 0 && note <= 127)
     {
