@@ -118,6 +118,15 @@ void DisplayInput::clickButton (int button)
     settle();
 }
 
+void DisplayInput::resizeWindow (juce::ComponentPeer& window, juce::Point<int> size)
+{
+    if (display == nullptr)
+        return;
+    XResizeWindow (asDisplay (display), (Window) (juce::pointer_sized_uint) window.getNativeHandle(),
+                   (unsigned int) size.x, (unsigned int) size.y);
+    XSync (asDisplay (display), False);
+}
+
 void DisplayInput::settle (int ms)
 {
     if (display != nullptr)

@@ -33,6 +33,11 @@ public:
     void movePointer (juce::Point<int> screen);
     void clickButton (int button);
 
+    // A window's edge dragged to a new size: the display resizes the
+    // window as its window manager would, and the program learns of it the
+    // way it learns of a person's drag.
+    void resizeWindow (juce::ComponentPeer& window, juce::Point<int> size);
+
     // Lets the program read what was sent so far.
     void settle (int ms = 40);
 

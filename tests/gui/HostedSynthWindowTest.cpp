@@ -5,6 +5,7 @@
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "gui/DesktopMouse.h"
+#include "gui/DisplayInput.h"
 #include "gui/ModalWindows.h"
 #include "gui/FindChild.h"
 #include "gui/NativeViews.h"
@@ -370,6 +371,53 @@ TEST (HostedSynthWindow, AViewThatIgnoresOrRoundsTheScaleIsFittedFromItsOwnSize)
         runMessageLoopFor (20);
         EXPECT_FLOAT_EQ (page.getPluginScale(), 1.0f);
         EXPECT_NEAR (view->getWidth(), 1000, 30);
+    }
+}
+
+// A person drags the window's edge in until the 1000 x 600 view has zoomed
+// out, then slowly back out to where it began: the view is back at its own
+// size, whether it takes the scale it is asked for or zooms in steps. Where
+// the last request on the way out lands depends on where the drag's steps
+// fall; one of three phases of a 3-pixel drag lands it just under full size,
+// which a stepping view rounds a whole step down.
+TEST (HostedSynthWindow, AWindowDraggedNarrowAndSlowlyBackShowsTheViewAtItsOwnSize)
+{
+    DisplayInput display;
+    ASSERT_TRUE (display.isAvailable());
+    for (const char* how : { "", "steps" })
+    {
+        SCOPED_TRACE (juce::String ("scaling: ") + (*how != 0 ? how : "as asked"));
+        ScopedPluginScaling scaling (how);
+        Program p (Program::Start::loadedInThisRun, "1000x600", { 1200, 800 });
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        ASSERT_TRUE (p.viewShows());
+        auto& page = p.browser();
+        auto* view = page.getPluginWindow();
+        ASSERT_EQ (view->getWidth(), 1000);
+        auto* window = p.editor->getPeer();
+        ASSERT_NE (window, nullptr);
+
+        const auto dragTo = [&] (int width)
+        {
+            display.resizeWindow (*window, { width, 800 });
+            return waitFor ([&] { return p.editor->getWidth() == width; }, 3000);
+        };
+        for (int phase = 0; phase < 3; ++phase)
+        {
+            SCOPED_TRACE ("phase " + juce::String (phase));
+            for (int width = 1190; width >= 970; width -= 10)
+                ASSERT_TRUE (dragTo (width)) << width;
+            ASSERT_LT (view->getWidth(), 1000) << "the view zoomed out";
+            for (int width = 970 + phase; width < 1200; width += 3)
+                ASSERT_TRUE (dragTo (width)) << width;
+            ASSERT_TRUE (dragTo (1200));
+
+            // Full size, give or take what the framework's plug-in side
+            // rounds off its own bounds at each rescale; a step down is 250.
+            runMessageLoopFor (20);
+            EXPECT_FLOAT_EQ (page.getPluginScale(), 1.0f);
+            EXPECT_NEAR (view->getWidth(), 1000, 30);
+        }
     }
 }
 

@@ -351,7 +351,11 @@ void HostedPluginEditor::fitPluginWindow()
     const float naturalW = (float) juce::jmax (1, naturalPluginSize.x);
     const float naturalH = (float) juce::jmax (1, naturalPluginSize.y);
     const float fit = juce::jmin (1.0f, ((float) getWidth() + slack) / naturalW, ((float) getHeight() + slack) / naturalH);
-    if (std::abs (fit - pluginScale) < 0.01f)
+    // A hundredth is not worth a rescale while an edge is dragged, but the
+    // natural size is asked for exactly: a page widened slowly last asked
+    // for a scale just under it, which a view zooming in steps rounds a
+    // whole step down, and no further growth would ever ask again.
+    if (fit == pluginScale || (fit < 1.0f && std::abs (fit - pluginScale) < 0.01f))
         return;
     pluginScale = fit;
     editor->setScaleFactor (fit);
