@@ -596,9 +596,9 @@ TEST (OutsideFiles, SavingOverARowWhoseNameIsNotUtf8WritesNothingAndSaysWhy)
     rig.editor->setLookAndFeel (nullptr);
 }
 
-// Two pictures whose names show alike, one of them not UTF-8: either row
-// handed back the name of the one that is, so picking the other opened it.
-// Which one was meant cannot be told, so neither is opened.
+// Two pictures whose names show alike, one of them not UTF-8: the list
+// shows them as one row, and that row handed back the name of the one that
+// is UTF-8 whichever was meant. Which one cannot be told, so neither opens.
 TEST (OutsideFiles, ImportImageOpensNeitherOfTwoPicturesWhoseNamesShowAlike)
 {
     RecordingLook look;
@@ -609,18 +609,14 @@ TEST (OutsideFiles, ImportImageOpensNeitherOfTwoPicturesWhoseNamesShowAlike)
     writeRaw (folder, "Voil\xe0 - chorus.bmp", bmp);
     writeRaw (folder, "Voil? - chorus.bmp", bmp);
 
-    for (int row = 0; row < 2; ++row)
-    {
-        look.boxes.clear();
-        auto dialog = openChooserOn (rig, rig.editor->fileButton, "Import Image...", folder, 2);
-        ASSERT_NE (dialog.browser, nullptr);
-        pickRowAndPress (dialog, row, "Open");
-        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << row;
-        EXPECT_TRUE (look.boxes[0].startsWith ("Name not UTF-8: \"Voil? - chorus.bmp\" is also how the list shows"))
-            << look.boxes[0];
-        closeModals();
-        runMessageLoopFor (50);
-        EXPECT_FALSE (rig.roll().model.imageOverlay.visible) << row;
-    }
+    auto dialog = openChooserOn (rig, rig.editor->fileButton, "Import Image...", folder, 1);
+    ASSERT_NE (dialog.browser, nullptr);
+    pickRowAndPress (dialog, 0, "Open");
+    ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+    EXPECT_TRUE (look.boxes[0].startsWith ("Name not UTF-8: \"Voil? - chorus.bmp\" is also how the list shows"))
+        << look.boxes[0];
+    closeModals();
+    runMessageLoopFor (50);
+    EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
     rig.editor->setLookAndFeel (nullptr);
 }
