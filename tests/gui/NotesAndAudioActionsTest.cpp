@@ -14,6 +14,7 @@
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "plugin/OfflineAudioExport.h"
 #include "plugin/ProcessorFileServices.h"
+#include "support/MidiNotesBytes.h"
 #include "support/TestEnvironment.h"
 #include "support/StoreEdit.h"
 #include "support/TestBundles.h"
@@ -68,20 +69,9 @@ protected:
 
     juce::File midiFile (const juce::String& name, std::initializer_list<int> keys)
     {
-        juce::MidiMessageSequence track;
-        double tick = 0.0;
-        for (const int key : keys)
-        {
-            track.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90).withTimeStamp (tick));
-            track.addEvent (juce::MidiMessage::noteOff (1, key).withTimeStamp (tick + 480.0));
-            tick += 480.0;
-        }
-        juce::MidiFile midi;
-        midi.setTicksPerQuarterNote (480);
-        midi.addTrack (track);
         const auto file = folder.getChildFile (name);
-        juce::FileOutputStream out (file);
-        EXPECT_TRUE (midi.writeTo (out));
+        const auto bytes = midiNotesBytes (keys);
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
         return file;
     }
 

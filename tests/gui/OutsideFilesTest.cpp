@@ -22,7 +22,7 @@
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
-#include "support/LeasedFile.h"
+#include "support/MidiNotesBytes.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
@@ -112,6 +112,18 @@ void pressBoxButton (const juce::String& text)
     auto* button = findChild<juce::TextButton> (*topModal(), [&] (juce::TextButton& b) { return b.getButtonText() == text; });
     ASSERT_NE (button, nullptr) << text;
     button->triggerClick();
+}
+
+// Answers the item's chooser with the file; the answer comes at once and
+// shows the one message box `box` (its title and text joined by '|').
+void expectPickSays (MenuRig& rig, RecordingLook& look, const juce::String& item, const juce::File& file,
+                     const juce::String& box)
+{
+    look.boxes.clear();
+    EXPECT_LT (rig.pick (item, file), 2000.0) << box;
+    EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << box;
+    EXPECT_EQ (look.boxes.joinIntoString ("|"), box);
+    closeModals();
 }
 } // namespace
 
@@ -326,12 +338,7 @@ TEST (OutsideFiles, NotesFilesPastTheirCapsAreRefusedAndTheSketchIsKept)
     };
     for (const auto& c : cases)
     {
-        look.boxes.clear();
-        const auto ms = rig.pick (c.item, c.file);
-        EXPECT_LT (ms, 2000.0) << c.box;
-        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << c.box;
-        EXPECT_EQ (look.boxes.joinIntoString ("|"), c.box);
-        closeModals();
+        expectPickSays (rig, look, c.item, c.file, c.box);
         const auto notes = rig.processor.noteStore.copyNotes();
         ASSERT_EQ (notes.size(), 1u) << c.box;
         EXPECT_EQ (notes[0].noteNumber, 62);
@@ -341,28 +348,6 @@ TEST (OutsideFiles, NotesFilesPastTheirCapsAreRefusedAndTheSketchIsKept)
     EXPECT_TRUE (rig.processor.noteStore.copyNotes().empty()) << "the drawing was the last step";
     rig.editor->setLookAndFeel (nullptr);
 }
-
-namespace
-{
-std::vector<std::uint8_t> midiBytes (std::initializer_list<int> keys)
-{
-    juce::MidiMessageSequence track;
-    double tick = 0.0;
-    for (const int key : keys)
-    {
-        track.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 90).withTimeStamp (tick));
-        track.addEvent (juce::MidiMessage::noteOff (1, key).withTimeStamp (tick + 480.0));
-        tick += 480.0;
-    }
-    juce::MidiFile midi;
-    midi.setTicksPerQuarterNote (480);
-    midi.addTrack (track);
-    juce::MemoryOutputStream out;
-    midi.writeTo (out);
-    const auto* data = static_cast<const std::uint8_t*> (out.getData());
-    return { data, data + out.getDataSize() };
-}
-} // namespace
 
 // A MIDI file that could not be read may hold notes: it is reported as not
 // read, with why where that is known, and only one that was read says it
@@ -376,10 +361,10 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     const auto folder = pickFolder();
     const auto notesBefore = rig.processor.noteStore.copyNotes().size();
 
-    const LeasedFile lent (writeBytes (folder, "lent.mid", midiBytes ({ 60, 62 })));
+    const LeasedFile lent (writeBytes (folder, "lent.mid", midiNotesBytes ({ 60, 62 })));
     StuckPipe pipe (folder.getChildFile ("pipe.mid"));
     ASSERT_TRUE (pipe.isMade());
-    auto damaged = midiBytes ({ 60, 62 });
+    auto damaged = midiNotesBytes ({ 60, 62 });
     damaged.resize (20);
     const juce::String notOpened = "\nIt could not be opened or read: another program may hold it, or it is not readable.";
     struct Case
@@ -391,7 +376,7 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     std::vector<Case> cases = {
         { "Import MIDI / MPE...", pipe.getFile(), "Import: Could not read file: pipe.mid\nIt is not a regular file." },
         { "Import MIDI / MPE...", writeBytes (folder, "damaged.mid", damaged), "Import: No notes found in: damaged.mid" },
-        { "Import MIDI / MPE...", writeBytes (folder, "empty.mid", midiBytes ({})), "Import: No notes found in: empty.mid" },
+        { "Import MIDI / MPE...", writeBytes (folder, "empty.mid", midiNotesBytes ({})), "Import: No notes found in: empty.mid" },
     };
     if (lent.isLeased())
     {
@@ -400,12 +385,7 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     }
     for (const auto& c : cases)
     {
-        look.boxes.clear();
-        const auto ms = rig.pick (c.item, c.file);
-        EXPECT_LT (ms, 2000.0) << c.box;
-        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << c.box;
-        EXPECT_EQ (look.boxes.joinIntoString ("|"), c.box);
-        closeModals();
+        expectPickSays (rig, look, c.item, c.file, c.box);
         EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), notesBefore) << c.box;
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
@@ -544,10 +524,10 @@ void pickRowAndPress (const ChooserDialog& dialog, int row, const juce::String& 
     auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
     ASSERT_NE (list, nullptr);
     clickThroughPeer (*list, list->getRowPosition (row, true).getCentre());
-    runMessageLoopFor (20);
     auto* button = findChild<juce::TextButton> (*dialog.dialog, [&text] (juce::TextButton& b) { return b.getButtonText() == text; });
     ASSERT_NE (button, nullptr) << text;
-    ASSERT_TRUE (button->isEnabled()) << text;
+    // The browser takes the row's name a moment after the click.
+    ASSERT_TRUE (waitFor ([button] { return button->isEnabled(); }, chooserTimeoutMs)) << text;
     clickThroughPeer (*button, button->getLocalBounds().getCentre());
     ASSERT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));
 }
