@@ -150,7 +150,9 @@ TEST (OutsideImage, AJpegsScansAreBoundedByTheirWork)
     const auto ms = threadCpuMs() - start;
     EXPECT_FALSE (costly.image.isValid());
     EXPECT_TRUE (costly.refusal.contains ("too many scans")) << costly.refusal;
-    EXPECT_LT (ms, 1000.0 * sanitizerSlowdown);
+    // About 0.8 s of this thread's time on a quiet machine, well over 1 s on
+    // a busy one; unbounded, the same file took 12 s.
+    EXPECT_LT (ms, 2500.0 * sanitizerSlowdown);
 
     const struct
     {
