@@ -448,10 +448,13 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
     ASSERT_EQ (dialog.browser->getRoot(), desktop);
 
     clickThroughPeer (*list, list->getRowPosition (6, true).getCentre());
-    runMessageLoopFor (20);
     auto* nameBox = findChild<juce::TextEditor> (*dialog.dialog);
     ASSERT_NE (nameBox, nullptr);
-    EXPECT_EQ (nameBox->getText(), "Voil? - chorus sketch 13.bmp");
+    // The browser takes the row's name a moment after the click.
+    const auto showsName = [nameBox] (const juce::String& name) {
+        return waitFor ([nameBox, name] { return nameBox->getText() == name; }, chooserTimeoutMs);
+    };
+    EXPECT_TRUE (showsName ("Voil? - chorus sketch 13.bmp")) << nameBox->getText();
     EXPECT_FALSE (dialog.browser->getSelectedFile (0).exists());
 
     const auto button = [&dialog] (const char* text) {
@@ -462,8 +465,7 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
     for (int row = 0; row < 3; ++row)
     {
         clickThroughPeer (*list, list->getRowPosition (row, true).getCentre());
-        runMessageLoopFor (20);
-        EXPECT_EQ (nameBox->getText(), otherNames[row].shown);
+        EXPECT_TRUE (showsName (otherNames[row].shown)) << nameBox->getText();
         EXPECT_FALSE (dialog.browser->getSelectedFile (0).exists()) << row;
         EXPECT_FALSE (button ("Open")->isEnabled()) << row;
     }
