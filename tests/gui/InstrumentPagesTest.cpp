@@ -13,6 +13,7 @@
 #include "gui/instruments/SynthDisplays.h"
 #include "settings/AppSettings.h"
 #include "instruments/SampleFileLoader.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
 #include "support/StuckPipe.h"
@@ -308,10 +309,11 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     ASSERT_TRUE (pipe.isMade());
     const auto damaged = writeDamagedWav();
     const auto good = writeSineWav ("Kept.wav", 440.0, 0.5);
-    const LeasedFile lent (writeSineWav ("lent.wav", 440.0, 0.5), 3000);
+    // Held for as long as the rows before the lent ones take, however slow the build.
+    const LeasedFile lent (writeSineWav ("lent.wav", 440.0, 0.5), (int) (3000 * sanitizerSlowdown));
     ASSERT_TRUE (lent.isLeased());
     const auto flac = writeNoiseFlac ("sampler-page", "cut short.flac", 20.0);
-    const CutShortFile cut (flac, flac.getSize() / 8);
+    const CutShortFile cut (flac, flac.getSize() / 8, (int) (3000 * sanitizerSlowdown));
     ASSERT_TRUE (cut.isWatched());
 
     const juce::String notRegular = "It is not a regular file.";
