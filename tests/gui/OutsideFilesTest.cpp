@@ -267,9 +267,9 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
     const auto damaged = folder.getChildFile ("damaged.wav");
     ASSERT_TRUE (damaged.replaceWithText ("RIFF this is no audio"));
     const auto flac = writeNoiseFlac ("outside-files", "cut short.flac", 30.0);
-    const CutShortFile cut (flac, flac.getSize() / 2);
+    const CutShortFile cut (flac, flac.getSize() / 2, (int) (3000 * sanitizerSlowdown));
     ASSERT_TRUE (cut.isWatched());
-    const LeasedFile lent (writeNoiseFlac ("outside-files", "lent.flac", 1.0), 3000);
+    const LeasedFile lent (writeNoiseFlac ("outside-files", "lent.flac", 1.0), (int) (3000 * sanitizerSlowdown));
     ASSERT_TRUE (lent.isLeased());
     auto& scanner = rig.processor.audioScanner;
     const struct
