@@ -9,6 +9,7 @@
 #include "engine/NoteStore.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/DisplayInput.h"
+#include "gui/DisplayKeyRepeat.h"
 #include "gui/OpenMenus.h"
 #include "gui/RepaintCounter.h"
 #include "gui/generators/KeyboardMidiDialog.h"
@@ -291,6 +292,82 @@ TEST (KeyboardLayouts, ShiftedDigitRowAndSlashPlayOnAzertyAsOnUs)
         EXPECT_FALSE (off[0].noteOn);
         EXPECT_EQ (off[0].note, c.note);
         EXPECT_EQ (off[0].channel, on[0].channel);
+    }
+    EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+}
+
+// A key held past the display's repeat delay comes again and again, named
+// each time by what it types then: with Shift let go, the French 6 key
+// types '-', the octave key, the Belgian one '§', and the German 7 key
+// types '/', a note key, while Shift is held. It is still the key that
+// sounds: its note lasts the whole hold, the octave stays, and the note ends
+// as that key comes up.
+TEST (KeyboardLayouts, AHeldKeyRepeatsAsItselfWhateverItTypesNow)
+{
+    if (! onDisplayOfItsOwn())
+        GTEST_SKIP() << "changes the display's keyboard layout and key repeat: ctest runs it on a display of its own";
+    KeysRig rig;
+    rig.switchOn();
+    DisplayKeyRepeat repeat (*rig.editor->getPeer(), 150, 25);
+    ASSERT_TRUE (repeat.isOn());
+    enum class Shift
+    {
+        none,
+        upWhileRepeating,
+        upAfterTheKey
+    };
+    struct Case
+    {
+        const char* layout;
+        const char* place;
+        Shift shift;
+        int note;
+    };
+    const Case cases[] = {
+        { "fr", "AE06", Shift::upWhileRepeating, 56 }, // '6', then '-'
+        { "fr", "AE06", Shift::upAfterTheKey, 56 },    // '6' throughout
+        { "be", "AE06", Shift::upWhileRepeating, 56 }, // '6', then '§'
+        { "de", "AE07", Shift::upWhileRepeating, 58 }, // '/', then '7'
+        { "us", "AE06", Shift::upWhileRepeating, 56 }, // '^', then '6'
+        { "us", "AB01", Shift::none, 36 },             // 'z'
+    };
+    const char* layout = "";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.layout) + " " + c.place);
+        if (std::strcmp (layout, c.layout) != 0)
+        {
+            ASSERT_TRUE (switchLayout (c.layout));
+            layout = c.layout;
+            rig.display.settle (100);
+        }
+        repeat.takePresses();
+        if (c.shift != Shift::none)
+            rig.display.pressShift();
+        ASSERT_TRUE (rig.display.pressKeyAt (c.place));
+        const auto on = notesOf (rig.takePreviews());
+        ASSERT_EQ (on.size(), 1u);
+        EXPECT_TRUE (on[0].noteOn);
+        EXPECT_EQ (on[0].note, c.note);
+
+        // Past the delay with Shift held, then as long again after it.
+        runMessageLoopFor (300);
+        if (c.shift == Shift::upWhileRepeating)
+            rig.display.releaseShift();
+        runMessageLoopFor (300);
+        EXPECT_GE (repeat.takePresses(), 10) << "the display repeated the key";
+        EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "one note the whole hold";
+        EXPECT_EQ (rig.roll().model.generators.keyboardOctave, 3);
+
+        rig.display.releaseKeyAt (c.place);
+        const auto off = notesOf (rig.takePreviews());
+        ASSERT_EQ (off.size(), 1u) << "the note ends as its key comes up";
+        EXPECT_FALSE (off[0].noteOn);
+        EXPECT_EQ (off[0].note, c.note);
+        EXPECT_EQ (off[0].channel, on[0].channel);
+        rig.display.releaseShift();
+        runMessageLoopFor (50);
+        EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "nothing after the release";
     }
     EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
 }

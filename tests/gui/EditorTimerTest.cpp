@@ -347,6 +347,8 @@ struct CountingHostKeyboard : HostKeyboard
     bool isSpaceKeyDown() override { return false; }
     bool isKeyDown (int) override { return false; }
     int unshiftedKeyCode (int keyCode) override { return keyCode; }
+    std::vector<BoardKey> keysTyping (int) override { return {}; }
+    bool isBoardKeyDown (int) override { return false; }
     int posts = 0;
 };
 } // namespace

@@ -15,6 +15,9 @@ public:
     bool isSpaceKeyDown() override { return spaceDown; }
     bool isKeyDown (int keyCode) override { return keysDown.count (keyCode) > 0; }
     int unshiftedKeyCode (int keyCode) override { return keyCode; }
+    // Keys are known by what they type only.
+    std::vector<BoardKey> keysTyping (int) override { return {}; }
+    bool isBoardKeyDown (int) override { return false; }
 
     bool spaceDown = false;
     std::set<int> keysDown;

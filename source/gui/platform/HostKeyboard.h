@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace juce { class Component; }
 
@@ -24,6 +25,20 @@ public:
     // then ('@' for the 2 key on many layouts). This is the character the
     // same key types without Shift, or `keyCode` itself when no key types it.
     virtual int unshiftedKeyCode (int keyCode) = 0;
+
+    // A key on the board by the platform's own number for it (X11: its key
+    // code), which stays the same whatever character the key types under
+    // the modifiers held at the moment.
+    struct BoardKey
+    {
+        int number = 0;
+        bool down = false;
+    };
+    // Every key that types `keyCode` in the layout in force, with or without
+    // a modifier, and whether each is held now; empty when the platform
+    // cannot tell.
+    virtual std::vector<BoardKey> keysTyping (int keyCode) = 0;
+    virtual bool isBoardKeyDown (int number) = 0;
 };
 
 // The keyboard in force for this process.

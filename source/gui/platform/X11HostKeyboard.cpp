@@ -56,6 +56,39 @@ unsigned long keysymOf (int keyCode)
     return NoSymbol;
 }
 
+// The symbol a delivered character is typed by: Latin-1 characters are
+// their own symbols, other Unicode characters sit in the Unicode page; the
+// framework's extended keys carry the low byte of a function-page symbol.
+unsigned long keysymTyping (int keyCode)
+{
+    constexpr int extendedKey = 0x10000000;
+    if ((keyCode & extendedKey) != 0)
+        return 0xff00ul | (unsigned long) (keyCode & 0xff);
+    if (keyCode > 0 && keyCode < 256)
+        return (unsigned long) keyCode;
+    if (keyCode >= 256 && keyCode <= 0x10ffff)
+        return 0x01000000ul | (unsigned long) keyCode;
+    return NoSymbol;
+}
+
+bool isDownIn (const char (&keys)[32], int code)
+{
+    return (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// Whether `code` types `keysym` at any level of the group in force. A key
+// with fewer groups than the layout list (keys common to "us,ru") takes its
+// symbols from its first group, as the server wraps it.
+bool keyTypes (Display* d, int code, int group, KeySym keysym)
+{
+    if (group > 0 && XkbKeycodeToKeysym (d, (KeyCode) code, group, 0) == NoSymbol)
+        group = 0;
+    for (int level = 0; level < 4; ++level)
+        if (XkbKeycodeToKeysym (d, (KeyCode) code, group, level) == keysym)
+            return true;
+    return false;
+}
+
 std::mutex overrideMutex;
 std::shared_ptr<HostKeyboard> overrideKeyboard;
 std::atomic<bool> hasOverride { false };
@@ -142,6 +175,38 @@ int X11HostKeyboard::unshiftedKeyCode (int keyCode)
         return keyCode;
     const auto unshifted = XkbKeycodeToKeysym (d, (KeyCode) found, group, 0);
     return unshifted > 0 && unshifted < 256 ? (int) unshifted : keyCode;
+}
+
+std::vector<HostKeyboard::BoardKey> X11HostKeyboard::keysTyping (int keyCode)
+{
+    std::vector<BoardKey> keys;
+    const auto keysym = keysymTyping (keyCode);
+    std::lock_guard<std::mutex> lock (displayMutex);
+    auto* d = static_cast<Display*> (openDisplay());
+    if (d == nullptr || keysym == NoSymbol)
+        return keys;
+
+    XkbStateRec state {};
+    XkbGetState (d, XkbUseCoreKbd, &state);
+    int first = 0, last = 0;
+    XDisplayKeycodes (d, &first, &last);
+    char down[32] = {};
+    XQueryKeymap (d, down);
+    for (int code = first; code <= last; ++code)
+        if (keyTypes (d, code, state.group, (KeySym) keysym))
+            keys.push_back ({ code, isDownIn (down, code) });
+    return keys;
+}
+
+bool X11HostKeyboard::isBoardKeyDown (int number)
+{
+    std::lock_guard<std::mutex> lock (displayMutex);
+    auto* d = static_cast<Display*> (openDisplay());
+    if (d == nullptr || number <= 0 || number > 255)
+        return false;
+    char down[32] = {};
+    XQueryKeymap (d, down);
+    return isDownIn (down, number);
 }
 
 bool X11HostKeyboard::isKeysymDown (unsigned long keysym)

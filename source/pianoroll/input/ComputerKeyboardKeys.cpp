@@ -51,7 +51,30 @@ bool shiftOctave (PianoRollEditor& roll, int step)
     return true;
 }
 
-void startNote (PianoRollEditor& roll, int keyCode, int note)
+// The board key a press came from: a key held down that sounds nothing yet
+// is the one just pressed; failing that, a key that already sounds and
+// types this character too is repeating. The framework names a repeat by
+// what the key types at that moment, which changes when Shift is let go
+// (on French keyboards the 6 key then types '-', the octave key).
+struct PressedKey
+{
+    int boardKey = 0;
+    bool repeat = false;
+};
+
+PressedKey pressedKeyOf (const juce::KeyPress& key, const ComputerKeyboardMidi& keys)
+{
+    const auto typing = getHostKeyboard().keysTyping (key.getKeyCode());
+    for (const auto& board : typing)
+        if (board.down && ! keys.soundsOnBoardKey (board.number))
+            return { board.number, false };
+    for (const auto& board : typing)
+        if (keys.soundsOnBoardKey (board.number))
+            return { board.number, true };
+    return {};
+}
+
+void startNote (PianoRollEditor& roll, int keyCode, int note, int boardKey)
 {
     auto& keys = roll.model.keyboardMidi;
     // Auto-repeat presses the held key again: it already sounds.
@@ -61,6 +84,8 @@ void startNote (PianoRollEditor& roll, int keyCode, int note)
     const auto channel = keys.takeChannel();
     keys.heldComputerKeys[keyCode] = note;
     keys.heldComputerKeyChannels[keyCode] = channel;
+    if (boardKey != 0)
+        keys.heldComputerBoardKeys[keyCode] = boardKey;
     bendCentre (*roll.processor, channel);
     roll.processor->pushPreviewMidi (juce::MidiMessage::noteOn (channel, note, (juce::uint8) noteVelocity));
     if (roll.processor->isRecordArmed())
@@ -120,6 +145,9 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
 {
     if (! roll.model.keyboardMidi.enabled || roll.processor == nullptr || key.getModifiers().isCtrlDown())
         return false;
+    const auto pressed = pressedKeyOf (key, roll.model.keyboardMidi);
+    if (pressed.repeat)
+        return true;
     if (isOctaveUp (key))
         return shiftOctave (roll, 1);
     if (isOctaveDown (key))
@@ -129,7 +157,7 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
     const auto note = computerKeyToNote (keyCode, roll.model.generators.keyboardOctave);
     if (note >= 0 && note <= 127)
     {
-        startNote (roll, computerKeyboardKeyCode (keyCode), note);
+        startNote (roll, computerKeyboardKeyCode (keyCode), note, pressed.boardKey);
         return true;
     }
     // Tool and action keys stay quiet while the keyboard plays.
@@ -144,10 +172,17 @@ bool keysReleased (PianoRollEditor& roll)
         return false;
 
     auto& platform = getHostKeyboard();
+    // By the key pressed where it is known: the character a key is named
+    // by may be typed by another key, or by none once Shift is let go.
+    const auto isDown = [&] (int keyCode)
+    {
+        const auto board = keys.heldComputerBoardKeys.find (keyCode);
+        return board != keys.heldComputerBoardKeys.end() ? platform.isBoardKeyDown (board->second) : platform.isKeyDown (keyCode);
+    };
     std::vector<int> released;
     for (const auto& [keyCode, note] : keys.heldComputerKeys)
     {
-        if (platform.isKeyDown (keyCode))
+        if (isDown (keyCode))
             continue;
         releaseKey (roll, keyCode, note);
         released.push_back (keyCode);
@@ -156,6 +191,7 @@ bool keysReleased (PianoRollEditor& roll)
     {
         keys.heldComputerKeys.erase (keyCode);
         keys.heldComputerKeyChannels.erase (keyCode);
+        keys.heldComputerBoardKeys.erase (keyCode);
     }
     if (released.empty())
         return false;

@@ -15,6 +15,7 @@ struct ComputerKeyboardMidi
     std::map<int, int> heldComputerKeys;               // key code -> sounding note
     std::map<int, int> heldComputerKeyChannels;        // key code -> MIDI channel 1..16
     std::map<int, double> computerKeyRecordStarts;     // key code -> playhead beat at its note-on, while recording
+    std::map<int, int> heldComputerBoardKeys;          // key code -> the platform's number of the key pressed, when known
     int nextKeyboardChannel = firstChannel;
 
     // The channel for the next new note; the rotation runs 2 .. 15, 2, ...
@@ -37,5 +38,15 @@ struct ComputerKeyboardMidi
         heldComputerKeys.clear();
         heldComputerKeyChannels.clear();
         computerKeyRecordStarts.clear();
+        heldComputerBoardKeys.clear();
+    }
+
+    // Whether a held key was pressed on board key `number`.
+    bool soundsOnBoardKey (int number) const
+    {
+        for (const auto& [keyCode, boardKey] : heldComputerBoardKeys)
+            if (boardKey == number && heldComputerKeys.count (keyCode) > 0)
+                return true;
+        return false;
     }
 };
