@@ -348,7 +348,6 @@ struct CountingHostKeyboard : HostKeyboard
     bool isKeyDown (int) override { return false; }
     int unshiftedKeyCode (int keyCode) override { return keyCode; }
     std::vector<BoardKey> keysTyping (int) override { return {}; }
-    bool isBoardKeyDown (int) override { return false; }
     int posts = 0;
 };
 } // namespace

@@ -17,7 +17,6 @@ public:
     int unshiftedKeyCode (int keyCode) override { return keyCode; }
     // Keys are known by what they type only.
     std::vector<BoardKey> keysTyping (int) override { return {}; }
-    bool isBoardKeyDown (int) override { return false; }
 
     bool spaceDown = false;
     std::set<int> keysDown;

@@ -38,7 +38,6 @@ public:
     // a modifier, and whether each is held now; empty when the platform
     // cannot tell.
     virtual std::vector<BoardKey> keysTyping (int keyCode) = 0;
-    virtual bool isBoardKeyDown (int number) = 0;
 };
 
 // The keyboard in force for this process.

@@ -198,17 +198,6 @@ std::vector<HostKeyboard::BoardKey> X11HostKeyboard::keysTyping (int keyCode)
     return keys;
 }
 
-bool X11HostKeyboard::isBoardKeyDown (int number)
-{
-    std::lock_guard<std::mutex> lock (displayMutex);
-    auto* d = static_cast<Display*> (openDisplay());
-    if (d == nullptr || number <= 0 || number > 255)
-        return false;
-    char down[32] = {};
-    XQueryKeymap (d, down);
-    return isDownIn (down, number);
-}
-
 bool X11HostKeyboard::isKeysymDown (unsigned long keysym)
 {
     std::lock_guard<std::mutex> lock (displayMutex);

@@ -18,7 +18,6 @@ public:
     bool isKeyDown (int keyCode) override;
     int unshiftedKeyCode (int keyCode) override;
     std::vector<BoardKey> keysTyping (int keyCode) override;
-    bool isBoardKeyDown (int number) override;
 
     // The posting itself, for a given native window; false without a display.
     bool postSpaceToTopLevelOf (unsigned long window);

@@ -172,17 +172,10 @@ bool keysReleased (PianoRollEditor& roll)
         return false;
 
     auto& platform = getHostKeyboard();
-    // By the key pressed where it is known: the character a key is named
-    // by may be typed by another key, or by none once Shift is let go.
-    const auto isDown = [&] (int keyCode)
-    {
-        const auto board = keys.heldComputerBoardKeys.find (keyCode);
-        return board != keys.heldComputerBoardKeys.end() ? platform.isBoardKeyDown (board->second) : platform.isKeyDown (keyCode);
-    };
     std::vector<int> released;
     for (const auto& [keyCode, note] : keys.heldComputerKeys)
     {
-        if (isDown (keyCode))
+        if (platform.isKeyDown (keyCode))
             continue;
         releaseKey (roll, keyCode, note);
         released.push_back (keyCode);
