@@ -351,16 +351,29 @@ void HostedPluginEditor::fitPluginWindow()
     const float naturalW = (float) juce::jmax (1, naturalPluginSize.x);
     const float naturalH = (float) juce::jmax (1, naturalPluginSize.y);
     const float fit = juce::jmin (1.0f, ((float) getWidth() + slack) / naturalW, ((float) getHeight() + slack) / naturalH);
-    // A hundredth is not worth a rescale while an edge is dragged, but the
-    // natural size is asked for exactly: a page widened slowly last asked
-    // for a scale just under it, which a view zooming in steps rounds a
-    // whole step down, and no further growth would ever ask again.
-    if (fit == pluginScale || (fit < 1.0f && std::abs (fit - pluginScale) < 0.01f))
+    const float shown = juce::jmax ((float) editor->getWidth() / naturalW, (float) editor->getHeight() / naturalH);
+    if (! isWorthAsking (fit, shown))
         return;
     pluginScale = fit;
     editor->setScaleFactor (fit);
     repositionPluginWindow();
     repaint();
+}
+
+// A hundredth is not worth a rescale while an edge is dragged. But a view
+// zooming in steps rounds a request down to the step below it, and where a
+// step begins only the view knows: once it shows a step smaller than the
+// page fits, every growth of the page asks again, or a page widened a few
+// pixels past a step's edge would keep the view a whole step small. The
+// natural size is asked for exactly, for the same reason.
+bool HostedPluginEditor::isWorthAsking (float fit, float shown) const noexcept
+{
+    constexpr float tolerance = 0.01f;
+    if (fit == pluginScale)
+        return false;
+    if (fit >= 1.0f || std::abs (fit - pluginScale) >= tolerance)
+        return true;
+    return fit > pluginScale && shown < fit - tolerance;
 }
 
 bool HostedPluginEditor::isPluginViewShown() const noexcept
