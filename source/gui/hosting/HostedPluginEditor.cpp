@@ -360,12 +360,14 @@ void HostedPluginEditor::fitPluginWindow()
     repaint();
 }
 
-// A hundredth is not worth a rescale while an edge is dragged. But a view
-// zooming in steps rounds a request down to the step below it, and where a
-// step begins only the view knows: once it shows a step smaller than the
-// page fits, every growth of the page asks again, or a page widened a few
-// pixels past a step's edge would keep the view a whole step small. The
-// natural size is asked for exactly, for the same reason.
+// A hundredth is not worth a rescale while an edge is dragged: a view that
+// takes any scale shows about what it was last asked for. A view zooming in
+// steps shows the step below the request, and where its next step begins
+// only the view knows: while it shows more than a hundredth less than the
+// page fits, each growth of the page asks again, else a page widened a few
+// pixels past a step's edge would keep it a whole step small. (A view that
+// ignores the scale shows more, and is not asked again.) The natural size is
+// asked for exactly, for the same reason.
 bool HostedPluginEditor::isWorthAsking (float fit, float shown) const noexcept
 {
     constexpr float tolerance = 0.01f;
