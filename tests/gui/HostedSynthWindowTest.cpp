@@ -482,6 +482,37 @@ TEST (HostedSynthWindow, AViewZoomingInStepsShowsTheStepThatFitsWhereTheDragEnds
     }
 }
 
+// A host closes the editor in the very read of the display that tells of
+// the hosted plug-in resizing its own window: the host's close button is
+// clicked right after the resize, and both arrive together. Whatever the
+// editor left to run after that read (the embedding's call to follow the
+// resize, the tilt-wheel reader's turn at the click) finds it gone and does
+// nothing.
+TEST (HostedSynthWindow, AHostClosesTheEditorRightAfterThePlugInResizedItself)
+{
+    DisplayInput display;
+    ASSERT_TRUE (display.isAvailable());
+    Program p (Program::Start::loadedInThisRun);
+    p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+    ASSERT_TRUE (p.viewShows());
+    const auto embedding = embeddedViewOf (p.browser().getPluginWindow());
+
+    // The host's own window and close button, as a host deletes an editor.
+    juce::TextButton hostClose ("Close");
+    hostClose.onClick = [&p] { p.editor.reset(); };
+    hostClose.setBounds (1700, 1000, 120, 40);
+    hostClose.addToDesktop (0);
+    hostClose.setVisible (true);
+    ASSERT_TRUE (waitFor ([&] { return hostClose.isShowing(); }));
+    runMessageLoopFor (50);
+    display.movePointer (hostClose.getScreenBounds().getCentre());
+
+    ASSERT_TRUE (resizePluginsOwnWindow (embedding, { 200, 100 }));
+    display.clickButton (1);
+    runMessageLoopFor (100);
+    EXPECT_EQ (p.editor, nullptr) << "the host's button did not close the editor";
+}
+
 // After "Reset Size" shrank the window under a hosted synth, "New Synth" ->
 // "Switch" brings the browser back laid out for the window as it is now:
 // its buttons and panels lie inside the page. The browser showed its lists
