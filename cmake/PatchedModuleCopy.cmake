@@ -49,3 +49,45 @@ function(noctavelle_patched_module_copy)
     # Written last: a copy cut short by an error is made again next time.
     file(WRITE "${arg_TO}.stamp" "${stamp}")
 endfunction()
+
+# Makes a patched copy in the folder TO of each framework module that has a
+# folder of patches in PATCHES (PATCHES/<module>/*.patch, applied in the
+# order of their names), and tells the caller's scope where each copy is
+# (NOCTAVELLE_PATCHED_<module>) and a digest of every patch
+# (NOCTAVELLE_FRAMEWORK_PATCHES_ID). A module's folder is the one its
+# `juce::<module>` target names.
+function(noctavelle_patch_framework_modules)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "PATCHES;TO" "")
+    # Globbed on every build, so that a patch or a module folder added or
+    # removed configures again without being asked to.
+    file(GLOB modules LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE "${arg_PATCHES}" "${arg_PATCHES}/*")
+    set(stamps "")
+    foreach(module IN LISTS modules)
+        file(GLOB patches CONFIGURE_DEPENDS "${arg_PATCHES}/${module}/*.patch")
+        list(SORT patches)
+        get_target_property(module_path juce::${module} INTERFACE_JUCE_MODULE_PATH)
+        # The framework's own files too: an update of its package configures
+        # again and the copy is made from the new files.
+        file(GLOB_RECURSE module_files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${module_path}/${module}/*")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patches} ${module_files})
+        set(copy "${arg_TO}/${module}")
+        noctavelle_patched_module_copy(FROM "${module_path}/${module}" FILES ${module_files} PATCHES ${patches} TO "${copy}")
+        set(NOCTAVELLE_PATCHED_${module} "${copy}" PARENT_SCOPE)
+        # What the compiles are told: the patches, each by its digest.
+        set(stamp "${module_path}/${module} ${JUCE_VERSION}")
+        foreach(patch IN LISTS patches)
+            file(SHA256 "${patch}" digest)
+            string(APPEND stamp " ${digest}")
+        endforeach()
+        string(APPEND stamps "${stamp};")
+    endforeach()
+    # The patched headers are reached through the same include roots as the
+    # unpatched ones would be, so the command lines would not tell them apart:
+    # a compiler cache shared with another build (ccache keys on the command
+    # line and on the headers a first compile read, here the system's), or
+    # make after a patch changed, would reuse objects built against other
+    # headers. A definition naming the patches makes every command line differ.
+    string(SHA256 id "${stamps}")
+    string(SUBSTRING "${id}" 0 16 id)
+    set(NOCTAVELLE_FRAMEWORK_PATCHES_ID "${id}" PARENT_SCOPE)
+endfunction()

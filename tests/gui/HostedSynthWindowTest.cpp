@@ -158,6 +158,17 @@ struct Program
 
     float peakOfBlockWithNote() { return peakOfBlocksWithAPreviewNote (processor); }
 
+    // The window's edge dragged to `width`: the display resizes the window
+    // as a window manager does.
+    bool dragWindowTo (DisplayInput& display, int width)
+    {
+        auto* window = editor->getPeer();
+        if (window == nullptr)
+            return false;
+        display.resizeWindow (*window, { width, editor->getHeight() });
+        return waitFor ([&] { return editor->getWidth() == width; }, 3000);
+    }
+
     ScopedQuietStart quiet;
     ScopedPluginEditorSize size;
     NoctavelleAudioProcessor processor;
@@ -394,14 +405,7 @@ TEST (HostedSynthWindow, AWindowDraggedNarrowAndSlowlyBackShowsTheViewAtItsOwnSi
         auto& page = p.browser();
         auto* view = page.getPluginWindow();
         ASSERT_EQ (view->getWidth(), 1000);
-        auto* window = p.editor->getPeer();
-        ASSERT_NE (window, nullptr);
-
-        const auto dragTo = [&] (int width)
-        {
-            display.resizeWindow (*window, { width, 800 });
-            return waitFor ([&] { return p.editor->getWidth() == width; }, 3000);
-        };
+        const auto dragTo = [&] (int width) { return p.dragWindowTo (display, width); };
         for (int phase = 0; phase < 3; ++phase)
         {
             SCOPED_TRACE ("phase " + juce::String (phase));
@@ -419,6 +423,94 @@ TEST (HostedSynthWindow, AWindowDraggedNarrowAndSlowlyBackShowsTheViewAtItsOwnSi
             EXPECT_NEAR (view->getWidth(), 1000, 30);
         }
     }
+}
+
+// A person drags the window's edge in until the 1000 x 600 view that zooms in
+// quarter steps shows half its size, then slowly out again, and lets go a
+// few pixels past where three quarters fit: the view shows three quarters,
+// not the step below. Each row puts the last request before that edge less
+// than a hundredth under where the drag ends, too little to be worth a
+// rescale for a view that takes any scale, which is not rescaled for one
+// pixel more either, nor is one that zooms in steps.
+TEST (HostedSynthWindow, AViewZoomingInStepsShowsTheStepThatFitsWhereTheDragEnds)
+{
+    struct Row
+    {
+        const char* scaling;
+        int narrowest, end; // window widths past the one that fits three quarters
+    };
+    const Row rows[] = { { "steps", -8, 1 }, { "steps", -3, 6 }, { "steps", -20, 1 }, { "", -6, 1 } };
+    DisplayInput display;
+    ASSERT_TRUE (display.isAvailable());
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String ("scaling: ") + (*row.scaling != 0 ? row.scaling : "as asked") + ", narrowest "
+                      + juce::String (row.narrowest) + ", end " + juce::String (row.end));
+        ScopedPluginScaling scaling (row.scaling);
+        Program p (Program::Start::loadedInThisRun, "1000x600", { 1200, 800 });
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        ASSERT_TRUE (p.viewShows());
+        auto& page = p.browser();
+        auto* view = page.getPluginWindow();
+        ASSERT_EQ (view->getWidth(), 1000);
+        // The page fits the view at (width + 2) / 1000 of its size.
+        const int edge = p.editor->getWidth() - page.getWidth() + 748;
+
+        // 12 pixels a step in, so that each step asks for a scale.
+        const int narrowest = edge + row.narrowest;
+        for (int width = narrowest + (1200 - narrowest) / 12 * 12; width >= narrowest; width -= 12)
+            ASSERT_TRUE (p.dragWindowTo (display, width)) << width;
+        if (*row.scaling != 0)
+        {
+            ASSERT_NEAR (view->getWidth(), 500, 8) << "the view shows half its size";
+        }
+        for (int width = narrowest + 3; width < edge + row.end; width += 3)
+            ASSERT_TRUE (p.dragWindowTo (display, width)) << width;
+        ASSERT_TRUE (p.dragWindowTo (display, edge + row.end));
+        runMessageLoopFor (20);
+
+        const float fits = (float) (page.getWidth() + 2) / 1000.0f;
+        ASSERT_GE (fits, 0.75f);
+        EXPECT_NEAR (view->getWidth(), *row.scaling != 0 ? 750.0f : 1000.0f * fits, 10.0f);
+
+        const auto scale = page.getPluginScale();
+        const auto shown = view->getWidth();
+        ASSERT_TRUE (p.dragWindowTo (display, edge + row.end + 1));
+        runMessageLoopFor (20);
+        EXPECT_EQ (page.getPluginScale(), scale) << "asked again for one pixel";
+        EXPECT_EQ (view->getWidth(), shown);
+    }
+}
+
+// A host closes the editor in the very read of the display that tells of
+// the hosted plug-in resizing its own window: the host's close button is
+// clicked right after the resize, and both arrive together. Whatever the
+// editor left to run after that read (the embedding's call to follow the
+// resize, the tilt-wheel reader's turn at the click) finds it gone and does
+// nothing.
+TEST (HostedSynthWindow, AHostClosesTheEditorRightAfterThePlugInResizedItself)
+{
+    DisplayInput display;
+    ASSERT_TRUE (display.isAvailable());
+    Program p (Program::Start::loadedInThisRun);
+    p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+    ASSERT_TRUE (p.viewShows());
+    const auto embedding = embeddedViewOf (p.browser().getPluginWindow());
+
+    // The host's own window and close button, as a host deletes an editor.
+    juce::TextButton hostClose ("Close");
+    hostClose.onClick = [&p] { p.editor.reset(); };
+    hostClose.setBounds (1700, 1000, 120, 40);
+    hostClose.addToDesktop (0);
+    hostClose.setVisible (true);
+    ASSERT_TRUE (waitFor ([&] { return hostClose.isShowing(); }));
+    runMessageLoopFor (50);
+    display.movePointer (hostClose.getScreenBounds().getCentre());
+
+    ASSERT_TRUE (resizePluginsOwnWindow (embedding, { 200, 100 }));
+    display.clickButton (1);
+    runMessageLoopFor (100);
+    EXPECT_EQ (p.editor, nullptr) << "the host's button did not close the editor";
 }
 
 // After "Reset Size" shrank the window under a hosted synth, "New Synth" ->

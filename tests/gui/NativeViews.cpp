@@ -58,3 +58,22 @@ NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo)
     XSetErrorHandler (previous);
     return state;
 }
+
+bool resizePluginsOwnWindow (unsigned long embedding, juce::Point<int> size)
+{
+    auto* d = display();
+    if (d == nullptr || embedding == 0)
+        return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (d, (Window) embedding, &root, &parent, &children, &count) == 0)
+        return false;
+    const Window own = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree (children);
+    if (own == 0)
+        return false;
+    XResizeWindow (d, own, (unsigned int) size.x, (unsigned int) size.y);
+    XSync (d, False);
+    return true;
+}

@@ -19,3 +19,8 @@ struct NativeViewState
 unsigned long embeddedViewOf (juce::Component* pluginEditor);
 
 NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo);
+
+// The hosted plug-in's own window inside that embedding window resized, as
+// a plug-in resizes itself: the display tells the embedding side at its next
+// read. False when there is no such window.
+bool resizePluginsOwnWindow (unsigned long embedding, juce::Point<int> size);

@@ -351,16 +351,31 @@ void HostedPluginEditor::fitPluginWindow()
     const float naturalW = (float) juce::jmax (1, naturalPluginSize.x);
     const float naturalH = (float) juce::jmax (1, naturalPluginSize.y);
     const float fit = juce::jmin (1.0f, ((float) getWidth() + slack) / naturalW, ((float) getHeight() + slack) / naturalH);
-    // A hundredth is not worth a rescale while an edge is dragged, but the
-    // natural size is asked for exactly: a page widened slowly last asked
-    // for a scale just under it, which a view zooming in steps rounds a
-    // whole step down, and no further growth would ever ask again.
-    if (fit == pluginScale || (fit < 1.0f && std::abs (fit - pluginScale) < 0.01f))
+    const float shown = juce::jmax ((float) editor->getWidth() / naturalW, (float) editor->getHeight() / naturalH);
+    if (! isWorthAsking (fit, shown))
         return;
     pluginScale = fit;
     editor->setScaleFactor (fit);
     repositionPluginWindow();
     repaint();
+}
+
+// A hundredth is not worth a rescale while an edge is dragged: a view that
+// takes any scale shows about what it was last asked for. A view zooming in
+// steps shows the step below the request, and where its next step begins
+// only the view knows: while it shows more than a hundredth less than the
+// page fits, each growth of the page asks again, else a page widened a few
+// pixels past a step's edge would keep it a whole step small. (A view that
+// ignores the scale shows more, and is not asked again.) The natural size is
+// asked for exactly, for the same reason.
+bool HostedPluginEditor::isWorthAsking (float fit, float shown) const noexcept
+{
+    constexpr float tolerance = 0.01f;
+    if (fit == pluginScale)
+        return false;
+    if (fit >= 1.0f || std::abs (fit - pluginScale) >= tolerance)
+        return true;
+    return fit > pluginScale && shown < fit - tolerance;
 }
 
 bool HostedPluginEditor::isPluginViewShown() const noexcept

@@ -101,6 +101,9 @@ private:
     void paintLoadingCard (juce::Graphics&) const;
     void paintHeader (juce::Graphics&) const;
     void fillListsOnFirstShowing();
+    // Whether the view, showing the scale `shown` of its natural size, is
+    // asked for `fit`.
+    bool isWorthAsking (float fit, float shown) const noexcept;
     void finishQuickScan();
     void finishDeepScan();
     void startDeepScan();

@@ -43,6 +43,16 @@ std::shared_ptr<X11TiltWheel> X11TiltWheel::acquire()
     std::shared_ptr<X11TiltWheel> reader (new X11TiltWheel());
     if (! reader->open())
         return nullptr;
+    // The event loop calls every callback whose descriptor was ready, even
+    // one unregistered by an earlier callback of the same round: a click that
+    // closes the last window holding the reader deletes it before its turn.
+    // The reader is kept until its own callback has returned.
+    reader->fd = ConnectionNumber (asDisplay (reader->display));
+    juce::LinuxEventLoop::registerFdCallback (reader->fd, [weak = std::weak_ptr<X11TiltWheel> (reader)] (int)
+    {
+        if (auto alive = weak.lock())
+            alive->readPendingEvents();
+    });
     shared = reader;
     return reader;
 }
@@ -65,9 +75,6 @@ bool X11TiltWheel::open()
     XIEventMask events { XIAllMasterDevices, (int) sizeof (mask), mask };
     XISelectEvents (d, DefaultRootWindow (d), &events, 1);
     XFlush (d);
-
-    fd = ConnectionNumber (d);
-    juce::LinuxEventLoop::registerFdCallback (fd, [this] (int) { readPendingEvents(); });
     return true;
 }
 
