@@ -51,11 +51,9 @@ Sequence readSequence (const Byte* text, size_t i, size_t size) noexcept
     return { length, true };
 }
 
-juce::String fromUtf8 (const Byte* bytes, size_t size)
+// Each ill-formed sequence and NUL replaced by U+FFFD.
+std::string replacingIllFormed (const Byte* bytes, size_t size)
 {
-    if (isWellFormedUtf8 (reinterpret_cast<const char*> (bytes), size))
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size);
-
     static constexpr char replacement[] = "\xef\xbf\xbd";
     std::string out;
     out.reserve (size + 16);
@@ -68,6 +66,15 @@ juce::String fromUtf8 (const Byte* bytes, size_t size)
             out.append (replacement);
         i += sequence.length;
     }
+    return out;
+}
+
+juce::String fromUtf8 (const Byte* bytes, size_t size)
+{
+    if (isWellFormedUtf8 (reinterpret_cast<const char*> (bytes), size))
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), (int) size);
+
+    const auto out = replacingIllFormed (bytes, size);
     return juce::String::fromUTF8 (out.data(), (int) out.size());
 }
 
@@ -147,6 +154,14 @@ juce::String textFromOutside (const void* data, size_t size)
     if (data == nullptr || size == 0)
         return {};
     return fromUtf8 (static_cast<const Byte*> (data), withinStringLimit (size));
+}
+
+std::string_view utf8FromOutside (std::string_view bytes, std::string& converted)
+{
+    if (isWellFormedUtf8 (bytes))
+        return bytes;
+    converted = replacingIllFormed (reinterpret_cast<const Byte*> (bytes.data()), bytes.size());
+    return converted;
 }
 
 juce::String documentFromOutside (const void* data, size_t size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include <juce_core/juce_core.h>
@@ -30,6 +31,13 @@ inline juce::String textFromOutside (std::string_view bytes)
 {
     return textFromOutside (bytes.data(), bytes.size());
 }
+
+// The text `textFromOutside` reads, as UTF-8 bytes, for readers that work on
+// bytes rather than a String: the bytes themselves when they are well-formed
+// already (nothing is copied), otherwise the text with each ill-formed
+// sequence and NUL replaced, kept in `converted`. A file that a stray byte of
+// another character set would spoil is then read like any other outside text.
+std::string_view utf8FromOutside (std::string_view bytes, std::string& converted);
 
 // True when the bytes are well-formed UTF-8 without NUL: no overlong forms, no
 // surrogates, nothing above U+10FFFF. Such bytes become a String unchanged,

@@ -369,9 +369,13 @@ bool SafeMarkup::isSafeJson (const char* text, size_t size, size_t maxBytes) noe
 
 std::unique_ptr<juce::XmlElement> SafeMarkup::parseXml (const char* text, size_t size, size_t maxBytes)
 {
-    if (! isSafeXml (text, size, maxBytes))
+    if (text == nullptr || size > maxBytes)
         return nullptr;
-    return juce::parseXML (documentFromOutside (text, size));
+    std::string converted;
+    const auto utf8 = utf8FromOutside ({ text, size }, converted);
+    if (! isSafeXml (utf8.data(), utf8.size(), maxBytes))
+        return nullptr;
+    return juce::parseXML (documentFromOutside (utf8));
 }
 
 std::unique_ptr<juce::XmlElement> SafeMarkup::parseXmlFile (const juce::File& file, size_t maxBytes)
@@ -451,11 +455,15 @@ std::string SafeMarkup::joinSurrogateEscapes (std::string_view json)
 
 juce::var SafeMarkup::parseJson (const char* text, size_t size, size_t maxBytes)
 {
-    if (! isSafeJson (text, size, maxBytes))
+    if (text == nullptr || size > maxBytes)
+        return {};
+    std::string converted;
+    const auto utf8 = utf8FromOutside ({ text, size }, converted);
+    if (! isSafeJson (utf8.data(), utf8.size(), maxBytes))
         return {};
     // Our own files hold such pairs: the framework's writer escapes every
     // character beyond the first 65536 as one.
-    const auto joined = joinSurrogateEscapes ({ text, size });
+    const auto joined = joinSurrogateEscapes (utf8);
     return juce::JSON::parse (documentFromOutside (joined));
 }
 

@@ -49,6 +49,8 @@ public:
     static bool isSafeJson (const char* text, size_t size, size_t maxBytes) noexcept;
 
     // The parsed document, or null when the text is refused or does not parse.
+    // Like all outside text, a byte of another character set reads as U+FFFD
+    // first: one such byte in a value costs that value, not the file.
     static std::unique_ptr<juce::XmlElement> parseXml (const char* text, size_t size, size_t maxBytes);
     static std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file, size_t maxBytes);
 
@@ -60,7 +62,8 @@ public:
     static std::string joinSurrogateEscapes (std::string_view json);
 
     // The parsed value, or a void var when the text is refused or does not
-    // parse; escaped surrogate pairs are joined first.
+    // parse; stray bytes read as U+FFFD and escaped surrogate pairs are
+    // joined first.
     static juce::var parseJson (const char* text, size_t size, size_t maxBytes);
 
     // A regular file's bytes (links followed) when it holds at most

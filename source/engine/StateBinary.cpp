@@ -80,7 +80,17 @@ void writeStateBinary (const juce::XmlElement& root, const juce::XmlElement& pla
     static_cast<juce::uint32*> (destData.getData())[1] = juce::ByteOrder::swapIfBigEndian (textLength);
 }
 
-std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes)
+namespace
+{
+std::optional<StateDocument> refuse (StateRefusal* why, StateRefusal refusal)
+{
+    if (why != nullptr)
+        *why = refusal;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes, StateRefusal* why)
 {
     // The framework's own reader of this wrapper hands any bytes to its XML
     // parser; the framing is read here so that the text passes the screen
@@ -88,20 +98,27 @@ std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes)
     // text ends at its first zero byte.
     if (data == nullptr || sizeInBytes <= headerBytes
         || juce::ByteOrder::littleEndianInt (data) != magicNumber)
-        return std::nullopt;
+        return refuse (why, StateRefusal::notState);
 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
-        return std::nullopt;
+        return refuse (why, StateRefusal::notState);
 
-    const auto* text = static_cast<const char*> (data) + headerBytes;
-    auto size = (size_t) juce::jmin (sizeInBytes - headerBytes, length);
-    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, size)))
-        size = (size_t) (zero - text);
+    const auto* framed = static_cast<const char*> (data) + headerBytes;
+    auto framedSize = (size_t) juce::jmin (sizeInBytes - headerBytes, length);
+    if (const auto* zero = static_cast<const char*> (std::memchr (framed, 0, framedSize)))
+        framedSize = (size_t) (zero - framed);
+
+    // A name typed on a machine of another character set leaves a byte
+    // that is no UTF-8 in one value; it costs that character, not the sketch.
+    std::string converted;
+    const auto utf8 = utf8FromOutside ({ framed, framedSize }, converted);
+    const auto* text = utf8.data();
+    const auto size = utf8.size();
 
     SafeMarkup::ChildSpan notes { "Notes" };
     if (! SafeMarkup::isSafeXml (text, size, maxStateTextBytes, &notes))
-        return std::nullopt;
+        return refuse (why, StateRefusal::damagedText);
 
     // The rest of the document is small: the framework reads it without the
     // notes, which are nearly all of a sketch's text.
@@ -117,14 +134,16 @@ std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes)
         document.root = juce::parseXML (documentFromOutside (text, size));
     }
 
-    if (document.root == nullptr || ! isStateRootTag (document.root->getTagName()))
-        return std::nullopt;
+    if (document.root == nullptr)
+        return refuse (why, StateRefusal::damagedText);
+    if (! isStateRootTag (document.root->getTagName()))
+        return refuse (why, StateRefusal::notOurs);
 
     if (notes.found)
     {
         document.notes = NotesTextReader::read (text + notes.begin, notes.end - notes.begin);
         if (! document.notes)
-            return std::nullopt;
+            return refuse (why, StateRefusal::damagedNotes);
     }
     return document;
 }

@@ -51,9 +51,16 @@ struct StateDocument
     std::optional<LoadedNoteList> notes;
 };
 
+// Why bytes held no state of ours.
+enum class StateRefusal
+{
+    notState,     // too short, another magic, a zero or negative length
+    damagedText,  // text that does not parse or that the markup screen refuses
+    notOurs,      // a root of another name
+    damagedNotes  // notes the strict notes reader refuses, or beyond the sketch limits
+};
+
 // The document inside the bytes when they are a wrapped document whose root
-// is one of ours; nothing otherwise (short, wrong magic, zero or negative
-// length, text that does not parse or that the markup screen refuses, a root
-// of another name, notes the strict notes reader refuses or beyond the
-// sketch limits).
-std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes);
+// is one of ours; nothing otherwise, and `why` (when given) says why. Bytes
+// that are no UTF-8 read as U+FFFD, as all outside text does.
+std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes, StateRefusal* why = nullptr);

@@ -5,6 +5,7 @@
 
 #include "engine/NoteBounds.h"
 #include "engine/NoteXml.h"
+#include "engine/OutsideText.h"
 #include "files/MpeJsonReader.h"
 #include "platform/RegularFile.h"
 #include "engine/SafeMarkup.h"
@@ -208,11 +209,13 @@ NotesFileResult MpeNotesFile::readText (const char* text, std::size_t size)
     using Status = NotesFileResult::Status;
     if (size > maxFileBytes)
         return { Status::tooLarge, {} };
-    if (! SafeMarkup::isSafeJson (text, size, maxFileBytes))
+    std::string converted;
+    const auto utf8 = utf8FromOutside ({ text, size }, converted);
+    if (! SafeMarkup::isSafeJson (utf8.data(), utf8.size(), maxFileBytes))
         return {};
 
     std::vector<MpeJsonReader::RawNote> raw;
-    switch (MpeJsonReader::read (text, size, raw))
+    switch (MpeJsonReader::read (utf8.data(), utf8.size(), raw))
     {
         case MpeJsonReader::Result::notes:    break;
         case MpeJsonReader::Result::tooLarge: return { Status::tooLarge, {} };

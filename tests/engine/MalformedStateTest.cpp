@@ -85,7 +85,6 @@ TEST_F (MalformedState, RefusedStatesChangeNothing)
         { "instruction inside an element", wrap ("<a><?x?>b</a>") },
         { "instruction inside our root", wrap ("<Noctavelle><?x?><Notes/></Noctavelle>") },
         { "not UTF-8 after <?", wrap ("<Noctavelle><?\xff\xfe\xfd") },
-        { "not UTF-8 in a value", wrap ("<Noctavelle editorW=\"\xc3\x28\"/>") },
         { "comment inside an element", wrap ("<Noctavelle><!-- x --><Notes/></Noctavelle>") },
         { "entity definitions", wrap ("<!DOCTYPE a [<!ENTITY e \"x\">]><Noctavelle/>") },
         // Read past the end of the text: a hexadecimal reference left open.

@@ -52,6 +52,12 @@ TEST (OutsideText, IllFormedBytesBecomeReplacementCharactersAndTheRestIsKept)
         const auto text = textFromOutside (c.bytes);
         EXPECT_EQ (bytesOf (text), c.text) << c.bytes;
         EXPECT_TRUE (isWellFormedUtf8 (bytesOf (text))) << c.bytes;
+
+        // The same text for readers of bytes; well-formed bytes are not copied.
+        std::string converted;
+        const auto utf8 = utf8FromOutside (c.bytes, converted);
+        EXPECT_EQ (std::string (utf8), c.text) << c.bytes;
+        EXPECT_EQ (utf8.data() == c.bytes.data(), c.bytes == c.text) << c.bytes;
     }
 }
 

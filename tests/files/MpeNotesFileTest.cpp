@@ -291,7 +291,6 @@ TEST (MpeNotesFile, HostileDocumentsYieldNoNotes)
         R"({"notes": {"noteNumber": 60}})",
         R"({"other": []})",
         std::string ("{\"notes\": [{\"noteNumber\": 60}]}\0", 33),
-        "{\"notes\": [{\"noteNumber\": 60, \"x\": \"\xc0\xaf\"}]}",
         "{\"notes\": " + deep,
         R"({"notes": [{"noteNumber": 123456789012345678901234567890}]})",
     };

@@ -105,7 +105,6 @@ TEST (LfoPresetFiles, RefusesDamagedFilesAndCapsThePointCount)
         { "not json", "points: yes" },
         { "array at top", "[{\"t\": 0}]" },
         { "deep nesting", "{\"points\": " + std::string (5000, '[') + std::string (5000, ']') + "}" },
-        { "bad utf8", "{\"points\": [{\"t\": 0, \"v\": \"\xC0\xAF\"}]}" },
         { "nul byte", std::string ("{\"points\": [{\"t\": 0\0}]}", 24) },
     };
     for (const auto& c : refused)

@@ -156,7 +156,7 @@ TEST_F (SketchFiles, SavedSketchOpensBackUnderTheExtensionRule)
     EXPECT_FALSE (other.noteStore.canUndo());
 }
 
-TEST_F (SketchFiles, FileThatIsNoSketchIsReportedAndChangesNothing)
+TEST_F (SketchFiles, FileThatIsNoSketchIsReportedWithWhyAndChangesNothing)
 {
     juce::MemoryBlock noise (1024);
     juce::Random (11).fillBitsRandomly (noise.getData(), noise.getSize());
@@ -164,9 +164,33 @@ TEST_F (SketchFiles, FileThatIsNoSketchIsReportedAndChangesNothing)
     juce::MemoryBlock foreign;
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OtherSynth"), foreign);
 
+    // A sketch of ours cut short, and one whose notes the reader refuses.
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const juce::MemoryBlock cutShort (saved.getData(), saved.getSize() / 2);
+    const juce::String badNotes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Noctavelle><Notes><Note/>text</Notes></Noctavelle>";
+    juce::MemoryBlock damagedNotes;
+    damagedNotes.append ("VC2!", 4);
+    const auto length = juce::ByteOrder::swapIfBigEndian ((juce::uint32) badNotes.getNumBytesAsUTF8());
+    damagedNotes.append (&length, 4);
+    damagedNotes.append (badNotes.toRawUTF8(), badNotes.getNumBytesAsUTF8() + 1);
+
+    const juce::String notASketch = "It is not a sketch file.";
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        juce::String reason;
+    } cases[] = {
+        { "noise.nv", noise, notASketch },
+        { "empty.nv", {}, notASketch },
+        { "foreign.nv", foreign, "It holds another program's document, not a sketch." },
+        { "cut.nv", cutShort, "It is damaged: its text is cut short or is not the markup a sketch is written in." },
+        { "notes.nv", damagedNotes, "Its notes are damaged, or more than a sketch holds (200000 notes, 4096 points to a curve)." },
+    };
+
     const auto before = stateOf (processor);
-    for (const auto& [name, bytes] : { std::pair { "noise.nv", noise }, std::pair { "empty.nv", juce::MemoryBlock() },
-                                       std::pair { "foreign.nv", foreign } })
+    for (const auto& [name, bytes, reason] : cases)
     {
         look.boxes.clear();
         const auto file = folder.getChildFile (name);
@@ -174,7 +198,7 @@ TEST_F (SketchFiles, FileThatIsNoSketchIsReportedAndChangesNothing)
         file.create();
 
         actions.openSketch (file);
-        expectOneBox ("Open Sketch", "Failed to read file:\n" + file.getFullPathName(), { "OK" });
+        expectOneBox ("Open Sketch", "Failed to read file:\n" + file.getFullPathName() + "\n\n" + reason, { "OK" });
         answer ("OK");
 
         EXPECT_EQ (stateOf (processor), before) << name;

@@ -112,7 +112,7 @@ TEST_F (CacheFixture, DamagedEntriesAreMissesThatNeverReadPastTheirEnd)
         deep += "<a>";
 
     pluginCacheFolder().createDirectory();
-    for (const auto& bytes : { entry + " a=\"\xc3", entry + "/>\xe2\x82", entry + "><?x?></PLUGIN>",
+    for (const auto& bytes : { entry + " a=\"\xc3", entry + "><?x?></PLUGIN>",
                                entry + ">" + deep, std::string ("\xff\xfe<PLUGIN/>") })
     {
         ASSERT_TRUE (pluginCacheFile (path).replaceWithData (bytes.data(), bytes.size()));
@@ -122,6 +122,11 @@ TEST_F (CacheFixture, DamagedEntriesAreMissesThatNeverReadPastTheirEnd)
 
     ASSERT_TRUE (pluginCacheFile (path).replaceWithText (entry + "/>"));
     EXPECT_NE (readPluginCache (path), nullptr) << "the same entry, whole, reads";
+
+    // A character cut short after it is a stray byte like any other.
+    const auto cut = entry + "/>\xe2\x82";
+    ASSERT_TRUE (pluginCacheFile (path).replaceWithData (cut.data(), cut.size()));
+    EXPECT_NE (readPluginCache (path), nullptr);
 }
 
 TEST_F (CacheFixture, BundleFolderCountsAsSizeZeroEvenWhenGone)

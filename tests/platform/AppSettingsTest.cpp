@@ -190,8 +190,7 @@ TEST_F (AppSettingsTest, FilesThatOnceCrashedOrWereLostAreKeptAsBackup)
     // 100,000 nested lists overflowed the parser's stack in the processor's
     // constructor; a file that is JSON but no object was overwritten unseen.
     const std::string deep (100000, '[');
-    for (const auto& text : { deep, std::string ("[1, 2, 3]"), std::string ("\"text\""), std::string ("42"),
-                              std::string ("{\"uiScale\": \"\xff\"}") })
+    for (const auto& text : { deep, std::string ("[1, 2, 3]"), std::string ("\"text\""), std::string ("42") })
     {
         getSettingsBackupFile().deleteFile();
         getSettingsFile().replaceWithData (text.data(), text.size());

@@ -30,6 +30,22 @@ juce::File documentsFolder()
     return folder.isDirectory() ? folder : juce::File();
 }
 
+// A refused sketch says what is wrong with it, so that a person can tell a
+// file of another kind from one that was damaged.
+juce::String reasonFor (StateRefusal refusal)
+{
+    switch (refusal)
+    {
+        case StateRefusal::notState: return "It is not a sketch file.";
+        case StateRefusal::notOurs: return "It holds another program's document, not a sketch.";
+        case StateRefusal::damagedNotes:
+            return "Its notes are damaged, or more than a sketch holds (" + juce::String (maxSketchNotes)
+                   + " notes, " + juce::String (maxCurvePoints) + " points to a curve).";
+        case StateRefusal::damagedText: break;
+    }
+    return "It is damaged: its text is cut short or is not the markup a sketch is written in.";
+}
+
 juce::MessageBoxOptions warning (const juce::String& title, const juce::String& message, juce::Component* parent)
 {
     return juce::MessageBoxOptions()
@@ -106,12 +122,16 @@ void SketchFileActions::openSketch (const juce::File& chosen)
     // Only a regular file within the longest state is read: a pipe would
     // block the window, a device would never end.
     juce::MemoryBlock data;
-    std::optional<StateDocument> state;
-    if (readRegularFile (chosen, maxSketchFileBytes, data) == RegularFileRead::read)
-        state = readStateBinary (data.getData(), (int) data.getSize());
-    if (! state)
+    if (readRegularFile (chosen, maxSketchFileBytes, data) != RegularFileRead::read)
     {
         showFailure (openSketchTitle, "Failed to read file:\n" + chosen.getFullPathName());
+        return;
+    }
+    auto why = StateRefusal::notState;
+    auto state = readStateBinary (data.getData(), (int) data.getSize(), &why);
+    if (! state)
+    {
+        showFailure (openSketchTitle, "Failed to read file:\n" + chosen.getFullPathName() + "\n\n" + reasonFor (why));
         return;
     }
 

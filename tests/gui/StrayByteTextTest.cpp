@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "editor/ModeOnboardingDialog.h"
+#include "generators/LfoPresetFiles.h"
+#include "gui/ChooserDialog.h"
+#include "gui/CreatedEditorRig.h"
+#include "gui/FindChild.h"
+#include "gui/ModalWindows.h"
+#include "gui/OpenMenus.h"
+#include "files/MpeNotesFile.h"
+#include "hosting/PluginDescriptionCache.h"
+#include "settings/CustomChordFile.h"
+#include "support/TestEnvironment.h"
+
+// Text files from outside with one byte of another character set in a value
+// (a name typed on a machine set to Latin-1): each is read whole, the byte
+// shown as U+FFFD, as the program shows any outside text.
+
+namespace
+{
+const char* const freshProcessVariable = "NOCTAVELLE_STRAY_BYTE_FRESH_PROCESS";
+
+// The settings are read once a process, when a part of the program first
+// asks for them: the table runs in a process of its own, started here, so
+// that its settings.json is what that first read finds.
+bool runInFreshProcess()
+{
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    ::setenv (freshProcessVariable, "1", 1);
+    juce::ChildProcess child;
+    const bool started = child.start (juce::StringArray { self.getFullPathName(),
+                                                          juce::String ("--gtest_filter=") + test->test_suite_name() + "."
+                                                              + test->name() });
+    ::unsetenv (freshProcessVariable);
+    if (! started)
+        return false;
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    return true;
+}
+
+// The bytes with the first `marker` replaced by `stray`, a byte that is no UTF-8.
+std::string withStrayByte (std::string bytes, const std::string& marker, const std::string& stray)
+{
+    const auto at = bytes.find (marker);
+    EXPECT_NE (at, std::string::npos) << marker;
+    if (at != std::string::npos)
+        bytes.replace (at, marker.size(), stray);
+    return bytes;
+}
+
+void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size())) << file.getFullPathName();
+}
+
+juce::String replaced (const char* before, const char* after = "")
+{
+    return juce::String::fromUTF8 (before) + juce::String::fromUTF8 ("\xef\xbf\xbd") + juce::String::fromUTF8 (after);
+}
+
+// A sketch of two notes and a saved design named "Voil\xe0", kept as the
+// state's own bytes: the marker and the byte that replaces it are one byte
+// each, so the length the state begins with stays right.
+std::string sketchWithStrayByte()
+{
+    NoctavelleAudioProcessor maker;
+    storeEdit (maker.noteStore).createNote (60, 0.0, 1.0);
+    storeEdit (maker.noteStore).createNote (67, 1.0, 0.5);
+    SavedDesign design;
+    design.name = "Voil@";
+    maker.viewState.savedDesigns.push_back (design);
+    juce::MemoryBlock state;
+    maker.getStateInformation (state);
+    return withStrayByte ({ static_cast<const char*> (state.getData()), state.getSize() }, "Voil@", "Voil\xe0");
+}
+
+// FILE > "Open Sketch (.nv)..." answered with the file, as a person picks it.
+void openSketchFromMenu (CreatedEditorRig& rig, const juce::File& file)
+{
+    const auto at = rig.editor->fileButton.getBounds().getCentre().toFloat();
+    rig.mouse->click (at.x, at.y);
+    const juce::String item = "Open Sketch (.nv)...";
+    ASSERT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000));
+    ASSERT_TRUE (openmenus::choose (item));
+    auto dialog = ChooserDialog::waitForOne();
+    ASSERT_NE (dialog.browser, nullptr);
+    dialog.choose (file, "Open");
+}
+} // namespace
+
+TEST (StrayByteText, EachOutsideFileIsReadWholeWithTheStrayByteShownAsAReplacementCharacter)
+{
+    if (std::getenv (freshProcessVariable) == nullptr)
+    {
+        ASSERT_TRUE (runInFreshProcess());
+        return;
+    }
+
+    const auto root = NoctavelleTestEnvironment::getRoot().getChildFile ("stray-byte");
+    const auto module = root.getChildFile ("Synth.so");
+    writeBytes (module, "a module of some bytes");
+    const auto sketch = root.getChildFile ("Voila.nv");
+    const auto mpe = root.getChildFile ("take.mpe");
+    const auto wave = root.getChildFile ("wave.nvwav");
+
+    // Read at the next start, before anything else asks for them.
+    writeBytes (getSettingsFile(), withStrayByte (R"({"customScanPaths": ["/tmp/caf@"], "uiScale": 150, )"
+                                                  R"("rightClickMode": 1, "showModeOnboarding": false, )"
+                                                  R"("showQuickStartOnOpen": false, "sessionId": "0123abcd"})",
+                                                  "caf@", "caf\xe9"));
+    writeBytes (CustomChordFile::defaultFile(),
+                withStrayByte (R"([{"name": "Accord @", "family": "Mine", "intervals": [0, 4, 7]}])", "@", "\xe9"));
+    ASSERT_FALSE (getSettingsBackupFile().existsAsFile());
+
+    writeBytes (sketch, sketchWithStrayByte());
+    writeBytes (mpe, withStrayByte (R"({"title": "Voil@", "notes": [{"noteNumber": 60, "lengthBeats": 1}]})", "@",
+                                    "\xe0"));
+    writeBytes (wave, withStrayByte (R"({"name": "Voil@", "points": [{"t": 0, "v": 0.5}, {"t": 1, "v": -0.5}]})", "@",
+                                     "\xe0"));
+    juce::PluginDescription synth;
+    synth.name = "Synth @";
+    synth.pluginFormatName = "VST3";
+    synth.fileOrIdentifier = module.getFullPathName();
+    writePluginCache (module.getFullPathName(), synth);
+    juce::MemoryBlock cache;
+    ASSERT_TRUE (pluginCacheFile (module.getFullPathName()).loadFileAsData (cache));
+    writeBytes (pluginCacheFile (module.getFullPathName()), withStrayByte (cache.toString().toStdString(), "Synth @", "Synth \xe9"));
+
+    // The program starts as a host starts it: the processor, then its editor.
+    NoctavelleAudioProcessor started;
+    std::unique_ptr<juce::AudioProcessorEditor> startedEditor (started.createEditor());
+    startedEditor->setSize (1200, 800);
+    runMessageLoopFor (200);
+    const bool onboardingShown = findChild<ModeOnboardingDialog> (*startedEditor) != nullptr;
+    const auto chords = dynamic_cast<NoctavelleAudioProcessorEditor&> (*startedEditor).pianoRoll.model.chords.customChords;
+    startedEditor.reset();
+
+    CreatedEditorRig rig;
+    auto& settings = getAppSettings();
+    const struct
+    {
+        const char* what;
+        std::function<juce::String()> shown;
+        juce::String expected;
+    } rows[] = {
+        { "sketch, through FILE > Open Sketch",
+          [&]
+          {
+              openSketchFromMenu (rig, sketch);
+              const auto& designs = rig.processor.viewState.savedDesigns;
+              return juce::String ((int) rig.processor.noteStore.copyNotes().size()) + " notes, "
+                     + (designs.empty() ? juce::String ("no design") : designs.front().name);
+          },
+          "2 notes, " + replaced ("Voil") },
+        { "settings.json, read at the start",
+          [&] { return settings.customScanPaths.isEmpty() ? juce::String() : settings.customScanPaths[0].getFullPathName(); },
+          replaced ("/tmp/caf") },
+        { "custom_chords.json, read when the roll opens",
+          [&] { return chords.empty() ? juce::String() : chords.front().name + " " + juce::String (chords.front().intervals.size()); },
+          replaced ("Accord ", " 3") },
+        { "MPE notes file",
+          [&] { return juce::String ((int) MpeNotesFile::readFile (mpe).notes.size()) + " note"; },
+          "1 note" },
+        { "LFO waveform file",
+          [&]
+          {
+              const auto points = readWaveformFile (wave);
+              return juce::String (points ? (int) points->size() : 0) + " points";
+          },
+          "2 points" },
+        { "synth description cache",
+          [&]
+          {
+              const auto description = readPluginCache (module.getFullPathName());
+              return description == nullptr ? juce::String() : description->name;
+          },
+          replaced ("Synth ") },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (row.shown(), row.expected) << row.what;
+
+    // Nothing else of the settings was lost on the way.
+    EXPECT_FALSE (onboardingShown);
+    EXPECT_FALSE (getSettingsBackupFile().existsAsFile());
+    EXPECT_EQ (settings.uiScale, 150);
+    EXPECT_EQ (settings.getRightClickMode(), 1);
+    EXPECT_FALSE (settings.getShowQuickStartOnOpen());
+    EXPECT_EQ (settings.getSessionId(), "0123abcd");
+    EXPECT_EQ (topModal(), nullptr) << "a message box is open";
+}
