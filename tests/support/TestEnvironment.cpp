@@ -1,13 +1,60 @@
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+
+#include <dirent.h>
+#include <unistd.h>
 
 #include "platform/RootedUserFolders.h"
 
 namespace
 {
 juce::File testRoot;
+
+// The framework runs the desktop's own file chooser (zenity, kdialog)
+// whenever one is on the PATH, and then shows none of its own: the tests
+// would drive what the machine happens to have. Every test runs with a PATH
+// of links to the programs of the one it was started with, but those two; a
+// test of the desktop's chooser puts its stand-in ahead of it.
+const std::string& pathStartedWith()
+{
+    // Read once: a repeated run's set-up would find the PATH it set itself.
+    static const std::string path = [] { const char* p = std::getenv ("PATH"); return std::string (p != nullptr ? p : ""); }();
+    return path;
 }
+
+void usePathWithoutDesktopChoosers (const juce::File& folder)
+{
+    const auto& startedWith = pathStartedWith();
+    folder.createDirectory();
+    const std::string into = folder.getFullPathName().toStdString() + "/";
+    size_t from = 0;
+    while (from <= startedWith.size())
+    {
+        const auto end = std::min (startedWith.find (':', from), startedWith.size());
+        const auto dir = startedWith.substr (from, end - from);
+        from = end + 1;
+        if (dir.empty() || dir[0] != '/')
+            continue;
+        auto* listing = ::opendir (dir.c_str());
+        if (listing == nullptr)
+            continue;
+        while (const auto* entry = ::readdir (listing))
+        {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == "zenity" || name == "kdialog")
+                continue;
+            // An earlier folder's program of the same name stays: the link
+            // is not replaced, as the PATH's lookup would not look further.
+            [[maybe_unused]] const int linked = ::symlink ((dir + "/" + name).c_str(), (into + name).c_str());
+        }
+        ::closedir (listing);
+    }
+    ::setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+}
+} // namespace
 
 void NoctavelleTestEnvironment::SetUp()
 {
@@ -18,6 +65,7 @@ void NoctavelleTestEnvironment::SetUp()
     // Port 9 (discard) on loopback: any request a test does not mean to make
     // fails at once instead of leaving the machine.
     ::setenv ("NOCTAVELLE_SERVICE_URL", "http://127.0.0.1:9", 0);
+    usePathWithoutDesktopChoosers (testRoot.getChildFile ("programs"));
 
     juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 }
@@ -25,6 +73,7 @@ void NoctavelleTestEnvironment::SetUp()
 void NoctavelleTestEnvironment::TearDown()
 {
     juceInit.reset();
+    ::setenv ("PATH", pathStartedWith().c_str(), 1);
     setUserFoldersOverride (nullptr);
     testRoot.deleteRecursively();
 }
