@@ -188,7 +188,7 @@ TEST (DesktopChooser, EachCommandHandsTheDesktopItsTitlePatternsStartAndModeAndT
         ASSERT_TRUE (waitFor (c.tookTheAnswer, chooserTimeoutMs)) << row;
         juce::StringArray expected (c.program);
         expected.addArray (c.arguments);
-        EXPECT_EQ (desktop.takeArguments(), expected) << row;
+        EXPECT_EQ (desktop.takeArguments().joinIntoString (" | "), expected.joinIntoString (" | ")) << row;
         EXPECT_EQ (topModal(), nullptr) << row;
         EXPECT_TRUE (rig.look.boxes.isEmpty()) << row << ": " << rig.look.boxes.joinIntoString ("|");
         EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), workingFolder) << row;

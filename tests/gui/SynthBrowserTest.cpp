@@ -348,7 +348,7 @@ TEST_F (SynthBrowserRig, TheFolderChoosersAskTheDesktopForAFolderFromTheirStartF
         ASSERT_TRUE (openmenus::choose (c.item)) << row;
         juce::StringArray arguments;
         ASSERT_TRUE (waitFor ([&] { return ! (arguments = desktop.takeArguments()).isEmpty(); })) << row;
-        EXPECT_EQ (arguments, c.arguments) << row;
+        EXPECT_EQ (arguments.joinIntoString (" | "), c.arguments.joinIntoString (" | "));
         ASSERT_TRUE (waitFor (c.tookIt)) << row;
         EXPECT_EQ (topModal(), nullptr) << row;
     }
