@@ -5,6 +5,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/RootedUserFolders.h"
@@ -15,9 +16,10 @@ juce::File testRoot;
 
 // The framework runs the desktop's own file chooser (zenity, kdialog)
 // whenever one is on the PATH, and then shows none of its own: the tests
-// would drive what the machine happens to have. Every test runs with a PATH
-// of links to the programs of the one it was started with, but those two; a
-// test of the desktop's chooser puts its stand-in ahead of it.
+// would drive what the machine happens to have. Every test runs with the PATH
+// it was started with, but that each folder holding one of those two is
+// replaced by a folder of links to its other programs; a test of the
+// desktop's chooser puts its stand-in ahead of it.
 const std::string& pathStartedWith()
 {
     // Read once: a repeated run's set-up would find the PATH it set itself.
@@ -25,34 +27,47 @@ const std::string& pathStartedWith()
     return path;
 }
 
+bool holdsADesktopChooser (const std::string& dir)
+{
+    struct stat info;
+    return ::lstat ((dir + "/zenity").c_str(), &info) == 0 || ::lstat ((dir + "/kdialog").c_str(), &info) == 0;
+}
+
+void linkAllButDesktopChoosers (const std::string& dir, const std::string& into)
+{
+    ::mkdir (into.c_str(), 0700);
+    auto* listing = ::opendir (dir.c_str());
+    if (listing == nullptr)
+        return;
+    while (const auto* entry = ::readdir (listing))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && name != "zenity" && name != "kdialog")
+            [[maybe_unused]] const int linked = ::symlink ((dir + "/" + name).c_str(), (into + "/" + name).c_str());
+    }
+    ::closedir (listing);
+}
+
 void usePathWithoutDesktopChoosers (const juce::File& folder)
 {
     const auto& startedWith = pathStartedWith();
     folder.createDirectory();
-    const std::string into = folder.getFullPathName().toStdString() + "/";
+    std::string path;
     size_t from = 0;
-    while (from <= startedWith.size())
+    for (int index = 0; from <= startedWith.size(); ++index)
     {
         const auto end = std::min (startedWith.find (':', from), startedWith.size());
-        const auto dir = startedWith.substr (from, end - from);
+        auto dir = startedWith.substr (from, end - from);
         from = end + 1;
-        if (dir.empty() || dir[0] != '/')
-            continue;
-        auto* listing = ::opendir (dir.c_str());
-        if (listing == nullptr)
-            continue;
-        while (const auto* entry = ::readdir (listing))
+        if (! dir.empty() && holdsADesktopChooser (dir))
         {
-            const std::string name = entry->d_name;
-            if (name == "." || name == ".." || name == "zenity" || name == "kdialog")
-                continue;
-            // An earlier folder's program of the same name stays: the link
-            // is not replaced, as the PATH's lookup would not look further.
-            [[maybe_unused]] const int linked = ::symlink ((dir + "/" + name).c_str(), (into + name).c_str());
+            const auto links = folder.getFullPathName().toStdString() + "/" + std::to_string (index);
+            linkAllButDesktopChoosers (dir, links);
+            dir = links;
         }
-        ::closedir (listing);
+        path += (index > 0 ? ":" : "") + dir;
     }
-    ::setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("PATH", path.c_str(), 1);
 }
 } // namespace
 
