@@ -304,8 +304,8 @@ TEST_F (SynthBrowserRig, TheFolderChoosersAskTheDesktopForAFolderFromTheirStartF
     const auto vst3 = getDefaultVst3Folders()[0];
     ASSERT_TRUE (vst3.createDirectory());
     const auto scanStart = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory).getFullPathName();
-    const auto more = NoctavelleTestEnvironment::getRoot().getChildFile ("more-synths");
-    const auto evenMore = NoctavelleTestEnvironment::getRoot().getChildFile ("even-more-synths");
+    const auto more = NoctavelleTestEnvironment::getRoot().getChildFile ("synths-zenity-chose");
+    const auto evenMore = NoctavelleTestEnvironment::getRoot().getChildFile ("synths-kdialog-chose");
     more.createDirectory();
     evenMore.createDirectory();
     const auto bundle = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY);
