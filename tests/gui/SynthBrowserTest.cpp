@@ -7,6 +7,7 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "gui/PreviewNotePeak.h"
+#include "gui/StandInDesktopChooser.h"
 #include "gui/hosting/HostedPluginEditor.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
@@ -293,6 +294,65 @@ TEST_F (SynthBrowserRig, TheSynthMenuListsTheSourcesAndLoadsFromTheListAndTheCho
     open->triggerClick();
     ASSERT_TRUE (waitFor ([this] { return loaded(); }));
     EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth 2");
+}
+
+// On a desktop with its own chooser, Browse for VST3 and the gear's "Add
+// scan path..." ask it for a folder, opened in their start folder (not typed
+// in as a name), and take the folder it answers.
+TEST_F (SynthBrowserRig, TheFolderChoosersAskTheDesktopForAFolderFromTheirStartFolder)
+{
+    const auto vst3 = getDefaultVst3Folders()[0];
+    ASSERT_TRUE (vst3.createDirectory());
+    const auto scanStart = juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory).getFullPathName();
+    const auto more = NoctavelleTestEnvironment::getRoot().getChildFile ("synths-zenity-chose");
+    const auto evenMore = NoctavelleTestEnvironment::getRoot().getChildFile ("synths-kdialog-chose");
+    more.createDirectory();
+    evenMore.createDirectory();
+    const auto bundle = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY);
+    const auto loadedIt = [this] { return loaded() && rig->processor.pluginHost.getPluginName() == "Noctest Synth 2"; };
+    const auto added = [] (const juce::File& f) { return [f] { return getAppSettings().customScanPaths.contains (f); }; };
+    const struct
+    {
+        const char* program;
+        const char* item;
+        juce::StringArray arguments;
+        juce::File answer;
+        std::function<bool()> tookIt;
+    } cases[] = {
+        { "zenity", "Browse for VST3...",
+          { "zenity", "--file-selection", "--title=Select a VST3 plugin", "--directory", "--filename=" + vst3.getFullPathName() + "/" },
+          bundle, loadedIt },
+        { "kdialog", "Browse for VST3...",
+          { "kdialog", "--title=Select a VST3 plugin", "--getexistingdirectory", vst3.getFullPathName(), "(*)" },
+          bundle, loadedIt },
+        { "zenity", "Add scan path...",
+          { "zenity", "--file-selection", "--title=Select VST3 scan directory", "--directory", "--filename=" + scanStart + "/" },
+          more, added (more) },
+        { "kdialog", "Add scan path...",
+          { "kdialog", "--title=Select VST3 scan directory", "--getexistingdirectory", scanStart, "(*)" },
+          evenMore, added (evenMore) },
+    };
+    for (const auto& c : cases)
+    {
+        const auto row = juce::String (c.program) + " " + c.item;
+        SCOPED_TRACE (row);
+        StandInDesktopChooser desktop (c.program);
+        desktop.answer (c.answer);
+        // To the browser, from the built-in synth or the one the last row loaded.
+        if (rig->processor.pluginHost.isPluginLoaded() || rig->processor.output.builtInActive.load())
+            switchSynth();
+        ASSERT_TRUE (waitFor ([this] { return ! rig->processor.pluginHost.isPluginLoaded(); })) << row;
+        openSoundPage();
+        const bool browse = juce::String (c.item) == "Browse for VST3...";
+        ASSERT_TRUE (openMenuOf (browse ? browser().getBrowseButton() : browser().getGearButton())) << row;
+        ASSERT_TRUE (openmenus::choose (c.item)) << row;
+        juce::StringArray arguments;
+        ASSERT_TRUE (waitFor ([&] { return ! (arguments = desktop.takeArguments()).isEmpty(); })) << row;
+        EXPECT_EQ (arguments.joinIntoString (" | "), c.arguments.joinIntoString (" | "));
+        ASSERT_TRUE (waitFor (c.tookIt)) << row;
+        EXPECT_EQ (topModal(), nullptr) << row;
+    }
+    vst3.deleteRecursively();
 }
 
 // The editor closed while a load or a scan is still running: the late steps

@@ -8,8 +8,8 @@
 // Process-wide set-up for every test binary: user folders and the VST3
 // folders the scans walk under a fresh temporary root (no test touches the
 // real home or system folders, nor finds the machine's own plug-ins), the
-// framework's message manager, and the web service pointed at a closed local
-// address.
+// framework's message manager, the web service pointed at a closed local
+// address, and a PATH without the desktop's own file choosers.
 class NoctavelleTestEnvironment : public testing::Environment
 {
 public:

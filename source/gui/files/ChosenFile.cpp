@@ -1,5 +1,6 @@
 #include "gui/files/ChosenFile.h"
 
+#include "gui/files/AnswerNamingNoFile.h"
 #include "platform/NamesNotUtf8.h"
 
 namespace
@@ -24,6 +25,8 @@ juce::String whyRefused (const juce::File& file)
 
 juce::File chosenFile (const juce::FileChooser& chooser, juce::Component* parent)
 {
+    if (refuseAnswerNamingNoFile (chooser, parent))
+        return {};
     const auto file = chooser.getResult();
     if (file == juce::File())
         return {};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// True when the chooser answered with something that is no file's full
+// path: zenity 3 prints "(null)" for a picked name it cannot convert to
+// UTF-8. A message over `parent` then says that nothing was opened or
+// written, so the answer is not mistaken for a cancel, nor for a file of
+// that name in some folder.
+bool refuseAnswerNamingNoFile (const juce::FileChooser& chooser, juce::Component* parent);

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "gui/ChooserDialog.h"
+#include "gui/CreatedEditorRig.h"
+#include "gui/ModalWindows.h"
+#include "gui/OpenMenus.h"
+#include "gui/RecordingLook.h"
+#include "gui/StandInDesktopChooser.h"
+#include "platform/UserFolders.h"
+#include "support/StoreEdit.h"
+#include "support/TestEnvironment.h"
+#include "support/ToneFile.h"
+
+// The commands' choosers on a desktop that has its own file chooser (zenity
+// on GNOME, kdialog on KDE), which the framework then runs in place of its
+// own browser: pressed through the FILE and EXPORT menus and the sampler's
+// LOAD of the editor the processor creates, and answered by the tests'
+// stand-in as the desktop's program answers.
+
+namespace
+{
+juce::File folderOfThisTest()
+{
+    auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("desktop-chooser-files")
+                      .getNonexistentChildFile (testing::UnitTest::GetInstance()->current_test_info()->name(), "");
+    folder.createDirectory();
+    return folder;
+}
+
+juce::File documents()
+{
+    auto folder = getUserFolders().getDocumentsFolder();
+    folder.createDirectory();
+    return folder;
+}
+
+juce::Array<juce::File> filesIn (const juce::File& folder)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles, false);
+    files.sort();
+    return files;
+}
+
+juce::String home()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+}
+
+// A sketch file holding one note of this pitch.
+void writeSketch (const juce::File& file, int pitch)
+{
+    NoctavelleAudioProcessor other;
+    storeEdit (other.noteStore).createNote (pitch, 0.0, 1.0);
+    juce::MemoryBlock state;
+    other.getStateInformation (state);
+    file.replaceWithData (state.getData(), state.getSize());
+}
+
+bool startsWith (const juce::File& file, const char* magic)
+{
+    juce::MemoryBlock bytes;
+    return file.loadFileAsData (bytes) && bytes.toString().startsWith (magic);
+}
+
+struct ChooserRig : CreatedEditorRig
+{
+    ChooserRig()
+    {
+        // The sound page's first showing would cover LOAD with its guide.
+        getAppSettings().showSynthQuickStart = false;
+        editor->setLookAndFeel (&look);
+    }
+    ~ChooserRig()
+    {
+        closeModals();
+        editor->setLookAndFeel (nullptr);
+    }
+
+    // Presses FILE or EXPORT, or LOAD on the sampler's page, and chooses the
+    // menu item: as a person opens a command's chooser.
+    void open (const juce::String& button, const juce::String& item)
+    {
+        if (button == "LOAD")
+            return pressLoad();
+        auto& b = button == "FILE" ? static_cast<juce::Component&> (editor->fileButton) : editor->exportButton;
+        const auto at = editor->getLocalArea (&b, b.getLocalBounds()).getCentre().toFloat();
+        mouse->click (at.x, at.y);
+        ASSERT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
+        ASSERT_TRUE (openmenus::choose (item)) << item;
+    }
+
+    void pressLoad()
+    {
+        processor.output.builtInIsSampler.store (true);
+        if (editor->activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
+        {
+            const auto tab = editor->getLocalArea (&editor->synthTabButton, editor->synthTabButton.getLocalBounds()).getCentre().toFloat();
+            mouse->pause();
+            mouse->click (tab.x, tab.y);
+        }
+        auto& page = editor->samplerPanel;
+        ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
+        page.createComponentSnapshot (page.getLocalBounds());
+        const auto load = editor->getLocalPoint (&page, page.loadBounds.getCentre());
+        mouse->pause();
+        mouse->click (load.x, load.y);
+    }
+
+    int notesAt (int pitch)
+    {
+        int count = 0;
+        for (const auto& n : processor.noteStore.copyNotes())
+            count += n.noteNumber == pitch ? 1 : 0;
+        return count;
+    }
+
+    RecordingLook look;
+};
+
+struct Command
+{
+    const char* program;
+    const char* button;
+    const char* item;
+    juce::StringArray arguments; // after the program's name
+    juce::File answer;
+    std::function<bool()> tookTheAnswer;
+};
+} // namespace
+
+// Each command hands the desktop's chooser the title, patterns, start folder
+// and mode it has, and acts on the path it answers. A start folder is opened,
+// never typed in as the file's name; Save Sketch has the desktop ask before
+// it overwrites; the program's working folder stays its own. A desktop
+// chooser that comes onto the PATH after the program showed its own browser
+// is used from then on, and the browser comes back when it goes.
+TEST (DesktopChooser, EachCommandHandsTheDesktopItsTitlePatternsStartAndModeAndTakesItsAnswer)
+{
+    ChooserRig rig;
+    const auto docs = documents().getFullPathName();
+    const auto folder = folderOfThisTest();
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+
+    rig.open ("FILE", "Open Sketch (.nv)...");
+    ASSERT_NE (ChooserDialog::waitForOne().browser, nullptr) << "no desktop chooser: the framework's own browser";
+    closeModals();
+
+    const auto sketch = documents().getChildFile ("Night.nv");
+    writeSketch (sketch, 64);
+    const auto old = documents().getChildFile ("Old.nv");
+    const auto fromKde = documents().getChildFile ("From KDE.nv");
+    const auto midi = folder.getChildFile ("Sketch.mid");
+    const auto tone = writeTone ("desktop-chooser-tones", "Tone.wav", 44100);
+    const auto otherTone = writeTone ("desktop-chooser-tones", "Other Tone.wav", 22050);
+    rig.addNote (62, 0.0, 1.0);
+    auto& sampler = rig.processor.builtInSampler;
+    const Command commands[] = {
+        { "zenity", "FILE", "Open Sketch (.nv)...",
+          { "--file-selection", "--title=Open Sketch", "--file-filter=*.nv", "--filename=" + docs + "/" },
+          sketch, [&] { return rig.notesAt (64) == 1; } },
+        { "zenity", "FILE", "Save Sketch (.nv)...",
+          { "--file-selection", "--confirm-overwrite", "--title=Save Sketch", "--save", "--file-filter=*.nv",
+            "--filename=" + docs + "/" },
+          old, [&] { return startsWith (old, "VC2!"); } },
+        { "kdialog", "FILE", "Save Sketch (.nv)...", { "--title=Save Sketch", "--getsavefilename", docs, "(*.nv)" },
+          fromKde, [&] { return startsWith (fromKde, "VC2!"); } },
+        { "zenity", "EXPORT", "Export MIDI (.mid)",
+          { "--file-selection", "--title=Export MIDI File", "--save", "--file-filter=*.mid", "--filename=" + home() + "/" },
+          midi, [&] { return startsWith (midi, "MThd"); } },
+        { "zenity", "LOAD", "",
+          { "--file-selection", "--title=Load Sample", "--file-filter=*.wav *.aif *.aiff *.flac *.ogg *.mp3",
+            "--filename=" + home() + "/" },
+          tone, [&] { return sampler.hasSample() && sampler.getSampleName() == "Tone"; } },
+        { "kdialog", "LOAD", "",
+          { "--title=Load Sample", "--getopenfilename", home(), "(*.wav *.aif *.aiff *.flac *.ogg *.mp3)" },
+          otherTone, [&] { return sampler.hasSample() && sampler.getSampleName() == "Other Tone"; } },
+    };
+    old.replaceWithText ("an older sketch");
+    const auto documentsBefore = filesIn (documents());
+    for (const auto& c : commands)
+    {
+        const auto row = juce::String (c.program) + " " + c.button + " " + c.item;
+        StandInDesktopChooser desktop (c.program);
+        desktop.answer (c.answer);
+        rig.open (c.button, c.item);
+        ASSERT_TRUE (waitFor (c.tookTheAnswer, chooserTimeoutMs)) << row;
+        juce::StringArray expected (c.program);
+        expected.addArray (c.arguments);
+        EXPECT_EQ (desktop.takeArguments().joinIntoString (" | "), expected.joinIntoString (" | ")) << row;
+        EXPECT_EQ (topModal(), nullptr) << row;
+        EXPECT_TRUE (rig.look.boxes.isEmpty()) << row << ": " << rig.look.boxes.joinIntoString ("|");
+        EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), workingFolder) << row;
+    }
+    auto documentsAfter = filesIn (documents());
+    documentsAfter.removeFirstMatchingValue (fromKde);
+    EXPECT_EQ (documentsAfter, documentsBefore) << "nothing but the answers written";
+
+    rig.open ("FILE", "Open Sketch (.nv)...");
+    EXPECT_NE (ChooserDialog::waitForOne().browser, nullptr) << "the desktop chooser gone: the framework's own browser";
+}
+
+// Zenity 3 answers "(null)" when the picked file's name is not UTF-8 text:
+// it names no file, not a file "(null)" in some folder, nor a cancel. It is
+// refused with a message, and nothing is written, opened or loaded. A
+// cancel says nothing.
+TEST (DesktopChooser, AnAnswerThatNamesNoFileIsRefusedWithAMessageAndNothingIsWritten)
+{
+    ChooserRig rig;
+    rig.addNote (62, 0.0, 1.0);
+    const auto docs = documents();
+    const auto documentsBefore = filesIn (docs);
+    const auto workingFolder = juce::File::getCurrentWorkingDirectory();
+    const auto refusal = juce::String ("No file named: The file chooser answered \"(null)\", which names no file, so "
+                                       "nothing was opened or written. It does so for a name that is not UTF-8 text: "
+                                       "rename that file and choose again.");
+    const struct
+    {
+        const char* button;
+        const char* item;
+        const char* answer; // nullptr: cancelled
+    } cases[] = {
+        { "FILE", "Save Sketch (.nv)...", "(null)" },
+        { "FILE", "Open Sketch (.nv)...", "(null)" },
+        { "LOAD", "", "(null)" },
+        { "FILE", "Save Sketch (.nv)...", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        const auto row = juce::String (c.button) + " " + c.item + " " + (c.answer != nullptr ? c.answer : "cancelled");
+        StandInDesktopChooser desktop ("zenity");
+        if (c.answer != nullptr)
+            desktop.answerBytes (c.answer);
+        rig.look.boxes.clear();
+        rig.open (c.button, c.item);
+        ASSERT_TRUE (waitFor ([&] { return ! desktop.takeArguments().isEmpty(); }, chooserTimeoutMs)) << row;
+        if (c.answer != nullptr)
+        {
+            ASSERT_TRUE (waitFor ([&] { return ! rig.look.boxes.isEmpty(); }, chooserTimeoutMs)) << row;
+            EXPECT_EQ (rig.look.boxes.joinIntoString ("|"), refusal) << row;
+        }
+        else
+        {
+            runMessageLoopFor (300);
+            EXPECT_TRUE (rig.look.boxes.isEmpty()) << row;
+        }
+        closeModals();
+        EXPECT_EQ (filesIn (docs), documentsBefore) << row;
+        EXPECT_FALSE (workingFolder.getChildFile ("(null)").exists()) << row;
+        EXPECT_FALSE (workingFolder.getChildFile ("(null).nv").exists()) << row;
+        EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), 1u) << row;
+        EXPECT_FALSE (rig.processor.builtInSampler.hasSample()) << row;
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include <juce_core/juce_core.h>
+
+#include "support/TestEnvironment.h"
+
+// The desktop's own file chooser, played by the tests' stand-in
+// (gui/desktop-chooser-stand-in.sh): while this lives, a program named
+// zenity or kdialog comes first on the PATH, so the framework runs it in
+// place of its own browser, as on a desktop that has it. What it was given
+// and what it answers go through two files of the test's own.
+class StandInDesktopChooser
+{
+public:
+    explicit StandInDesktopChooser (const juce::String& programName)
+        : folder (NoctavelleTestEnvironment::getRoot().getChildFile ("desktop-chooser").getNonexistentSibling())
+    {
+        folder.createDirectory();
+        juce::File (NOCTAVELLE_DESKTOP_CHOOSER_STAND_IN).createSymbolicLink (folder.getChildFile (programName), true);
+        const char* path = std::getenv ("PATH");
+        pathBefore = path != nullptr ? path : "";
+        ::setenv ("PATH", (folder.getFullPathName().toStdString() + ":" + pathBefore).c_str(), 1);
+        ::setenv ("NOCTAVELLE_CHOOSER_ARGUMENTS", argumentsFile().getFullPathName().toRawUTF8(), 1);
+        ::setenv ("NOCTAVELLE_CHOOSER_ANSWER", answerFile().getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~StandInDesktopChooser()
+    {
+        ::setenv ("PATH", pathBefore.c_str(), 1);
+        ::unsetenv ("NOCTAVELLE_CHOOSER_ARGUMENTS");
+        ::unsetenv ("NOCTAVELLE_CHOOSER_ANSWER");
+        folder.deleteRecursively();
+    }
+
+    // The next run answers with this path, or with these bytes as they are.
+    void answer (const juce::File& file) { answerBytes (file.getFullPathName().toStdString()); }
+    void answerBytes (const std::string& bytes) { answerFile().replaceWithData (bytes.data(), bytes.size()); }
+    // The next run is cancelled.
+    void cancel() { answerFile().deleteFile(); }
+
+    // The program name and arguments of the last run, then forgotten; empty
+    // when it has not run since. Without kdialog's "--attach <window>",
+    // whichever window the display has active.
+    juce::StringArray takeArguments()
+    {
+        juce::StringArray lines;
+        argumentsFile().readLines (lines);
+        argumentsFile().deleteFile();
+        lines.removeEmptyStrings (false);
+        if (const int at = lines.indexOf ("--attach"); at >= 0)
+            lines.removeRange (at, 2);
+        return lines;
+    }
+
+private:
+    juce::File argumentsFile() const { return folder.getChildFile ("arguments"); }
+    juce::File answerFile() const { return folder.getChildFile ("answer"); }
+
+    juce::File folder;
+    std::string pathBefore;
+};

@@ -1,0 +1,12 @@
+#!/bin/sh
+# The desktop's file chooser as the tests play it, run by the framework
+# under the name zenity or kdialog with their own arguments. It shows no
+# window: it writes its name and arguments, one a line, to the file
+# $NOCTAVELLE_CHOOSER_ARGUMENTS names, and answers with the bytes of the file
+# $NOCTAVELLE_CHOOSER_ANSWER names, as they are (a path, zenity 3's "(null)",
+# zenity 4's raw bytes), and a line break, as both print. Without that file
+# the person cancelled: exit 1, nothing printed.
+printf '%s\n' "${0##*/}" "$@" > "$NOCTAVELLE_CHOOSER_ARGUMENTS"
+[ -f "$NOCTAVELLE_CHOOSER_ANSWER" ] || exit 1
+cat "$NOCTAVELLE_CHOOSER_ANSWER"
+echo
