@@ -527,6 +527,8 @@ void pickRowAndPress (const ChooserDialog& dialog, int row, const juce::String& 
 {
     auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
     ASSERT_NE (list, nullptr);
+    // The list's rows follow its folder a message later (see enterChooserRow).
+    list->updateContent();
     clickThroughPeer (*list, list->getRowPosition (row, true).getCentre());
     auto* button = findChild<juce::TextButton> (*dialog.dialog, [&text] (juce::TextButton& b) { return b.getButtonText() == text; });
     ASSERT_NE (button, nullptr) << text;
@@ -690,7 +692,7 @@ TEST (OutsideFiles, ASavedNameTypedWithoutItsExtensionIsJudgedAsItWillBeWritten)
         auto dialog = openSaveChooserOn (rig, save, folder, 1);
         ASSERT_NE (dialog.browser, nullptr);
         typeAndPress (dialog, "Voil? - chorus", "Save");
-        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
         EXPECT_EQ (look.boxes[0], "Name not UTF-8: \"Voil? - chorus" + juce::String (save.extension)
                                       + "\" is also how the list shows \"Voil" + notUtf8 + " - chorus" + save.extension
                                       + "\", a name that is not UTF-8 text, so which file you meant is unknown and "
@@ -742,7 +744,7 @@ TEST (OutsideFiles, TwinFoldersShownAsOneRowAreRefusedWhicheverIsMeant)
         if (c.rowsInside >= 0)
             enterChooserRow (dialog, 0, c.rowsInside);
         typeAndPress (dialog, c.typed, c.button);
-        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
         EXPECT_EQ (look.boxes[0], "Name not UTF-8: The folder \"Dossier ?\" in " + folder.getFullPathName()
                                       + " is also how the list shows \"Dossier " + notUtf8
                                       + "\", a name that is not UTF-8 text, so which folder you meant is unknown and "
@@ -800,7 +802,7 @@ TEST (OutsideFiles, ANameReadInAnotherCharacterSetIsRefused)
         auto dialog = openSaveChooserOn (rig, c.save, folder, 1);
         ASSERT_NE (dialog.browser, nullptr);
         typeAndPress (dialog, c.typed, "Save");
-        ASSERT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
         EXPECT_EQ (look.boxes[0], "Name not UTF-8: " + c.message.replace ("FOLDER", folder.getFullPathName()));
         closeModals();
         runMessageLoopFor (50);

@@ -355,7 +355,7 @@ TEST_F (SynthBrowserRig, BrowseForVst3IntoANameNotUtf8SaysWhichNameToRename)
         clickInItsWindow (*open);
 
         ASSERT_TRUE (waitFor ([&look] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
-        EXPECT_EQ (look.boxes, juce::StringArray ("Failed to load plugin: " + c.message));
+        EXPECT_EQ (look.boxes.joinIntoString ("\n"), "Failed to load plugin: " + c.message);
         closeModals();
         EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
     }
