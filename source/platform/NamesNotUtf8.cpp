@@ -62,7 +62,8 @@ bool hasNonAscii (std::string_view bytes)
 
 // Whether `chosen` (UTF-8) may be `raw` read in another character set: the
 // ASCII they hold is the same, and each stretch of other bytes reads as a
-// stretch of other characters, one or two bytes to a character.
+// stretch of other characters, at least one byte to a character (one in the
+// old single-byte sets, two in the East Asian ones).
 bool mayReadAs (std::string_view raw, std::string_view chosen)
 {
     size_t i = 0, j = 0;
