@@ -647,27 +647,38 @@ ChooserDialog openSaveAudioOn (MenuRig& rig, const juce::File& folder, int rows)
 
 const juce::String notUtf8 = juce::String::fromUTF8 ("\xef\xbf\xbd");
 
+// A save of the editor: the item a person chooses, and where it is.
 struct SaveItem
 {
+    enum class From
+    {
+        fileMenu,
+        exportMenu,
+        audioExportResult
+    };
+    From from;
     const char* item;
     const char* extension;
 };
 
-// Every save of the editor: the chooser it opens, shown `folder`.
+// Opens the save's chooser as a person reaches it, shown `folder` with its `rows` rows.
 ChooserDialog openSaveChooserOn (MenuRig& rig, const SaveItem& save, const juce::File& folder, int rows)
 {
-    if (juce::String (save.extension) == ".wav")
-        return openSaveAudioOn (rig, folder, rows);
-    auto& menuButton = juce::String (save.extension) == ".nv" ? (juce::Component&) rig.editor->fileButton
-                                                               : (juce::Component&) rig.editor->exportButton;
-    return openChooserOn (rig, menuButton, save.item, folder, rows);
+    switch (save.from)
+    {
+        case SaveItem::From::fileMenu: return openChooserOn (rig, rig.editor->fileButton, save.item, folder, rows);
+        case SaveItem::From::exportMenu: return openChooserOn (rig, rig.editor->exportButton, save.item, folder, rows);
+        case SaveItem::From::audioExportResult: break;
+    }
+    return openSaveAudioOn (rig, folder, rows);
 }
 
+// The saves that add their extension to a typed name.
 const SaveItem everySave[] = {
-    { "Export MIDI (.mid)", ".mid" },
-    { "Export MPE MIDI (.mpe)", ".mpe" },
-    { "Save Sketch (.nv)...", ".nv" },
-    { "Save Audio As", ".wav" },
+    { SaveItem::From::exportMenu, "Export MIDI (.mid)", ".mid" },
+    { SaveItem::From::exportMenu, "Export MPE MIDI (.mpe)", ".mpe" },
+    { SaveItem::From::fileMenu, "Save Sketch (.nv)...", ".nv" },
+    { SaveItem::From::audioExportResult, "Save As...", ".wav" },
 };
 } // namespace
 
