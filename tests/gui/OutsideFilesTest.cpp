@@ -448,6 +448,8 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
     ASSERT_TRUE (waitFor ([list] { return list->getModel()->getNumRows() == 43; }, chooserTimeoutMs))
         << list->getModel()->getNumRows();
     ASSERT_EQ (dialog.browser->getRoot(), desktop);
+    // The list's rows follow its folder a message later (see enterChooserRow).
+    list->updateContent();
 
     clickThroughPeer (*list, list->getRowPosition (6, true).getCentre());
     auto* nameBox = findChild<juce::TextEditor> (*dialog.dialog);
