@@ -21,8 +21,28 @@ struct NameNotUtf8
 // The first name along `path` that is not UTF-8, outermost first, or none.
 std::optional<NameNotUtf8> firstNameNotUtf8 (const juce::String& path);
 
-// A name in `chosen`'s folder that is not UTF-8 and that the framework's file
-// browser shows exactly as `chosen`'s name: a person who picked that row is
-// handed back `chosen`, another file or none at all, so the program cannot
-// tell which file was meant. Shown with U+FFFD for each stray byte.
-std::optional<juce::String> siblingShownAs (const juce::File& chosen);
+// A name along a chosen path that may stand for another entry of its folder,
+// one whose name is not UTF-8, so that which file or folder the person meant
+// cannot be told.
+struct NameClash
+{
+    enum class Kind
+    {
+        // The framework's list shows both names alike, as one row: it hands
+        // back either, or the name as shown.
+        shownAlike,
+        // The chosen name is not there, and the name that is not UTF-8 may
+        // read as it in another character set (a desktop chooser's reading).
+        readAlike
+    };
+
+    Kind kind = Kind::shownAlike;
+    juce::String chosen;  // the chosen name, as the list shows it
+    juce::String notUtf8; // the other name, U+FFFD for each stray byte
+    juce::String folder;  // the folder holding both, shown the same way
+    bool isLastName = false;
+};
+
+// The outermost name along `chosen` that clashes so, or none. A name made of
+// the raw bytes on disk names its own entry and clashes only with another.
+std::optional<NameClash> firstNameClash (const juce::File& chosen);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "editor/FileMenu.h"
 #include "gui/ChooserDialog.h"
+#include "gui/ChooserRows.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
@@ -446,6 +448,8 @@ TEST (OutsideFiles, ImportImageListsPicturesWhoseNamesAreNotUtf8AndOpensNoneUnde
     ASSERT_TRUE (waitFor ([list] { return list->getModel()->getNumRows() == 43; }, chooserTimeoutMs))
         << list->getModel()->getNumRows();
     ASSERT_EQ (dialog.browser->getRoot(), desktop);
+    // The list's rows follow its folder a message later (see enterChooserRow).
+    list->updateContent();
 
     clickThroughPeer (*list, list->getRowPosition (6, true).getCentre());
     auto* nameBox = findChild<juce::TextEditor> (*dialog.dialog);
@@ -525,6 +529,8 @@ void pickRowAndPress (const ChooserDialog& dialog, int row, const juce::String& 
 {
     auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
     ASSERT_NE (list, nullptr);
+    // The list's rows follow its folder a message later (see enterChooserRow).
+    list->updateContent();
     clickThroughPeer (*list, list->getRowPosition (row, true).getCentre());
     auto* button = findChild<juce::TextButton> (*dialog.dialog, [&text] (juce::TextButton& b) { return b.getButtonText() == text; });
     ASSERT_NE (button, nullptr) << text;
@@ -600,5 +606,220 @@ TEST (OutsideFiles, ImportImageOpensNeitherOfTwoPicturesWhoseNamesShowAlike)
     closeModals();
     runMessageLoopFor (50);
     EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
+    rig.editor->setLookAndFeel (nullptr);
+}
+
+namespace
+{
+// Types `name` into the chooser's name box and presses `text`.
+void typeAndPress (const ChooserDialog& dialog, const juce::String& name, const juce::String& text)
+{
+    dialog.browser->setFileName (name);
+    auto* button = findChild<juce::TextButton> (*dialog.dialog, [&text] (juce::TextButton& b) { return b.getButtonText() == text; });
+    ASSERT_NE (button, nullptr) << text;
+    ASSERT_TRUE (waitFor ([button] { return button->isEnabled(); }, chooserTimeoutMs)) << text;
+    clickThroughPeer (*button, button->getLocalBounds().getCentre());
+    ASSERT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));
+}
+
+// EXPORT's "Export Audio (.wav)", then "Save As..." of its result: the
+// chooser, shown `folder`.
+ChooserDialog openSaveAudioOn (MenuRig& rig, const juce::File& folder, int rows)
+{
+    const auto& button = rig.editor->exportButton;
+    const auto at = rig.editor->getLocalArea (&button, button.getLocalBounds()).getCentre().toFloat();
+    rig.mouse->click (at.x, at.y);
+    EXPECT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Export Audio (.wav)"); }, 2000));
+    EXPECT_TRUE (openmenus::choose ("Export Audio (.wav)"));
+    EXPECT_TRUE (waitFor ([&] { return rig.editor->audioExport.getResultPanel() != nullptr; }, 20000));
+    auto* result = topModal();
+    auto* saveAs = result != nullptr ? findChild<juce::TextButton> (*result, [] (juce::TextButton& b) { return b.getButtonText() == "Save As..."; })
+                                     : nullptr;
+    if (saveAs == nullptr)
+        return {};
+    clickInItsWindow (*saveAs);
+    auto dialog = ChooserDialog::waitForOne();
+    if (dialog.browser == nullptr)
+        return dialog;
+    dialog.browser->setRoot (folder);
+    auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
+    EXPECT_TRUE (list != nullptr && waitFor ([list, rows] { return list->getModel()->getNumRows() == rows; }, chooserTimeoutMs));
+    return dialog;
+}
+
+const juce::String notUtf8 = juce::String::fromUTF8 ("\xef\xbf\xbd");
+
+// A save of the editor: the item a person chooses, and where it is.
+struct SaveItem
+{
+    enum class From
+    {
+        fileMenu,
+        exportMenu,
+        audioExportResult
+    };
+    From from;
+    const char* item;
+    const char* extension;
+};
+
+// Opens the save's chooser as a person reaches it, shown `folder` with its `rows` rows.
+ChooserDialog openSaveChooserOn (MenuRig& rig, const SaveItem& save, const juce::File& folder, int rows)
+{
+    switch (save.from)
+    {
+        case SaveItem::From::fileMenu: return openChooserOn (rig, rig.editor->fileButton, save.item, folder, rows);
+        case SaveItem::From::exportMenu: return openChooserOn (rig, rig.editor->exportButton, save.item, folder, rows);
+        case SaveItem::From::audioExportResult: break;
+    }
+    return openSaveAudioOn (rig, folder, rows);
+}
+
+// The saves that add their extension to a typed name.
+const SaveItem everySave[] = {
+    { SaveItem::From::exportMenu, "Export MIDI (.mid)", ".mid" },
+    { SaveItem::From::exportMenu, "Export MPE MIDI (.mpe)", ".mpe" },
+    { SaveItem::From::fileMenu, "Save Sketch (.nv)...", ".nv" },
+    { SaveItem::From::audioExportResult, "Save As...", ".wav" },
+};
+} // namespace
+
+// The name typed as the list shows it, without its extension: the check
+// looked at the typed name, which no row is shown as, and the save then
+// wrote "Voil? - chorus.mid" beside the raw name; afterwards one row hid
+// both. The check now looks at the name that will be written.
+TEST (OutsideFiles, ASavedNameTypedWithoutItsExtensionIsJudgedAsItWillBeWritten)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    rig.addNote (62, 0.0, 1.0);
+    for (const auto& save : everySave)
+    {
+        SCOPED_TRACE (save.item);
+        const auto folder = pickFolder();
+        const auto name = std::string ("Voil\xe0 - chorus") + save.extension;
+        writeRaw (folder, name, { 'x' });
+        look.boxes.clear();
+
+        auto dialog = openSaveChooserOn (rig, save, folder, 1);
+        ASSERT_NE (dialog.browser, nullptr);
+        typeAndPress (dialog, "Voil? - chorus", "Save");
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_EQ (look.boxes[0], "Name not UTF-8: \"Voil? - chorus" + juce::String (save.extension)
+                                      + "\" is also how the list shows \"Voil" + notUtf8 + " - chorus" + save.extension
+                                      + "\", a name that is not UTF-8 text, so which file you meant is unknown and "
+                                        "nothing was opened or written. Rename that file and choose again.");
+        closeModals();
+        runMessageLoopFor (50);
+        EXPECT_EQ (rawNames (folder), std::vector<std::string> { name });
+    }
+    rig.editor->setLookAndFeel (nullptr);
+}
+
+// Twin folders, "Dossier \xe0" and "Dossier ?", show as one row. Entering it
+// and picking a picture opened it from whichever folder the row held, and an
+// export wrote into it. Through the row or by the typed name, the answer is
+// refused and the message names the folder to rename.
+TEST (OutsideFiles, TwinFoldersShownAsOneRowAreRefusedWhicheverIsMeant)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    rig.addNote (62, 0.0, 1.0);
+    const auto bmp = imageBytes::bmp (3, 2, 24);
+    const struct
+    {
+        const char* name;
+        juce::Component* menuButton;
+        const char* item;
+        int rowsInside; // the twin's rows once entered through the list, or -1 for none
+        const char* typed;
+        const char* button;
+    } cases[] = {
+        { "open through the row", &rig.editor->fileButton, "Import Image...", 1, "pic.bmp", "Open" },
+        { "save through the row", &rig.editor->exportButton, "Export MIDI (.mid)", 0, "take", "Save" },
+        { "save through the typed folder", &rig.editor->exportButton, "Export MIDI (.mid)", -1, "Dossier ?/take", "Save" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto folder = pickFolder();
+        const std::string raw = std::string (folder.getFullPathName().toRawUTF8()) + "/Dossier \xe0";
+        ASSERT_EQ (::mkdir (raw.c_str(), 0700), 0);
+        ASSERT_TRUE (folder.getChildFile ("Dossier ?").createDirectory());
+        writeRaw (folder, "Dossier \xe0/pic.bmp", bmp);
+        writeRaw (folder, "Dossier ?/pic.bmp", bmp);
+        look.boxes.clear();
+
+        auto dialog = openChooserOn (rig, *c.menuButton, c.item, folder, 1);
+        ASSERT_NE (dialog.browser, nullptr);
+        if (c.rowsInside >= 0)
+            enterChooserRow (dialog, 0, c.rowsInside);
+        typeAndPress (dialog, c.typed, c.button);
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_EQ (look.boxes[0], "Name not UTF-8: The folder \"Dossier ?\" in " + folder.getFullPathName()
+                                      + " is also how the list shows \"Dossier " + notUtf8
+                                      + "\", a name that is not UTF-8 text, so which folder you meant is unknown and "
+                                        "nothing was opened or written. Rename that folder and choose again.");
+        closeModals();
+        runMessageLoopFor (50);
+        EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
+        EXPECT_EQ (rawNames (juce::File (juce::String (juce::CharPointer_UTF8 (raw.c_str())))), std::vector<std::string> { "pic.bmp" });
+        EXPECT_EQ (rawNames (folder.getChildFile ("Dossier ?")), std::vector<std::string> { "pic.bmp" });
+    }
+    rig.editor->setLookAndFeel (nullptr);
+}
+
+// A desktop chooser may read a name that is not UTF-8 in another character
+// set and hand back that reading ("Voil\xc3\xa0" for the raw "Voil\xe0"), a
+// name that is not there: a save wrote a second file under it, or into no
+// folder at all. Such an answer is refused with a message.
+TEST (OutsideFiles, ANameReadInAnotherCharacterSetIsRefused)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    rig.addNote (62, 0.0, 1.0);
+    const auto latin1 = [] (const char* text) { return juce::String::fromUTF8 (text); };
+    const struct
+    {
+        SaveItem save;
+        std::string onDisk;
+        bool isFolder;
+        juce::String typed, message;
+    } cases[] = {
+        { everySave[0], "Voil\xe0 - chorus.mid", false, latin1 ("Voil\xc3\xa0 - chorus"),
+          latin1 ("\"Voil\xc3\xa0 - chorus.mid\" may be how \"Voil") + notUtf8 + " - chorus.mid\", a name that is not "
+              "UTF-8 text, reads in another character set, so which file you meant is unknown and nothing was opened "
+              "or written. Rename that file and choose again." },
+        { everySave[2], "Caf\xe9 \xe9t\xe9.nv", false, latin1 ("Caf\xc3\xa9 \xc3\xa9t\xc3\xa9.nv"),
+          latin1 ("\"Caf\xc3\xa9 \xc3\xa9t\xc3\xa9.nv\" may be how \"Caf") + notUtf8 + " " + notUtf8 + "t" + notUtf8
+              + ".nv\", a name that is not UTF-8 text, reads in another character set, so which file you meant is "
+                "unknown and nothing was opened or written. Rename that file and choose again." },
+        { everySave[0], "Dossier \xe0", true, latin1 ("Dossier \xc3\xa0/take"),
+          latin1 ("The folder \"Dossier \xc3\xa0\" in FOLDER may be how \"Dossier ") + notUtf8 + "\", a name that is "
+              "not UTF-8 text, reads in another character set, so which folder you meant is unknown and nothing was "
+              "opened or written. Rename that folder and choose again." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.save.item);
+        const auto folder = pickFolder();
+        if (c.isFolder)
+            ASSERT_EQ (::mkdir ((std::string (folder.getFullPathName().toRawUTF8()) + "/" + c.onDisk).c_str(), 0700), 0);
+        else
+            writeRaw (folder, c.onDisk, { 'x' });
+        look.boxes.clear();
+
+        auto dialog = openSaveChooserOn (rig, c.save, folder, 1);
+        ASSERT_NE (dialog.browser, nullptr);
+        typeAndPress (dialog, c.typed, "Save");
+        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_EQ (look.boxes[0], "Name not UTF-8: " + c.message.replace ("FOLDER", folder.getFullPathName()));
+        closeModals();
+        runMessageLoopFor (50);
+        EXPECT_EQ (rawNames (folder), std::vector<std::string> { c.onDisk });
+    }
     rig.editor->setLookAndFeel (nullptr);
 }

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "gui/ChooserRows.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/FindChild.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "gui/PreviewNotePeak.h"
+#include "gui/RecordingLook.h"
 #include "gui/StandInDesktopChooser.h"
 #include "gui/hosting/HostedPluginEditor.h"
 #include "hosting/scan/PluginScanner.h"
@@ -353,6 +360,67 @@ TEST_F (SynthBrowserRig, TheFolderChoosersAskTheDesktopForAFolderFromTheirStartF
         EXPECT_EQ (topModal(), nullptr) << row;
     }
     vst3.deleteRecursively();
+}
+
+// "Browse for VST3..." into a bundle whose own name, or a folder on its way,
+// is not UTF-8: the chooser, once the person has gone into it, answers with
+// the name's own bytes, which name that bundle alone. It was refused as if
+// it might be another ("which file you meant is unknown"); the loader now
+// says which name to rename.
+TEST_F (SynthBrowserRig, BrowseForVst3IntoANameNotUtf8SaysWhichNameToRename)
+{
+    const auto root = NoctavelleTestEnvironment::getRoot().getChildFile ("bundles-not-utf8");
+    root.deleteRecursively();
+    const auto shown = [] (const char* text) { return juce::String::fromUTF8 (text); };
+    // The folder the chooser is shown, then the names gone into: folders,
+    // and last the bundle.
+    const struct
+    {
+        const char* shownFolder;
+        std::vector<std::string> into;
+        juce::String message;
+    } cases[] = {
+        { "own", { "Voil\xe0 Synth.vst3" },
+          shown ("\"Voil\xef\xbf\xbd Synth.vst3\" cannot be loaded: its name is not UTF-8 text. Rename the bundle and choose it again.") },
+        { "way", { "Synths \xe9t\xe9", "Noctest.vst3" },
+          shown ("\"Noctest.vst3\" cannot be loaded: the folder \"Synths \xef\xbf\xbdt\xef\xbf\xbd\" in its path is not UTF-8 text. "
+                 "Rename that folder and choose the bundle again.") },
+    };
+    RecordingLook look;
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    switchSynth();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.message);
+        const auto folder = root.getChildFile (c.shownFolder);
+        ASSERT_TRUE (folder.createDirectory());
+        auto path = std::string (folder.getFullPathName().toRawUTF8());
+        for (size_t i = 0; i + 1 < c.into.size(); ++i)
+            ASSERT_EQ (::mkdir ((path += "/" + c.into[i]).c_str(), 0700), 0);
+        ASSERT_EQ (::symlink (bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName().toRawUTF8(), (path + "/" + c.into.back()).c_str()), 0);
+        look.boxes.clear();
+
+        ASSERT_TRUE (openMenuOf (browser().getBrowseButton()));
+        ASSERT_TRUE (openmenus::choose ("Browse for VST3..."));
+        auto dialog = ChooserDialog::waitForOne();
+        ASSERT_NE (dialog.browser, nullptr);
+        dialog.browser->setRoot (folder);
+        auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
+        ASSERT_TRUE (list != nullptr && waitFor ([list] { return list->getModel()->getNumRows() == 1; }, chooserTimeoutMs));
+        for (size_t i = 0; i < c.into.size(); ++i)
+            enterChooserRow (dialog, 0, 1);
+        auto* open = findChild<juce::TextButton> (*dialog.dialog, [] (juce::TextButton& b) { return b.getButtonText() == "Open"; });
+        ASSERT_NE (open, nullptr);
+        ASSERT_TRUE (waitFor ([open] { return open->isEnabled(); }, chooserTimeoutMs));
+        clickInItsWindow (*open);
+
+        ASSERT_TRUE (waitFor ([&look] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+        EXPECT_EQ (look.boxes.joinIntoString ("\n"), "Failed to load plugin: " + c.message);
+        closeModals();
+        EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
+    }
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    root.deleteRecursively();
 }
 
 // The editor closed while a load or a scan is still running: the late steps

@@ -10,6 +10,7 @@
 
 namespace
 {
+const char* const wavExtension = ".wav";
 const char* const noSynthMessage = "No synth loaded. Load a synth, built-in synth, or sampler first to render audio.";
 const char* const failedMessage = "Failed to render audio. Make sure a synth is loaded and try again.";
 const char* const silentMessage = "Failed to render audio. The loaded synth produced no sound: check its sound "
@@ -148,7 +149,7 @@ void AudioExportActions::onExportResultDialogClosed (int result)
     saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                               [weak = juce::WeakReference<AudioExportActions> (this)] (const juce::FileChooser& fc) {
                                   if (auto* self = weak.get())
-                                      self->saveRenderedAudioAs (chosenFile (fc, self->parent));
+                                      self->saveRenderedAudioAs (chosenFile (fc, self->parent, wavExtension));
                               });
 }
 
@@ -157,7 +158,7 @@ void AudioExportActions::saveRenderedAudioAs (const juce::File& chosen)
     if (chosen.getFullPathName().isEmpty())
         return;
 
-    const auto target = chosen.hasFileExtension (".wav") ? chosen : chosen.withFileExtension ("wav");
+    const auto target = withExtensionAdded (chosen, wavExtension);
     if (! saveExportCopy (renderedFile, target))
         showBox (juce::MessageBoxIconType::WarningIcon, "Failed to save audio to:\n" + target.getFullPathName());
 }

@@ -6,6 +6,13 @@
 // person picked: the chooser's list shows a name that is not UTF-8 with '?'
 // for each stray byte and hands back that shown name, so an answer that a
 // name in its folder is shown as may stand for either file (or, for a save,
-// a new one beside it). Then a message over `parent` says which name to
-// rename, and the caller, handed no file, neither opens nor writes one.
-juce::File chosenFile (const juce::FileChooser& chooser, juce::Component* parent);
+// a new one beside it); so may a folder on its way, and a name that is not
+// there but that such a name reads as in another character set. Then a
+// message over `parent` says which name to rename, and the caller, handed no
+// file, neither opens nor writes one. A save that adds `extensionAdded`
+// (by `withExtensionAdded`) is judged by the name it writes.
+juce::File chosenFile (const juce::FileChooser& chooser, juce::Component* parent, const juce::String& extensionAdded = {});
+
+// The file a save writes for a chosen name: the name itself when it ends in
+// `extension` already, else the name with it.
+juce::File withExtensionAdded (const juce::File& chosen, const juce::String& extension);

@@ -13,6 +13,7 @@ namespace
 {
 constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
 constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+const char* const mpeExtension = ".mpe";
 
 juce::String unreadableMessage (const juce::File& file, RegularFileRead why)
 {
@@ -40,13 +41,14 @@ NotesFileActions::NotesFileActions (FileServices s, juce::Component& parentCompo
 NotesFileActions::~NotesFileActions() = default;
 
 // Answers arrive later; by then the editor or these actions may be gone.
+// A save names the extension it adds to the answer.
 template <typename Action>
-auto NotesFileActions::guarded (Action action)
+auto NotesFileActions::guarded (Action action, const char* extensionAdded)
 {
-    return [weak = juce::WeakReference<NotesFileActions> (this), owner = parent, action] (const juce::FileChooser& fc)
+    return [weak = juce::WeakReference<NotesFileActions> (this), owner = parent, action, extensionAdded] (const juce::FileChooser& fc)
     {
         if (auto* self = weak.get(); self != nullptr && owner != nullptr)
-            action (*self, chosenFile (fc, self->parent));
+            action (*self, chosenFile (fc, self->parent, extensionAdded));
     };
 }
 
@@ -65,7 +67,7 @@ void NotesFileActions::showMergeChooser()
 void NotesFileActions::showExportMpeChooser()
 {
     saveChooser = makeExportMpeChooser ({});
-    saveChooser->launchAsync (saveFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.exportMpeFile (f); }));
+    saveChooser->launchAsync (saveFlags, guarded ([] (NotesFileActions& self, const juce::File& f) { self.exportMpeFile (f); }, mpeExtension));
 }
 
 void NotesFileActions::importNotesFile (const juce::File& chosen)
@@ -170,7 +172,7 @@ void NotesFileActions::exportMpeFile (const juce::File& chosen)
     if (chosen.getFullPathName().isEmpty())
         return;
 
-    const auto target = chosen.hasFileExtension (".mpe") ? chosen : chosen.withFileExtension ("mpe");
+    const auto target = withExtensionAdded (chosen, mpeExtension);
     MpeNotesFile::LoopValues loop;
     loop.loopEndBeat = services.viewState.loopEndBeat;
     loop.loopEndManual = services.viewState.loopEndManual;

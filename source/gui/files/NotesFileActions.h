@@ -58,7 +58,7 @@ private:
     bool fitsSavedState (std::vector<NoteData>& notes, bool replace);
     void showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
     template <typename Action>
-    auto guarded (Action action);
+    auto guarded (Action action, const char* extensionAdded = "");
 
     FileServices services;
     juce::Component::SafePointer<juce::Component> parent;

@@ -86,7 +86,7 @@ void SketchFileActions::showSaveSketchChooser()
 {
     saveChooser = makeFileChooser (saveSketchTitle, documentsFolder(), sketchPattern);
     saveChooser->launchAsync (saveFlags | juce::FileBrowserComponent::warnAboutOverwriting,
-                              guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (chosenFile (fc, self.parent)); }));
+                              guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (chosenFile (fc, self.parent, sketchExtension)); }));
 }
 
 void SketchFileActions::confirmNewWorkspace()
@@ -108,7 +108,7 @@ void SketchFileActions::confirmNewWorkspace()
 void SketchFileActions::showExportMidiChooser()
 {
     saveChooser = makeExportMidiChooser ({});
-    saveChooser->launchAsync (saveFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.exportMidiFile (chosenFile (fc, self.parent)); }));
+    saveChooser->launchAsync (saveFlags, guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.exportMidiFile (chosenFile (fc, self.parent, midiExtension)); }));
 }
 
 //==============================================================================
@@ -149,7 +149,7 @@ void SketchFileActions::saveSketch (const juce::File& chosen)
 
     // The chooser asked about the name as typed; a different file that the
     // extension rule lands on has not been asked about yet.
-    const auto file = withExtension (chosen, sketchExtension);
+    const auto file = withExtensionAdded (chosen, sketchExtension);
     if (file != chosen && file.exists())
         confirmReplace (file);
     else
@@ -173,7 +173,7 @@ void SketchFileActions::exportMidiFile (const juce::File& chosen)
     if (chosen.getFullPathName().isEmpty())
         return;
 
-    const auto target = withExtension (chosen, midiExtension);
+    const auto target = withExtensionAdded (chosen, midiExtension);
     const auto exported = exportMidiToTempFile (services.noteStore.copyNotes(), services.output.midiOutputMode.load(),
                                                 services.output.monoBendRange.load());
 
@@ -218,9 +218,4 @@ void SketchFileActions::showFailure (const juce::String& title, const juce::Stri
 {
     juce::AlertWindow::showAsync (warning (title, message, parent.getComponent()).withButton (TRANS ("OK")),
                                   nullptr);
-}
-
-juce::File SketchFileActions::withExtension (const juce::File& chosen, const char* extension)
-{
-    return chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
 }

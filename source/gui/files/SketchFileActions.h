@@ -58,7 +58,6 @@ private:
     void showFailure (const juce::String& title, const juce::String& message);
     template <typename Action>
     auto guarded (Action action);
-    static juce::File withExtension (const juce::File& chosen, const char* extension);
 
     FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
