@@ -31,7 +31,8 @@ juce::String waveformFileText (const std::vector<PitchPoint>& shape);
 juce::String lfoPresetFileText (const LfoPresetData& preset);
 
 // Writes through a temporary file that then replaces the target, so a failed
-// write leaves an existing file as it was. The extension becomes the kind's own.
+// write leaves an existing file as it was. A name that does not end in the
+// kind's own extension (in any case) gets it in place of its own.
 bool writeWaveformFile (juce::File target, const std::vector<PitchPoint>& shape);
 bool writeLfoPresetFile (juce::File target, const LfoPresetData& preset);
 

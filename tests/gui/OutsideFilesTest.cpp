@@ -18,6 +18,7 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "gui/RecordingLook.h"
+#include "gui/generators/LFODialog.h"
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
 #include "platform/UserFolders.h"
@@ -656,12 +657,47 @@ struct SaveItem
     {
         fileMenu,
         exportMenu,
-        audioExportResult
+        audioExportResult,
+        lfoDialog
     };
     From from;
     const char* item;
     const char* extension;
 };
+
+// Shows the chooser now opening `folder`, as a person typing its path
+// does, and waits for its `rows` rows.
+ChooserDialog showChooserOn (const juce::File& folder, int rows)
+{
+    auto dialog = ChooserDialog::waitForOne();
+    if (dialog.browser == nullptr)
+        return dialog;
+    dialog.browser->setRoot (folder);
+    auto* list = findChild<juce::FileListComponent> (*dialog.dialog);
+    EXPECT_TRUE (list != nullptr && waitFor ([list, rows] { return list->getModel()->getNumRows() == rows; }, chooserTimeoutMs));
+    return dialog;
+}
+
+// The LFO dialog's button `item` ("Export Waveform" or "Save LFO Preset"):
+// the dialog opened as a person opens it, by selecting the notes and
+// pressing L, then the button clicked.
+ChooserDialog openLfoSaveOn (MenuRig& rig, const juce::String& item, const juce::File& folder, int rows)
+{
+    auto& dialogs = rig.roll().lfoDialogs;
+    if (dialogs.getDialog() == nullptr)
+    {
+        rig.focusRoll();
+        EXPECT_TRUE (rig.key ('a', juce::ModifierKeys::ctrlModifier, 'a'));
+        EXPECT_TRUE (rig.key ('l', 0, 'l'));
+    }
+    auto* dialog = dialogs.getDialog();
+    if (dialog == nullptr)
+        return {};
+    auto& button = item == "Export Waveform" ? static_cast<juce::Component&> (dialog->exportButton) : dialog->saveButton;
+    const auto at = rig.editor->getLocalArea (&button, button.getLocalBounds()).getCentre().toFloat();
+    rig.mouse->click (at.x, at.y);
+    return showChooserOn (folder, rows);
+}
 
 // Opens the save's chooser as a person reaches it, shown `folder` with its `rows` rows.
 ChooserDialog openSaveChooserOn (MenuRig& rig, const SaveItem& save, const juce::File& folder, int rows)
@@ -670,6 +706,7 @@ ChooserDialog openSaveChooserOn (MenuRig& rig, const SaveItem& save, const juce:
     {
         case SaveItem::From::fileMenu: return openChooserOn (rig, rig.editor->fileButton, save.item, folder, rows);
         case SaveItem::From::exportMenu: return openChooserOn (rig, rig.editor->exportButton, save.item, folder, rows);
+        case SaveItem::From::lfoDialog: return openLfoSaveOn (rig, save.item, folder, rows);
         case SaveItem::From::audioExportResult: break;
     }
     return openSaveAudioOn (rig, folder, rows);
@@ -681,6 +718,8 @@ const SaveItem everySave[] = {
     { SaveItem::From::exportMenu, "Export MPE MIDI (.mpe)", ".mpe" },
     { SaveItem::From::fileMenu, "Save Sketch (.nv)...", ".nv" },
     { SaveItem::From::audioExportResult, "Save As...", ".wav" },
+    { SaveItem::From::lfoDialog, "Export Waveform", ".nvwav" },
+    { SaveItem::From::lfoDialog, "Save LFO Preset", ".nvlfop" },
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "editor/Fonts.h"
 #include "gui/files/ChosenFile.h"
+#include "gui/files/FileChoosers.h"
 #include "generators/GeneratorCurves.h"
 #include "generators/LfoPresetFiles.h"
 #include "generators/UserFileListing.h"
@@ -12,6 +13,9 @@
 
 namespace
 {
+const char* const waveformExtension = ".nvwav";
+const char* const presetExtension = ".nvlfop";
+
 struct BuiltInPreset
 {
     const char* name;
@@ -195,37 +199,40 @@ void LFODialog::wireControls()
         };
     flipHButton.onClick = [this] { shapeCanvas.mirrorCurve(); selectShapeButton (-1); };
     flipVButton.onClick = [this] { flipVertically(); };
-    const auto choose = [this] (const char* title, int chooserFlags, std::function<void (LFODialog&, const juce::File&)> use)
+    // A save names the extension it adds, so the chosen name is judged as
+    // it will be written.
+    const auto choose = [this] (const char* title, int chooserFlags, const juce::String& extensionAdded,
+                                std::function<void (LFODialog&, const juce::File&)> use)
     {
-        auto chooser = std::make_shared<juce::FileChooser> (title, lfoPresetFolder(), "*.nvwav");
-        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, use] (const juce::FileChooser& fc)
+        auto chooser = std::make_shared<juce::FileChooser> (title, lfoPresetFolder(), "*" + juce::String (waveformExtension));
+        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, extensionAdded, use] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent())
-                                      if (const auto file = chosenFile (fc, dialog); file != juce::File())
+                                      if (const auto file = chosenFile (fc, dialog, extensionAdded); file != juce::File())
                                           use (*dialog, file);
                               });
     };
     importButton.onClick = [choose]
     {
-        choose ("Import Waveform", juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        choose ("Import Waveform", openFileFlags, {},
                 [] (LFODialog& d, const juce::File& f) { d.importWaveformFrom (f); });
     };
     exportButton.onClick = [choose]
     {
-        choose ("Export Waveform", juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
-                [] (LFODialog& d, const juce::File& f) { d.exportWaveformTo (f); });
+        choose ("Export Waveform", saveFileFlags | juce::FileBrowserComponent::warnAboutOverwriting,
+                waveformExtension, [] (LFODialog& d, const juce::File& f) { d.exportWaveformTo (f); });
     };
     presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
     applyButton.onClick = [this] { if (onApply) onApply(); };
     cancelButton.onClick = [this] { if (onCancel) onCancel(); };
     saveButton.onClick = [this]
     {
-        auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", lfoPresetFolder(), "*.nvlfop");
-        chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+        auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", lfoPresetFolder(), "*" + juce::String (presetExtension));
+        chooser->launchAsync (saveFileFlags | juce::FileBrowserComponent::warnAboutOverwriting,
                               [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent())
-                                      if (const auto file = chosenFile (fc, dialog); file != juce::File())
+                                      if (const auto file = chosenFile (fc, dialog, presetExtension); file != juce::File())
                                           dialog->savePresetTo (file);
                               });
     };
@@ -284,9 +291,10 @@ bool LFODialog::importWaveformFrom (const juce::File& file)
 
 bool LFODialog::exportWaveformTo (const juce::File& file)
 {
-    if (writeWaveformFile (file, shapeCanvas.getPoints()))
+    const auto target = withExtensionAdded (file, waveformExtension);
+    if (writeWaveformFile (target, shapeCanvas.getPoints()))
         return true;
-    reportFileFailure ("Export Waveform", "Failed to write file:\n" + file.withFileExtension (".nvwav").getFullPathName());
+    reportFileFailure ("Export Waveform", "Failed to write file:\n" + target.getFullPathName());
     return false;
 }
 
@@ -531,12 +539,13 @@ void LFODialog::loadUserPreset (int id)
         shapeCanvas.setPoints (preset->shape);
 }
 
-bool LFODialog::savePresetTo (const juce::File& target)
+bool LFODialog::savePresetTo (const juce::File& file)
 {
+    const auto target = withExtensionAdded (file, presetExtension);
     const bool written = writeLfoPresetFile (target, { getCycles(), getDepth(), shapeCanvas.getPoints() });
     buildPresetMenu();
     if (! written)
-        reportFileFailure ("Save LFO Preset", "Failed to write file:\n" + target.withFileExtension (".nvlfop").getFullPathName());
+        reportFileFailure ("Save LFO Preset", "Failed to write file:\n" + target.getFullPathName());
     return written;
 }
 
