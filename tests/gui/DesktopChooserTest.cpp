@@ -253,3 +253,48 @@ TEST (DesktopChooser, AnAnswerThatNamesNoFileIsRefusedWithAMessageAndNothingIsWr
         EXPECT_FALSE (rig.processor.builtInSampler.hasSample()) << row;
     }
 }
+
+// Zenity 4 prints a picked name that is not UTF-8 as its raw bytes. Read as
+// text in another character set, that answer named another file
+// ("Voil\xc3\xa0 - chorus.nv") and was refused as one that may stand for
+// the picked one. Its bytes name the picked file: an open reads it, and a
+// save writes that very file, with no second one beside it.
+TEST (DesktopChooser, ARawNameZenityAnswersIsTheFileThatWasPicked)
+{
+    ChooserRig rig;
+    rig.addNote (62, 0.0, 1.0);
+    const struct
+    {
+        const char* button;
+        const char* item;
+        const char* name;
+        bool isSketch; // else the MIDI file the save writes over
+    } cases[] = {
+        { "FILE", "Open Sketch (.nv)...", "Voil\xe0 - chorus.nv", true },
+        { "EXPORT", "Export MIDI (.mid)", "Voil\xe0 - chorus.mid", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto row = juce::String (c.button) + " " + c.item;
+        const auto folder = folderOfThisTest();
+        const auto path = std::string (folder.getFullPathName().toRawUTF8()) + "/" + c.name;
+        const juce::File picked (juce::String (juce::CharPointer_UTF8 (path.c_str())));
+        if (c.isSketch)
+            writeSketch (picked, 64);
+        else
+            picked.replaceWithText ("an older export");
+        ASSERT_EQ (picked.getFileName().toStdString(), c.name) << row << ": the fixture's raw name";
+
+        StandInDesktopChooser desktop ("zenity");
+        desktop.answerBytes (path);
+        rig.look.boxes.clear();
+        rig.open (c.button, c.item);
+        const auto tookIt = [&] { return c.isSketch ? rig.notesAt (64) == 1 : startsWith (picked, "MThd"); };
+        EXPECT_TRUE (waitFor (tookIt, chooserTimeoutMs)) << row;
+        EXPECT_TRUE (rig.look.boxes.isEmpty()) << row << ": " << rig.look.boxes.joinIntoString ("|");
+        closeModals();
+        const auto files = filesIn (folder);
+        ASSERT_EQ (files.size(), 1) << row;
+        EXPECT_EQ (files[0].getFileName().toStdString(), c.name) << row;
+    }
+}
