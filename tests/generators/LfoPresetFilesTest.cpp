@@ -50,6 +50,16 @@ TEST (LfoPresetFiles, PresetAndWaveformRoundTripThroughRealFiles)
     ASSERT_EQ (wave->size(), 3u);
     EXPECT_DOUBLE_EQ ((*wave)[1].v, 0.75);
 
+    // A name that ends in the kind's extension in another case is written as
+    // it stands: the name the dialog judged the chooser's answer by.
+    ASSERT_TRUE (writeWaveformFile (temp.folder.getChildFile ("Loud.NVWAV"), shape));
+    ASSERT_TRUE (writeLfoPresetFile (temp.folder.getChildFile ("Loud.NvLfoP"), { 1.0, 1.0, shape }));
+    juce::StringArray names;
+    for (const auto& f : temp.folder.findChildFiles (juce::File::findFiles, false, "Loud.*"))
+        names.add (f.getFileName());
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString ("|"), "Loud.NVWAV|Loud.NvLfoP");
+
     // Every line ends in CR LF, none doubled.
     const auto text = presetFile.loadFileAsString();
     EXPECT_TRUE (text.contains ("\r\n"));
