@@ -214,7 +214,7 @@ juce::String SampleFileLoader::describe (Refusal refusal)
         case Refusal::none: return {};
         case Refusal::notRegular: return "It is not a regular file.";
         case Refusal::unreadable: return "It could not be opened.";
-        case Refusal::lent: return "Another program holds it for now (a file server has lent it out); try again later.";
+        case Refusal::lent: return lentFileReason();
         case Refusal::notAudio: break;
     }
     return "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";

@@ -232,6 +232,11 @@ RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::
     return OpenedRegularFile (file, maxBytes, OpenedRegularFile::WhenLent::refuse).readAll (into);
 }
 
+juce::String lentFileReason()
+{
+    return "Another program holds it for now (a file server has lent it out); try again later.";
+}
+
 juce::String readRegularTextFile (const juce::File& file, size_t maxBytes)
 {
     juce::MemoryBlock bytes;

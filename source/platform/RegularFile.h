@@ -89,6 +89,11 @@ private:
     size_t cap = 0;
 };
 
+// Why a file a person picked was not read when a file server has lent it
+// out (`OpenedRegularFile::wasLent`), in the one sentence every refusal of
+// such a file says.
+juce::String lentFileReason();
+
 // The same, decoded by `documentFromOutside` (UTF-8, or UTF-16 with a byte-order
 // mark). Empty on any refusal.
 juce::String readRegularTextFile (const juce::File& file, size_t maxBytes);
