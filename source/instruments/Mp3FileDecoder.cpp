@@ -132,6 +132,10 @@ bool Mp3FileDecoder::decode (juce::InputStream& input, std::int64_t maxSamples, 
 
         if (status == MPG123_DONE)
             break;
+        // A stream that ended early (the file was cut short while it was
+        // read) keeps the frames before the cut, as the other formats do.
+        if (status != MPG123_OK && input.isExhausted() && total > 0)
+            break;
         if (status != MPG123_OK)
             return false;
     }

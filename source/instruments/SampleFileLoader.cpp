@@ -87,32 +87,61 @@ bool claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
                  : frames * channels <= fileBytes * maxCompressedSamplesPerByte;
 }
 
-std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened)
+// Frames read at a time, so that a file cut short while it is read keeps
+// what lay before the cut and not the silence the decoder puts after it.
+constexpr int loadChunkFrames = 4096;
+
+// The frames before the cut, when the file was cut short while it was read:
+// every chunk up to the one that met the cut.
+std::int64_t readUpToACut (juce::AudioFormatReader& reader, const OpenedRegularFile& opened,
+                           juce::AudioBuffer<float>& into, std::int64_t length)
+{
+    for (std::int64_t start = 0; start < length; start += loadChunkFrames)
+    {
+        const int frames = (int) std::min<std::int64_t> (loadChunkFrames, length - start);
+        reader.read (&into, (int) start, frames, start, true, true);
+        if (opened.wasCutShort())
+            return start;
+    }
+    return length;
+}
+
+std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened,
+                                               SampleFileLoader::Refusal& why)
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
 
+    why = SampleFileLoader::Refusal::notAudio;
     auto reader = createReader (formats, file, opened);
     if (reader == nullptr || ! claimsFit (*reader, opened.getSize()))
         return {};
 
     auto sample = std::make_unique<SampleData>();
-    sample->length = (int) reader->lengthInSamples;
+    const auto claimed = (std::int64_t) reader->lengthInSamples;
     sample->numChannels = (int) reader->numChannels;
     sample->sourceSampleRate = reader->sampleRate;
-    sample->samples.setSize (sample->numChannels, sample->length);
+    sample->samples.setSize (sample->numChannels, (int) claimed);
     sample->samples.clear();
-    if (sample->length > 0)
-        reader->read (&sample->samples, 0, sample->length, 0, true, true);
+    sample->length = (int) readUpToACut (*reader, opened, sample->samples, claimed);
+    if (opened.wasCutShort() && sample->length == 0)
+    {
+        why = SampleFileLoader::Refusal::cutShort;
+        return {};
+    }
+    sample->samples.setSize (sample->numChannels, sample->length, true);
     sanitise (sample->samples, sample->length);
     return sample;
 }
 
-std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened)
+std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, SampleFileLoader::Refusal& why)
 {
     Mp3FileDecoder::Result decoded;
     if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded))
+    {
+        why = opened.wasCutShort() ? SampleFileLoader::Refusal::cutShort : SampleFileLoader::Refusal::notAudio;
         return {};
+    }
 
     auto sample = std::make_unique<SampleData>();
     sample->length = (int) decoded.channels[0].size();
@@ -158,11 +187,17 @@ bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& ope
         const int frames = (int) std::min<std::int64_t> (monoChunkFrames, length - start);
         chunk.clear();
         reader->read (&chunk, 0, frames, start, true, true);
+        // Cut short while it was read: what came before the cut is the file.
+        if (opened.wasCutShort())
+        {
+            mono.resize ((size_t) start);
+            break;
+        }
         sanitise (chunk, frames);
         addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + start);
     }
     rate = reader->sampleRate;
-    return true;
+    return ! mono.empty();
 }
 
 bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, double& rate,
@@ -215,6 +250,7 @@ juce::String SampleFileLoader::describe (Refusal refusal)
         case Refusal::notRegular: return "It is not a regular file.";
         case Refusal::unreadable: return "It could not be opened.";
         case Refusal::lent: return lentFileReason();
+        case Refusal::cutShort: return "It was cut short before any of its sound.";
         case Refusal::notAudio: break;
     }
     return "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
@@ -250,6 +286,8 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
                                  : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop);
     if (! ok || mono.empty() || ! (sampleRate > 0.0))
     {
+        if (opened.wasCutShort())
+            tell (why, Refusal::cutShort);
         mono.clear();
         return false;
     }
@@ -269,25 +307,27 @@ juce::String SampleFileLoader::nameFromPath (const juce::String& path)
     return path.substring (slash + 1);
 }
 
-std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Refusal* why)
+std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Refusal* why,
+                                                   const std::function<bool()>& shouldStop)
 {
     tell (why, Refusal::unreadable);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
 
-    // A person waits on this load (it runs on the message thread): a lent
-    // file is refused at once rather than freezing the window until the
-    // system takes the lease back.
+    // A person waits on this load: a lent file is refused at once rather
+    // than leaving them waiting until the system takes the lease back.
     const juce::File file (path);
-    const OpenedRegularFile opened (file, std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::refuse);
+    const OpenedRegularFile opened (file, std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::refuse,
+                                    shouldStop);
     tell (why, refusalOf (opened));
     if (! opened.isOpen())
         return {};
 
-    auto sample = isMp3 (file) ? readMp3 (opened) : readWithFramework (file, opened);
+    auto refusal = Refusal::notAudio;
+    auto sample = isMp3 (file) ? readMp3 (opened, refusal) : readWithFramework (file, opened, refusal);
     if (sample == nullptr)
     {
-        tell (why, Refusal::notAudio);
+        tell (why, refusal);
         return {};
     }
     tell (why, Refusal::none);

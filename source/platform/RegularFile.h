@@ -75,6 +75,10 @@ public:
     // file open as long as it lives. Null when not open.
     std::unique_ptr<juce::InputStream> createInputStream() const;
 
+    // True once one of its streams found the file shorter than it was when
+    // opened: what a decoder gave from then on is not the file's.
+    bool wasCutShort() const noexcept;
+
     // The whole file into `into`, refused when it grew past the cap since it
     // was opened.
     RegularFileRead readAll (juce::MemoryBlock& into) const;

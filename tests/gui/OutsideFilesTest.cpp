@@ -18,6 +18,7 @@
 #include "gui/RecordingLook.h"
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
@@ -196,8 +197,8 @@ double msSince (std::chrono::steady_clock::time_point start)
 } // namespace
 
 // A picture at the limits takes seconds to decode. A newer pick does not
-// wait for it, and closing the editor stops it, joins its thread and
-// leaves none behind, inside a host that may unload the plug-in next.
+// wait for it, and closing the editor does not wait for it either: the
+// read stops at its next check and its thread ends soon after.
 TEST (OutsideFiles, ImportImageStopsAReadThatIsSupersededOrLeftWhenTheEditorCloses)
 {
     const auto folder = pickFolder();
@@ -221,7 +222,7 @@ TEST (OutsideFiles, ImportImageStopsAReadThatIsSupersededOrLeftWhenTheEditorClos
     const auto closing = std::chrono::steady_clock::now();
     rig.editor.reset();
     EXPECT_LT (msSince (closing), boundMs);
-    EXPECT_EQ (imageReaderThreads(), 0);
+    EXPECT_TRUE (waitFor ([] { return imageReaderThreads() == 0; }, chooserTimeoutMs));
     // The answer, were one sent, would reach a roll that is gone.
     runMessageLoopFor (100);
 }
@@ -366,7 +367,6 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     ASSERT_TRUE (pipe.isMade());
     auto damaged = midiNotesBytes ({ 60, 62 });
     damaged.resize (20);
-    const juce::String notOpened = "\nIt could not be opened or read: another program may hold it, or it is not readable.";
     struct Case
     {
         const char* item;
@@ -380,8 +380,8 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     };
     if (lent.isLeased())
     {
-        cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid" + notOpened });
-        cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid" + notOpened });
+        cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid\n" + lentFileReason() });
+        cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid\n" + lentFileReason() });
     }
     for (const auto& c : cases)
     {

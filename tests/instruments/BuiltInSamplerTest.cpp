@@ -88,7 +88,7 @@ juce::MidiMessage bend (int channel, int value) { return juce::MidiMessage::pitc
 TEST (BuiltInSampler, DetectsRootOfA440HzSampleAndPlaysNote81AtAnOctaveAbove)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("A440.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("A440.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName()));
     ASSERT_TRUE (sampler->hasSample());
     EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 69);
     EXPECT_EQ (sampler->getSampleName(), "A440");
@@ -103,10 +103,10 @@ TEST (BuiltInSampler, RootStaysAt60WithoutAClearPitch)
     auto sampler = makeSampler();
     juce::AudioBuffer<float> silence (1, 44100);
     silence.clear();
-    sampler->loadSampleFile (writeWav ("silence.wav", silence, 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("silence.wav", silence, 44100.0).getFullPathName()));
     EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 60);
 
-    sampler->loadSampleFile (writeWav ("short.wav", tone (1, 20, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("short.wav", tone (1, 20, 440.0, 44100.0), 44100.0).getFullPathName()));
     EXPECT_EQ (sampler->getCurrentSample()->length, 20);
     EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 60);
 }
@@ -163,7 +163,7 @@ TEST_P (SamplerDecodes, LoadsToneWithRateChannelsLengthAndRoot)
     ASSERT_TRUE (file.existsAsFile());
 
     auto sampler = makeSampler();
-    sampler->loadSampleFile (file.getFullPathName());
+    sampler->setSample (SampleFileLoader::load (file.getFullPathName()));
 
     ASSERT_TRUE (sampler->hasSample());
     const auto* s = sampler->getCurrentSample();
@@ -200,14 +200,14 @@ TEST (BuiltInSampler, NamesSamplesAfterTheFileStem)
     const auto wav = writeWav ("readme-source.wav", tone (1, 4410, 440.0, 44100.0), 44100.0);
     const auto readme = sampleFolder().getChildFile ("README");
     ASSERT_TRUE (wav.copyFileTo (readme));
-    sampler->loadSampleFile (readme.getFullPathName());
+    sampler->setSample (SampleFileLoader::load (readme.getFullPathName()));
     EXPECT_EQ (sampler->getSampleName(), "README");
 }
 
 TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("keep.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("keep.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName()));
     const auto* kept = sampler->getCurrentSample();
 
     const auto garbage = sampleFolder().getChildFile ("garbage.wav");
@@ -238,7 +238,7 @@ TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
                               sampleFolder().getFullPathName(), garbage.getFullPathName(),
                               huge.getFullPathName(), juce::String ("relative/path.wav") })
     {
-        sampler->loadSampleFile (path);
+        sampler->setSample (SampleFileLoader::load (path));
         EXPECT_EQ (sampler->getCurrentSample(), kept) << path;
         EXPECT_EQ (sampler->getSampleName(), "keep");
     }
@@ -247,8 +247,8 @@ TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
 TEST (BuiltInSampler, ZeroFrameFileReplacesTheSampleAndStaysSilent)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("some.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName());
-    sampler->loadSampleFile (writeWav ("empty.wav", juce::AudioBuffer<float> (1, 0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("some.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName()));
+    sampler->setSample (SampleFileLoader::load (writeWav ("empty.wav", juce::AudioBuffer<float> (1, 0), 44100.0).getFullPathName()));
 
     EXPECT_EQ (sampler->getSampleName(), "empty");
     EXPECT_EQ (sampler->getCurrentSample()->length, 0);
@@ -406,7 +406,7 @@ TEST (BuiltInSampler, OneShotReleasesAtTheEndMarkerAndPlaysOn)
 TEST (BuiltInSampler, ChannelOneSoundsAsAVoicePoolWithItsPitchBend)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("pool.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("pool.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName()));
 
     auto out = renderWithMidi (*sampler, 16384, { { 0, noteOn (1, 69) } });
     EXPECT_NEAR (measureFrequency (out.left, 2000, 16000, 44100.0), 440.0, 0.1);

@@ -2,7 +2,9 @@
  * and answers every read that would give bytes past the first 64 KB only
  * once a file named "answer" exists in its control folder, as a network
  * share that stopped answering does. The open of a file whose name begins
- * with "stalled-open" waits the same way. It counts the reads and opens it
+ * with "stalled-open" waits the same way, and a file named "cut-at-N-..."
+ * shows its whole size but ends after N bytes for its readers, as one cut
+ * short after it was opened. It counts the reads and opens it
  * holds in "held" in the control folder, so a test knows a reader is stuck.
  *
  * Usage: stalled_share BACKING CONTROL MOUNTPOINT (stays in the foreground,
@@ -127,16 +129,30 @@ static int openFile (const char* path, struct fuse_file_info* file)
     return 0;
 }
 
+/* Where a file named "cut-at-N-..." ends for its readers, though it shows
+ * its whole size: one cut short after it was opened. -1 for other names. */
+static off_t cutAt (const char* path)
+{
+    const char* name = strrchr (path, '/');
+    if (name == NULL || strncmp (name + 1, "cut-at-", 7) != 0)
+        return -1;
+    return (off_t) strtoll (name + 8, NULL, 10);
+}
+
 static int readFile (const char* path, char* into, size_t size, off_t offset, struct fuse_file_info* file)
 {
-    (void) path;
     struct stat info;
     if (fstat ((int) file->fh, &info) != 0)
         return -errno;
+    const off_t cut = cutAt (path);
+    if (cut >= 0 && info.st_size > cut)
+        info.st_size = cut;
+    if (offset >= info.st_size)
+        return 0;
     const off_t end = offset + (off_t) size < info.st_size ? offset + (off_t) size : info.st_size;
     if (end > freeBytes)
         holdUntilAnswered();
-    const ssize_t got = pread ((int) file->fh, into, size, offset);
+    const ssize_t got = pread ((int) file->fh, into, (size_t) (end - offset), offset);
     return got < 0 ? -errno : (int) got;
 }
 
