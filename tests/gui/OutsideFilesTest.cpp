@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -12,6 +15,8 @@
 
 #include "editor/FileMenu.h"
 #include "gui/ChooserDialog.h"
+#include "gui/FindChild.h"
+#include "gui/files/PickedFileReader.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
@@ -20,6 +25,7 @@
 #include "files/MpeNotesFile.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+#include "settings/AppSettings.h"
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
@@ -27,6 +33,7 @@
 #include "support/SanitizerSlowdown.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
+#include "support/StalledShare.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
 #include "support/ToneFile.h"
@@ -601,4 +608,172 @@ TEST (OutsideFiles, ImportImageOpensNeitherOfTwoPicturesWhoseNamesShowAlike)
     runMessageLoopFor (50);
     EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
     rig.editor->setLookAndFeel (nullptr);
+}
+
+namespace
+{
+// How long the window takes to handle a message posted now: what a person
+// waits before a click or a key does anything.
+double windowAnswersInMs()
+{
+    auto answered = std::make_shared<std::atomic<bool>> (false);
+    const auto posted = std::chrono::steady_clock::now();
+    juce::MessageManager::callAsync ([answered] { answered->store (true); });
+    waitFor ([&answered] { return answered->load(); }, 20000);
+    return msSince (posted);
+}
+
+// The notice a read that takes a while shows in `over`, or null.
+juce::Component* readingNotice (juce::Component& over)
+{
+    return findChild<juce::Component> (over, [] (juce::Component& c)
+                                       { return c.getName() == PickedFileReader::noticeName && c.isVisible(); });
+}
+
+// What a row of the table does once the window has answered.
+enum class ThenWhat
+{
+    closeTheEditor,  // at once, without waiting for the read
+    answerAndCheck,  // the share answers: the read's answer arrives
+    cancel           // the notice's Cancel, clicked: nothing arrives
+};
+
+struct StalledRow
+{
+    const char* name;
+    // Puts the file on the share and picks it as a person does.
+    std::function<void (MenuRig&, StalledShare&, const juce::File& folder)> pick;
+    ThenWhat then;
+    // What the answer (or its absence) left; true when as it should.
+    std::function<bool (MenuRig&)> settled;
+};
+} // namespace
+
+// Reads of files on a share that stopped answering, picked through the
+// editor createEditor builds: the window answers within a second, says what
+// it reads once that takes a while, and lets the person cancel; closing it
+// takes under half a second, however long the share stays silent; a second
+// pick never waits behind the first.
+TEST (OutsideFiles, ReadsOnAShareThatStoppedAnsweringNeverHoldTheWindow)
+{
+    const double answerMs = 1000.0 * sanitizerSlowdown, closeMs = 500.0 * sanitizerSlowdown;
+    const auto bigPicture = [] (const juce::File& folder)
+    { return writeBytes (folder, "noise.png", imageBytes::png (imageBytes::noise (256, 256))); };
+
+    const StalledRow rows[] = {
+        { "Import Image, then the editor closes",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File& folder)
+          { rig.pick ("Import Image...", share.put ("picture.png", bigPicture (folder))); },
+          ThenWhat::closeTheEditor, {} },
+        { "a second Import Image while the first is held",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File& folder)
+          {
+              rig.pick ("Import Image...", share.put ("picture.png", bigPicture (folder)));
+              ASSERT_TRUE (share.waitUntilHeld (1, 5000));
+              rig.pick ("Import Image...", writeBytes (folder, "small.bmp", imageBytes::bmp (3, 2, 24)));
+          },
+          ThenWhat::closeTheEditor,
+          [] (MenuRig& rig) { return rig.roll().model.imageOverlay.image.getWidth() == 3; } },
+        { "Open Sketch of a file whose open is held",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File&)
+          {
+              NoctavelleAudioProcessor other;
+              storeEdit (other.noteStore).createNote (71, 0.0, 1.0);
+              juce::MemoryBlock state;
+              other.getStateInformation (state);
+              rig.pick ("Open Sketch (.nv)...", share.put ("stalled-open sketch.nv", state));
+          },
+          ThenWhat::closeTheEditor, {} },
+        { "Import MIDI of 180 KB",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File&)
+          {
+              const auto bytes = largeNotesFiles::controllerMidi (60000);
+              rig.pick ("Import MIDI / MPE...", share.put ("long.mid", juce::MemoryBlock (bytes.data(), bytes.size())));
+          },
+          ThenWhat::answerAndCheck,
+          [] (MenuRig& rig)
+          {
+              const auto notes = rig.processor.noteStore.copyNotes();
+              return notes.size() == 1 && notes[0].noteNumber == 60;
+          } },
+        { "LOAD of a WAV, then Cancel",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File&)
+          {
+              getAppSettings().showSynthQuickStart = false;
+              rig.processor.output.builtInIsSampler.store (true);
+              auto& tabButton = rig.editor->synthTabButton;
+              const auto tab = rig.editor->getLocalArea (tabButton.getParentComponent(), tabButton.getBounds()).getCentre().toFloat();
+              rig.mouse->pause();
+              rig.mouse->click (tab.x, tab.y);
+              auto& page = rig.editor->samplerPanel;
+              ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
+              const auto sound = share.put ("tone.wav", writeTone ("outside-files", "stalled tone.wav", 88200));
+              page.chooseSampleFile = [sound] (std::function<void (const juce::File&)> done) { done (sound); };
+              page.createComponentSnapshot (page.getLocalBounds());
+              const auto load = rig.editor->getLocalPoint (&page, page.loadBounds.getCentre());
+              rig.mouse->pause();
+              rig.mouse->click (load.x, load.y);
+          },
+          ThenWhat::cancel,
+          [] (MenuRig& rig)
+          {
+              return ! rig.processor.builtInSampler.hasSample() && rig.editor->samplerPanel.getLoadMessage().isEmpty();
+          } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        StalledShare share;
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        const auto folder = pickFolder();
+        MenuRig rig;
+
+        const auto picking = std::chrono::steady_clock::now();
+        row.pick (rig, share, folder);
+        ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the read never reached the share";
+        EXPECT_LT (msSince (picking) - 20.0 /* the pick's own settling */, answerMs + PickedFileReader::noticeAfterMs);
+        EXPECT_LT (windowAnswersInMs(), answerMs);
+
+        if (row.then == ThenWhat::cancel)
+        {
+            auto& page = rig.editor->samplerPanel;
+            ASSERT_TRUE (waitFor ([&page] { return readingNotice (page) != nullptr; }, 2000)) << "no notice";
+            auto* notice = readingNotice (page);
+            EXPECT_TRUE (findChild<juce::Label> (*notice, [] (juce::Label& l) { return l.getText() == "Reading tone.wav..."; })
+                         != nullptr);
+            auto* cancel = findChild<juce::TextButton> (*notice, [] (juce::TextButton& b)
+                                                        { return b.getButtonText() == PickedFileReader::cancelText; });
+            ASSERT_NE (cancel, nullptr);
+            const auto at = rig.editor->getLocalArea (notice, cancel->getBounds()).getCentre().toFloat();
+            rig.mouse->pause();
+            rig.mouse->click (at.x, at.y);
+            EXPECT_TRUE (waitFor ([&page] { return readingNotice (page) == nullptr; }, 1000)) << "the notice stayed";
+        }
+        if (row.then == ThenWhat::closeTheEditor)
+        {
+            if (row.settled)
+            {
+                EXPECT_TRUE (waitFor ([&] { return row.settled (rig); }, (int) answerMs)) << "the second pick waited";
+            }
+            const auto closing = std::chrono::steady_clock::now();
+            rig.editor.reset();
+            EXPECT_LT (msSince (closing), closeMs);
+        }
+        else
+        {
+            share.answerNow();
+            if (row.then == ThenWhat::answerAndCheck)
+            {
+                EXPECT_TRUE (waitFor ([&] { return row.settled (rig); }, 4000));
+            }
+            else
+            {
+                runMessageLoopFor (300);
+                EXPECT_TRUE (row.settled (rig)) << "a cancelled read's answer arrived";
+            }
+        }
+        EXPECT_FALSE (share.hadToAnswerForIt()) << "something waited on the share";
+    }
 }
