@@ -31,7 +31,10 @@ Handle openQuietFloatDecoder()
     if (handle == nullptr)
         return nullptr;
 
-    mpg123_param (handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // It reads the stream from its start to its end, never first from its
+    // end: a file cut short since it was opened would end the stream there,
+    // before the sound it still holds.
+    mpg123_param (handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_PEEK_END, 0.0);
     mpg123_format_none (handle.get());
 
     const long* rates = nullptr;

@@ -87,23 +87,17 @@ bool claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
                  : frames * channels <= fileBytes * maxCompressedSamplesPerByte;
 }
 
-// Frames read at a time, so that a file cut short while it is read keeps
-// what lay before the cut and not the silence the decoder puts after it.
-constexpr int loadChunkFrames = 4096;
-
-// The frames before the cut, when the file was cut short while it was read:
-// every chunk up to the one that met the cut.
-std::int64_t readUpToACut (juce::AudioFormatReader& reader, const OpenedRegularFile& opened,
-                           juce::AudioBuffer<float>& into, std::int64_t length)
+// A decoder that meets the end of a file cut short while it was read fills
+// the rest of what its header claimed with silence, and some read ahead of
+// what they return, so the cut cannot be placed from the bytes: the sound
+// before the cut ends at its last frame that is not silent.
+int framesBeforeACut (const juce::AudioBuffer<float>& samples, int length)
 {
-    for (std::int64_t start = 0; start < length; start += loadChunkFrames)
-    {
-        const int frames = (int) std::min<std::int64_t> (loadChunkFrames, length - start);
-        reader.read (&into, (int) start, frames, start, true, true);
-        if (opened.wasCutShort())
-            return start;
-    }
-    return length;
+    for (int frame = length; --frame >= 0;)
+        for (int c = 0; c < samples.getNumChannels(); ++c)
+            if (samples.getSample (c, frame) != 0.0f)
+                return frame + 1;
+    return 0;
 }
 
 std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened,
@@ -123,13 +117,19 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const Ope
     sample->sourceSampleRate = reader->sampleRate;
     sample->samples.setSize (sample->numChannels, (int) claimed);
     sample->samples.clear();
-    sample->length = (int) readUpToACut (*reader, opened, sample->samples, claimed);
-    if (opened.wasCutShort() && sample->length == 0)
+    sample->length = (int) claimed;
+    if (sample->length > 0)
+        reader->read (&sample->samples, 0, sample->length, 0, true, true);
+    if (opened.wasCutShort())
     {
-        why = SampleFileLoader::Refusal::cutShort;
-        return {};
+        sample->length = framesBeforeACut (sample->samples, sample->length);
+        if (sample->length == 0)
+        {
+            why = SampleFileLoader::Refusal::cutShort;
+            return {};
+        }
+        sample->samples.setSize (sample->numChannels, sample->length, true);
     }
-    sample->samples.setSize (sample->numChannels, sample->length, true);
     sanitise (sample->samples, sample->length);
     return sample;
 }
@@ -187,14 +187,17 @@ bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& ope
         const int frames = (int) std::min<std::int64_t> (monoChunkFrames, length - start);
         chunk.clear();
         reader->read (&chunk, 0, frames, start, true, true);
-        // Cut short while it was read: what came before the cut is the file.
-        if (opened.wasCutShort())
-        {
-            mono.resize ((size_t) start);
-            break;
-        }
         sanitise (chunk, frames);
         addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + start);
+    }
+    // Cut short while it was read: the silence the decoder put after the
+    // cut is not the file's (see framesBeforeACut).
+    if (opened.wasCutShort())
+    {
+        auto end = mono.size();
+        while (end > 0 && mono[end - 1] == 0.0f)
+            --end;
+        mono.resize (end);
     }
     rate = reader->sampleRate;
     return ! mono.empty();

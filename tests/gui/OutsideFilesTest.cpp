@@ -733,7 +733,8 @@ TEST (OutsideFiles, ReadsOnAShareThatStoppedAnsweringNeverHoldTheWindow)
         const auto picking = std::chrono::steady_clock::now();
         row.pick (rig, share, folder);
         ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the read never reached the share";
-        EXPECT_LT (msSince (picking) - 20.0 /* the pick's own settling */, answerMs + PickedFileReader::noticeAfterMs);
+        // The picks themselves: a few clicks, each answered at once.
+        EXPECT_LT (msSince (picking), 2 * answerMs);
         EXPECT_LT (windowAnswersInMs(), answerMs);
 
         if (row.then == ThenWhat::cancel)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,6 +12,7 @@
 #include "instruments/InstrumentRender.h"
 #include "instruments/SampleFileLoader.h"
 #include "support/AllocationCounter.h"
+#include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -566,4 +568,55 @@ TEST (BuiltInSamplerConcurrency, PageEditsRaceWithRendering)
     EXPECT_TRUE (std::isfinite (peakOf (out.left, 0, 4096)));
     EXPECT_GT (peakOf (out.left, 2048, 4096), 0.0f);
     EXPECT_EQ (sampler->getCurrentSample()->loopEnd.load(), 7000);
+}
+
+//==============================================================================
+// A file cut short after it was opened (a sample re-rendered in place, a
+// share that lost the rest): every format loads the sound before the cut,
+// never the silence a decoder puts after it, and one cut before any of its
+// sound is refused, saying so, with the old sample kept.
+TEST (BuiltInSampler, AFileCutShortLoadsTheSoundBeforeTheCutInEveryFormat)
+{
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const struct
+    {
+        FormatCase format;
+        const char* soundStarts; // the tag its sound follows, for a cut right there; null: none
+        int tagBytes;
+    } rows[] = {
+        { { "wav", ".wav", 0 }, "data", 8 },
+        { { "aiff", ".aiff", 0 }, "SSND", 16 },
+        { { "flac", ".flac", 0 }, nullptr, 0 },
+        { { "mp3", ".mp3", 2400 }, nullptr, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.format.name);
+        const auto file = writeFormat (row.format);
+        if (file == juce::File())
+        {
+            ADD_FAILURE() << "could not write the file (the lame encoder for MP3: tools/debian-packages.txt)";
+            continue;
+        }
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+
+        const auto half = share.put ("cut-at-" + juce::String ((int) bytes.getSize() / 2) + "-" + file.getFileName(), bytes);
+        auto why = SampleFileLoader::Refusal::unreadable;
+        const auto loaded = SampleFileLoader::load (half.getFullPathName(), &why);
+        ASSERT_NE (loaded, nullptr) << SampleFileLoader::describe (why);
+        EXPECT_GT (loaded->length, 22050 / 8);
+        EXPECT_LT (loaded->length, 22050 * 3 / 4) << "the silence after the cut was kept";
+
+        if (row.soundStarts == nullptr)
+            continue;
+        const std::string_view all (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        const auto at = (int) all.find (row.soundStarts);
+        ASSERT_GT (at, 0);
+        const auto header = share.put ("cut-at-" + juce::String (at + row.tagBytes) + "-" + file.getFileName(), bytes);
+        EXPECT_EQ (SampleFileLoader::load (header.getFullPathName(), &why), nullptr);
+        EXPECT_EQ (why, SampleFileLoader::Refusal::cutShort);
+    }
 }
