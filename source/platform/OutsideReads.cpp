@@ -76,7 +76,7 @@ void OutsideReads::cancel()
     ++hub->latest;
 }
 
-void OutsideReads::launch (std::function<void (const Stop&)> work, std::function<void()> deliver)
+void OutsideReads::startWorker (std::function<void (const Stop&)> work, std::function<void()> deliver)
 {
     if (hub->latestStop != nullptr)
         hub->latestStop->store (true);

@@ -54,7 +54,7 @@ public:
     void read (std::function<Result (const Stop&)> work, std::function<void (Result)> whenRead)
     {
         auto answer = std::make_shared<std::optional<Result>>();
-        launch ([work = std::move (work), answer] (const Stop& stop) { answer->emplace (work (stop)); },
+        startWorker ([work = std::move (work), answer] (const Stop& stop) { answer->emplace (work (stop)); },
                 [whenRead = std::move (whenRead), answer] { whenRead (std::move (**answer)); });
     }
 
@@ -67,7 +67,7 @@ public:
 private:
     struct Hub;
     struct Job;
-    void launch (std::function<void (const Stop&)> work, std::function<void()> deliver);
+    void startWorker (std::function<void (const Stop&)> work, std::function<void()> deliver);
 
     const char* const threadName;
     std::shared_ptr<Hub> hub;

@@ -778,3 +778,31 @@ TEST (OutsideFiles, ReadsOnAShareThatStoppedAnsweringNeverHoldTheWindow)
         EXPECT_FALSE (share.hadToAnswerForIt()) << "something waited on the share";
     }
 }
+
+// A file a file server has lent out is refused at once wherever a person
+// picked it, and said in the one sentence LOAD and Import MIDI say too.
+TEST (OutsideFiles, ALentPictureOrSketchIsRefusedAtOnceInTheWordsEveryPickUses)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    const auto folder = pickFolder();
+    juce::MemoryBlock state;
+    rig.processor.getStateInformation (state);
+    const auto sketch = folder.getChildFile ("lent.nv");
+    ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));
+    const LeasedFile lentSketch (sketch, (int) (3000 * sanitizerSlowdown));
+    const LeasedFile lentPicture (writeBytes (folder, "lent.png", imageBytes::png (imageBytes::noise (8, 8))),
+                                  (int) (3000 * sanitizerSlowdown));
+    if (! lentSketch.isLeased() || ! lentPicture.isLeased())
+        GTEST_SKIP() << "this file system gives no leases";
+
+    rig.pick ("Import Image...", lentPicture.getFile());
+    EXPECT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == "Image not loaded: lent.png"; }, 2000));
+    EXPECT_EQ (rig.toast().subtitle, lentFileReason());
+
+    expectPickSays (rig, look, "Open Sketch (.nv)...", sketch,
+                    "Open Sketch: Failed to read file:\n" + sketch.getFullPathName() + "\n" + lentFileReason());
+    EXPECT_FALSE (lentPicture.hadToRelease()) << "Import Image waited for the lent file";
+    EXPECT_FALSE (lentSketch.hadToRelease()) << "Open Sketch waited for the lent file";
+}

@@ -41,7 +41,6 @@ public:
 
     // Drops the read going, as the notice's Cancel button does.
     void cancel();
-    bool isReading() const noexcept { return reads.isReading(); }
 
     // How long a read goes before the window says what it is reading.
     static constexpr int noticeAfterMs = 500;
