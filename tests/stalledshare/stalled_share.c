@@ -27,6 +27,9 @@
 
 static char backing[PATH_MAX];
 static char control[PATH_MAX];
+static char mountPoint[PATH_MAX];
+static pid_t parent;
+static volatile int orphaned = 0;
 static pthread_mutex_t countLock = PTHREAD_MUTEX_INITIALIZER;
 static int held = 0;
 
@@ -39,6 +42,8 @@ static void backingPath (char* into, const char* path)
 
 static int answered (void)
 {
+    if (orphaned)
+        return 1;
     char answer[PATH_MAX + 16];
     snprintf (answer, sizeof answer, "%s/answer", control);
     return access (answer, F_OK) == 0;
@@ -72,9 +77,28 @@ static void holdUntilAnswered (void)
         nanosleep (&step, NULL);
 }
 
+/* A test that crashed leaves no share behind: once the test is gone, every
+ * held read answers and the share unmounts itself, which ends it. */
+static void* watchTheTest (void* unused)
+{
+    (void) unused;
+    const struct timespec step = { 0, 100 * 1000 * 1000 };
+    while (getppid() == parent)
+        nanosleep (&step, NULL);
+    orphaned = 1;
+    char command[PATH_MAX + 64];
+    snprintf (command, sizeof command, "fusermount3 -uz '%s' 2>/dev/null", mountPoint);
+    if (system (command) != 0)
+        fprintf (stderr, "could not unmount %s\n", mountPoint);
+    return NULL;
+}
+
 static void* start (struct fuse_conn_info* conn, struct fuse_config* config)
 {
     (void) conn;
+    pthread_t watcher;
+    if (pthread_create (&watcher, NULL, watchTheTest, NULL) == 0)
+        pthread_detach (watcher);
     /* Every read of the program reaches this file system as it was asked,
      * not as the page cache's read-ahead would widen it. */
     config->direct_io = 1;
@@ -165,7 +189,9 @@ static int releaseFile (const char* path, struct fuse_file_info* file)
 
 int main (int argc, char** argv)
 {
-    if (argc != 4 || realpath (argv[1], backing) == NULL || realpath (argv[2], control) == NULL)
+    parent = getppid();
+    if (argc != 4 || realpath (argv[1], backing) == NULL || realpath (argv[2], control) == NULL
+        || realpath (argv[3], mountPoint) == NULL)
     {
         fprintf (stderr, "usage: stalled_share BACKING CONTROL MOUNTPOINT\n");
         return 2;

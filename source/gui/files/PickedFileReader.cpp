@@ -78,7 +78,7 @@ void PickedFileReader::timerCallback()
     stopTimer();
     if (! reads.isReading())
         return;
-    const int width = juce::jmin (owner.getWidth() - 16, 420);
+    const int width = juce::jlimit (0, 420, owner.getWidth() - 16);
     notice->setBounds ((owner.getWidth() - width) / 2, owner.getHeight() - 48, width, 36);
     owner.addAndMakeVisible (*notice);
     notice->toFront (false);
