@@ -186,8 +186,9 @@ NotesFileResult MidiFileImport::read (const void* data, std::size_t size, bool k
 NotesFileResult MidiFileImport::readFile (const juce::File& file, bool keepVelocities)
 {
     juce::MemoryBlock data;
-    const auto got = readRegularFile (file, (size_t) maxFileBytes, data);
+    const OpenedRegularFile opened (file, (size_t) maxFileBytes);
+    const auto got = opened.readAll (data);
     if (got != RegularFileRead::read)
-        return NotesFileResult::refused (got);
+        return NotesFileResult::refused (got, opened.wasLent());
     return read (data.getData(), data.getSize(), keepVelocities);
 }

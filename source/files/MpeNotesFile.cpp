@@ -233,8 +233,9 @@ NotesFileResult MpeNotesFile::readText (const char* text, std::size_t size)
 NotesFileResult MpeNotesFile::readFile (const juce::File& file)
 {
     juce::MemoryBlock data;
-    const auto got = readRegularFile (file, (size_t) maxFileBytes, data);
+    const OpenedRegularFile opened (file, (size_t) maxFileBytes);
+    const auto got = opened.readAll (data);
     if (got != RegularFileRead::read)
-        return NotesFileResult::refused (got);
+        return NotesFileResult::refused (got, opened.wasLent());
     return readText (static_cast<const char*> (data.getData()), data.getSize());
 }

@@ -20,6 +20,7 @@ struct NotesFileResult
     Status status = Status::noNotes;
     std::vector<NoteData> notes;
     RegularFileRead why = RegularFileRead::read;
+    bool lent = false; // unreadable because a file server has lent it out
 
     static NotesFileResult of (std::vector<NoteData> read)
     {
@@ -28,9 +29,9 @@ struct NotesFileResult
     }
 
     // Nothing, for the reason the read of the file gave.
-    static NotesFileResult refused (RegularFileRead reason)
+    static NotesFileResult refused (RegularFileRead reason, bool wasLent = false)
     {
         const auto status = reason == RegularFileRead::tooLarge ? Status::tooLarge : Status::unreadable;
-        return { status, {}, reason };
+        return { status, {}, reason, wasLent };
     }
 };

@@ -18,14 +18,6 @@ BuiltInSampler::~BuiltInSampler()
 }
 
 //==============================================================================
-SampleFileLoader::Refusal BuiltInSampler::loadSampleFile (const juce::String& path)
-{
-    auto why = SampleFileLoader::Refusal::none;
-    if (auto sample = SampleFileLoader::load (path, &why))
-        setSample (std::move (sample));
-    return why;
-}
-
 void BuiltInSampler::setSample (std::unique_ptr<SampleData> sample)
 {
     if (sample == nullptr)

@@ -41,11 +41,8 @@ public:
     //==============================================================================
     // Message thread: the sample.
 
-    // Decodes the file and makes it the current sample. A failure leaves
-    // the current sample in place and says why.
-    SampleFileLoader::Refusal loadSampleFile (const juce::String& path);
-
-    // Makes a decoded sample current (what loadSampleFile does after decoding).
+    // Makes a decoded sample current (SampleFileLoader decodes one off the
+    // message thread); nothing for null, which keeps the current sample.
     void setSample (std::unique_ptr<SampleData> sample);
 
     juce::String getSampleName() const;

@@ -31,7 +31,10 @@ Handle openQuietFloatDecoder()
     if (handle == nullptr)
         return nullptr;
 
-    mpg123_param (handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    // It reads the stream from its start to its end, never first from its
+    // end: a file cut short since it was opened would end the stream there,
+    // before the sound it still holds.
+    mpg123_param (handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_PEEK_END, 0.0);
     mpg123_format_none (handle.get());
 
     const long* rates = nullptr;
@@ -131,6 +134,10 @@ bool Mp3FileDecoder::decode (juce::InputStream& input, std::int64_t maxSamples, 
         }
 
         if (status == MPG123_DONE)
+            break;
+        // A stream that ended early (the file was cut short while it was
+        // read) keeps the frames before the cut, as the other formats do.
+        if (status != MPG123_OK && input.isExhausted() && total > 0)
             break;
         if (status != MPG123_OK)
             return false;

@@ -87,32 +87,61 @@ bool claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
                  : frames * channels <= fileBytes * maxCompressedSamplesPerByte;
 }
 
-std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened)
+// A decoder that meets the end of a file cut short while it was read fills
+// the rest of what its header claimed with silence, and some read ahead of
+// what they return, so the cut cannot be placed from the bytes: the sound
+// before the cut ends at its last frame that is not silent.
+int framesBeforeACut (const juce::AudioBuffer<float>& samples, int length)
+{
+    for (int frame = length; --frame >= 0;)
+        for (int c = 0; c < samples.getNumChannels(); ++c)
+            if (samples.getSample (c, frame) != 0.0f)
+                return frame + 1;
+    return 0;
+}
+
+std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened,
+                                               SampleFileLoader::Refusal& why)
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
 
+    why = SampleFileLoader::Refusal::notAudio;
     auto reader = createReader (formats, file, opened);
     if (reader == nullptr || ! claimsFit (*reader, opened.getSize()))
         return {};
 
     auto sample = std::make_unique<SampleData>();
-    sample->length = (int) reader->lengthInSamples;
+    const auto claimed = (std::int64_t) reader->lengthInSamples;
     sample->numChannels = (int) reader->numChannels;
     sample->sourceSampleRate = reader->sampleRate;
-    sample->samples.setSize (sample->numChannels, sample->length);
+    sample->samples.setSize (sample->numChannels, (int) claimed);
     sample->samples.clear();
+    sample->length = (int) claimed;
     if (sample->length > 0)
         reader->read (&sample->samples, 0, sample->length, 0, true, true);
+    if (opened.wasCutShort())
+    {
+        sample->length = framesBeforeACut (sample->samples, sample->length);
+        if (sample->length == 0)
+        {
+            why = SampleFileLoader::Refusal::cutShort;
+            return {};
+        }
+        sample->samples.setSize (sample->numChannels, sample->length, true);
+    }
     sanitise (sample->samples, sample->length);
     return sample;
 }
 
-std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened)
+std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, SampleFileLoader::Refusal& why)
 {
     Mp3FileDecoder::Result decoded;
     if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded))
+    {
+        why = opened.wasCutShort() ? SampleFileLoader::Refusal::cutShort : SampleFileLoader::Refusal::notAudio;
         return {};
+    }
 
     auto sample = std::make_unique<SampleData>();
     sample->length = (int) decoded.channels[0].size();
@@ -161,8 +190,17 @@ bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& ope
         sanitise (chunk, frames);
         addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + start);
     }
+    // Cut short while it was read: the silence the decoder put after the
+    // cut is not the file's (see framesBeforeACut).
+    if (opened.wasCutShort())
+    {
+        auto end = mono.size();
+        while (end > 0 && mono[end - 1] == 0.0f)
+            --end;
+        mono.resize (end);
+    }
     rate = reader->sampleRate;
-    return true;
+    return ! mono.empty();
 }
 
 bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, double& rate,
@@ -214,7 +252,8 @@ juce::String SampleFileLoader::describe (Refusal refusal)
         case Refusal::none: return {};
         case Refusal::notRegular: return "It is not a regular file.";
         case Refusal::unreadable: return "It could not be opened.";
-        case Refusal::lent: return "Another program holds it for now (a file server has lent it out); try again later.";
+        case Refusal::lent: return lentFileReason();
+        case Refusal::cutShort: return "It was cut short before any of its sound.";
         case Refusal::notAudio: break;
     }
     return "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
@@ -250,6 +289,8 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
                                  : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop);
     if (! ok || mono.empty() || ! (sampleRate > 0.0))
     {
+        if (opened.wasCutShort())
+            tell (why, Refusal::cutShort);
         mono.clear();
         return false;
     }
@@ -269,25 +310,27 @@ juce::String SampleFileLoader::nameFromPath (const juce::String& path)
     return path.substring (slash + 1);
 }
 
-std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Refusal* why)
+std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Refusal* why,
+                                                   const std::function<bool()>& shouldStop)
 {
     tell (why, Refusal::unreadable);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
 
-    // A person waits on this load (it runs on the message thread): a lent
-    // file is refused at once rather than freezing the window until the
-    // system takes the lease back.
+    // A person waits on this load: a lent file is refused at once rather
+    // than leaving them waiting until the system takes the lease back.
     const juce::File file (path);
-    const OpenedRegularFile opened (file, std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::refuse);
+    const OpenedRegularFile opened (file, std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::refuse,
+                                    shouldStop);
     tell (why, refusalOf (opened));
     if (! opened.isOpen())
         return {};
 
-    auto sample = isMp3 (file) ? readMp3 (opened) : readWithFramework (file, opened);
+    auto refusal = Refusal::notAudio;
+    auto sample = isMp3 (file) ? readMp3 (opened, refusal) : readWithFramework (file, opened, refusal);
     if (sample == nullptr)
     {
-        tell (why, Refusal::notAudio);
+        tell (why, refusal);
         return {};
     }
     tell (why, Refusal::none);

@@ -10,8 +10,10 @@
 #include "instruments/SampleData.h"
 
 // Decodes an audio file (WAV, AIFF, FLAC, Ogg Vorbis, MP3) into a new
-// SampleData on the message thread. A failure throws nothing and shows
+// SampleData, on the thread that asks. A failure throws nothing and shows
 // nothing: the caller gets nothing, and why, and keeps its current sample.
+// A file cut short while it is read, in any format, gives the sound before
+// the cut, or nothing when there is none.
 //
 // The file's extension picks the decoder; only a file whose extension names
 // no audio format is recognised by its content, and MP3 is decoded for
@@ -33,6 +35,7 @@ public:
         notRegular, // a pipe, a device, a folder
         unreadable, // gone, or no permission
         lent,       // another program (a file server) holds it for now
+        cutShort,   // cut short while it was read, before any of its sound
         notAudio    // damaged, or in no format it reads
     };
     // The reason in a sentence, to follow "Could not load <name>".
@@ -43,8 +46,10 @@ public:
     // a device), not decodable, claims more than maxTotalSamples or
     // maxChannels, or claims more audio than the file's size can hold, or
     // when another program has lent it out (refused at once: a person
-    // waits). `why`, when given, says why there is none.
-    static std::unique_ptr<SampleData> load (const juce::String& path, Refusal* why = nullptr);
+    // waits). `why`, when given, says why there is none. `shouldStop` ends
+    // every read of the file once true.
+    static std::unique_ptr<SampleData> load (const juce::String& path, Refusal* why = nullptr,
+                                             const std::function<bool()>& shouldStop = {});
 
     // The file's channels averaged into one, with the checks of load() but
     // without recognising any file by its content and without the stereo

@@ -262,7 +262,7 @@ public:
     int openMenuCount = 0;
 
 private:
-    ReferenceImageReader referenceImageReader;
+    ReferenceImageReader referenceImageReader { *this };
     // Shows the picture of a read, or the toasts of the files it refused;
     // false when nothing was shown.
     bool takeReferenceImage (ReferenceImageReader::Answer answer);

@@ -93,7 +93,7 @@ void PianoRollEditor::showReferenceImage (const juce::File& file)
 bool PianoRollEditor::takeReferenceImage (ReferenceImageReader::Answer answer)
 {
     for (const auto& [file, refusal] : answer.refused)
-        showToast ("Image not loaded: " + file.getFileName(), refusal);
+        showToast ("Image not loaded: " + shownFileName (file), refusal);
     if (! answer.picture.image.isValid())
         return false;
     referenceImage::show (model.imageOverlay, model.view, std::move (answer.picture), clock->nowMs());

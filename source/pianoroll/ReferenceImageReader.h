@@ -1,25 +1,22 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "files/images/OutsideImage.h"
+#include "gui/files/PickedFileReader.h"
 
-// Reads the pictures a person picks or drops on a thread of its own: a
-// picture at the size limit takes a second or more to decode, and the
-// window goes on meanwhile. The answer comes back on the message thread,
-// only while the reader exists and only for its latest read.
-//
-// The thread is never detached: inside a host the plug-in's code may be
-// unloaded once its editor and processor are gone, so the reader joins its
-// thread when it goes. A read that is superseded or abandoned stops at its
-// next check, between files and inside the decoders, so that join is short.
+// Reads the pictures a person picks or drops off the message thread: a
+// picture at the size limit takes a second or more to decode, and one on a
+// share that stopped answering may never come. The window goes on meanwhile
+// and says what it reads once that takes a while; the answer comes back on
+// the message thread, only while the reader exists and only for its latest
+// read. A read that is superseded or abandoned stops at its next check,
+// between files and inside the decoders; one the kernel holds in a read is
+// left to end by itself (see OutsideReads).
 class ReferenceImageReader
 {
 public:
@@ -30,21 +27,14 @@ public:
     };
     using Done = std::function<void (Answer)>;
 
-    ReferenceImageReader() = default;
-    ~ReferenceImageReader();
-    ReferenceImageReader (const ReferenceImageReader&) = delete;
-    ReferenceImageReader& operator= (const ReferenceImageReader&) = delete;
+    // `shownOver` is the roll the pictures are for.
+    explicit ReferenceImageReader (juce::Component& shownOver) : reads (shownOver, "image reader") {}
 
     // Reads the files in order until one is a picture; files that are not
-    // there are passed over. An earlier read still going stops at its next
-    // check and its answer is dropped.
+    // there are passed over. An earlier read still going is told to stop and
+    // its answer is dropped.
     void read (std::vector<juce::File> toRead, Done whenRead);
 
 private:
-    // The number of the latest read, 0 once the reader is going; the
-    // threads and their answers hold it weakly.
-    std::shared_ptr<std::atomic<int>> latest = std::make_shared<std::atomic<int>> (0);
-    // The latest read's thread; each joins the one before it, so joining
-    // this one joins them all.
-    std::thread worker;
+    PickedFileReader reads;
 };

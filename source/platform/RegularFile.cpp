@@ -1,5 +1,6 @@
 #include "platform/RegularFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -91,9 +92,9 @@ int openWhenGivenBack (const char* path, const OpenedRegularFile::StopRequest& s
 class DescriptorInputStream final : public juce::InputStream
 {
 public:
-    DescriptorInputStream (std::shared_ptr<const void> owner, int descriptor, juce::int64 size,
+    DescriptorInputStream (std::shared_ptr<const void> owner, int descriptor, std::atomic<bool>& cut, juce::int64 size,
                            OpenedRegularFile::StopRequest stopRequest)
-        : keepOpen (std::move (owner)), fd (descriptor), length (size), shouldStop (std::move (stopRequest))
+        : keepOpen (std::move (owner)), fd (descriptor), cutShort (cut), length (size), shouldStop (std::move (stopRequest))
     {
     }
 
@@ -130,7 +131,10 @@ public:
         // a decoder that is told "nothing, but not the end" asks again for
         // ever.
         if (total < wanted)
+        {
+            cutShort.store (true);
             endHere();
+        }
         return (int) total;
     }
 
@@ -139,6 +143,7 @@ private:
 
     const std::shared_ptr<const void> keepOpen;
     const int fd;
+    std::atomic<bool>& cutShort;
     juce::int64 length;
     juce::int64 position = 0;
     const OpenedRegularFile::StopRequest shouldStop;
@@ -154,6 +159,8 @@ struct OpenedRegularFile::Descriptor
             ::close (fd);
     }
     const int fd;
+    // Set by the first stream that found the file shorter than when opened.
+    mutable std::atomic<bool> cutShort { false };
 
     JUCE_DECLARE_NON_COPYABLE (Descriptor)
 };
@@ -206,7 +213,12 @@ std::unique_ptr<juce::InputStream> OpenedRegularFile::createInputStream() const
 {
     if (! isOpen())
         return nullptr;
-    return std::make_unique<DescriptorInputStream> (descriptor, descriptor->fd, size, shouldStop);
+    return std::make_unique<DescriptorInputStream> (descriptor, descriptor->fd, descriptor->cutShort, size, shouldStop);
+}
+
+bool OpenedRegularFile::wasCutShort() const noexcept
+{
+    return descriptor != nullptr && descriptor->cutShort.load();
 }
 
 RegularFileRead OpenedRegularFile::readAll (juce::MemoryBlock& into) const
@@ -230,6 +242,11 @@ bool isRegularFile (const juce::File& file)
 RegularFileRead readRegularFile (const juce::File& file, size_t maxBytes, juce::MemoryBlock& into)
 {
     return OpenedRegularFile (file, maxBytes, OpenedRegularFile::WhenLent::refuse).readAll (into);
+}
+
+juce::String lentFileReason()
+{
+    return "Another program holds it for now (a file server has lent it out); try again later.";
 }
 
 juce::String readRegularTextFile (const juce::File& file, size_t maxBytes)

@@ -75,6 +75,10 @@ public:
     // file open as long as it lives. Null when not open.
     std::unique_ptr<juce::InputStream> createInputStream() const;
 
+    // True once one of its streams found the file shorter than it was when
+    // opened: what a decoder gave from then on is not the file's.
+    bool wasCutShort() const noexcept;
+
     // The whole file into `into`, refused when it grew past the cap since it
     // was opened.
     RegularFileRead readAll (juce::MemoryBlock& into) const;
@@ -88,6 +92,11 @@ private:
     juce::int64 size = 0;
     size_t cap = 0;
 };
+
+// Why a file a person picked was not read when a file server has lent it
+// out (`OpenedRegularFile::wasLent`), in the one sentence every refusal of
+// such a file says.
+juce::String lentFileReason();
 
 // The same, decoded by `documentFromOutside` (UTF-8, or UTF-16 with a byte-order
 // mark). Empty on any refusal.

@@ -252,7 +252,7 @@ TEST (DamagedAudioFiles, SamplesThatAreNotNumbersNeverReachTheOutput)
 
     NoctavelleAudioProcessor processor;
     processor.prepareToPlay (48000.0, 480);
-    processor.builtInSampler.loadSampleFile (file.getFullPathName());
+    processor.builtInSampler.setSample (SampleFileLoader::load (file.getFullPathName()));
     ASSERT_TRUE (processor.builtInSampler.hasSample());
     processor.output.builtInIsSampler = true;
     ASSERT_TRUE (scanFinishes (processor.audioScanner, file, 20000));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -16,6 +17,7 @@
 #include "support/SanitizerSlowdown.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
+#include "support/StalledShare.h"
 #include "support/StuckPipe.h"
 #include "support/ToneFile.h"
 
@@ -90,6 +92,22 @@ juce::File writeSineWav (const juce::String& name, double hz, double seconds, in
                                                                          (unsigned int) channels, 16, {}, 0));
     writer->writeFromAudioSampleBuffer (buffer, 0, length);
     return file;
+}
+
+// Where a WAV's sound begins: just past its "data" chunk's header.
+int wavDataStart (const juce::File& wav)
+{
+    juce::MemoryBlock bytes;
+    wav.loadFileAsData (bytes);
+    for (size_t at = 12; at + 8 <= bytes.getSize(); )
+    {
+        const auto* chunk = static_cast<const char*> (bytes.getData()) + at;
+        const auto size = (size_t) juce::ByteOrder::littleEndianInt (chunk + 4);
+        if (std::memcmp (chunk, "data", 4) == 0)
+            return (int) at + 8;
+        at += 8 + size + (size & 1);
+    }
+    return 0;
 }
 
 juce::File writeDamagedWav()
@@ -277,7 +295,7 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
     open.mouse->click (load.x, load.y);
 
     auto& sampler = open.processor.builtInSampler;
-    ASSERT_TRUE (sampler.hasSample());
+    ASSERT_TRUE (waitFor ([&sampler] { return sampler.hasSample(); }, 4000));
     EXPECT_EQ (sampler.getSampleName(), "Tone 440");
     EXPECT_EQ (sampler.getCurrentSample()->rootNote.load(), 69);
     EXPECT_EQ (page.waveform.getOverview().getNumBuckets(), (44100 + 255) / 256);
@@ -293,11 +311,11 @@ TEST (InstrumentPages, ASampleLoadedThroughTheChooserShowsItsOverviewAndSoundsAt
     file.deleteFile();
 }
 
-// LOAD reads on the message thread, where nothing may wait on a file: a
-// named pipe would block its reader for ever and a lent file until the
-// system took the lease back, so both are refused at once; a file cut
-// short while it is read loads as far as it goes. Every refusal says why,
-// and mentions the old sample only when there is one.
+// A person waits on LOAD: a named pipe would block its reader for ever and
+// a lent file until the system took the lease back, so both are refused at
+// once; a file cut short while it is read loads the sound before the cut,
+// and one cut before any of it is refused. Every refusal says why, and
+// mentions the old sample only when there is one.
 TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
 {
     OpenPages open;
@@ -316,6 +334,13 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     const CutShortFile cut (flac, flac.getSize() / 8, (int) (3000 * sanitizerSlowdown));
     ASSERT_TRUE (cut.isWatched());
 
+    // Cut right after its header, once opened: a file on a share that shows
+    // its whole size but ends there.
+    StalledShare share;
+    const auto header = writeSineWav ("header.wav", 440.0, 2.0);
+    const auto cutAtHeader = share.isMounted() ? share.put ("cut-at-" + juce::String (wavDataStart (header)) + "-header.wav", header)
+                                               : juce::File();
+
     const juce::String notRegular = "It is not a regular file.";
     const juce::String notAudio = "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
     const auto lentOut = SampleFileLoader::describe (SampleFileLoader::Refusal::lent);
@@ -332,11 +357,15 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular + kept },
         { damaged, "Could not load damaged.wav: " + notAudio + kept },
         { lent.getFile(), "Could not load lent.wav: " + lentOut + kept },
+        { cutAtHeader, "Could not load " + cutAtHeader.getFileName() + ": "
+                           + SampleFileLoader::describe (SampleFileLoader::Refusal::cutShort) + kept },
         { cut.getFile(), {} },
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.file.getFileName());
+        if (step.file == juce::File())
+            continue; // no share here: the row cut at its header is not run
         const auto* before = sampler.getCurrentSample();
         const auto chosen = step.file;
         page.chooseSampleFile = [chosen] (std::function<void (const juce::File&)> done) { done (chosen); };
@@ -344,6 +373,9 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         const auto load = open.inEditor (page, page.loadBounds.getCentre());
         open.mouse->click (load.x, load.y);
 
+        EXPECT_TRUE (waitFor ([&] { return page.getLoadMessage() == step.message
+                                           && (step.message.isNotEmpty() || sampler.getCurrentSample() != before); },
+                              (int) (4000 * sanitizerSlowdown)));
         EXPECT_EQ (page.getLoadMessage(), step.message);
         if (step.message.isEmpty())
         {
@@ -358,7 +390,10 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     EXPECT_FALSE (lent.hadToRelease()) << "LOAD waited for the lent file";
     EXPECT_TRUE (cut.wasCut());
     EXPECT_FALSE (cut.hadToRestore()) << "LOAD read the cut file without end";
-    EXPECT_EQ (sampler.getCurrentSample()->length, 20 * 44100) << "as long as its header says";
+    ASSERT_NE (sampler.getCurrentSample(), nullptr);
+    const auto length = sampler.getCurrentSample()->length;
+    EXPECT_GT (length, 0);
+    EXPECT_LT (length, 20 * 44100 / 4) << "the sound before the cut, not the silence after it";
     damaged.deleteFile();
     good.deleteFile();
 }
@@ -381,7 +416,7 @@ TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)
     EXPECT_TRUE (page.dropHighlight);
     page.filesDropped ({ text.getFullPathName(), good.getFullPathName() }, 10, 60);
     EXPECT_FALSE (page.dropHighlight);
-    ASSERT_TRUE (sampler.hasSample());
+    ASSERT_TRUE (waitFor ([&sampler] { return sampler.hasSample(); }, 4000));
     EXPECT_EQ (sampler.getSampleName(), "Dropped");
     const auto* before = sampler.getCurrentSample();
     EXPECT_EQ (before->rootNote.load(), 57);
@@ -389,6 +424,7 @@ TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)
 
     const auto damaged = writeDamagedWav();
     page.filesDropped ({ damaged.getFullPathName() }, 10, 60);
+    EXPECT_TRUE (waitFor ([&page] { return page.getLoadMessage().isNotEmpty(); }, 4000));
     EXPECT_EQ (sampler.getCurrentSample(), before);
     EXPECT_TRUE (page.getLoadMessage().contains ("damaged.wav"));
     EXPECT_TRUE (page.waveform.getOverview().isBuiltFor (before));
@@ -405,7 +441,8 @@ TEST (InstrumentPages, DraggedLoopMarkersSetTheLoopWithinTheSample)
     open.openSoundPage();
     auto& sampler = open.processor.builtInSampler;
     const auto file = writeSineWav ("Loop me.wav", 440.0, 1.0);
-    ASSERT_TRUE (page.loadSample (file));
+    page.loadSample (file);
+    ASSERT_TRUE (waitFor ([&sampler] { return sampler.hasSample(); }, 4000));
     auto* sample = sampler.getCurrentSample();
 
     // LOOP cycles 1-Shot, Loop, Ping-Pong and back.

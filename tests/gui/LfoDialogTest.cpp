@@ -353,11 +353,12 @@ TEST (LfoDialogControls, FlipsAndWaveformFilesReshapeTheCurve)
     ASSERT_TRUE (dialog.exportWaveformTo (folder.getChildFile ("sq")));
     dialog.shapeButtons[0].onClick();
     const int before = previews;
-    ASSERT_TRUE (dialog.importWaveformFrom (folder.getChildFile ("sq.nvwav")));
-    EXPECT_GT (previews, before);
+    dialog.importWaveformFrom (folder.getChildFile ("sq.nvwav"));
+    ASSERT_TRUE (waitFor ([&] { return previews > before; }, 4000));
     EXPECT_EQ (dialog.shapeCanvas.getPoints().size(), square.size());
     folder.getChildFile ("bad.nvwav").replaceWithText ("{\"points\": []}");
-    EXPECT_FALSE (dialog.importWaveformFrom (folder.getChildFile ("bad.nvwav")));
+    dialog.importWaveformFrom (folder.getChildFile ("bad.nvwav"));
+    EXPECT_TRUE (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 4000));
     EXPECT_EQ (dialog.shapeCanvas.getPoints().size(), square.size());
     folder.deleteRecursively();
     while (auto* box = juce::Component::getCurrentlyModalComponent())

@@ -102,9 +102,9 @@ TEST_F (FileActions, ImportReplacesAndMergeAddsEachAsOneUndoStep)
 {
     const auto file = midiFile ("two.mid", { 60, 62 });
     notes.importNotesFile (file);
-    EXPECT_EQ (keysInSketch(), (std::vector<int> { 60, 62 }));
+    EXPECT_TRUE (waitFor ([this] { return keysInSketch() == std::vector<int> { 60, 62 }; }, dialogTimeoutMs));
     notes.mergeNotesFile (file);
-    EXPECT_EQ (keysInSketch(), (std::vector<int> { 60, 62, 60, 62 }));
+    EXPECT_TRUE (waitFor ([this] { return keysInSketch() == std::vector<int> { 60, 62, 60, 62 }; }, dialogTimeoutMs));
 
     processor.noteStore.undo();
     EXPECT_EQ (keysInSketch(), (std::vector<int> { 60, 62 }));
@@ -131,8 +131,10 @@ TEST_F (FileActions, AFileWithoutNotesIsReportedAndChangesNothing)
     // Cancelled choosers, folders and missing files end silently.
     look.boxes.clear();
     for (const auto& f : { juce::File(), folder, folder.getChildFile ("missing.mid") })
+    {
         notes.importNotesFile (f);
-    runMessageLoopFor (50);
+        runMessageLoopFor (100);
+    }
     EXPECT_TRUE (look.boxes.empty());
 }
 
@@ -168,7 +170,7 @@ TEST_F (FileActions, AFileTooLargeToSaveWithTheSketchIsRefused)
     ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
     look.boxes.clear();
     notes.mergeNotesFile (file);
-    runMessageLoopFor (50);
+    EXPECT_TRUE (waitFor ([this] { return keysInSketch().size() == 151u; }, dialogTimeoutMs));
     EXPECT_TRUE (look.boxes.empty());
     juce::MemoryBlock state;
     processor.getStateInformation (state);
@@ -188,6 +190,7 @@ TEST_F (FileActions, ExportedMpeFilesImportBack)
     juce::Component otherEditor;
     NotesFileActions otherNotes (makeFileServices (other), otherEditor);
     otherNotes.importNotesFile (written);
+    EXPECT_TRUE (waitFor ([&other] { return other.noteStore.copyNotes().size() == 2u; }, dialogTimeoutMs));
     const auto read = other.noteStore.copyNotes();
     ASSERT_EQ (read.size(), 2u);
     EXPECT_EQ (read[1].noteNumber, 72);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -14,6 +17,8 @@
 #include "editor/FileMenu.h"
 #include "gui/ChooserDialog.h"
 #include "gui/ChooserRows.h"
+#include "gui/FindChild.h"
+#include "gui/files/PickedFileReader.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
@@ -21,7 +26,9 @@
 #include "gui/generators/LFODialog.h"
 #include "files/MidiFileImport.h"
 #include "files/MpeNotesFile.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+#include "settings/AppSettings.h"
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
@@ -29,6 +36,7 @@
 #include "support/SanitizerSlowdown.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
+#include "support/StalledShare.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
 #include "support/ToneFile.h"
@@ -199,8 +207,8 @@ double msSince (std::chrono::steady_clock::time_point start)
 } // namespace
 
 // A picture at the limits takes seconds to decode. A newer pick does not
-// wait for it, and closing the editor stops it, joins its thread and
-// leaves none behind, inside a host that may unload the plug-in next.
+// wait for it, and closing the editor does not wait for it either: the
+// read stops at its next check and its thread ends soon after.
 TEST (OutsideFiles, ImportImageStopsAReadThatIsSupersededOrLeftWhenTheEditorCloses)
 {
     const auto folder = pickFolder();
@@ -224,7 +232,7 @@ TEST (OutsideFiles, ImportImageStopsAReadThatIsSupersededOrLeftWhenTheEditorClos
     const auto closing = std::chrono::steady_clock::now();
     rig.editor.reset();
     EXPECT_LT (msSince (closing), boundMs);
-    EXPECT_EQ (imageReaderThreads(), 0);
+    EXPECT_TRUE (waitFor ([] { return imageReaderThreads() == 0; }, chooserTimeoutMs));
     // The answer, were one sent, would reach a roll that is gone.
     runMessageLoopFor (100);
 }
@@ -369,7 +377,6 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     ASSERT_TRUE (pipe.isMade());
     auto damaged = midiNotesBytes ({ 60, 62 });
     damaged.resize (20);
-    const juce::String notOpened = "\nIt could not be opened or read: another program may hold it, or it is not readable.";
     struct Case
     {
         const char* item;
@@ -383,8 +390,8 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
     };
     if (lent.isLeased())
     {
-        cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid" + notOpened });
-        cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid" + notOpened });
+        cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid\n" + lentFileReason() });
+        cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid\n" + lentFileReason() });
     }
     for (const auto& c : cases)
     {
@@ -861,4 +868,201 @@ TEST (OutsideFiles, ANameReadInAnotherCharacterSetIsRefused)
         EXPECT_EQ (rawNames (folder), std::vector<std::string> { c.onDisk });
     }
     rig.editor->setLookAndFeel (nullptr);
+}
+
+namespace
+{
+// How long the window takes to handle a message posted now: what a person
+// waits before a click or a key does anything.
+double windowAnswersInMs()
+{
+    auto answered = std::make_shared<std::atomic<bool>> (false);
+    const auto posted = std::chrono::steady_clock::now();
+    juce::MessageManager::callAsync ([answered] { answered->store (true); });
+    waitFor ([&answered] { return answered->load(); }, 20000);
+    return msSince (posted);
+}
+
+// The notice a read that takes a while shows in `over`, or null.
+juce::Component* readingNotice (juce::Component& over)
+{
+    return findChild<juce::Component> (over, [] (juce::Component& c)
+                                       { return c.getName() == PickedFileReader::noticeName && c.isVisible(); });
+}
+
+// What a row of the table does once the window has answered.
+enum class ThenWhat
+{
+    closeTheEditor,  // at once, without waiting for the read
+    answerAndCheck,  // the share answers: the read's answer arrives
+    cancel           // the notice's Cancel, clicked: nothing arrives
+};
+
+struct StalledRow
+{
+    const char* name;
+    // Puts the file on the share and picks it as a person does.
+    std::function<void (MenuRig&, StalledShare&, const juce::File& folder)> pick;
+    ThenWhat then;
+    // What the answer (or its absence) left; true when as it should.
+    std::function<bool (MenuRig&)> settled;
+};
+} // namespace
+
+// Reads of files on a share that stopped answering, picked through the
+// editor createEditor builds: the window answers within a second, says what
+// it reads once that takes a while, and lets the person cancel; closing it
+// takes under half a second, however long the share stays silent; a second
+// pick never waits behind the first.
+TEST (OutsideFiles, ReadsOnAShareThatStoppedAnsweringNeverHoldTheWindow)
+{
+    const double answerMs = 1000.0 * sanitizerSlowdown, closeMs = 500.0 * sanitizerSlowdown;
+    const auto bigPicture = [] (const juce::File& folder)
+    { return writeBytes (folder, "noise.png", imageBytes::png (imageBytes::noise (256, 256))); };
+
+    const StalledRow rows[] = {
+        { "Import Image, then the editor closes",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File& folder)
+          { rig.pick ("Import Image...", share.put ("picture.png", bigPicture (folder))); },
+          ThenWhat::closeTheEditor, {} },
+        { "a second Import Image while the first is held",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File& folder)
+          {
+              rig.pick ("Import Image...", share.put ("picture.png", bigPicture (folder)));
+              ASSERT_TRUE (share.waitUntilHeld (1, 5000));
+              rig.pick ("Import Image...", writeBytes (folder, "small.bmp", imageBytes::bmp (3, 2, 24)));
+          },
+          ThenWhat::closeTheEditor,
+          [] (MenuRig& rig) { return rig.roll().model.imageOverlay.image.getWidth() == 3; } },
+        { "Open Sketch of a file whose open is held",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File&)
+          {
+              NoctavelleAudioProcessor other;
+              storeEdit (other.noteStore).createNote (71, 0.0, 1.0);
+              juce::MemoryBlock state;
+              other.getStateInformation (state);
+              rig.pick ("Open Sketch (.nv)...", share.put ("stalled-open sketch.nv", state));
+          },
+          ThenWhat::closeTheEditor, {} },
+        { "Import MIDI of 180 KB",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File&)
+          {
+              const auto bytes = largeNotesFiles::controllerMidi (60000);
+              rig.pick ("Import MIDI / MPE...", share.put ("long.mid", juce::MemoryBlock (bytes.data(), bytes.size())));
+          },
+          ThenWhat::answerAndCheck,
+          [] (MenuRig& rig)
+          {
+              const auto notes = rig.processor.noteStore.copyNotes();
+              return notes.size() == 1 && notes[0].noteNumber == 60;
+          } },
+        { "LOAD of a WAV, then Cancel",
+          [&] (MenuRig& rig, StalledShare& share, const juce::File&)
+          {
+              getAppSettings().showSynthQuickStart = false;
+              rig.processor.output.builtInIsSampler.store (true);
+              auto& tabButton = rig.editor->synthTabButton;
+              const auto tab = rig.editor->getLocalArea (tabButton.getParentComponent(), tabButton.getBounds()).getCentre().toFloat();
+              rig.mouse->pause();
+              rig.mouse->click (tab.x, tab.y);
+              auto& page = rig.editor->samplerPanel;
+              ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
+              const auto sound = share.put ("tone.wav", writeTone ("outside-files", "stalled tone.wav", 88200));
+              page.chooseSampleFile = [sound] (std::function<void (const juce::File&)> done) { done (sound); };
+              page.createComponentSnapshot (page.getLocalBounds());
+              const auto load = rig.editor->getLocalPoint (&page, page.loadBounds.getCentre());
+              rig.mouse->pause();
+              rig.mouse->click (load.x, load.y);
+          },
+          ThenWhat::cancel,
+          [] (MenuRig& rig)
+          {
+              return ! rig.processor.builtInSampler.hasSample() && rig.editor->samplerPanel.getLoadMessage().isEmpty();
+          } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        StalledShare share;
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        const auto folder = pickFolder();
+        MenuRig rig;
+
+        const auto picking = std::chrono::steady_clock::now();
+        row.pick (rig, share, folder);
+        ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the read never reached the share";
+        // The picks themselves: a few clicks, each answered at once.
+        EXPECT_LT (msSince (picking), 2 * answerMs);
+        EXPECT_LT (windowAnswersInMs(), answerMs);
+
+        if (row.then == ThenWhat::cancel)
+        {
+            auto& page = rig.editor->samplerPanel;
+            ASSERT_TRUE (waitFor ([&page] { return readingNotice (page) != nullptr; }, 2000)) << "no notice";
+            auto* notice = readingNotice (page);
+            EXPECT_TRUE (findChild<juce::Label> (*notice, [] (juce::Label& l) { return l.getText() == "Reading tone.wav..."; })
+                         != nullptr);
+            auto* cancel = findChild<juce::TextButton> (*notice, [] (juce::TextButton& b)
+                                                        { return b.getButtonText() == PickedFileReader::cancelText; });
+            ASSERT_NE (cancel, nullptr);
+            const auto at = rig.editor->getLocalArea (notice, cancel->getBounds()).getCentre().toFloat();
+            rig.mouse->pause();
+            rig.mouse->click (at.x, at.y);
+            EXPECT_TRUE (waitFor ([&page] { return readingNotice (page) == nullptr; }, 1000)) << "the notice stayed";
+        }
+        if (row.then == ThenWhat::closeTheEditor)
+        {
+            if (row.settled)
+            {
+                EXPECT_TRUE (waitFor ([&] { return row.settled (rig); }, (int) answerMs)) << "the second pick waited";
+            }
+            const auto closing = std::chrono::steady_clock::now();
+            rig.editor.reset();
+            EXPECT_LT (msSince (closing), closeMs);
+        }
+        else
+        {
+            share.answerNow();
+            if (row.then == ThenWhat::answerAndCheck)
+            {
+                EXPECT_TRUE (waitFor ([&] { return row.settled (rig); }, 4000));
+            }
+            else
+            {
+                runMessageLoopFor (300);
+                EXPECT_TRUE (row.settled (rig)) << "a cancelled read's answer arrived";
+            }
+        }
+        EXPECT_FALSE (share.hadToAnswerForIt()) << "something waited on the share";
+    }
+}
+
+// A file a file server has lent out is refused at once wherever a person
+// picked it, and said in the one sentence LOAD and Import MIDI say too.
+TEST (OutsideFiles, ALentPictureOrSketchIsRefusedAtOnceInTheWordsEveryPickUses)
+{
+    RecordingLook look;
+    MenuRig rig;
+    rig.editor->setLookAndFeel (&look);
+    const auto folder = pickFolder();
+    juce::MemoryBlock state;
+    rig.processor.getStateInformation (state);
+    const auto sketch = folder.getChildFile ("lent.nv");
+    ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));
+    const LeasedFile lentSketch (sketch, (int) (3000 * sanitizerSlowdown));
+    const LeasedFile lentPicture (writeBytes (folder, "lent.png", imageBytes::png (imageBytes::noise (8, 8))),
+                                  (int) (3000 * sanitizerSlowdown));
+    if (! lentSketch.isLeased() || ! lentPicture.isLeased())
+        GTEST_SKIP() << "this file system gives no leases";
+
+    rig.pick ("Import Image...", lentPicture.getFile());
+    EXPECT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == "Image not loaded: lent.png"; }, 2000));
+    EXPECT_EQ (rig.toast().subtitle, lentFileReason());
+
+    expectPickSays (rig, look, "Open Sketch (.nv)...", sketch,
+                    "Open Sketch: Failed to read file:\n" + sketch.getFullPathName() + "\n" + lentFileReason());
+    EXPECT_FALSE (lentPicture.hadToRelease()) << "Import Image waited for the lent file";
+    EXPECT_FALSE (lentSketch.hadToRelease()) << "Open Sketch waited for the lent file";
 }

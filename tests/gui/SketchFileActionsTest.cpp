@@ -107,6 +107,8 @@ protected:
 
     void expectOneBox (const juce::String& title, const juce::String& message, const juce::StringArray& buttons)
     {
+        // An open reads its file off the message thread: its box comes once read.
+        waitFor ([this] { return ! look.boxes.empty() && topModal() != nullptr; }, dialogTimeoutMs);
         ASSERT_EQ (look.boxes.size(), 1u);
         const auto& box = look.boxes.front();
         EXPECT_EQ (box.title, title);
@@ -144,6 +146,7 @@ TEST_F (SketchFiles, SavedSketchOpensBackUnderTheExtensionRule)
     storeEdit (other.noteStore).createNote (30, 5.0, 2.0);
 
     otherActions.openSketch (folder.getChildFile ("take2.nv"));
+    EXPECT_TRUE (waitFor ([&other] { return other.stateLoaded.load(); }, dialogTimeoutMs));
     EXPECT_EQ (stateOf (other), stateOf (processor));
     EXPECT_TRUE (other.stateLoaded.load());
 
@@ -209,7 +212,10 @@ TEST_F (SketchFiles, FileThatIsNoSketchIsReportedWithWhyAndChangesNothing)
     // Cancelled choosers, folders and missing files end silently.
     look.boxes.clear();
     for (const auto& file : { juce::File(), folder, folder.getChildFile ("missing.nv") })
+    {
         actions.openSketch (file);
+        runMessageLoopFor (100);
+    }
     EXPECT_TRUE (look.boxes.empty());
     EXPECT_FALSE (processor.noteStore.canUndo());
 }

@@ -15,7 +15,10 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "support/ImageBytes.h"
 #include "support/LeasedFile.h"
+#include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/StoreEdit.h"
 #include "support/TestEnvironment.h"
 
@@ -117,4 +120,30 @@ TEST (StandaloneWindow, ClosingWhileAScanIsStuckInAReadIsBoundedAndTheSketchIsOn
     EXPECT_FALSE (stalled.hadToRelease()) << "the close waited for the read";
     EXPECT_LT (tookMs, duration_cast<milliseconds> (AudioScanner::closeWait + seconds (3)).count());
     EXPECT_EQ (pitchesSavedIn (settingsPath), std::vector<int> { 97 });
+}
+
+// A picture on a share that stopped answering holds its reader in the
+// kernel for as long as the share is silent. Closing the window leaves that
+// reader to end by itself: the close takes no longer than without it.
+TEST (StandaloneWindow, ClosingDuringAPictureReadOnASilentShareDoesNotWaitForIt)
+{
+    using namespace std::chrono;
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("standalone-window").getNonexistentChildFile ("picture", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto bytes = imageBytes::png (imageBytes::noise (256, 256));
+    const auto picture = share.put ("picture.png", juce::MemoryBlock (bytes.data(), bytes.size()));
+
+    auto rig = std::make_unique<StandaloneWindowRig> (folder.getChildFile ("Noctavelle.settings"));
+    ASSERT_NE (rig->editor, nullptr);
+    rig->pick ("Import Image...", picture);
+    ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the read never reached the share";
+
+    const auto closing = steady_clock::now();
+    rig->window.reset();
+    const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
+    EXPECT_LT (tookMs, (long long) (500 * sanitizerSlowdown));
+    EXPECT_FALSE (share.hadToAnswerForIt()) << "the close waited for the read";
 }

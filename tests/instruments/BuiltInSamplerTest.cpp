@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,6 +12,7 @@
 #include "instruments/InstrumentRender.h"
 #include "instruments/SampleFileLoader.h"
 #include "support/AllocationCounter.h"
+#include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -88,7 +90,7 @@ juce::MidiMessage bend (int channel, int value) { return juce::MidiMessage::pitc
 TEST (BuiltInSampler, DetectsRootOfA440HzSampleAndPlaysNote81AtAnOctaveAbove)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("A440.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("A440.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName()));
     ASSERT_TRUE (sampler->hasSample());
     EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 69);
     EXPECT_EQ (sampler->getSampleName(), "A440");
@@ -103,10 +105,10 @@ TEST (BuiltInSampler, RootStaysAt60WithoutAClearPitch)
     auto sampler = makeSampler();
     juce::AudioBuffer<float> silence (1, 44100);
     silence.clear();
-    sampler->loadSampleFile (writeWav ("silence.wav", silence, 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("silence.wav", silence, 44100.0).getFullPathName()));
     EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 60);
 
-    sampler->loadSampleFile (writeWav ("short.wav", tone (1, 20, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("short.wav", tone (1, 20, 440.0, 44100.0), 44100.0).getFullPathName()));
     EXPECT_EQ (sampler->getCurrentSample()->length, 20);
     EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 60);
 }
@@ -163,7 +165,7 @@ TEST_P (SamplerDecodes, LoadsToneWithRateChannelsLengthAndRoot)
     ASSERT_TRUE (file.existsAsFile());
 
     auto sampler = makeSampler();
-    sampler->loadSampleFile (file.getFullPathName());
+    sampler->setSample (SampleFileLoader::load (file.getFullPathName()));
 
     ASSERT_TRUE (sampler->hasSample());
     const auto* s = sampler->getCurrentSample();
@@ -200,14 +202,14 @@ TEST (BuiltInSampler, NamesSamplesAfterTheFileStem)
     const auto wav = writeWav ("readme-source.wav", tone (1, 4410, 440.0, 44100.0), 44100.0);
     const auto readme = sampleFolder().getChildFile ("README");
     ASSERT_TRUE (wav.copyFileTo (readme));
-    sampler->loadSampleFile (readme.getFullPathName());
+    sampler->setSample (SampleFileLoader::load (readme.getFullPathName()));
     EXPECT_EQ (sampler->getSampleName(), "README");
 }
 
 TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("keep.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("keep.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName()));
     const auto* kept = sampler->getCurrentSample();
 
     const auto garbage = sampleFolder().getChildFile ("garbage.wav");
@@ -238,7 +240,7 @@ TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
                               sampleFolder().getFullPathName(), garbage.getFullPathName(),
                               huge.getFullPathName(), juce::String ("relative/path.wav") })
     {
-        sampler->loadSampleFile (path);
+        sampler->setSample (SampleFileLoader::load (path));
         EXPECT_EQ (sampler->getCurrentSample(), kept) << path;
         EXPECT_EQ (sampler->getSampleName(), "keep");
     }
@@ -247,8 +249,8 @@ TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
 TEST (BuiltInSampler, ZeroFrameFileReplacesTheSampleAndStaysSilent)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("some.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName());
-    sampler->loadSampleFile (writeWav ("empty.wav", juce::AudioBuffer<float> (1, 0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("some.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName()));
+    sampler->setSample (SampleFileLoader::load (writeWav ("empty.wav", juce::AudioBuffer<float> (1, 0), 44100.0).getFullPathName()));
 
     EXPECT_EQ (sampler->getSampleName(), "empty");
     EXPECT_EQ (sampler->getCurrentSample()->length, 0);
@@ -406,7 +408,7 @@ TEST (BuiltInSampler, OneShotReleasesAtTheEndMarkerAndPlaysOn)
 TEST (BuiltInSampler, ChannelOneSoundsAsAVoicePoolWithItsPitchBend)
 {
     auto sampler = makeSampler();
-    sampler->loadSampleFile (writeWav ("pool.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName());
+    sampler->setSample (SampleFileLoader::load (writeWav ("pool.wav", tone (1, 44100, 440.0, 44100.0), 44100.0).getFullPathName()));
 
     auto out = renderWithMidi (*sampler, 16384, { { 0, noteOn (1, 69) } });
     EXPECT_NEAR (measureFrequency (out.left, 2000, 16000, 44100.0), 440.0, 0.1);
@@ -566,4 +568,55 @@ TEST (BuiltInSamplerConcurrency, PageEditsRaceWithRendering)
     EXPECT_TRUE (std::isfinite (peakOf (out.left, 0, 4096)));
     EXPECT_GT (peakOf (out.left, 2048, 4096), 0.0f);
     EXPECT_EQ (sampler->getCurrentSample()->loopEnd.load(), 7000);
+}
+
+//==============================================================================
+// A file cut short after it was opened (a sample re-rendered in place, a
+// share that lost the rest): every format loads the sound before the cut,
+// never the silence a decoder puts after it, and one cut before any of its
+// sound is refused, saying so, with the old sample kept.
+TEST (BuiltInSampler, AFileCutShortLoadsTheSoundBeforeTheCutInEveryFormat)
+{
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const struct
+    {
+        FormatCase format;
+        const char* soundStarts; // the tag its sound follows, for a cut right there; null: none
+        int tagBytes;
+    } rows[] = {
+        { { "wav", ".wav", 0 }, "data", 8 },
+        { { "aiff", ".aiff", 0 }, "SSND", 16 },
+        { { "flac", ".flac", 0 }, nullptr, 0 },
+        { { "mp3", ".mp3", 2400 }, nullptr, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.format.name);
+        const auto file = writeFormat (row.format);
+        if (file == juce::File())
+        {
+            ADD_FAILURE() << "could not write the file (the lame encoder for MP3: tools/debian-packages.txt)";
+            continue;
+        }
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+
+        const auto half = share.put ("cut-at-" + juce::String ((int) bytes.getSize() / 2) + "-" + file.getFileName(), bytes);
+        auto why = SampleFileLoader::Refusal::unreadable;
+        const auto loaded = SampleFileLoader::load (half.getFullPathName(), &why);
+        ASSERT_NE (loaded, nullptr) << SampleFileLoader::describe (why);
+        EXPECT_GT (loaded->length, 22050 / 8);
+        EXPECT_LT (loaded->length, 22050 * 3 / 4) << "the silence after the cut was kept";
+
+        if (row.soundStarts == nullptr)
+            continue;
+        const std::string_view all (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        const auto at = (int) all.find (row.soundStarts);
+        ASSERT_GT (at, 0);
+        const auto header = share.put ("cut-at-" + juce::String (at + row.tagBytes) + "-" + file.getFileName(), bytes);
+        EXPECT_EQ (SampleFileLoader::load (header.getFullPathName(), &why), nullptr);
+        EXPECT_EQ (why, SampleFileLoader::Refusal::cutShort);
+    }
 }

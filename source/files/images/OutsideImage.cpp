@@ -64,7 +64,10 @@ OutsideImage decodeOutsideImage (const void* data, std::size_t size, const Image
 OutsideImage readOutsideImage (const juce::File& file, const ImageStop& stop)
 {
     juce::MemoryBlock data;
-    switch (readRegularFile (file, (size_t) maxImageFileBytes, data))
+    const OpenedRegularFile opened (file, (size_t) maxImageFileBytes);
+    if (opened.wasLent())
+        return { {}, {}, lentFileReason() };
+    switch (opened.readAll (data))
     {
         case RegularFileRead::read:
             return decodeOutsideImage (data.getData(), data.getSize(), stop);

@@ -6,6 +6,7 @@
 #include "files/MpeNotesFile.h"
 #include "files/NotesFileReader.h"
 #include "platform/RegularFile.h"
+#include "gui/files/PickedFileReader.h"
 #include "gui/files/FileChoosers.h"
 #include "gui/files/ChosenFile.h"
 
@@ -15,10 +16,12 @@ constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrows
 constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 const char* const mpeExtension = ".mpe";
 
-juce::String unreadableMessage (const juce::File& file, RegularFileRead why)
+juce::String unreadableMessage (const juce::File& file, RegularFileRead why, bool lent = false)
 {
-    const auto reason = [why]() -> juce::String
+    const auto reason = [why, lent]() -> juce::String
     {
+        if (lent)
+            return lentFileReason();
         switch (why)
         {
             case RegularFileRead::missing: return "It is no longer there.";
@@ -29,12 +32,20 @@ juce::String unreadableMessage (const juce::File& file, RegularFileRead why)
         }
         return "It could not be opened or read: another program may hold it, or it is not readable.";
     }();
-    return "Could not read file: " + file.getFileName() + "\n" + reason;
+    return "Could not read file: " + shownFileName (file) + "\n" + reason;
 }
 } // namespace
 
+// What the read of a picked notes file gave; `none` for no file at all (an
+// empty path, a folder, nothing there), which is passed over in silence.
+struct NotesFileActions::PickedNotes
+{
+    bool none = false;
+    NotesFileResult read;
+};
+
 NotesFileActions::NotesFileActions (FileServices s, juce::Component& parentComponent)
-    : services (std::move (s)), parent (&parentComponent)
+    : services (std::move (s)), parent (&parentComponent), reads (parentComponent, "notes reader")
 {
 }
 
@@ -87,34 +98,49 @@ void NotesFileActions::importDroppedFile (const juce::File& dropped)
 
 void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, NotesFileReader::Velocities velocities)
 {
-    if (chosen.getFullPathName().isEmpty() || ! chosen.existsAsFile())
+    if (chosen.getFullPathName().isEmpty())
         return;
+    // Even a look at a file on a share that stopped answering can hold its
+    // reader: everything that touches the file runs off the message thread.
+    reads.read<PickedNotes> (
+        chosen,
+        [chosen, velocities] (const OutsideReads::Stop&)
+        {
+            PickedNotes picked;
+            picked.none = ! chosen.existsAsFile();
+            // A pipe or a device would block or never end: it is not opened.
+            if (! picked.none)
+                picked.read = isRegularFile (chosen) ? NotesFileReader::readNotesFile (chosen, velocities)
+                                                     : NotesFileResult::refused (RegularFileRead::notRegular);
+            return picked;
+        },
+        [this, chosen, replace] (PickedNotes picked)
+        {
+            if (! picked.none)
+                takeNotes (chosen, replace, std::move (picked.read));
+        });
+}
 
+void NotesFileActions::takeNotes (const juce::File& chosen, bool replace, NotesFileResult read)
+{
     const auto title = replace ? importTitle : mergeTitle;
-    // A pipe or a device would block or never end: it is not opened.
-    if (! isRegularFile (chosen))
-    {
-        showBox (juce::MessageBoxIconType::WarningIcon, title, unreadableMessage (chosen, RegularFileRead::notRegular));
-        return;
-    }
-    auto read = NotesFileReader::readNotesFile (chosen, velocities);
     if (read.status == NotesFileResult::Status::tooLarge)
     {
         showBox (juce::MessageBoxIconType::WarningIcon, title,
-                 "File too large to " + juce::String (replace ? "import" : "merge") + ": " + chosen.getFileName());
+                 "File too large to " + juce::String (replace ? "import" : "merge") + ": " + shownFileName (chosen));
         return;
     }
     // A file that could not be read may well hold notes: saying it has none
     // would send the person looking for a fault in the file.
     if (read.status == NotesFileResult::Status::unreadable)
     {
-        showBox (juce::MessageBoxIconType::WarningIcon, title, unreadableMessage (chosen, read.why));
+        showBox (juce::MessageBoxIconType::WarningIcon, title, unreadableMessage (chosen, read.why, read.lent));
         return;
     }
     auto& notes = read.notes;
     if (notes.empty())
     {
-        showBox (juce::MessageBoxIconType::InfoIcon, title, "No notes found in: " + chosen.getFileName());
+        showBox (juce::MessageBoxIconType::InfoIcon, title, "No notes found in: " + shownFileName (chosen));
         return;
     }
 
@@ -124,14 +150,14 @@ void NotesFileActions::takeNotesFrom (const juce::File& chosen, bool replace, No
     if (kept + notes.size() > (size_t) maxSketchNotes)
     {
         showBox (juce::MessageBoxIconType::WarningIcon, title,
-                 "Too many notes to merge from: " + chosen.getFileName());
+                 "Too many notes to merge from: " + shownFileName (chosen));
         return;
     }
 
     if (! fitsSavedState (notes, replace))
     {
         showBox (juce::MessageBoxIconType::WarningIcon, title,
-                 "Too much to " + juce::String (replace ? "import" : "merge") + " from: " + chosen.getFileName()
+                 "Too much to " + juce::String (replace ? "import" : "merge") + " from: " + shownFileName (chosen)
                      + "\nThe sketch could not be saved and opened again.");
         return;
     }

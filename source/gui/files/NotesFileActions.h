@@ -9,13 +9,15 @@
 
 #include "files/NotesFileReader.h"
 #include "gui/files/FileServices.h"
+#include "gui/files/PickedFileReader.h"
 
 // The editor's note-file actions: Import (replace the sketch's notes) and
 // Merge (add to them) from a Standard MIDI File or a ".mpe" file, and the
 // ".mpe" export of the whole sketch.
 //
 // As with the sketch files, each action has a launching half and a
-// completion callable directly with a file. Import and Merge are one undo
+// completion callable directly with a file (Import and Merge read it off the
+// message thread and act once it is read). Import and Merge are one undo
 // step each; a file that yields no notes is reported in a box titled
 // "Import" or "Merge" naming the file, and changes nothing. Message thread
 // only.
@@ -52,7 +54,10 @@ public:
     static constexpr const char* exportMpeTitle = "Export MPE File";
 
 private:
+    struct PickedNotes;
+    // Reads the file off the message thread, then takes its notes.
     void takeNotesFrom (const juce::File& chosen, bool replace, NotesFileReader::Velocities velocities);
+    void takeNotes (const juce::File& chosen, bool replace, NotesFileResult read);
     // True when the sketch after taking in `notes` saves into a state the
     // state reader takes back. Fills the notes' empty lanes, as the store would.
     bool fitsSavedState (std::vector<NoteData>& notes, bool replace);
@@ -62,6 +67,7 @@ private:
 
     FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
+    PickedFileReader reads;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (NotesFileActions)
 };

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/OutsideText.h"
 #include "engine/StateBinary.h"
 #include "files/MidiExport.h"
 #include "platform/RegularFile.h"
@@ -57,7 +58,7 @@ juce::MessageBoxOptions warning (const juce::String& title, const juce::String& 
 } // namespace
 
 SketchFileActions::SketchFileActions (FileServices s, juce::Component& parentComponent)
-    : services (std::move (s)), parent (&parentComponent)
+    : services (std::move (s)), parent (&parentComponent), reads (parentComponent, "sketch reader")
 {
 }
 
@@ -112,31 +113,62 @@ void SketchFileActions::showExportMidiChooser()
 }
 
 //==============================================================================
+// What the read of a picked sketch gave.
+struct SketchFileActions::ReadSketch
+{
+    bool none = false; // no file at all: passed over in silence
+    bool lent = false;
+    std::optional<StateRefusal> why; // set once the bytes were read and refused
+    std::optional<StateDocument> state;
+};
+
 void SketchFileActions::openSketch (const juce::File& chosen)
 {
-    if (chosen.getFullPathName().isEmpty() || ! chosen.existsAsFile())
+    if (chosen.getFullPathName().isEmpty())
         return;
 
-    // Read whole before anything changes, so that a file of another kind is
-    // reported and leaves neither an undo step nor a changed sketch behind.
-    // Only a regular file within the longest state is read: a pipe would
-    // block the window, a device would never end.
-    juce::MemoryBlock data;
-    if (readRegularFile (chosen, maxSketchFileBytes, data) != RegularFileRead::read)
-    {
-        showFailure (openSketchTitle, "Failed to read file:\n" + chosen.getFullPathName());
+    // Read whole and parsed off the message thread, before anything
+    // changes, so that a file of another kind is reported and leaves
+    // neither an undo step nor a changed sketch behind. Only a regular file
+    // within the longest state is read: a pipe would block the reader, a
+    // device would never end.
+    reads.read<ReadSketch> (
+        chosen,
+        [chosen] (const OutsideReads::Stop&)
+        {
+            ReadSketch read;
+            read.none = ! chosen.existsAsFile();
+            if (read.none)
+                return read;
+            juce::MemoryBlock data;
+            const OpenedRegularFile opened (chosen, maxSketchFileBytes);
+            read.lent = opened.wasLent();
+            if (opened.readAll (data) != RegularFileRead::read)
+                return read;
+            auto why = StateRefusal::notState;
+            read.state = readStateBinary (data.getData(), (int) data.getSize(), &why);
+            if (! read.state)
+                read.why = why;
+            return read;
+        },
+        [this, chosen] (ReadSketch read) { takeSketch (chosen, std::move (read)); });
+}
+
+void SketchFileActions::takeSketch (const juce::File& chosen, ReadSketch read)
+{
+    if (read.none)
         return;
-    }
-    auto why = StateRefusal::notState;
-    auto state = readStateBinary (data.getData(), (int) data.getSize(), &why);
-    if (! state)
+    if (! read.state)
     {
-        showFailure (openSketchTitle, "Failed to read file:\n" + chosen.getFullPathName() + "\n\n" + reasonFor (why));
+        const auto path = chosen.getFullPathName();
+        showFailure (openSketchTitle, "Failed to read file:\n" + textFromOutside (path.toRawUTF8(), path.getNumBytesAsUTF8())
+                                          + (read.lent ? "\n" + lentFileReason() : juce::String())
+                                          + (read.why ? "\n\n" + reasonFor (*read.why) : juce::String()));
         return;
     }
 
     services.noteStore.pushUndo();
-    services.applyState (std::move (*state));
+    services.applyState (std::move (*read.state));
 
     if (parent != nullptr)
         parent->repaint();

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "gui/files/FileServices.h"
+#include "gui/files/PickedFileReader.h"
 
 // The editor's file actions on the whole sketch: open and save ".nv" sketch
 // files, start a new workspace, and save the MIDI export under a chosen name.
@@ -34,8 +35,9 @@ public:
     void showExportMidiChooser();
 
     //==== Completions ==========================================================
-    // Nothing for an empty path, a folder or a missing file. A file that is no
-    // saved state is reported and pushes no undo step.
+    // Nothing for an empty path, a folder or a missing file. The file is read
+    // off the message thread and the sketch replaced once it is; a file that
+    // is no saved state is reported and pushes no undo step.
     void openSketch (const juce::File& chosen);
     // Gives the name the ".nv" extension; when that makes it name another
     // file that exists, asks before replacing it.
@@ -53,6 +55,8 @@ public:
     static constexpr const char* midiExtension = ".mid";
 
 private:
+    struct ReadSketch;
+    void takeSketch (const juce::File& chosen, ReadSketch read);
     void writeSketch (const juce::File& file);
     void confirmReplace (const juce::File& file);
     void showFailure (const juce::String& title, const juce::String& message);
@@ -61,6 +65,7 @@ private:
 
     FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
+    PickedFileReader reads;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SketchFileActions)
 };

@@ -1,5 +1,9 @@
 #include "gui/generators/LFODialog.h"
 
+#include <optional>
+
+#include "engine/OutsideText.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -275,18 +279,24 @@ void LFODialog::reportFileFailure (const juce::String& title, const juce::String
                                   nullptr);
 }
 
-bool LFODialog::importWaveformFrom (const juce::File& file)
+void LFODialog::importWaveformFrom (const juce::File& file)
 {
-    const auto points = readWaveformFile (file);
-    if (! points)
-    {
-        reportFileFailure ("Import Waveform", "Failed to read file:\n" + file.getFullPathName());
-        return false;
-    }
-    shapeCanvas.setPoints (*points);
-    selectShapeButton (-1);
-    generateAndPreview();
-    return true;
+    using Points = std::optional<std::vector<PitchPoint>>;
+    waveformReads.read<Points> (
+        file, [file] (const OutsideReads::Stop&) { return readWaveformFile (file); },
+        [this, file] (Points points)
+        {
+            if (! points)
+            {
+                const auto path = file.getFullPathName();
+                reportFileFailure ("Import Waveform",
+                                   "Failed to read file:\n" + textFromOutside (path.toRawUTF8(), path.getNumBytesAsUTF8()));
+                return;
+            }
+            shapeCanvas.setPoints (*points);
+            selectShapeButton (-1);
+            generateAndPreview();
+        });
 }
 
 bool LFODialog::exportWaveformTo (const juce::File& file)

@@ -12,6 +12,7 @@
 #include "gui/generators/PitchPointSliderLookAndFeel.h"
 #include "gui/generators/WaveformCanvas.h"
 #include "gui/generators/WaveformIconButton.h"
+#include "gui/files/PickedFileReader.h"
 
 // The floating panel that shapes an LFO over one segment of a curve. It does
 // not know which curve: every change renders the LFO and hands the points to
@@ -66,8 +67,9 @@ public:
     int getShapeChoice() const noexcept { return shapeChoice; }
     void flipVertically();
     // The waveform files' reading and writing, as the choosers' results do;
-    // a damaged file or a failed write is reported to the user.
-    bool importWaveformFrom (const juce::File& file);
+    // a damaged file or a failed write is reported to the user. A waveform
+    // is read off the message thread and shown once read.
+    void importWaveformFrom (const juce::File& file);
     bool exportWaveformTo (const juce::File& file);
 
     void paint (juce::Graphics&) override;
@@ -95,4 +97,6 @@ private:
     PitchPointSliderLookAndFeel sliderLook;
     // The file behind each user preset's menu id: the menu shows names only.
     std::map<int, juce::File> userPresetFiles;
+    // Last: it goes first, dropping a waveform still being read.
+    PickedFileReader waveformReads { *this, "waveform reader" };
 };

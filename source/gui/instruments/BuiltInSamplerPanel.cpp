@@ -59,7 +59,7 @@ void paintGraphBox (juce::Graphics& g, juce::Rectangle<float> box, juce::uint32 
 }
 } // namespace
 
-BuiltInSamplerPanel::BuiltInSamplerPanel()
+BuiltInSamplerPanel::BuiltInSamplerPanel() : reads (*this, "sample reader")
 {
     setWantsKeyboardFocus (true);
     addChildComponent (waveform);
@@ -107,21 +107,46 @@ bool BuiltInSamplerPanel::isSampleFileName (const juce::String& path)
     return extensions.contains (path.substring (dot).toLowerCase());
 }
 
-bool BuiltInSamplerPanel::loadSample (const juce::File& file)
+namespace
+{
+struct DecodedSample
+{
+    std::unique_ptr<SampleData> sample;
+    SampleFileLoader::Refusal why = SampleFileLoader::Refusal::unreadable;
+};
+} // namespace
+
+void BuiltInSamplerPanel::loadSample (const juce::File& file)
 {
     if (engine == nullptr || file.getFullPathName().isEmpty())
-        return false;
+        return;
+    const auto path = file.getFullPathName();
+    reads.read<DecodedSample> (
+        file,
+        [path] (const OutsideReads::Stop& stop)
+        {
+            DecodedSample decoded;
+            decoded.sample = SampleFileLoader::load (path, &decoded.why, stop);
+            return decoded;
+        },
+        [this, file] (DecodedSample decoded) { takeSample (file, std::move (decoded.sample), decoded.why); });
+}
+
+void BuiltInSamplerPanel::takeSample (const juce::File& file, std::unique_ptr<SampleData> sample,
+                                      SampleFileLoader::Refusal why)
+{
+    if (engine == nullptr)
+        return;
     const bool hadSample = engine->hasSample();
-    const auto why = engine->loadSampleFile (file.getFullPathName());
-    const bool loaded = why == SampleFileLoader::Refusal::none;
+    const bool loaded = sample != nullptr;
+    engine->setSample (std::move (sample));
     // The page is the only place a person would learn why nothing changed.
     loadMessage = loaded ? juce::String()
-                         : "Could not load " + file.getFileName() + ": " + SampleFileLoader::describe (why)
+                         : "Could not load " + shownFileName (file) + ": " + SampleFileLoader::describe (why)
                                + (hadSample ? " The old sample is kept." : "");
     waveform.refreshOverview();
     waveform.repaint();
     repaint();
-    return loaded;
 }
 
 void BuiltInSamplerPanel::openChooser()

@@ -8,6 +8,7 @@
 
 #include "instruments/BuiltInSampler.h"
 #include "instruments/SamplerParam.h"
+#include "gui/files/PickedFileReader.h"
 #include "gui/instruments/SampleWaveformView.h"
 
 // The built-in sampler's page: loads a sample by the LOAD button's chooser or
@@ -29,9 +30,11 @@ public:
     // page's own opens the system's chooser; tests put in a path of their own.
     std::function<void (std::function<void (const juce::File&)>)> chooseSampleFile;
 
-    // Loads a file into the engine. A file that cannot be read leaves the
-    // sample that was there and says so in the page.
-    bool loadSample (const juce::File& file);
+    // Loads a file into the engine, read off the message thread: the page
+    // stays live, and says what it reads when that takes a while. A file
+    // that cannot be read leaves the sample that was there and says why in
+    // the page; a newer load drops an older one's answer.
+    void loadSample (const juce::File& file);
     const juce::String& getLoadMessage() const noexcept { return loadMessage; }
 
     struct Control
@@ -77,6 +80,7 @@ private:
     void toggleFilter();
     void showRootMenu();
     void openChooser();
+    void takeSample (const juce::File& file, std::unique_ptr<SampleData> sample, SampleFileLoader::Refusal why);
     const Control* controlAt (juce::Point<float> p) const noexcept;
 
     BuiltInSampler* engine = nullptr;
@@ -85,6 +89,8 @@ private:
     juce::String loadMessage;
     int activeParam = -1;
     float lastDragY = 0.0f;
+    // Last: it goes first, dropping any answer still to come.
+    PickedFileReader reads;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BuiltInSamplerPanel)
 };
