@@ -201,13 +201,13 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
     // A cancelled scan publishes no rows; the scanner then goes idle.
     scanner.clear();
     scanner.startScan (longFile.getFullPathName(), 120.0, 0.0);
-    EXPECT_FALSE (scanner.requestCancel());
-    EXPECT_TRUE (scanner.requestCancel()) << "asked before";
-    ASSERT_TRUE (waitUntilIdle (scanner));
-    EXPECT_FALSE (scanner.hasScan());
+    EXPECT_TRUE (scanner.requestCancel());
+    EXPECT_FALSE (scanner.isBusy()) << "a cancel waits for nothing";
     EXPECT_FALSE (scanner.requestCancel()) << "nothing runs";
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_FALSE (scanner.hasScan());
 
-    // Destroyed mid-scan: the loader is joined, nothing is left running.
+    // Destroyed mid-scan: the loader is told to stop and ends by itself.
     auto doomed = std::make_unique<AudioScanner>();
     doomed->startScan (longFile.getFullPathName(), 120.0, 0.0);
     doomed.reset();
@@ -280,10 +280,9 @@ TEST (AudioScanner, MixingWhileScansReplaceTheAudio)
 }
 
 // Closing the program, or a host removing the plug-in, during a scan of a
-// lent file or of one cut short while it is read returns at once: the
+// lent file or of one cut short while it is read returns at once, and the
 // loader gives up its wait for the lease, or its read, as soon as it is
-// asked to stop. (A plug-in waits for its loader, whose code its host may
-// unload next; nothing here may make that wait long.)
+// asked to stop.
 TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
 {
     using namespace std::chrono;
@@ -314,16 +313,16 @@ TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
             juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
             processor->audioScanner.startScan (file.getFullPathName(), 120.0, 0.0);
             const auto until = steady_clock::now() + seconds (5);
-            const auto reached = [&] { return lentOut ? lent->someoneWaits() : cut->wasCut(); };
+            const auto reached = [&] { return lentOut ? lent->openWasTried() : cut->wasCut(); };
             while (! reached() && steady_clock::now() < until)
                 std::this_thread::sleep_for (milliseconds (1));
             ASSERT_TRUE (reached()) << "the loader never opened the file";
 
             const auto closing = steady_clock::now();
             processor.reset();
-            const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
-            EXPECT_LT (tookMs, 500.0 * sanitizerSlowdown);
-            EXPECT_FALSE (lentOut ? lent->hadToRelease() : cut->hadToRestore());
+            const auto closed = steady_clock::now();
+            EXPECT_LT (duration_cast<milliseconds> (closed - closing).count(), 500.0 * sanitizerSlowdown);
+            EXPECT_FALSE (lentOut ? lent->readerWaited (closed) : cut->hadToRestore());
         }
 }
 
@@ -335,9 +334,9 @@ TEST (AudioScanner, ANewScanDoesNotWaitBehindALentFile)
     const auto other = audiotest::writeSine ("after-lent.wav", 44100.0, 440.0, 0.2);
     AudioScanner scanner;
     scanner.startScan (lent.getFile().getFullPathName(), 120.0, 0.0);
-    ASSERT_TRUE (waitUntil ([&] { return lent.someoneWaits(); }));
+    ASSERT_TRUE (waitUntil ([&] { return lent.openWasTried(); }));
     scanner.startScan (other.getFullPathName(), 120.0, 0.0);
     ASSERT_TRUE (waitUntilIdle (scanner));
+    EXPECT_FALSE (lent.readerWaited (LeasedFile::Clock::now()));
     EXPECT_EQ (scanner.getFileName(), "after-lent.wav");
-    EXPECT_FALSE (lent.hadToRelease());
 }

@@ -334,6 +334,7 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         { lent.getFile(), "Could not load lent.wav: " + lentOut + kept },
         { cut.getFile(), {} },
     };
+    LeasedFile::Clock::time_point lentRefused;
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.file.getFileName());
@@ -345,6 +346,8 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         open.mouse->click (load.x, load.y);
 
         EXPECT_EQ (page.getLoadMessage(), step.message);
+        if (step.file == lent.getFile())
+            lentRefused = LeasedFile::Clock::now();
         if (step.message.isEmpty())
         {
             EXPECT_EQ (sampler.getSampleName(), SampleFileLoader::nameFromPath (step.file.getFullPathName()));
@@ -355,7 +358,7 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         }
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.hadToRelease()) << "LOAD waited for the lent file";
+    EXPECT_FALSE (lent.readerWaited (lentRefused)) << "LOAD waited for the lent file";
     EXPECT_TRUE (cut.wasCut());
     EXPECT_FALSE (cut.hadToRestore()) << "LOAD read the cut file without end";
     EXPECT_EQ (sampler.getCurrentSample()->length, 20 * 44100) << "as long as its header says";

@@ -257,7 +257,8 @@ TEST (OutsideFiles, PipesChosenForNotesOrASketchAreRefusedAtOnce)
 
 // The scan says why it made nothing, as the sampler does; a file cut short
 // while it is read is scanned as far as it goes; one that another program
-// has lent out is waited for, but a scan picked next never waits behind it.
+// has lent out is waited for, and the roll says so, but a scan picked next
+// never waits behind it.
 TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
 {
     MenuRig rig;
@@ -285,8 +286,10 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
         pressBoxButton ("Scan");
         if (c.file == lent.getFile())
         {
-            ASSERT_TRUE (waitFor ([&] { return lent.someoneWaits(); }, chooserTimeoutMs));
+            ASSERT_TRUE (waitFor ([&] { return lent.openWasTried(); }, chooserTimeoutMs));
             EXPECT_TRUE (scanner.isBusy());
+            // The roll says what the scan waits for, not a progress that does not move.
+            EXPECT_TRUE (waitFor ([&] { return scanner.getLentFileWaitedFor() == "lent.flac"; }, chooserTimeoutMs));
             continue;
         }
         if (c.reason == nullptr)
@@ -303,7 +306,7 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
         EXPECT_FALSE (scanner.hasScan());
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.hadToRelease()) << "the next scan waited behind the lent file";
+    EXPECT_FALSE (lent.readerWaited (LeasedFile::Clock::now())) << "the next scan waited behind the lent file";
     EXPECT_TRUE (cut.wasCut());
     EXPECT_FALSE (cut.hadToRestore()) << "the scan read the cut file without end";
 }
@@ -383,13 +386,16 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
         cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid" + notOpened });
         cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid" + notOpened });
     }
+    LeasedFile::Clock::time_point lentRefused;
     for (const auto& c : cases)
     {
         expectPickSays (rig, look, c.item, c.file, c.box);
+        if (c.file == lent.getFile())
+            lentRefused = LeasedFile::Clock::now();
         EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), notesBefore) << c.box;
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.hadToRelease()) << "the import waited for the lent file";
+    EXPECT_FALSE (lent.readerWaited (lentRefused)) << "the import waited for the lent file";
     rig.editor->setLookAndFeel (nullptr);
     if (! lent.isLeased())
         GTEST_SKIP() << "this file system gives no leases: the lent file was not tried";

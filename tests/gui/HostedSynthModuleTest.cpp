@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "gui/CreatedEditorRig.h"
+#include "gui/ModalWindows.h"
+#include "gui/RecordingLook.h"
+#include "gui/WaitFor.h"
+#include "hosting/ModulePreloads.h"
+#include "hosting/PluginDescriptionCache.h"
+#include "platform/RegularFile.h"
+#include "support/LeasedFile.h"
+#include "support/SanitizerSlowdown.h"
+#include "support/TestBundles.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+const juce::String testSynth = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
+
+// A copy of the test instrument's bundle in `folder`, under a path no
+// earlier load opened (a module once opened stays open), whose description
+// the cache knows: its next load is a synth's first load after a scan.
+juce::File cachedCopyOfTestSynth (const juce::File& folder)
+{
+    const auto copy = folder.getNonexistentChildFile ("Noctest Synth", ".vst3", false);
+    if (! juce::File (testSynth).copyDirectoryTo (copy))
+        return {};
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, testSynth);
+    if (found.isEmpty())
+        return {};
+    auto description = *found.getFirst();
+    description.fileOrIdentifier = copy.getFullPathName();
+    writePluginCache (copy.getFullPathName(), description);
+    return copy;
+}
+
+// A failed load's box belongs to no component: it takes the default look,
+// which records what it says while this lives.
+struct DefaultLookRecording
+{
+    DefaultLookRecording() { juce::LookAndFeel::setDefaultLookAndFeel (&look); }
+    ~DefaultLookRecording()
+    {
+        closeModals();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+    RecordingLook look;
+};
+
+// How long the message thread takes to run a message posted now.
+double messageThreadAnswersInMs (int limitMs)
+{
+    const auto posted = Clock::now();
+    auto answered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([answered] { *answered = true; });
+    waitFor ([answered] { return *answered; }, limitMs);
+    return std::chrono::duration<double, std::milli> (Clock::now() - posted).count();
+}
+} // namespace
+
+// A synth picked whose module a file server has lent out: the window does
+// not wait for the module; the load is refused at once with the reason every
+// lent file gives.
+TEST (HostedSynthModule, ALentModuleIsRefusedAtOnceWithItsReason)
+{
+    const auto folder = NoctavelleTestEnvironment::getRoot().getChildFile ("hosted-module").getNonexistentChildFile ("lent", "");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto bundle = cachedCopyOfTestSynth (folder);
+    ASSERT_TRUE (bundle.isDirectory());
+    ASSERT_NE (readPluginCache (bundle.getFullPathName()), nullptr);
+    CreatedEditorRig rig;
+    const DefaultLookRecording recording;
+    const auto& look = recording.look;
+
+    const LeasedFile lent (moduleFileOfBundle (bundle.getFullPathName()), (int) (3000 * sanitizerSlowdown));
+    ASSERT_TRUE (lent.isLeased());
+    rig.editor->startPluginLoad (bundle.getFullPathName());
+    const auto said = "Failed to load plugin: \"" + bundle.getFileName() + "\" cannot be loaded: " + lentFileReason();
+    EXPECT_TRUE (waitFor ([&] { return look.boxes.contains (said); }, 2000)) << look.boxes.joinIntoString (" / ");
+    const auto refused = Clock::now();
+    EXPECT_LT (messageThreadAnswersInMs (1000), 1000.0);
+    EXPECT_FALSE (lent.readerWaited (refused)) << "the window waited for the lent module";
+    EXPECT_FALSE (rig.processor.pluginHost.isPluginLoaded());
+    closeModals();
+}
