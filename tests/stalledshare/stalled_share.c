@@ -1,0 +1,167 @@
+/* A read-only file system for the tests: it shows the files of a folder,
+ * and answers every read that would give bytes past the first 64 KB only
+ * once a file named "answer" exists in its control folder, as a network
+ * share that stopped answering does. The open of a file whose name begins
+ * with "stalled-open" waits the same way. It counts the reads and opens it
+ * holds in "held" in the control folder, so a test knows a reader is stuck.
+ *
+ * Usage: stalled_share BACKING CONTROL MOUNTPOINT (stays in the foreground,
+ * multithreaded, so one held read does not hold the others).
+ */
+#define FUSE_USE_VERSION 31
+
+#include <errno.h>
+#include <fcntl.h>
+#include <fuse.h>
+#include <limits.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+static char backing[PATH_MAX];
+static char control[PATH_MAX];
+static pthread_mutex_t countLock = PTHREAD_MUTEX_INITIALIZER;
+static int held = 0;
+
+enum { freeBytes = 64 * 1024 };
+
+static void backingPath (char* into, const char* path)
+{
+    snprintf (into, PATH_MAX, "%s%s", backing, path);
+}
+
+static int answered (void)
+{
+    char answer[PATH_MAX + 16];
+    snprintf (answer, sizeof answer, "%s/answer", control);
+    return access (answer, F_OK) == 0;
+}
+
+static void countHeld (void)
+{
+    char path[PATH_MAX + 16], temp[PATH_MAX + 16];
+    snprintf (path, sizeof path, "%s/held", control);
+    snprintf (temp, sizeof temp, "%s/held.new", control);
+    pthread_mutex_lock (&countLock);
+    ++held;
+    FILE* f = fopen (temp, "w");
+    if (f != NULL)
+    {
+        fprintf (f, "%d\n", held);
+        fclose (f);
+        rename (temp, path);
+    }
+    pthread_mutex_unlock (&countLock);
+}
+
+/* Holds the caller until the test says to answer. */
+static void holdUntilAnswered (void)
+{
+    if (answered())
+        return;
+    countHeld();
+    const struct timespec step = { 0, 5 * 1000 * 1000 };
+    while (! answered())
+        nanosleep (&step, NULL);
+}
+
+static void* start (struct fuse_conn_info* conn, struct fuse_config* config)
+{
+    (void) conn;
+    /* Every read of the program reaches this file system as it was asked,
+     * not as the page cache's read-ahead would widen it. */
+    config->direct_io = 1;
+    config->kernel_cache = 0;
+    config->attr_timeout = 0;
+    config->entry_timeout = 0;
+    return NULL;
+}
+
+static int getAttributes (const char* path, struct stat* info, struct fuse_file_info* file)
+{
+    (void) file;
+    char real[PATH_MAX];
+    backingPath (real, path);
+    if (lstat (real, info) != 0)
+        return -errno;
+    info->st_mode &= (mode_t) ~0222;
+    return 0;
+}
+
+static int readFolder (const char* path, void* into, fuse_fill_dir_t fill, off_t offset, struct fuse_file_info* file,
+                       enum fuse_readdir_flags flags)
+{
+    (void) offset;
+    (void) file;
+    (void) flags;
+    char real[PATH_MAX];
+    backingPath (real, path);
+    DIR* folder = opendir (real);
+    if (folder == NULL)
+        return -errno;
+    struct dirent* entry;
+    while ((entry = readdir (folder)) != NULL)
+        fill (into, entry->d_name, NULL, 0, 0);
+    closedir (folder);
+    return 0;
+}
+
+static int openFile (const char* path, struct fuse_file_info* file)
+{
+    if ((file->flags & O_ACCMODE) != O_RDONLY)
+        return -EROFS;
+    const char* name = strrchr (path, '/');
+    if (name != NULL && strncmp (name + 1, "stalled-open", 12) == 0)
+        holdUntilAnswered();
+    char real[PATH_MAX];
+    backingPath (real, path);
+    const int fd = open (real, O_RDONLY);
+    if (fd < 0)
+        return -errno;
+    file->fh = (uint64_t) fd;
+    return 0;
+}
+
+static int readFile (const char* path, char* into, size_t size, off_t offset, struct fuse_file_info* file)
+{
+    (void) path;
+    struct stat info;
+    if (fstat ((int) file->fh, &info) != 0)
+        return -errno;
+    const off_t end = offset + (off_t) size < info.st_size ? offset + (off_t) size : info.st_size;
+    if (end > freeBytes)
+        holdUntilAnswered();
+    const ssize_t got = pread ((int) file->fh, into, size, offset);
+    return got < 0 ? -errno : (int) got;
+}
+
+static int releaseFile (const char* path, struct fuse_file_info* file)
+{
+    (void) path;
+    close ((int) file->fh);
+    return 0;
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 4 || realpath (argv[1], backing) == NULL || realpath (argv[2], control) == NULL)
+    {
+        fprintf (stderr, "usage: stalled_share BACKING CONTROL MOUNTPOINT\n");
+        return 2;
+    }
+    static const struct fuse_operations operations = {
+        .getattr = getAttributes,
+        .open = openFile,
+        .read = readFile,
+        .release = releaseFile,
+        .readdir = readFolder,
+        .init = start,
+    };
+    char* fuseArgs[] = { argv[0], "-f", "-o", "fsname=stalled_share,default_permissions", argv[3], NULL };
+    return fuse_main (5, fuseArgs, &operations, NULL);
+}
