@@ -12,6 +12,7 @@
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/ToneFile.h"
 
 namespace
@@ -324,6 +325,38 @@ TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
             EXPECT_LT (duration_cast<milliseconds> (closed - closing).count(), 500.0 * sanitizerSlowdown);
             EXPECT_FALSE (lentOut ? lent->readerWaited (closed) : cut->hadToRestore());
         }
+}
+
+// A file on a share that stopped answering holds the loader in a read no
+// stop request reaches. Closing the program, or a host removing the plug-in,
+// returns at once all the same; the loader, left to end by itself, finds
+// what it works on still there when the share answers.
+TEST (AudioScanner, TheProcessorIsDestroyedAtOnceWhileItsLoaderIsHeldByAStalledShare)
+{
+    using namespace std::chrono;
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const auto wav = audiotest::writeSine ("on-a-silent-share.wav", 44100.0, 440.0, 2.0);
+    int held = 0;
+    for (const auto madeAs : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        const auto wrapper = juce::String (juce::AudioProcessor::getWrapperTypeDescription (madeAs));
+        SCOPED_TRACE (wrapper);
+        const auto file = share.put ("stalled-" + wrapper + ".wav", wav);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (madeAs);
+        auto processor = std::make_unique<NoctavelleAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor->audioScanner.startScan (file.getFullPathName(), 120.0, 0.0);
+        ASSERT_TRUE (share.waitUntilHeld (++held, 5000)) << "the loader never reached the share";
+
+        const auto closing = steady_clock::now();
+        processor.reset();
+        EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
+    }
+    share.answerNow();
+    std::this_thread::sleep_for (milliseconds (200));
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 // A later scan never waits behind one that waits for a lent file.

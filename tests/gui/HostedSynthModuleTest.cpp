@@ -13,6 +13,7 @@
 #include "platform/RegularFile.h"
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
 
@@ -25,11 +26,8 @@ const juce::String testSynth = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPath
 // A copy of the test instrument's bundle in `folder`, under a path no
 // earlier load opened (a module once opened stays open), whose description
 // the cache knows: its next load is a synth's first load after a scan.
-juce::File cachedCopyOfTestSynth (const juce::File& folder)
+juce::File cacheAsTestSynth (const juce::File& copy)
 {
-    const auto copy = folder.getNonexistentChildFile ("Noctest Synth", ".vst3", false);
-    if (! juce::File (testSynth).copyDirectoryTo (copy))
-        return {};
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, testSynth);
@@ -39,6 +37,21 @@ juce::File cachedCopyOfTestSynth (const juce::File& folder)
     description.fileOrIdentifier = copy.getFullPathName();
     writePluginCache (copy.getFullPathName(), description);
     return copy;
+}
+
+juce::File cachedCopyOfTestSynth (const juce::File& folder)
+{
+    const auto copy = folder.getNonexistentChildFile ("Noctest Synth", ".vst3", false);
+    if (! juce::File (testSynth).copyDirectoryTo (copy))
+        return {};
+    return cacheAsTestSynth (copy);
+}
+
+// The test instrument's bundle on a share that stopped answering, known to
+// the cache, in a folder of its own there.
+juce::File cachedCopyOfTestSynth (StalledShare& share, const juce::String& folder)
+{
+    return cacheAsTestSynth (share.putFolder (folder + "/" + juce::File (testSynth).getFileName(), juce::File (testSynth)));
 }
 
 // A failed load's box belongs to no component: it takes the default look,
@@ -89,4 +102,43 @@ TEST (HostedSynthModule, ALentModuleIsRefusedAtOnceWithItsReason)
     EXPECT_FALSE (lent.readerWaited (refused)) << "the window waited for the lent module";
     EXPECT_FALSE (rig.processor.pluginHost.isPluginLoaded());
     closeModals();
+}
+
+// A synth picked whose module lies on a share that stopped answering: the
+// window stays live while the module is read, the synth is hosted once the
+// share answers, and closing the editor and the processor meanwhile waits
+// for nothing.
+TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWaitsForNothing)
+{
+    using namespace std::chrono;
+    for (const bool closeMeanwhile : { false, true })
+    {
+        SCOPED_TRACE (closeMeanwhile ? "closed while held" : "answered");
+        StalledShare share;
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        const auto bundle = cachedCopyOfTestSynth (share, closeMeanwhile ? "held" : "answered");
+        ASSERT_NE (readPluginCache (bundle.getFullPathName()), nullptr);
+        auto rig = std::make_unique<CreatedEditorRig>();
+        rig->editor->startPluginLoad (bundle.getFullPathName());
+        ASSERT_TRUE (waitFor ([&] { return share.heldCount() >= 1; }, 4000)) << "the module was never read";
+        EXPECT_LT (messageThreadAnswersInMs (1000), 1000.0) << "the window waited for the module";
+        EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
+
+        if (closeMeanwhile)
+        {
+            const auto closing = steady_clock::now();
+            rig.reset();
+            EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
+            share.answerNow();
+            runMessageLoopFor (300);
+        }
+        else
+        {
+            share.answerNow();
+            EXPECT_TRUE (waitFor ([&] { return rig->processor.pluginHost.isPluginLoaded(); }));
+            EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth");
+        }
+        EXPECT_FALSE (share.hadToAnswerForIt());
+    }
 }

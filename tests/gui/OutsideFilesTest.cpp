@@ -24,6 +24,7 @@
 #include "support/LargeNotesFiles.h"
 #include "support/MidiNotesBytes.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
 #include "support/StuckPipe.h"
@@ -309,6 +310,37 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
     EXPECT_FALSE (lent.readerWaited (LeasedFile::Clock::now())) << "the next scan waited behind the lent file";
     EXPECT_TRUE (cut.wasCut());
     EXPECT_FALSE (cut.hadToRestore()) << "the scan read the cut file without end";
+}
+
+// A file on a share that stopped answering holds its scan's loader in a
+// read; Import Audio of another file then scans that one at once, and the
+// roll no longer shows the first one's progress.
+TEST (OutsideFiles, ImportAudioNeverWaitsBehindAScanHeldByAStalledShare)
+{
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    MenuRig rig;
+    auto& scanner = rig.processor.audioScanner;
+    const auto stalled = share.put ("silent share.flac", writeNoiseFlac ("outside-files", "silent share.flac", 2.0));
+    const auto second = writeTone ("outside-files", "one second.wav", 44100);
+
+    rig.pick ("Import Audio...", stalled);
+    pressBoxButton ("Scan");
+    ASSERT_TRUE (waitFor ([&] { return share.heldCount() >= 1; }, chooserTimeoutMs)) << "the scan never read the share";
+    rig.pick ("Import Audio...", second);
+    pressBoxButton ("Scan");
+    const auto scanning = std::chrono::steady_clock::now();
+    EXPECT_TRUE (waitFor ([&] { return ! scanner.isBusy(); }, (int) (1000 * sanitizerSlowdown))) << "Analyzing... "
+                                                                                                  << scanner.getProgress() * 100.0f << "%";
+    const auto scannedMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - scanning).count();
+    EXPECT_LT (scannedMs, 1000.0 * sanitizerSlowdown);
+    EXPECT_EQ (scanner.getFileName(), "one second.wav");
+    EXPECT_TRUE (scanner.hasScan());
+    share.answerNow();
+    runMessageLoopFor (200);
+    EXPECT_EQ (scanner.getFileName(), "one second.wav") << "the first scan published when its share answered";
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 // A MIDI file of more events than any real one, or a note file larger than
