@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -67,14 +69,22 @@ struct DefaultLookRecording
     RecordingLook look;
 };
 
-// How long the message thread takes to run a message posted now.
-double messageThreadAnswersInMs (int limitMs)
+// Runs the message loop until `condition` holds or `timeoutMs` passed; the
+// longest the message thread went between two looks at it, in ms: how long
+// the window did not answer.
+double longestStallUntil (const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto posted = Clock::now();
-    auto answered = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([answered] { *answered = true; });
-    waitFor ([answered] { return *answered; }, limitMs);
-    return std::chrono::duration<double, std::milli> (Clock::now() - posted).count();
+    auto last = Clock::now();
+    double longest = 0.0;
+    waitFor (
+        [&] {
+            const auto now = Clock::now();
+            longest = std::max (longest, std::chrono::duration<double, std::milli> (now - last).count());
+            last = now;
+            return condition();
+        },
+        timeoutMs);
+    return longest;
 }
 } // namespace
 
@@ -96,9 +106,9 @@ TEST (HostedSynthModule, ALentModuleIsRefusedAtOnceWithItsReason)
     ASSERT_TRUE (lent.isLeased());
     rig.editor->startPluginLoad (bundle.getFullPathName());
     const auto said = "Failed to load plugin: \"" + bundle.getFileName() + "\" cannot be loaded: " + lentFileReason();
-    EXPECT_TRUE (waitFor ([&] { return look.boxes.contains (said); }, 2000)) << look.boxes.joinIntoString (" / ");
+    EXPECT_LT (longestStallUntil ([&] { return look.boxes.contains (said); }, 2000), 1000.0) << "the window waited for the module";
+    EXPECT_TRUE (look.boxes.contains (said)) << look.boxes.joinIntoString (" / ");
     const auto refused = Clock::now();
-    EXPECT_LT (messageThreadAnswersInMs (1000), 1000.0);
     EXPECT_FALSE (lent.readerWaited (refused)) << "the window waited for the lent module";
     EXPECT_FALSE (rig.processor.pluginHost.isPluginLoaded());
     closeModals();
@@ -121,8 +131,9 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
         ASSERT_NE (readPluginCache (bundle.getFullPathName()), nullptr);
         auto rig = std::make_unique<CreatedEditorRig>();
         rig->editor->startPluginLoad (bundle.getFullPathName());
-        ASSERT_TRUE (waitFor ([&] { return share.heldCount() >= 1; }, 4000)) << "the module was never read";
-        EXPECT_LT (messageThreadAnswersInMs (1000), 1000.0) << "the window waited for the module";
+        EXPECT_LT (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), 1000.0) << "the window waited for the module";
+        ASSERT_GE (share.heldCount(), 1) << "the module was never read";
+        EXPECT_LT (longestStallUntil ([] { return false; }, 300), 1000.0) << "the window waited for the module";
         EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
 
         if (closeMeanwhile)
