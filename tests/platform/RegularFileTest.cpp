@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -170,7 +171,10 @@ TEST_F (RegularFileTest, ALentFileIsRefusedWhereAPersonWaitsAndWaitedForElsewher
         EXPECT_EQ (readRegularFile (file, 100, bytes), RegularFileRead::failed);
         const auto ended = Clock::now();
         EXPECT_LT (ended - started, std::chrono::milliseconds (300));
+        // The refusal left the kernel's break pending: judged once the lease
+        // was given up, the reader still did not wait.
         EXPECT_TRUE (lent.openWasTried());
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
         EXPECT_FALSE (lent.readerWaited (ended));
     }
     const LeasedFile lentBriefly (file, 300);
