@@ -31,8 +31,10 @@ struct Span
     size_t length;
 };
 
-// The readable spans of the loaded module `handle`, found under the dynamic
-// linker's list lock, which the pages' reads must not be made under.
+// The readable spans of the loaded module `handle` that come from its file
+// (past them lie zeroed pages, which touching would only fill), found under
+// the dynamic linker's list lock, which the pages' reads must not be made
+// under.
 std::vector<Span> readableSpans (void* handle)
 {
     struct Search
@@ -54,7 +56,7 @@ std::vector<Span> readableSpans (void* handle)
                 const auto& segment = info->dlpi_phdr[i];
                 if (segment.p_type == PT_LOAD && (segment.p_flags & PF_R) != 0)
                     s.spans.push_back ({ reinterpret_cast<const volatile char*> (info->dlpi_addr + segment.p_vaddr),
-                                         (size_t) segment.p_memsz });
+                                         (size_t) segment.p_filesz });
             }
             return 1;
         },
