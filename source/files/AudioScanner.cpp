@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "files/ScanSpectrum.h"
 #include "instruments/SampleFileLoader.h"
+#include "platform/RegularFile.h"
 
 namespace
 {
@@ -30,30 +33,36 @@ struct AudioScanner::State
         double beatOffset = 0.0;
     };
 
+    // A scan stops when its loader is told to (cancelled, superseded, or
+    // the scanner went), or when a newer scan has started.
+    using Stopped = std::function<bool()>;
+
     // Decodes and analyses on the loader thread; publishes only when not
-    // cancelled.
-    void analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan, int hop);
-    // A scan stops when asked to, or when a newer scan has started.
-    bool cancelled (unsigned scan) const noexcept { return cancelRequested.load() || currentScan.load() != scan; }
+    // stopped.
+    void analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan, int hop, const Stopped& stopped);
     void setProgress (unsigned scan, float value) noexcept;
-    bool analyseRows (const Audio& source, unsigned scan, int hop, std::vector<ScanRow>& into);
+    bool analyseRows (const Audio& source, unsigned scan, int hop, std::vector<ScanRow>& into, const Stopped& stopped);
     // Swaps the audio the audio thread plays and frees the old one once the
-    // audio thread is done with it.
-    void publishAudio (std::shared_ptr<const Audio> next);
-    void reportFailure (const juce::String& path, SampleFileLoader::Refusal why);
-    // Whether every loader ended within `limit`.
-    bool waitUntilIdle (std::chrono::milliseconds limit) const;
+    // audio thread is done with it; audio of a stopped scan is never swapped
+    // in.
+    void publishAudio (std::shared_ptr<const Audio> next, const Stopped& stopped = {});
+    void reportFailure (const juce::String& path, SampleFileLoader::Refusal why, const Stopped& stopped);
+    // Marks `scan` and every scan before it as ended; a loader ending late
+    // never makes a newer scan look ended.
+    void endScan (unsigned scan) noexcept;
 
     std::mutex rowsMutex;
     std::shared_ptr<const std::vector<ScanRow>> rows = std::make_shared<const std::vector<ScanRow>>();
     juce::String fileName;
+    juce::String scannedName;                // the latest scan's file, under rowsMutex
     std::optional<Failure> failure;          // under rowsMutex
     std::atomic<bool> hasFailure { false };  // lets the roll's ticks skip the lock
 
     std::atomic<float> progress { 0.0f };
-    std::atomic<int> runningLoaders { 0 };
-    std::atomic<bool> cancelRequested { false };
     std::atomic<unsigned> currentScan { 0 };
+    std::atomic<unsigned> endedScan { 0 };
+    // The scan whose loader waits for its file to be given back; 0: none.
+    std::atomic<unsigned> lentWaitScan { 0 };
 
     // The audio thread reads the plain pointer; the state and a loader
     // still analysing the audio own it, so it is freed only off the audio
@@ -61,24 +70,18 @@ struct AudioScanner::State
     std::atomic<const Audio*> audio { nullptr };
     std::shared_ptr<const Audio> publishedAudio;
     std::atomic<int> audioReaders { 0 };
-    std::mutex publishMutex; // between the loader and clear(), never the audio thread
+    std::mutex publishMutex; // between the loaders and clear(), never the audio thread
 };
 
-AudioScanner::AudioScanner (OnClose whenClosing) : state (std::make_shared<State>()), onClose (whenClosing)
+AudioScanner::AudioScanner() : state (std::make_shared<State>())
 {
 }
 
 AudioScanner::~AudioScanner()
 {
-    state->cancelRequested.store (true);
-    if (loaderThread.joinable())
-    {
-        // A loader let go ends on its own and frees the state with its share.
-        if (onClose == OnClose::letLoaderGo && ! state->waitUntilIdle (closeWait))
-            loaderThread.detach();
-        else
-            loaderThread.join();
-    }
+    // A loader still reading is left to end by itself; told to stop first,
+    // it can no longer swap its audio in after this one goes.
+    loaders.cancel();
     state->publishAudio (nullptr);
 }
 
@@ -101,26 +104,30 @@ void AudioScanner::startScan (const juce::String& path, double bpm, double beatO
     if (! std::isfinite (beatOffset))
         beatOffset = 0.0;
 
-    // The running loader sees the new scan number and stops; the new loader
-    // joins it before it starts, so the message thread never waits for it.
+    // The running loader is told to stop and sees the new scan number; the
+    // new one starts at once beside it, whatever the old one is stuck in.
     const auto scan = state->currentScan.fetch_add (1) + 1;
-    state->cancelRequested.store (false);
     state->progress.store (0.01f);
-    state->runningLoaders.fetch_add (1);
+    {
+        const std::lock_guard<std::mutex> lock (state->rowsMutex);
+        state->scannedName = juce::File (path).getFileName();
+    }
     const int hop = hopForQuality (quality);
 
-    loaderThread = std::thread ([shared = state, previous = std::move (loaderThread), path, bpm, beatOffset, scan, hop]() mutable {
-        if (previous.joinable())
-            previous.join();
-        try
-        {
-            shared->analyse (path, bpm, beatOffset, scan, hop);
-        }
-        catch (...)
-        {
-        }
-        shared->runningLoaders.fetch_sub (1);
-    });
+    loaders.read<bool> (
+        [shared = state, path, bpm, beatOffset, scan, hop] (const OutsideReads::Stop& stop) {
+            const State::Stopped stopped = [&shared, &stop, scan] { return stop() || shared->currentScan.load() != scan; };
+            try
+            {
+                shared->analyse (path, bpm, beatOffset, scan, hop, stopped);
+            }
+            catch (...)
+            {
+            }
+            shared->endScan (scan);
+            return true;
+        },
+        [] (bool) {});
 }
 
 bool AudioScanner::hasScan()
@@ -153,7 +160,15 @@ juce::String AudioScanner::getFileName()
 
 bool AudioScanner::isBusy() const noexcept
 {
-    return state->runningLoaders.load() > 0;
+    return state->endedScan.load() != state->currentScan.load();
+}
+
+juce::String AudioScanner::getLentFileWaitedFor()
+{
+    if (! isBusy() || state->lentWaitScan.load() != state->currentScan.load())
+        return {};
+    const std::lock_guard<std::mutex> lock (state->rowsMutex);
+    return state->scannedName;
 }
 
 float AudioScanner::getProgress() const noexcept
@@ -170,26 +185,24 @@ std::optional<AudioScanner::Failure> AudioScanner::takeFailure()
     return std::exchange (state->failure, std::nullopt);
 }
 
-bool AudioScanner::requestCancel() noexcept
+bool AudioScanner::requestCancel()
 {
     if (! isBusy())
         return false;
-    return state->cancelRequested.exchange (true);
-}
-
-bool AudioScanner::State::waitUntilIdle (std::chrono::milliseconds limit) const
-{
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (runningLoaders.load() > 0)
-    {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
+    loaders.cancel();
+    state->endScan (state->currentScan.load());
     return true;
 }
 
 //==== Loader thread ===========================================================
+void AudioScanner::State::endScan (unsigned scan) noexcept
+{
+    auto ended = endedScan.load();
+    while (ended < scan && ! endedScan.compare_exchange_weak (ended, scan))
+    {
+    }
+}
+
 void AudioScanner::State::setProgress (unsigned scan, float value) noexcept
 {
     if (currentScan.load() == scan)
@@ -215,28 +228,47 @@ std::vector<float> decodeToMono (const juce::String& path, double& sampleRate, c
 }
 } // namespace
 
-void AudioScanner::State::reportFailure (const juce::String& path, SampleFileLoader::Refusal why)
+void AudioScanner::State::reportFailure (const juce::String& path, SampleFileLoader::Refusal why, const Stopped& stopped)
 {
     const auto name = juce::File (path).getFileName();
     const auto reason = SampleFileLoader::describe (why);
     const std::lock_guard<std::mutex> lock (rowsMutex);
+    if (stopped())
+        return;
     failure = Failure { name, reason };
     hasFailure.store (true);
 }
 
-void AudioScanner::State::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan, int hop)
+namespace
 {
-    if (cancelled (scan))
+// Whether a file server has lent the file out right now: the decode then
+// waits for it, and the roll says what it waits for instead of a progress
+// that does not move.
+bool isLentOut (const juce::String& path)
+{
+    return OpenedRegularFile (juce::File (path), std::numeric_limits<size_t>::max(), OpenedRegularFile::WhenLent::refuse)
+        .wasLent();
+}
+} // namespace
+
+void AudioScanner::State::analyse (const juce::String& path, double bpm, double beatOffset, unsigned scan, int hop,
+                                   const Stopped& stopped)
+{
+    if (stopped())
         return;
 
+    if (juce::File::isAbsolutePath (path) && hasScanExtension (juce::File (path)) && isLentOut (path))
+        lentWaitScan.store (scan);
     auto decoded = std::make_shared<Audio>();
     auto why = SampleFileLoader::Refusal::none;
-    decoded->samples = decodeToMono (path, decoded->sampleRate, [this, scan] { return cancelled (scan); }, why);
+    decoded->samples = decodeToMono (path, decoded->sampleRate, stopped, why);
+    auto waited = scan;
+    lentWaitScan.compare_exchange_strong (waited, 0);
     if (decoded->samples.empty())
     {
-        if (! cancelled (scan))
+        if (! stopped())
         {
-            reportFailure (path, why);
+            reportFailure (path, why, stopped);
             setProgress (scan, 0.0f);
         }
         return;
@@ -244,25 +276,26 @@ void AudioScanner::State::analyse (const juce::String& path, double bpm, double 
     decoded->bpm = bpm;
     decoded->beatOffset = beatOffset;
     setProgress (scan, 0.15f);
-    if (cancelled (scan))
-        return;
 
     // From here the audio can be heard, even when the analysis is cancelled
     // or the scan cleared: this loader keeps its own share while it works.
-    publishAudio (decoded);
+    publishAudio (decoded, stopped);
 
     std::vector<ScanRow> newRows;
-    if (! analyseRows (*decoded, scan, hop, newRows) || cancelled (scan))
+    if (! analyseRows (*decoded, scan, hop, newRows, stopped))
         return;
 
     auto published = std::make_shared<const std::vector<ScanRow>> (std::move (newRows));
     const std::lock_guard<std::mutex> lock (rowsMutex);
+    if (stopped())
+        return;
     rows = std::move (published);
     fileName = juce::File (path).getFileName();
     progress.store (1.0f);
 }
 
-bool AudioScanner::State::analyseRows (const Audio& source, unsigned scan, int hop, std::vector<ScanRow>& into)
+bool AudioScanner::State::analyseRows (const Audio& source, unsigned scan, int hop, std::vector<ScanRow>& into,
+                                       const Stopped& stopped)
 {
     const auto n = (std::int64_t) source.samples.size();
     constexpr int length = ScanSpectrum::frameLength;
@@ -281,7 +314,7 @@ bool AudioScanner::State::analyseRows (const Audio& source, unsigned scan, int h
         const float* samples = source.samples.data();
         for (std::int64_t f = first; f < end; f += 2)
         {
-            if (cancelled (scan))
+            if (stopped())
                 return;
             const bool pair = f + 1 < end;
             auto& rowA = into[(size_t) f];
@@ -305,12 +338,14 @@ bool AudioScanner::State::analyseRows (const Audio& source, unsigned scan, int h
     analyseShare (0, std::min (frames, share));
     for (auto& helper : helpers)
         helper.join();
-    return ! cancelled (scan);
+    return ! stopped();
 }
 
-void AudioScanner::State::publishAudio (std::shared_ptr<const Audio> next)
+void AudioScanner::State::publishAudio (std::shared_ptr<const Audio> next, const Stopped& stopped)
 {
     const std::lock_guard<std::mutex> lock (publishMutex);
+    if (stopped && stopped())
+        return;
     audio.store (next.get());
     auto old = std::exchange (publishedAudio, std::move (next));
 

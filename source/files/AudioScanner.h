@@ -1,32 +1,32 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include "files/ScanRow.h"
+#include "platform/OutsideReads.h"
 
 // An audio file brought in as a reference: decoded to mono, analysed on a
 // loader thread into rows of note levels laid out in beats (the roll paints
 // them behind the notes), and, while the sketch plays, mixed under it.
 //
-// Threads. startScan, clear and the destructor run on the message thread;
-// the analysis on the scanner's own loader thread: a new scan asks the
-// running one to stop and its loader joins the old one before it starts.
-// Everything a loader touches lives in a shared state that the loader holds
-// a share of, never the scanner itself, so the destructor may leave a loader
-// that is stuck in a read (a stalled network folder) to end on its own (see
-// OnClose). mixInto runs on the audio thread without a lock and allocates
-// nothing: the decoded audio is published whole through an atomic pointer,
-// and an old one is freed only after the audio thread has let go of it. Rows
-// and the file name are the message thread's and the loader's, under their
-// own mutex.
+// Threads. startScan, requestCancel, clear and the destructor run on the
+// message thread; the analysis on a loader of its own (an OutsideReads
+// worker). A file on a share that stopped answering can hold a loader in a
+// read for as long as the share is silent, past any stop request, so nothing
+// waits for a loader: a new scan starts at once beside the old one, which
+// publishes nothing, and a cancel, a close or a host removing the plug-in
+// leaves it to end by itself. Everything a loader touches lives in a shared
+// state that it holds a share of, never the scanner itself. mixInto runs on
+// the audio thread without a lock and allocates nothing: the decoded audio is
+// published whole through an atomic pointer, and an old one is freed only
+// after the audio thread has let go of it. Rows and the file name are the
+// message thread's and the loaders', under their own mutex.
 class AudioScanner
 {
 public:
@@ -34,25 +34,7 @@ public:
     // content.
     static constexpr const char* filePatterns = "*.wav;*.mp3;*.ogg;*.flac;*.aiff;*.aif";
 
-    // What the destructor does with a loader that has not stopped within
-    // closeWait of being asked to. A loader waiting for a lent file, or
-    // reading one, stops within one read of being asked; it blocks only in a
-    // read of a stalled device or mount, which may never return: waiting for
-    // it would hang the close of the program. A plug-in still waits, because
-    // its host may unload the module right after the last instance is gone,
-    // and a thread left running in unloaded code would bring the host down.
-    enum class OnClose
-    {
-        waitForLoader,
-        letLoaderGo
-    };
-    // How long closing waits for a cancelled loader before it lets it go:
-    // a cancelled analysis stops within one frame, a decode within one read
-    // and a wait for a lent file within one look at it, a few milliseconds
-    // on any disk that answers.
-    static constexpr std::chrono::milliseconds closeWait { 2000 };
-
-    explicit AudioScanner (OnClose onClose = OnClose::waitForLoader);
+    AudioScanner();
     ~AudioScanner();
 
     AudioScanner (const AudioScanner&) = delete;
@@ -70,7 +52,7 @@ public:
 
     // Starts analysing the file at `bpm` (120 when not above 0) with its
     // first sample at `beatOffset`; returns at once. A running scan is
-    // cancelled and never publishes its rows.
+    // cancelled and never publishes its rows, even when it ends later.
     void startScan (const juce::String& path, double bpm, double beatOffset);
 
     bool hasScan();
@@ -81,7 +63,11 @@ public:
     std::shared_ptr<const std::vector<ScanRow>> shareRows();
     juce::String getFileName();
 
+    // True while the latest scan runs and was not cancelled.
     bool isBusy() const noexcept;
+    // The name of the file the running scan waits for because a file server
+    // has lent it out; empty when it waits for none.
+    juce::String getLentFileWaitedFor();
 
     // Why the last scan could not read its file: the file's name and the
     // reason, handed out once; nothing when no scan has failed since.
@@ -90,9 +76,9 @@ public:
         juce::String fileName, reason;
     };
     std::optional<Failure> takeFailure();
-    // When busy, asks the loader to stop and returns whether it was asked
-    // before; false when idle.
-    bool requestCancel() noexcept;
+    // Ends the running scan: the scanner is idle at once, and its loader,
+    // told to stop, publishes nothing. False when no scan ran.
+    bool requestCancel();
     float getProgress() const noexcept;
 
     // Audio thread: adds gain x the file's sample under each output sample,
@@ -112,6 +98,5 @@ private:
     struct State;
 
     std::shared_ptr<State> state;
-    const OnClose onClose;
-    std::thread loaderThread;
+    OutsideReads loaders { "Audio scan" };
 };

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "hosting/KnownSynthStates.h"
+#include "hosting/ModulePreloads.h"
 #include "hosting/RetiredPluginNodes.h"
 
 class SubBlockInstrument;
@@ -16,9 +17,9 @@ class SubBlockInstrument;
 // Runs at most one VST3 instrument of another maker inside the processor: a
 // graph whose MIDI input feeds the plug-in and whose audio output takes the
 // plug-in's first two channels. Loading is asynchronous (a worker scans the
-// file unless the description cache knows it; the instance is created on the
-// message thread), and the hosted instrument travels with the sketch as the
-// "HostedPlugin" element.
+// file unless the description cache knows it, and brings the module into
+// memory; the instance is created on the message thread), and the hosted
+// instrument travels with the sketch as the "HostedPlugin" element.
 //
 // The audio thread calls only setPlayHead, processBlock and isPluginLoaded,
 // and reaches the instance only inside a ScopedInstanceAccess; everything
@@ -223,6 +224,7 @@ private:
 
     std::function<juce::StringArray()> scanPathsProvider;
     KnownSynthStates knownSynthStates = KnownSynthStates::shipped();
+    ModulePreloads modulePreloads;
 
     // Steps posted to the message thread hold a weak reference to this; it
     // is released first in the destructor so that late steps do nothing.

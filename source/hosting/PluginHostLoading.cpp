@@ -1,10 +1,12 @@
 // Loading a .vst3 file into the host: cache look-up or worker-thread scan,
-// then instance creation and placement on the message thread.
+// the module brought into memory on a worker, then instance creation and
+// placement on the message thread.
 #include "hosting/PluginHost.h"
 
 #include <thread>
 
 #include "engine/OutsideText.h"
+#include "hosting/ModulePreloads.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "hosting/SubBlockInstrument.h"
 #include "hosting/Vst3FormatLock.h"
@@ -152,13 +154,27 @@ void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescriptio
     }
     endGraphEdit();
 
-    // Created later on the message thread, as the format's own asynchronous
+    // The module is brought into memory on a worker, then the instance is
+    // created on the message thread, as the format's own asynchronous
     // creation would, but under the format's lock; a host gone by then
     // creates nothing.
-    juce::MessageManager::callAsync (
-        [host = std::weak_ptr<PluginHost> (lifetime), formats = formatManager, newDescription,
-         rate = sampleRate, size = blockSize, done = std::move (done)] {
-            createWhenFormatIsFree (host, formats, newDescription, rate, size, done);
+    modulePreloads.preload (
+        newDescription.fileOrIdentifier,
+        [host = std::weak_ptr<PluginHost> (lifetime), formats = formatManager, newDescription, rate = sampleRate,
+         size = blockSize, done = std::move (done)] (PreloadedModule module) {
+            if (module.refusal.isNotEmpty())
+            {
+                if (host.lock() != nullptr && done)
+                    done (false, module.refusal);
+                return;
+            }
+            // The preload's hold lasts until the creation has reported: by
+            // then the format holds the module itself.
+            Completion holding = [done, hold = std::move (module.hold)] (bool ok, const juce::String& message) {
+                if (done)
+                    done (ok, message);
+            };
+            createWhenFormatIsFree (host, formats, newDescription, rate, size, std::move (holding));
         });
 }
 

@@ -134,11 +134,8 @@ public:
     PluginHost pluginHost;
     BuiltInSynth builtInSynth;
     BuiltInSampler builtInSampler;
-    // Imported audio, mixed under the sketch while it plays. Only the
-    // standalone program lets a stuck loader go when it closes: a plug-in's
-    // module may be unloaded by its host once the instance is gone.
-    AudioScanner audioScanner { wrapperType == wrapperType_Standalone ? AudioScanner::OnClose::letLoaderGo
-                                                                      : AudioScanner::OnClose::waitForLoader };
+    // Imported audio, mixed under the sketch while it plays.
+    AudioScanner audioScanner;
     std::unique_ptr<PluginScanner> pluginScanner; // see getPluginScanner()
 
     // shared between the editor and block processing

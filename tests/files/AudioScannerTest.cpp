@@ -12,6 +12,7 @@
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/ToneFile.h"
 
 namespace
@@ -201,13 +202,13 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
     // A cancelled scan publishes no rows; the scanner then goes idle.
     scanner.clear();
     scanner.startScan (longFile.getFullPathName(), 120.0, 0.0);
-    EXPECT_FALSE (scanner.requestCancel());
-    EXPECT_TRUE (scanner.requestCancel()) << "asked before";
-    ASSERT_TRUE (waitUntilIdle (scanner));
-    EXPECT_FALSE (scanner.hasScan());
+    EXPECT_TRUE (scanner.requestCancel());
+    EXPECT_FALSE (scanner.isBusy()) << "a cancel waits for nothing";
     EXPECT_FALSE (scanner.requestCancel()) << "nothing runs";
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_FALSE (scanner.hasScan());
 
-    // Destroyed mid-scan: the loader is joined, nothing is left running.
+    // Destroyed mid-scan: the loader is told to stop and ends by itself.
     auto doomed = std::make_unique<AudioScanner>();
     doomed->startScan (longFile.getFullPathName(), 120.0, 0.0);
     doomed.reset();
@@ -280,10 +281,9 @@ TEST (AudioScanner, MixingWhileScansReplaceTheAudio)
 }
 
 // Closing the program, or a host removing the plug-in, during a scan of a
-// lent file or of one cut short while it is read returns at once: the
+// lent file or of one cut short while it is read returns at once, and the
 // loader gives up its wait for the lease, or its read, as soon as it is
-// asked to stop. (A plug-in waits for its loader, whose code its host may
-// unload next; nothing here may make that wait long.)
+// asked to stop.
 TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
 {
     using namespace std::chrono;
@@ -314,17 +314,49 @@ TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
             juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
             processor->audioScanner.startScan (file.getFullPathName(), 120.0, 0.0);
             const auto until = steady_clock::now() + seconds (5);
-            const auto reached = [&] { return lentOut ? lent->someoneWaits() : cut->wasCut(); };
+            const auto reached = [&] { return lentOut ? lent->openWasTried() : cut->wasCut(); };
             while (! reached() && steady_clock::now() < until)
                 std::this_thread::sleep_for (milliseconds (1));
             ASSERT_TRUE (reached()) << "the loader never opened the file";
 
             const auto closing = steady_clock::now();
             processor.reset();
-            const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
-            EXPECT_LT (tookMs, 500.0 * sanitizerSlowdown);
-            EXPECT_FALSE (lentOut ? lent->hadToRelease() : cut->hadToRestore());
+            const auto closed = steady_clock::now();
+            EXPECT_LT (duration_cast<milliseconds> (closed - closing).count(), 500.0 * sanitizerSlowdown);
+            EXPECT_FALSE (lentOut ? lent->readerWaited (closed) : cut->hadToRestore());
         }
+}
+
+// A file on a share that stopped answering holds the loader in a read no
+// stop request reaches. Closing the program, or a host removing the plug-in,
+// returns at once all the same; the loader, left to end by itself, finds
+// what it works on still there when the share answers.
+TEST (AudioScanner, TheProcessorIsDestroyedAtOnceWhileItsLoaderIsHeldByAStalledShare)
+{
+    using namespace std::chrono;
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const auto wav = audiotest::writeSine ("on-a-silent-share.wav", 44100.0, 440.0, 2.0);
+    int held = 0;
+    for (const auto madeAs : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        const auto wrapper = juce::String (juce::AudioProcessor::getWrapperTypeDescription (madeAs));
+        SCOPED_TRACE (wrapper);
+        const auto file = share.put ("stalled-" + wrapper + ".wav", wav);
+        juce::AudioProcessor::setTypeOfNextNewPlugin (madeAs);
+        auto processor = std::make_unique<NoctavelleAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor->audioScanner.startScan (file.getFullPathName(), 120.0, 0.0);
+        ASSERT_TRUE (share.waitUntilHeld (++held, 5000)) << "the loader never reached the share";
+
+        const auto closing = steady_clock::now();
+        processor.reset();
+        EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
+    }
+    share.answerNow();
+    std::this_thread::sleep_for (milliseconds (200));
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 // A later scan never waits behind one that waits for a lent file.
@@ -335,9 +367,9 @@ TEST (AudioScanner, ANewScanDoesNotWaitBehindALentFile)
     const auto other = audiotest::writeSine ("after-lent.wav", 44100.0, 440.0, 0.2);
     AudioScanner scanner;
     scanner.startScan (lent.getFile().getFullPathName(), 120.0, 0.0);
-    ASSERT_TRUE (waitUntil ([&] { return lent.someoneWaits(); }));
+    ASSERT_TRUE (waitUntil ([&] { return lent.openWasTried(); }));
     scanner.startScan (other.getFullPathName(), 120.0, 0.0);
     ASSERT_TRUE (waitUntilIdle (scanner));
+    EXPECT_FALSE (lent.readerWaited (LeasedFile::Clock::now()));
     EXPECT_EQ (scanner.getFileName(), "after-lent.wav");
-    EXPECT_FALSE (lent.hadToRelease());
 }

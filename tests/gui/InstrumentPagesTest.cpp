@@ -361,6 +361,7 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
                            + SampleFileLoader::describe (SampleFileLoader::Refusal::cutShort) + kept },
         { cut.getFile(), {} },
     };
+    LeasedFile::Clock::time_point lentRefused;
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.file.getFileName());
@@ -377,6 +378,8 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
                                            && (step.message.isNotEmpty() || sampler.getCurrentSample() != before); },
                               (int) (4000 * sanitizerSlowdown)));
         EXPECT_EQ (page.getLoadMessage(), step.message);
+        if (step.file == lent.getFile())
+            lentRefused = LeasedFile::Clock::now();
         if (step.message.isEmpty())
         {
             EXPECT_EQ (sampler.getSampleName(), SampleFileLoader::nameFromPath (step.file.getFullPathName()));
@@ -387,7 +390,7 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         }
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.hadToRelease()) << "LOAD waited for the lent file";
+    EXPECT_FALSE (lent.readerWaited (lentRefused)) << "LOAD waited for the lent file";
     EXPECT_TRUE (cut.wasCut());
     EXPECT_FALSE (cut.hadToRestore()) << "LOAD read the cut file without end";
     ASSERT_NE (sampler.getCurrentSample(), nullptr);

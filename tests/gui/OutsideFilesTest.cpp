@@ -34,6 +34,7 @@
 #include "support/LargeNotesFiles.h"
 #include "support/MidiNotesBytes.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/CutShortFile.h"
 #include "support/LeasedFile.h"
 #include "support/StalledShare.h"
@@ -268,7 +269,8 @@ TEST (OutsideFiles, PipesChosenForNotesOrASketchAreRefusedAtOnce)
 
 // The scan says why it made nothing, as the sampler does; a file cut short
 // while it is read is scanned as far as it goes; one that another program
-// has lent out is waited for, but a scan picked next never waits behind it.
+// has lent out is waited for, and the roll says so, but a scan picked next
+// never waits behind it.
 TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
 {
     MenuRig rig;
@@ -296,8 +298,10 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
         pressBoxButton ("Scan");
         if (c.file == lent.getFile())
         {
-            ASSERT_TRUE (waitFor ([&] { return lent.someoneWaits(); }, chooserTimeoutMs));
+            ASSERT_TRUE (waitFor ([&] { return lent.openWasTried(); }, chooserTimeoutMs));
             EXPECT_TRUE (scanner.isBusy());
+            // The roll says what the scan waits for, not a progress that does not move.
+            EXPECT_TRUE (waitFor ([&] { return scanner.getLentFileWaitedFor() == "lent.flac"; }, chooserTimeoutMs));
             continue;
         }
         if (c.reason == nullptr)
@@ -314,9 +318,40 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
         EXPECT_FALSE (scanner.hasScan());
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.hadToRelease()) << "the next scan waited behind the lent file";
+    EXPECT_FALSE (lent.readerWaited (LeasedFile::Clock::now())) << "the next scan waited behind the lent file";
     EXPECT_TRUE (cut.wasCut());
     EXPECT_FALSE (cut.hadToRestore()) << "the scan read the cut file without end";
+}
+
+// A file on a share that stopped answering holds its scan's loader in a
+// read; Import Audio of another file then scans that one at once, and the
+// roll no longer shows the first one's progress.
+TEST (OutsideFiles, ImportAudioNeverWaitsBehindAScanHeldByAStalledShare)
+{
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    MenuRig rig;
+    auto& scanner = rig.processor.audioScanner;
+    const auto stalled = share.put ("silent share.flac", writeNoiseFlac ("outside-files", "silent share.flac", 2.0));
+    const auto second = writeTone ("outside-files", "one second.wav", 44100);
+
+    rig.pick ("Import Audio...", stalled);
+    pressBoxButton ("Scan");
+    ASSERT_TRUE (waitFor ([&] { return share.heldCount() >= 1; }, chooserTimeoutMs)) << "the scan never read the share";
+    rig.pick ("Import Audio...", second);
+    pressBoxButton ("Scan");
+    const auto scanning = std::chrono::steady_clock::now();
+    EXPECT_TRUE (waitFor ([&] { return ! scanner.isBusy(); }, (int) (1000 * sanitizerSlowdown))) << "Analyzing... "
+                                                                                                  << scanner.getProgress() * 100.0f << "%";
+    const auto scannedMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - scanning).count();
+    EXPECT_LT (scannedMs, 1000.0 * sanitizerSlowdown);
+    EXPECT_EQ (scanner.getFileName(), "one second.wav");
+    EXPECT_TRUE (scanner.hasScan());
+    share.answerNow();
+    runMessageLoopFor (200);
+    EXPECT_EQ (scanner.getFileName(), "one second.wav") << "the first scan published when its share answered";
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 // A MIDI file of more events than any real one, or a note file larger than
@@ -393,13 +428,16 @@ TEST (OutsideFiles, ImportSaysWhenAMidiFileCouldNotBeReadRatherThanThatItHasNoNo
         cases.push_back ({ "Import MIDI / MPE...", lent.getFile(), "Import: Could not read file: lent.mid\n" + lentFileReason() });
         cases.push_back ({ "Merge MIDI / MPE...", lent.getFile(), "Merge: Could not read file: lent.mid\n" + lentFileReason() });
     }
+    LeasedFile::Clock::time_point lentRefused;
     for (const auto& c : cases)
     {
         expectPickSays (rig, look, c.item, c.file, c.box);
+        if (c.file == lent.getFile())
+            lentRefused = LeasedFile::Clock::now();
         EXPECT_EQ (rig.processor.noteStore.copyNotes().size(), notesBefore) << c.box;
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.hadToRelease()) << "the import waited for the lent file";
+    EXPECT_FALSE (lent.readerWaited (lentRefused)) << "the import waited for the lent file";
     rig.editor->setLookAndFeel (nullptr);
     if (! lent.isLeased())
         GTEST_SKIP() << "this file system gives no leases: the lent file was not tried";

@@ -108,17 +108,17 @@ TEST (StandaloneWindow, ClosingWhileAScanIsStuckInAReadIsBoundedAndTheSketchIsOn
 
     rig->pick ("Import Audio...", stalled.getFile());
     pressBoxButton ("Scan");
-    ASSERT_TRUE (waitFor ([&] { return stalled.someoneWaits(); }, 5000)) << "the scan never opened the file";
+    ASSERT_TRUE (waitFor ([&] { return stalled.openWasTried(); }, 5000)) << "the scan never opened the file";
 
     // The application deletes the window, then writes its settings (which
     // the settings object also does as it goes): what is on disk before
     // then is what a close that never got there leaves.
     const auto closing = steady_clock::now();
     rig->window.reset();
-    const auto tookMs = duration_cast<milliseconds> (steady_clock::now() - closing).count();
+    const auto closed = steady_clock::now();
 
-    EXPECT_FALSE (stalled.hadToRelease()) << "the close waited for the read";
-    EXPECT_LT (tookMs, duration_cast<milliseconds> (AudioScanner::closeWait + seconds (3)).count());
+    EXPECT_FALSE (stalled.readerWaited (closed)) << "the close waited for the read";
+    EXPECT_LT (duration_cast<milliseconds> (closed - closing).count(), 500.0 * sanitizerSlowdown);
     EXPECT_EQ (pitchesSavedIn (settingsPath), std::vector<int> { 97 });
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -152,47 +154,54 @@ TEST_F (RegularFileTest, StreamsReadWhatWasOpenedWhateverTheNameBecomes)
 }
 
 // A file a file server has lent out: a read a person waits on refuses it at
-// once, a loader on its own thread waits until it is given back.
+// once, a loader on its own thread waits until it is given back. Each lease
+// is given up while the test still runs, so that a reader that waited for it
+// is seen to have ended after it.
 TEST_F (RegularFileTest, ALentFileIsRefusedWhereAPersonWaitsAndWaitedForElsewhere)
 {
+    using Clock = LeasedFile::Clock;
     const auto file = folder.getChildFile ("lent.mpe");
     file.replaceWithText ("0123456789");
     {
-        const LeasedFile lent (file);
+        const LeasedFile lent (file, 300);
         if (! lent.isLeased())
             GTEST_SKIP() << "this file system gives no leases";
         juce::MemoryBlock bytes;
-        const auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto started = Clock::now();
         EXPECT_EQ (readRegularFile (file, 100, bytes), RegularFileRead::failed);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
-        EXPECT_FALSE (lent.hadToRelease());
+        const auto ended = Clock::now();
+        EXPECT_LT (ended - started, std::chrono::milliseconds (300));
+        // The refusal left the kernel's break pending: judged once the lease
+        // was given up, the reader still did not wait.
+        EXPECT_TRUE (lent.openWasTried());
+        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        EXPECT_FALSE (lent.readerWaited (ended));
     }
     const LeasedFile lentBriefly (file, 300);
     ASSERT_TRUE (lentBriefly.isLeased());
     const OpenedRegularFile opened (file, 100, OpenedRegularFile::WhenLent::wait);
     EXPECT_TRUE (opened.isOpen());
-    EXPECT_TRUE (lentBriefly.hadToRelease());
+    EXPECT_TRUE (lentBriefly.readerWaited (Clock::now()));
 }
 
 // A reader waiting for a lent file gives up as soon as it is asked to,
 // while the file is still lent, and says it was lent.
 TEST_F (RegularFileTest, AWaitForALentFileEndsAtItsStopRequest)
 {
+    using Clock = LeasedFile::Clock;
     const auto file = folder.getChildFile ("lent.wav");
     file.replaceWithText ("0123456789");
-    const LeasedFile lent (file);
+    const LeasedFile lent (file, 1000);
     if (! lent.isLeased())
         GTEST_SKIP() << "this file system gives no leases";
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-    const auto stopAt = started + 100.0;
-    const OpenedRegularFile opened (file, 100, OpenedRegularFile::WhenLent::wait,
-                                    [stopAt] { return juce::Time::getMillisecondCounterHiRes() >= stopAt; });
-    const auto tookMs = juce::Time::getMillisecondCounterHiRes() - started;
+    const auto started = Clock::now();
+    const auto stopAt = started + std::chrono::milliseconds (100);
+    const OpenedRegularFile opened (file, 100, OpenedRegularFile::WhenLent::wait, [stopAt] { return Clock::now() >= stopAt; });
+    const auto ended = Clock::now();
     EXPECT_FALSE (opened.isOpen());
     EXPECT_TRUE (opened.wasLent());
-    EXPECT_GE (tookMs, 100.0);
-    EXPECT_LT (tookMs, 1000.0);
-    EXPECT_FALSE (lent.hadToRelease());
+    EXPECT_GE (ended - started, std::chrono::milliseconds (100));
+    EXPECT_FALSE (lent.readerWaited (ended));
 }
 
 // The framework's FLAC decoder asks its stream again for as long as the

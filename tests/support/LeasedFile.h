@@ -16,20 +16,28 @@
 // system lets an open of it wait until the lease is given up (as a file
 // server that lends a file out does). So that a faulty program fails its
 // test instead of hanging it, a watchdog gives the lease up after
-// `releaseMs` and remembers whether an open was waiting then.
+// `releaseMs`.
 //
-// The system tells a lease holder of a waiting open with SIGIO, whose
-// default ends the process: it is ignored while the lease is held.
+// Whether a reader waited is judged by the reader's own time: it waited
+// when it ended only after the watchdog gave the lease up. The system's
+// pending lease break cannot tell: a refused non-blocking open starts one
+// just as an open that waits does.
+//
+// The system tells a lease holder of an open with SIGIO, whose default ends
+// the process: it is ignored while the lease is held.
 class LeasedFile
 {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit LeasedFile (const juce::File& path, int releaseMs = 8000) : file (path)
     {
         previousSigio = std::signal (SIGIO, SIG_IGN);
         fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
         leased = fd >= 0 && ::fcntl (fd, F_SETLEASE, F_WRLCK) == 0;
         watchdog.emplace (releaseMs, [this] (const std::atomic<bool>&) {
-            released = someoneWaits();
+            // Taken before the lease goes: a reader it lets go ends after it.
+            releasedAt.store (Clock::now().time_since_epoch().count());
             release();
         });
     }
@@ -44,13 +52,21 @@ public:
     }
 
     bool isLeased() const { return leased; }
-    // True while an open of the file waits for the lease.
-    bool someoneWaits() const { return leased && ::fcntl (fd, F_GETLEASE) != F_WRLCK; }
-    // True when the watchdog gave the lease up while an open waited.
-    bool hadToRelease() const { return released.load(); }
+    // True once something tried to open the file since it was lent, whether
+    // it then waited or was refused.
+    bool openWasTried() const { return leased && ::fcntl (fd, F_GETLEASE) != F_WRLCK; }
+    // True when a reader that ended at `readerEnded` ended only after the
+    // watchdog gave the lease up: it waited for the file.
+    bool readerWaited (Clock::time_point readerEnded) const
+    {
+        const auto at = releasedAt.load();
+        return at != notReleased && Clock::time_point (Clock::duration (at)) <= readerEnded;
+    }
     const juce::File& getFile() const { return file; }
 
 private:
+    static constexpr Clock::rep notReleased = -1;
+
     void release()
     {
         if (leased.exchange (false))
@@ -59,7 +75,8 @@ private:
 
     juce::File file;
     int fd = -1;
-    std::atomic<bool> leased { false }, released { false };
+    std::atomic<bool> leased { false };
+    std::atomic<Clock::rep> releasedAt { notReleased };
     void (*previousSigio) (int) = SIG_DFL;
     std::optional<ReleaseWatchdog> watchdog;
 };

@@ -84,6 +84,13 @@ public:
         return put (name, bytes);
     }
 
+    // A copy of the folder `from` (a plug-in's bundle) on the share.
+    juce::File putFolder (const juce::String& name, const juce::File& from)
+    {
+        from.copyDirectoryTo (backing.getChildFile (name));
+        return mountPoint.getChildFile (name);
+    }
+
     // Every held read answers, and every later one at once.
     void answerNow() { control.getChildFile ("answer").create(); }
 

@@ -28,6 +28,7 @@ struct RollScanView
     float gain = 0.5f;
     bool busy = false;
     float progress = 0.0f;
+    juce::String lentFileWaitedFor;           // the scan waits for this file to be given back
 };
 
 // What the roll reads of other threads and of the processor, once per frame.

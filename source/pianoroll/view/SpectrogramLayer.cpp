@@ -70,6 +70,7 @@ RollScanView readScanView (AudioScanner& scanner)
     view.gain = scanner.gain.load();
     view.busy = scanner.isBusy();
     view.progress = scanner.getProgress();
+    view.lentFileWaitedFor = scanner.getLentFileWaitedFor();
     return view;
 }
 

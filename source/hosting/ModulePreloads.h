@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+
+#include <juce_core/juce_core.h>
+
+#include "platform/OutsideReads.h"
+
+// A VST3 module brought into memory on a worker before the framework
+// creates its instance on the message thread. Opening a module reads its
+// file: on a share that stopped answering that read takes as long as the
+// share is silent, and a module a file server has lent out may not be
+// opened for tens of seconds. The worker reads the whole file first (where
+// it holds no lock of the dynamic linker's), then opens the module and
+// touches every page of it, so that the framework's own open, which finds
+// it loaded by its path, reads nothing.
+struct PreloadedModule
+{
+    // Keeps the module loaded until the framework has opened it itself.
+    std::shared_ptr<void> hold;
+    // Why it must not be loaded now; empty when it may.
+    juce::String refusal;
+};
+
+// Each preload on a worker of its own, for one host: every load gets its
+// answer, however many were asked for, and none once this is destroyed.
+// Message thread only.
+class ModulePreloads
+{
+public:
+    using Then = std::function<void (PreloadedModule)>;
+
+    // Preloads the module of the VST3 bundle at `bundlePath`, then calls
+    // `then` on the message thread.
+    void preload (const juce::String& bundlePath, Then then);
+
+private:
+    // One requester per preload, so that a newer one drops no older answer;
+    // gone with this, and every answer still to come with it.
+    std::list<OutsideReads> reads;
+};
+
+// The module file the framework opens for a VST3 bundle on this machine.
+juce::File moduleFileOfBundle (const juce::String& bundlePath);
+
+// The preload's work, on the worker: what `then` is given.
+PreloadedModule preloadModule (const juce::String& bundlePath, const OutsideReads::Stop& stop);
