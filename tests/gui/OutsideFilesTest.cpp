@@ -1098,9 +1098,11 @@ TEST (OutsideFiles, ALentPictureOrSketchIsRefusedAtOnceInTheWordsEveryPickUses)
     rig.pick ("Import Image...", lentPicture.getFile());
     EXPECT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == "Image not loaded: lent.png"; }, 2000));
     EXPECT_EQ (rig.toast().subtitle, lentFileReason());
+    const auto pictureRefused = LeasedFile::Clock::now();
 
     expectPickSays (rig, look, "Open Sketch (.nv)...", sketch,
                     "Open Sketch: Failed to read file:\n" + sketch.getFullPathName() + "\n" + lentFileReason());
-    EXPECT_FALSE (lentPicture.hadToRelease()) << "Import Image waited for the lent file";
-    EXPECT_FALSE (lentSketch.hadToRelease()) << "Open Sketch waited for the lent file";
+    const auto sketchRefused = LeasedFile::Clock::now();
+    EXPECT_FALSE (lentPicture.readerWaited (pictureRefused)) << "Import Image waited for the lent file";
+    EXPECT_FALSE (lentSketch.readerWaited (sketchRefused)) << "Open Sketch waited for the lent file";
 }
