@@ -16,6 +16,7 @@
 #include "platform/UserFolders.h"
 
 #include "gui/LfoRig.h"
+#include "gui/ModalWindows.h"
 #include "support/TestEnvironment.h"
 #include "support/StoreEdit.h"
 
@@ -294,8 +295,10 @@ TEST (LfoDialogPresets, SavedPresetsListAndLoadAndHostileOnesChangeNothing)
     ASSERT_EQ (dialog.shapeCanvas.getPoints().size(), 3u);
     EXPECT_DOUBLE_EQ (dialog.shapeCanvas.getPoints()[1].v, 0.9);
     folder.deleteRecursively();
-    while (auto* box = juce::Component::getCurrentlyModalComponent())
-        box->exitModalState (0);
+    closeModals();
+    // A dismissed box is deleted on the next turn of the loop; one left for
+    // the framework's shutdown would outlive the timers its window stops.
+    runMessageLoopFor (50);
 }
 
 TEST (LfoDialogControls, ReadoutsTakeOnlyValuesInRangeAndDepthSetsTheSnap)
@@ -361,6 +364,8 @@ TEST (LfoDialogControls, FlipsAndWaveformFilesReshapeTheCurve)
     EXPECT_TRUE (waitFor ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }, 4000));
     EXPECT_EQ (dialog.shapeCanvas.getPoints().size(), square.size());
     folder.deleteRecursively();
-    while (auto* box = juce::Component::getCurrentlyModalComponent())
-        box->exitModalState (0);
+    closeModals();
+    // A dismissed box is deleted on the next turn of the loop; one left for
+    // the framework's shutdown would outlive the timers its window stops.
+    runMessageLoopFor (50);
 }
