@@ -657,6 +657,17 @@ TEST (OutsideFiles, ImportImageOpensNeitherOfTwoPicturesWhoseNamesShowAlike)
 
 namespace
 {
+// The first message box the answer brought up, once it is there; every box
+// is closed again before the next row.
+juce::String takeFirstBox (RecordingLook& look)
+{
+    EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
+    const auto first = look.boxes.isEmpty() ? juce::String() : look.boxes[0];
+    closeModals();
+    runMessageLoopFor (50);
+    return first;
+}
+
 // Types `name` into the chooser's name box and presses `text`.
 void typeAndPress (const ChooserDialog& dialog, const juce::String& name, const juce::String& text)
 {
@@ -789,13 +800,10 @@ TEST (OutsideFiles, ASavedNameTypedWithoutItsExtensionIsJudgedAsItWillBeWritten)
         auto dialog = openSaveChooserOn (rig, save, folder, 1);
         ASSERT_NE (dialog.browser, nullptr);
         typeAndPress (dialog, "Voil? - chorus", "Save");
-        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
-        EXPECT_EQ (look.boxes[0], "Name not UTF-8: \"Voil? - chorus" + juce::String (save.extension)
+        EXPECT_EQ (takeFirstBox (look), "Name not UTF-8: \"Voil? - chorus" + juce::String (save.extension)
                                       + "\" is also how the list shows \"Voil" + notUtf8 + " - chorus" + save.extension
                                       + "\", a name that is not UTF-8 text, so which file you meant is unknown and "
                                         "nothing was opened or written. Rename that file and choose again.");
-        closeModals();
-        runMessageLoopFor (50);
         EXPECT_EQ (rawNames (folder), std::vector<std::string> { name });
     }
     rig.editor->setLookAndFeel (nullptr);
@@ -841,13 +849,10 @@ TEST (OutsideFiles, TwinFoldersShownAsOneRowAreRefusedWhicheverIsMeant)
         if (c.rowsInside >= 0)
             enterChooserRow (dialog, 0, c.rowsInside);
         typeAndPress (dialog, c.typed, c.button);
-        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
-        EXPECT_EQ (look.boxes[0], "Name not UTF-8: The folder \"Dossier ?\" in " + folder.getFullPathName()
+        EXPECT_EQ (takeFirstBox (look), "Name not UTF-8: The folder \"Dossier ?\" in " + folder.getFullPathName()
                                       + " is also how the list shows \"Dossier " + notUtf8
                                       + "\", a name that is not UTF-8 text, so which folder you meant is unknown and "
                                         "nothing was opened or written. Rename that folder and choose again.");
-        closeModals();
-        runMessageLoopFor (50);
         EXPECT_FALSE (rig.roll().model.imageOverlay.visible);
         EXPECT_EQ (rawNames (juce::File (juce::String (juce::CharPointer_UTF8 (raw.c_str())))), std::vector<std::string> { "pic.bmp" });
         EXPECT_EQ (rawNames (folder.getChildFile ("Dossier ?")), std::vector<std::string> { "pic.bmp" });
@@ -899,10 +904,7 @@ TEST (OutsideFiles, ANameReadInAnotherCharacterSetIsRefused)
         auto dialog = openSaveChooserOn (rig, c.save, folder, 1);
         ASSERT_NE (dialog.browser, nullptr);
         typeAndPress (dialog, c.typed, "Save");
-        EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs));
-        EXPECT_EQ (look.boxes[0], "Name not UTF-8: " + c.message.replace ("FOLDER", folder.getFullPathName()));
-        closeModals();
-        runMessageLoopFor (50);
+        EXPECT_EQ (takeFirstBox (look), "Name not UTF-8: " + c.message.replace ("FOLDER", folder.getFullPathName()));
         EXPECT_EQ (rawNames (folder), std::vector<std::string> { c.onDisk });
     }
     rig.editor->setLookAndFeel (nullptr);
