@@ -319,7 +319,7 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
     EXPECT_FALSE (lent.readerWaited (LeasedFile::Clock::now())) << "the next scan waited behind the lent file";
-    EXPECT_TRUE (cut.wasCut());
+    EXPECT_TRUE (waitFor ([&cut] { return cut.wasCut(); }, 2000));
     EXPECT_FALSE (cut.hadToRestore()) << "the scan read the cut file without end";
 }
 

@@ -39,6 +39,10 @@ public:
 
     bool isWatched() const { return watching && original.getSize() > (size_t) keep; }
     bool wasCut() const { return cut.load(); }
+    // False when the reader had closed the file before it could be cut: a
+    // fast reader on a busy machine may read it whole first, and then saw
+    // no cut at all.
+    bool wasCutWhileOpen() const { return cut.load() && cutWhileOpen.load(); }
     // True when a reader was still at it `restoreMs` after the cut.
     bool hadToRestore() const { return restored.load(); }
     const juce::File& getFile() const { return file; }
@@ -50,8 +54,9 @@ private:
         while (! done && ! cut)
             if (const auto events = nextEvent(); events & IN_OPEN)
             {
-                cut = ::truncate (file.getFullPathName().toRawUTF8(), keep) == 0;
                 closed = (events & IN_CLOSE_NOWRITE) != 0;
+                cutWhileOpen = ! closed;
+                cut = ::truncate (file.getFullPathName().toRawUTF8(), keep) == 0;
             }
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (restoreMs);
         while (! done && ! closed && std::chrono::steady_clock::now() < until)
@@ -93,6 +98,6 @@ private:
     juce::MemoryBlock original;
     int watch = -1;
     bool watching = false;
-    std::atomic<bool> done { false }, cut { false }, restored { false };
+    std::atomic<bool> done { false }, cut { false }, cutWhileOpen { false }, restored { false };
     std::thread thread;
 };
