@@ -65,8 +65,11 @@ std::vector<Span> readableSpans (void* handle)
 }
 
 // Brings every page of the module into memory here, on the worker, rather
-// than at its first call on the message thread.
-void touchEveryPage (void* handle)
+// than at its first call on the message thread. It reads the mapped image
+// byte by byte, padding between a sanitized module's globals and data its
+// own threads write included: the reads are not the program's use of that
+// memory, so the sanitizers are told to look away.
+__attribute__ ((no_sanitize ("address", "thread"))) void touchEveryPage (void* handle)
 {
     const auto page = (size_t) ::sysconf (_SC_PAGESIZE);
     for (const auto& span : readableSpans (handle))

@@ -106,7 +106,7 @@ TEST (HostedSynthModule, ALentModuleIsRefusedAtOnceWithItsReason)
     ASSERT_TRUE (lent.isLeased());
     rig.editor->startPluginLoad (bundle.getFullPathName());
     const auto said = "Failed to load plugin: \"" + bundle.getFileName() + "\" cannot be loaded: " + lentFileReason();
-    EXPECT_LT (longestStallUntil ([&] { return look.boxes.contains (said); }, 2000), 1000.0) << "the window waited for the module";
+    EXPECT_LT (longestStallUntil ([&] { return look.boxes.contains (said); }, 2000), 1000.0 * sanitizerSlowdown) << "the window waited for the module";
     EXPECT_TRUE (look.boxes.contains (said)) << look.boxes.joinIntoString (" / ");
     const auto refused = Clock::now();
     EXPECT_FALSE (lent.readerWaited (refused)) << "the window waited for the lent module";
@@ -131,9 +131,9 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
         ASSERT_NE (readPluginCache (bundle.getFullPathName()), nullptr);
         auto rig = std::make_unique<CreatedEditorRig>();
         rig->editor->startPluginLoad (bundle.getFullPathName());
-        EXPECT_LT (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), 1000.0) << "the window waited for the module";
+        EXPECT_LT (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), 1000.0 * sanitizerSlowdown) << "the window waited for the module";
         ASSERT_GE (share.heldCount(), 1) << "the module was never read";
-        EXPECT_LT (longestStallUntil ([] { return false; }, 300), 1000.0) << "the window waited for the module";
+        EXPECT_LT (longestStallUntil ([] { return false; }, 300), 1000.0 * sanitizerSlowdown) << "the window waited for the module";
         EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
 
         if (closeMeanwhile)
