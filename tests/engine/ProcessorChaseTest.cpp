@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <utility>
 
 #include "support/StoreEdit.h"
+#include "support/ThreadCpuTime.h"
 #include "engine/RendererTestSupport.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 
@@ -80,16 +80,16 @@ TEST_P (ProcessorChase, ThousandsOfSoundingNotesStartWithinTheBlockAndNoneHangs)
     auto runBlock = [&] {
         audio.clear();
         midi.clear();
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = threadCpuMilliseconds();
         processor.processBlock (audio, midi);
-        const auto took = std::chrono::steady_clock::now() - started;
+        const auto took = threadCpuMilliseconds() - started;
         wire.follow (eventsOf (midi));
-        return std::chrono::duration<double, std::milli> (took).count();
+        return took;
     };
 
     processor.togglePlayback (0.0);
     for (int b = 0; b < playedBlocks; ++b)
-        EXPECT_LT (runBlock(), 100.0) << "block " << b; // budget 5.3 ms; loose for busy machines
+        EXPECT_LT (runBlock(), 100.0) << "block " << b; // budget 5.3 ms; loose for slow machines
 
     const int channels = mode == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                   : MidiOutputRenderer::numMemberChannels;

@@ -2,7 +2,7 @@
 
 
 #include "settings/CustomChordFile.h"
-#include "support/SanitizerSlowdown.h"
+#include "support/ThreadCpuTime.h"
 
 namespace
 {
@@ -186,9 +186,9 @@ TEST_F (CustomChordFiles, MergingVeryLongListsIsQuick)
     mine.push_back (chord ("Added", { 0, 3, 7 }));
 
     // The merge before each write took 56 seconds on such lists.
-    const auto began = juce::Time::getMillisecondCounterHiRes();
+    const auto began = threadCpuMilliseconds();
     const auto merged = CustomChordFile::merge (mine, known, known);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0 * sanitizerSlowdown);
+    EXPECT_LT (threadCpuMilliseconds() - began, 2000.0 * sanitizerSlowdown);
     ASSERT_EQ (merged.size(), 40001u);
     EXPECT_EQ (merged.back().name, "Added");
     EXPECT_EQ (merged[39999].name, "c39999");
