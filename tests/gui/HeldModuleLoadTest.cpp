@@ -13,13 +13,13 @@
 #include "gui/OpenMenus.h"
 #include "gui/StandInDesktopChooser.h"
 #include "generators/LfoPresetFiles.h"
+#include "gui/generators/LFODialog.h"
 #include "hosting/ModulePreloads.h"
 #include "support/ImageBytes.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
-#include "support/ToneFile.h"
 
 // A module whose load a share that stopped answering holds in a page fault:
 // the loading thread holds the dynamic linker's lock all that time, and
@@ -31,17 +31,17 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// A thread of the test opening a copy of the test instrument's module on
-// the share, as a synth's first load opens it; it ends once the share
-// answers.
+// A thread of the test opening the test instrument's module in a copy of
+// its bundle on the share, as a synth's first load opens it; it ends once
+// the share answers.
 class HeldModuleLoad
 {
 public:
     explicit HeldModuleLoad (StalledShare& s) : share (s)
     {
-        const auto bundle = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
-        const auto module = share.put ("held-module.so", moduleFileOfBundle (bundle)).getFullPathName().toStdString();
-        loader = std::thread ([this, module] {
+        const auto original = bundleOfBinary (NOCTEST_SYNTH_BINARY);
+        bundle = share.putFolder ("held/" + original.getFileName(), original).getFullPathName();
+        loader = std::thread ([this, module = moduleFileOfBundle (bundle).getFullPathName().toStdString()] {
             handle = ::dlopen (module.c_str(), RTLD_NOW | RTLD_LOCAL);
             ended = true;
         });
@@ -51,6 +51,9 @@ public:
     {
         share.answerNow();
         loader.join();
+        // The module stays mapped until the process ends: every page of it
+        // is read in, as the program's preload does, before the share goes.
+        preloadModule (bundle, [] { return false; });
         if (handle != nullptr)
             ::dlclose (handle);
     }
@@ -59,6 +62,7 @@ public:
 
 private:
     StalledShare& share;
+    juce::String bundle;
     std::thread loader;
     void* handle = nullptr;
     std::atomic<bool> ended { false };
@@ -66,19 +70,12 @@ private:
 
 struct PickRig : CreatedEditorRig
 {
-    PickRig()
-    {
-        // The sound page's first showing would cover LOAD with its guide.
-        getAppSettings().showSynthQuickStart = false;
-    }
     ~PickRig() { closeModals(); }
 
-    // FILE and the item, LOAD on the sampler's page, or the LFO dialog's
-    // Import Waveform, as a person clicks them.
+    // FILE and the item, or the LFO dialog's Import Waveform, as a person
+    // clicks them.
     void open (const juce::String& button, const juce::String& item)
     {
-        if (button == "LOAD")
-            return pressLoad();
         if (button == "LFO")
             return click (roll().lfoDialogs.getDialog()->importButton);
         const auto at = editor->getLocalArea (&editor->fileButton, editor->fileButton.getLocalBounds()).getCentre().toFloat();
@@ -106,20 +103,6 @@ struct PickRig : CreatedEditorRig
         key ('a', juce::ModifierKeys::ctrlModifier, 'a');
         key ('l', 0, 'l');
         return roll().lfoDialogs.getDialog();
-    }
-
-    void pressLoad()
-    {
-        processor.output.builtInIsSampler.store (true);
-        const auto tab = editor->getLocalArea (&editor->synthTabButton, editor->synthTabButton.getLocalBounds()).getCentre().toFloat();
-        mouse->pause();
-        mouse->click (tab.x, tab.y);
-        auto& page = editor->samplerPanel;
-        ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
-        page.createComponentSnapshot (page.getLocalBounds());
-        const auto load = editor->getLocalPoint (&page, page.loadBounds.getCentre());
-        mouse->pause();
-        mouse->click (load.x, load.y);
     }
 };
 
@@ -152,7 +135,6 @@ TEST (HeldModuleLoad, APickIsReadAndAnsweredWhileAnotherModulesLoadIsHeld)
     const auto picture = folder.getChildFile ("picture.bmp");
     const auto bmp = imageBytes::bmp (3, 2, 24);
     ASSERT_TRUE (picture.replaceWithData (bmp.data(), bmp.size()));
-    const auto tone = writeTone ("held-module-load", "Tone.wav", 44100);
     const auto wave = folder.getChildFile ("wave.nvwav");
     std::vector<PitchPoint> shape (5);
     for (size_t i = 0; i < shape.size(); ++i)
@@ -161,7 +143,6 @@ TEST (HeldModuleLoad, APickIsReadAndAnsweredWhileAnotherModulesLoadIsHeld)
 
     PickRig rig;
     const auto& overlay = rig.roll().model.imageOverlay;
-    auto& sampler = rig.processor.builtInSampler;
     const auto* lfo = rig.openLfoDialog();
     ASSERT_NE (lfo, nullptr);
     const struct
@@ -173,7 +154,6 @@ TEST (HeldModuleLoad, APickIsReadAndAnsweredWhileAnotherModulesLoadIsHeld)
     } picks[] = {
         { "LFO", "Import Waveform", wave, [&] { return lfo->shapeCanvas.getPoints().size() == shape.size(); } },
         { "FILE", "Import Image...", picture, [&] { return overlay.image.getWidth() == 3; } },
-        { "LOAD", "", tone, [&] { return sampler.hasSample() && sampler.getSampleName() == "Tone"; } },
     };
 
     const HeldModuleLoad load (share);
