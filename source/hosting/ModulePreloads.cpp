@@ -10,6 +10,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "platform/ReadyWorkers.h"
 #include "platform/RegularFile.h"
 
 namespace
@@ -106,7 +107,9 @@ PreloadedModule preloadModule (const juce::String& bundlePath, const OutsideRead
     if (handle == nullptr)
         return {};
     touchEveryPage (handle);
-    return { std::shared_ptr<void> (handle, [] (void* h) { ::dlclose (h); }), {} };
+    // Let go of wherever the hold goes last, the message thread included:
+    // dlclose waits for the loader's lock that another module's load holds.
+    return { std::shared_ptr<void> (handle, [] (void* h) { readyworkers::run ("Module release", [h] { ::dlclose (h); }); }), {} };
 }
 
 void ModulePreloads::preload (const juce::String& bundlePath, Then then)

@@ -2,12 +2,10 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
-
-#include <dlfcn.h>
-#include <pthread.h>
 
 #include <juce_events/juce_events.h>
+
+#include "platform/ReadyWorkers.h"
 
 // What a requester shares with its workers. `latest` and `gone` change under
 // the lock on the message thread; a worker reads them under it before it
@@ -31,24 +29,6 @@ struct OutsideReads::Job
     std::function<void (const Stop&)> work;
     std::function<void()> deliver;
 };
-
-namespace
-{
-// Keeps the shared object this code is in loaded until the process ends. A
-// worker counts itself done before it has left the module's code (its
-// thread's last frames are ours), so only a pin taken before the first one
-// starts is sure; the one reference it adds is never given back.
-void pinThisModule()
-{
-    static std::once_flag once;
-    std::call_once (once, []
-                    {
-                        Dl_info info {};
-                        if (::dladdr (reinterpret_cast<void*> (&pinThisModule), &info) != 0 && info.dli_fname != nullptr)
-                            ::dlopen (info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                    });
-}
-} // namespace
 
 OutsideReads::OutsideReads (const char* name) : threadName (name), hub (std::make_shared<Hub>())
 {
@@ -91,31 +71,28 @@ void OutsideReads::startWorker (std::function<void (const Stop&)> work, std::fun
     }
     hub->reading = true;
 
-    pinThisModule();
-    std::thread ([job, name = threadName]() mutable
-                 {
-                     ::pthread_setname_np (::pthread_self(), name);
-                     const Stop stop = [flag = job->stopped] { return flag->load(); };
-                     job->work (stop);
-                     job->work = nullptr;
+    readyworkers::run (threadName, [job]
+                       {
+                           const Stop stop = [flag = job->stopped] { return flag->load(); };
+                           job->work (stop);
+                           job->work = nullptr;
 
-                     auto& shared = *job->hub;
-                     const std::lock_guard<std::mutex> guard (shared.lock);
-                     // Posted only while the requester lives, so never after
-                     // the message manager it belongs to began to go.
-                     if (shared.gone || shared.latest != job->number)
-                         return;
-                     juce::MessageManager::callAsync ([job]
-                                                      {
-                                                          {
-                                                              const std::lock_guard<std::mutex> again (job->hub->lock);
-                                                              if (job->hub->gone || job->hub->latest != job->number)
-                                                                  return;
-                                                          }
-                                                          job->hub->reading = false;
-                                                          auto answer = std::move (job->deliver);
-                                                          answer();
-                                                      });
-                 })
-        .detach();
+                           auto& shared = *job->hub;
+                           const std::lock_guard<std::mutex> guard (shared.lock);
+                           // Posted only while the requester lives, so never
+                           // after the message manager it belongs to began to go.
+                           if (shared.gone || shared.latest != job->number)
+                               return;
+                           juce::MessageManager::callAsync ([job]
+                                                            {
+                                                                {
+                                                                    const std::lock_guard<std::mutex> again (job->hub->lock);
+                                                                    if (job->hub->gone || job->hub->latest != job->number)
+                                                                        return;
+                                                                }
+                                                                job->hub->reading = false;
+                                                                auto answer = std::move (job->deliver);
+                                                                answer();
+                                                            });
+                       });
 }

@@ -19,11 +19,11 @@
 // left behind keeps what it reads with alive by sharing it, ends by itself
 // whenever the kernel lets it go, and its answer is dropped.
 //
-// The workers are detached. Inside a host the plug-in's code may be
-// unloaded once its editor and processor are gone, under a worker still
-// running in it; so the first worker pins the shared object it runs in for
-// the rest of the process. A worker touches only what its work captured,
-// the framework's text, file and decoder classes that work uses, and the
+// The workers are started ahead of need (ReadyWorkers), and nothing waits
+// for one: the message thread starts no thread here, so a pick never waits
+// for the dynamic linker's lock that a module's load may hold. A worker
+// touches only what its work captured, the framework's text, file and
+// decoder classes that work uses, and the
 // message queue, which it posts to only while its requester lives (checked
 // under the lock the requester takes as it goes), so never while the
 // framework's message manager is being deleted.
@@ -35,7 +35,8 @@ public:
     // requester went.
     using Stop = std::function<bool()>;
 
-    // `threadName` names each worker, as the system lists it.
+    // `threadName` names each worker, as the system lists it (at most 15
+    // characters).
     explicit OutsideReads (const char* threadName);
     // Drops every answer still to come and tells the workers to stop; never
     // waits for one.

@@ -9,11 +9,15 @@
 #include "engine/InstanceRegistry.h"
 #include "hosting/scan/PluginScanner.h"
 #include "plugin/HostDescription.h"
+#include "platform/ReadyWorkers.h"
 #include "platform/ServiceEndpoint.h"
+#include "plugin/StandaloneEnd.h"
 
 NoctavelleAudioProcessor::NoctavelleAudioProcessor()
     : AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
+    // The workers for picked files start here, ahead of any pick.
+    readyworkers::prepare();
     renderMidi.ensureSize (midiBufferBytes);
     pluginLeadIn.ensureSize (leadInBytes);
     filteredHostMidi.ensureSize (midiBufferBytes);
@@ -60,6 +64,9 @@ NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
     pluginHost.releaseResources();
 
     heartbeat.reset();
+
+    if (wrapperType == wrapperType_Standalone)
+        standaloneend::endWithoutWaitingForAHeldLoad();
 }
 
 PluginScanner& NoctavelleAudioProcessor::getPluginScanner()

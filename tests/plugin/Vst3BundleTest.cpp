@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <SDL.h>
 
@@ -66,6 +67,23 @@ juce::String toText (const Steinberg::Vst::String128 text)
     return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
 }
 } // namespace
+
+// A worker reading a picked file may outlive every instance, and run on
+// after its host has unloaded the plug-in: the module says, as it is
+// linked, that once loaded it stays loaded until the process ends.
+TEST (Vst3Bundle, ItsModuleStaysLoadedOnceLoaded)
+{
+    void* module = ::dlopen (NOCTAVELLE_VST3_BINARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (module, nullptr) << ::dlerror();
+    const link_map* map = nullptr;
+    ASSERT_EQ (::dlinfo (module, RTLD_DI_LINKMAP, &map), 0);
+    ElfW (Xword) flags = 0;
+    for (const auto* entry = map->l_ld; entry->d_tag != DT_NULL; ++entry)
+        if (entry->d_tag == DT_FLAGS_1)
+            flags = entry->d_un.d_val;
+    ::dlclose (module);
+    EXPECT_NE (flags & DF_1_NODELETE, 0u);
+}
 
 TEST (Vst3Bundle, HostLoadsItWithItsIdentityBusesAndMidi)
 {
