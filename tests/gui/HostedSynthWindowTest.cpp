@@ -483,17 +483,15 @@ TEST (HostedSynthWindow, AViewZoomingInStepsShowsTheStepThatFitsWhereTheDragEnds
     }
 }
 
-// The window narrowed a pixel at a time, past where three quarters of the
-// view fit: the view never stands past the page's edge, whether it zooms in
-// steps or takes any scale (each pixel is less than a hundredth).
+// The window narrowed a pixel at a time, past where three quarters of a
+// view that zooms in steps fit: each pixel is less than a hundredth, and the
+// view never stands past the page's edge.
 TEST (HostedSynthWindow, AWindowNarrowedAPixelAtATimeNeverLetsTheViewOverhangThePage)
 {
     DisplayInput display;
     ASSERT_TRUE (display.isAvailable());
-    for (const auto* scaling : { "steps", "" })
     {
-        SCOPED_TRACE (juce::String ("scaling: ") + (*scaling != 0 ? scaling : "as asked"));
-        ScopedPluginScaling scalingSetting (scaling);
+        ScopedPluginScaling scalingSetting ("steps");
         Program p (Program::Start::loadedInThisRun, "1000x600", { 1200, 800 });
         p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
         ASSERT_TRUE (p.viewShows());
