@@ -24,22 +24,31 @@ std::unique_ptr<juce::XmlElement> parseCacheFile (const juce::File& file)
 }
 
 // The format finds the module's class by the name the description holds, so
-// an entry read with a stray byte replaced names no class and would fail to
-// load every time: such an entry is dropped, and the module described again.
-// The writer escapes every character beyond ASCII, so only an entry damaged
-// or written elsewhere holds one.
+// an entry whose values held a stray byte, read as U+FFFD, names no class and
+// would fail to load every time: such an entry is dropped, and the module
+// described again. The writer escapes every character beyond ASCII, so only
+// an entry damaged or written elsewhere holds one.
+bool valuesHeldStrayBytes (const juce::XmlElement& root)
+{
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        if (root.getAttributeValue (i).containsChar ((juce::juce_wchar) 0xfffd))
+            return true;
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> parseUsableCacheFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (file == juce::File() || ! file.existsAsFile() || ! SafeMarkup::loadSmallFile (file, maxCacheFileBytes, bytes))
         return nullptr;
     const auto* text = static_cast<const char*> (bytes.getData());
-    if (! isWellFormedUtf8 (text, bytes.getSize()))
+    auto root = SafeMarkup::parseXml (text, bytes.getSize(), maxCacheFileBytes);
+    if (root != nullptr && ! isWellFormedUtf8 (text, bytes.getSize()) && valuesHeldStrayBytes (*root))
     {
         file.deleteFile();
         return nullptr;
     }
-    return SafeMarkup::parseXml (text, bytes.getSize(), maxCacheFileBytes);
+    return root;
 }
 } // namespace
 

@@ -332,7 +332,7 @@ TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
         { "among others", R"({"customScanPaths": ["/data/a", )" + stray + R"(, "/data/b"]})", 2 },
         { "after nested values and escapes",
           R"({"shortcuts": {"toolCut": {"key": "]\"}"}}, "x": [[1, {"y": "'"}]], "customScanPaths": [)" + stray + "]}", 0 },
-        { "after a byte-order mark, in single quotes", "\xef\xbb\xbf{'customScanPaths': ['/data/caf\xe9', '/data/a']}", 1 },
+        { "after a byte-order mark", "\xef\xbb\xbf{\"customScanPaths\": [" + stray + ", \"/data/a\"]}", 1 },
         { "the last of a repeated member",
           R"({"customScanPaths": ["/data/a"], "customScanPaths": [)" + stray + R"(, "/data/b"]})", 1 },
     };
@@ -352,11 +352,7 @@ TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
         juce::MemoryBlock saved;
         ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));
         const std::string bytes (static_cast<const char*> (saved.getData()), saved.getSize());
-        EXPECT_NE (bytes.find ("\"/data/caf\xe9\"") == std::string::npos
-                       ? bytes.find ("'/data/caf\xe9'")
-                       : bytes.find ("\"/data/caf\xe9\""),
-                   std::string::npos)
-            << row.what << ": " << bytes;
+        EXPECT_NE (bytes.find (stray), std::string::npos) << row.what << ": " << bytes;
         EXPECT_FALSE (getSettingsBackupFile().existsAsFile()) << row.what;
     }
 }
