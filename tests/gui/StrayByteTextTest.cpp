@@ -15,6 +15,7 @@
 #include "files/MpeNotesFile.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "settings/CustomChordFile.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 
 // Text files from outside with one byte of another character set in a value
@@ -119,7 +120,15 @@ TEST (StrayByteText, ASketchWithAZeroByteInAValueIsReadWhole)
         const char* what;
         std::function<juce::String()> read;
     } rows[] = {
-        { "FILE > Open Sketch", [&] { openSketchFromMenu (rig, sketch); return shown (rig.processor); } },
+        { "FILE > Open Sketch",
+          [&]
+          {
+              openSketchFromMenu (rig, sketch);
+              // Read off the message thread: it lands once the read is done.
+              waitFor ([&] { return ! rig.processor.viewState.savedDesigns.empty() || topModal() != nullptr; },
+                       (int) (4000 * sanitizerSlowdown));
+              return shown (rig.processor);
+          } },
         { "the host's saved state",
           [&]
           {
