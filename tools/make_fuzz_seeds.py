@@ -310,6 +310,9 @@ def main():
     write(os.path.join(root, "state"), "full", wrap_state(STATE))
     write(os.path.join(root, "state"), "empty", wrap_state('<Noctavelle version="0.9.73"/>'))
     write(os.path.join(root, "state"), "edited", wrap_state(STATE.replace(NOTES, NOTES_EDITED)))
+    # A zero byte inside a value, read like any other stray byte.
+    write(os.path.join(root, "state"), "zero-in-value",
+          wrap_state(STATE).replace(b'<Noctavelle version="0.9.73"', b'<Noctavelle version="0.9\x0073"', 1))
     write(os.path.join(root, "notexml"), "notes", NOTES)
     write(os.path.join(root, "notexml"), "edited", NOTES_EDITED)
     write(os.path.join(root, "settings"), "full", json.dumps(SETTINGS, indent=2))

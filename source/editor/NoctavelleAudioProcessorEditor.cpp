@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "editor/PersistedRollValues.h"
+#include "editor/SettingsProblemsBox.h"
 #include "editor/SynthOnboardingOverlay.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "platform/ServiceEndpoint.h"
@@ -119,6 +120,11 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
             if (auto* editor = safe.getComponent())
                 editor->showModeOnboarding();
         });
+    juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]
+    {
+        if (auto* editor = safe.getComponent())
+            showSettingsProblems (*editor, getAppSettings().takeLoadProblems());
+    });
 }
 
 NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()

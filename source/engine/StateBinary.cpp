@@ -94,8 +94,7 @@ std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes,
 {
     // The framework's own reader of this wrapper hands any bytes to its XML
     // parser; the framing is read here so that the text passes the screen
-    // first. As there, a length past the end reads what is there and the
-    // text ends at its first zero byte.
+    // first. As there, a length past the end reads what is there.
     if (data == nullptr || sizeInBytes <= headerBytes
         || juce::ByteOrder::littleEndianInt (data) != magicNumber)
         return refuse (why, StateRefusal::notState);
@@ -106,8 +105,11 @@ std::optional<StateDocument> readStateBinary (const void* data, int sizeInBytes,
 
     const auto* framed = static_cast<const char*> (data) + headerBytes;
     auto framedSize = (size_t) juce::jmin (sizeInBytes - headerBytes, length);
-    if (const auto* zero = static_cast<const char*> (std::memchr (framed, 0, framedSize)))
-        framedSize = (size_t) (zero - framed);
+    // The terminator the wrapper writes, and zeros a host pads the block
+    // with, follow the text. A zero inside it is a stray byte like any other
+    // (the framework's reader ended the text there and lost the sketch).
+    while (framedSize > 0 && framed[framedSize - 1] == 0)
+        --framedSize;
 
     // A name typed on a machine of another character set leaves a byte
     // that is no UTF-8 in one value; it costs that character, not the sketch.

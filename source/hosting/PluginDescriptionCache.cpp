@@ -1,5 +1,6 @@
 #include "hosting/PluginDescriptionCache.h"
 
+#include "engine/OutsideText.h"
 #include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
@@ -12,13 +13,42 @@ juce::File fileOfPath (const juce::String& path)
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 
+// One plug-in's description is a few hundred bytes.
+constexpr size_t maxCacheFileBytes = 1024 * 1024;
+
 std::unique_ptr<juce::XmlElement> parseCacheFile (const juce::File& file)
 {
-    // One plug-in's description is a few hundred bytes.
-    constexpr size_t maxCacheFileBytes = 1024 * 1024;
     if (file == juce::File() || ! file.existsAsFile())
         return nullptr;
     return SafeMarkup::parseXmlFile (file, maxCacheFileBytes);
+}
+
+// The format finds the module's class by the name the description holds, so
+// an entry whose values held a stray byte, read as U+FFFD, names no class and
+// would fail to load every time: such an entry is dropped, and the module
+// described again. The writer escapes every character beyond ASCII, so only
+// an entry damaged or written elsewhere holds one.
+bool valuesHeldStrayBytes (const juce::XmlElement& root)
+{
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        if (root.getAttributeValue (i).containsChar ((juce::juce_wchar) 0xfffd))
+            return true;
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> parseUsableCacheFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (file == juce::File() || ! file.existsAsFile() || ! SafeMarkup::loadSmallFile (file, maxCacheFileBytes, bytes))
+        return nullptr;
+    const auto* text = static_cast<const char*> (bytes.getData());
+    auto root = SafeMarkup::parseXml (text, bytes.getSize(), maxCacheFileBytes);
+    if (root != nullptr && ! isWellFormedUtf8 (text, bytes.getSize()) && valuesHeldStrayBytes (*root))
+    {
+        file.deleteFile();
+        return nullptr;
+    }
+    return root;
 }
 } // namespace
 
@@ -49,7 +79,7 @@ int32_t pluginCacheSizeOf (const juce::String& path)
 std::unique_ptr<juce::PluginDescription> readPluginCache (const juce::String& path)
 {
     const auto file = pluginCacheFile (path);
-    auto root = parseCacheFile (file);
+    auto root = parseUsableCacheFile (file);
     if (root == nullptr)
         return nullptr;
 

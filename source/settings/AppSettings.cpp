@@ -2,6 +2,7 @@
 
 #include "settings/KeyBindings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -66,6 +67,13 @@ juce::File folderFromText (const juce::String& text)
 {
     return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
 }
+
+juce::String notUtf8Problem (const juce::String& what, const juce::String& shown, const juce::String& andThen)
+{
+    return "The " + what + " \"" + shown + "\" in " + getSettingsFile().getFullPathName()
+           + " is not UTF-8 text, so it is not used. It stays in the file as it was; rename the folder and "
+           + andThen + ".";
+}
 } // namespace
 
 AppSettings::AppSettings (KeyBindings& keyBindings) : keys (keyBindings) {}
@@ -95,29 +103,64 @@ void AppSettings::load()
                           ? SafeMarkup::parseJson (static_cast<const char*> (bytes.getData()),
                                                    bytes.getSize(), maxSettingsBytes)
                           : juce::var();
+    loadProblems.clear();
     if (root.getDynamicObject() == nullptr)
+    {
         keepUnreadableCopy (file);
+        loadProblems.add (file.getFullPathName() + " could not be read: it is damaged or is not settings text. "
+                          "Every setting is back to its default; the damaged file is kept as "
+                          + getSettingsBackupFile().getFullPathName() + ".");
+    }
     if (root.isVoid())
         return;
 
-    readValues (root);
+    readValues (root, { static_cast<const char*> (bytes.getData()), bytes.getSize() });
 }
 
-void AppSettings::readValues (const juce::var& root)
+void AppSettings::readFolders (const juce::var& root, std::string_view bytes)
 {
     const SettingsReader in (root);
 
     customScanPaths.clear();
+    keptScanPaths.clear();
+    const auto strayPaths = valuesNotUtf8 (bytes, "customScanPaths");
     if (const auto* paths = in.get ("customScanPaths", {}).getArray())
-        for (const auto& entry : *paths)
+        for (int i = 0; i < paths->size(); ++i)
+        {
+            const auto text = paths->getReference (i).toString();
+            const auto stray = std::find_if (strayPaths.begin(), strayPaths.end(),
+                                             [i] (const RawJsonString& s) { return s.index == (size_t) i; });
+            if (stray != strayPaths.end())
+            {
+                keptScanPaths.push_back (stray->bytes);
+                loadProblems.add (notUtf8Problem ("scan folder", text, "add it again to scan it"));
+            }
             // A folder on a drive that is not mounted today stays listed:
             // the scans skip it, and only the user removes it.
-            if (const auto folder = folderFromText (entry.toString()); folder != juce::File())
+            else if (const auto folder = folderFromText (text); folder != juce::File())
+            {
                 customScanPaths.add (folder);
+            }
+        }
 
-    if (const auto midiFolder = in.get ("defaultMidiDirectory", {}).toString(); midiFolder.isNotEmpty())
+    keptMidiDirectory.clear();
+    const auto midiFolder = in.get ("defaultMidiDirectory", {}).toString();
+    if (const auto stray = valuesNotUtf8 (bytes, "defaultMidiDirectory"); ! stray.empty())
+    {
+        keptMidiDirectory = stray.front().bytes;
+        loadProblems.add (notUtf8Problem ("default MIDI folder", midiFolder, "choose it again"));
+    }
+    else if (midiFolder.isNotEmpty())
+    {
         if (const auto folder = folderFromText (midiFolder); folder != juce::File())
             defaultMidiDirectory = folder;
+    }
+}
+
+void AppSettings::readValues (const juce::var& root, std::string_view bytes)
+{
+    const SettingsReader in (root);
+    readFolders (root, bytes);
 
     // Sent to the web service as it stands: anything but a short hex text is
     // replaced by a new id.
@@ -153,7 +196,9 @@ void AppSettings::save()
     }
     // A failed save is not reported: the record keeps the new values and the
     // next save tries again.
-    replaceFileContents (getSettingsFile(), juce::JSON::toString (toJson(), true));
+    KeptSettingBytes kept;
+    const auto text = kept.restore (juce::JSON::toString (toJson (kept), true));
+    replaceFileContents (getSettingsFile(), text.data(), text.size());
 }
 
 void AppSettings::releaseSaves()
@@ -163,7 +208,7 @@ void AppSettings::releaseSaves()
         save();
 }
 
-juce::var AppSettings::toJson() const
+juce::var AppSettings::toJson (KeptSettingBytes& placeholders) const
 {
     auto* object = new juce::DynamicObject();
     juce::var root (object);
@@ -171,10 +216,14 @@ juce::var AppSettings::toJson() const
     juce::Array<juce::var> paths;
     for (const auto& folder : customScanPaths)
         paths.add (folder.getFullPathName());
+    for (const auto& bytes : keptScanPaths)
+        paths.add (placeholders.placeholder (bytes));
     object->setProperty ("customScanPaths", paths);
 
     if (defaultMidiDirectory != juce::File())
         object->setProperty ("defaultMidiDirectory", defaultMidiDirectory.getFullPathName());
+    else if (! keptMidiDirectory.empty())
+        object->setProperty ("defaultMidiDirectory", placeholders.placeholder (keptMidiDirectory));
     if (sessionId.isNotEmpty())
         object->setProperty ("sessionId", sessionId);
 

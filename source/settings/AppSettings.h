@@ -1,6 +1,13 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <juce_core/juce_core.h>
+
+#include "settings/KeptSettingBytes.h"
 
 class KeyBindings;
 
@@ -46,6 +53,11 @@ public:
     bool getHideGhostsDuringPlayback() const { return hideGhostsDuringPlayback; }
     void setHideGhostsDuringPlayback (bool shouldHide);
 
+    // What the last load could not use, one sentence each for the person
+    // (a damaged file, a folder whose name is not text); taking them empties
+    // the list, so they are said once.
+    juce::StringArray takeLoadProblems() { return std::exchange (loadProblems, {}); }
+
     // Copies for work that runs on other threads (see above).
     juce::String getSessionId() const { return sessionId; }
     juce::Array<juce::File> getCustomScanPaths() const { return customScanPaths; }
@@ -71,9 +83,17 @@ public:
     float cameraShakeAmount = 0.0f;
 
 private:
-    void readValues (const juce::var& root);
-    juce::var toJson() const;
+    void readValues (const juce::var& root, std::string_view bytes);
+    void readFolders (const juce::var& root, std::string_view bytes);
+    juce::var toJson (KeptSettingBytes& placeholders) const;
     static void keepUnreadableCopy (const juce::File& file);
+
+    // Folder settings whose names are not UTF-8, as the file held them: not
+    // used, written back unchanged. A new default MIDI folder replaces the
+    // kept one.
+    std::vector<std::string> keptScanPaths;
+    std::string keptMidiDirectory;
+    juce::StringArray loadProblems;
 
     KeyBindings& keys;
     bool savesHeld = false;

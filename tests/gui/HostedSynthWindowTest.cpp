@@ -14,6 +14,7 @@
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestBundles.h"
 #include "support/TestPluginSetting.h"
 
@@ -453,8 +454,8 @@ TEST (HostedSynthWindow, AViewZoomingInStepsShowsTheStepThatFitsWhereTheDragEnds
         auto& page = p.browser();
         auto* view = page.getPluginWindow();
         ASSERT_EQ (view->getWidth(), 1000);
-        // The page fits the view at (width + 2) / 1000 of its size.
-        const int edge = p.editor->getWidth() - page.getWidth() + 748;
+        // The page fits the view at width / 1000 of its size.
+        const int edge = p.editor->getWidth() - page.getWidth() + 750;
 
         // 12 pixels a step in, so that each step asks for a scale.
         const int narrowest = edge + row.narrowest;
@@ -469,7 +470,7 @@ TEST (HostedSynthWindow, AViewZoomingInStepsShowsTheStepThatFitsWhereTheDragEnds
         ASSERT_TRUE (p.dragWindowTo (display, edge + row.end));
         runMessageLoopFor (20);
 
-        const float fits = (float) (page.getWidth() + 2) / 1000.0f;
+        const float fits = (float) page.getWidth() / 1000.0f;
         ASSERT_GE (fits, 0.75f);
         EXPECT_NEAR (view->getWidth(), *row.scaling != 0 ? 750.0f : 1000.0f * fits, 10.0f);
 
@@ -479,6 +480,34 @@ TEST (HostedSynthWindow, AViewZoomingInStepsShowsTheStepThatFitsWhereTheDragEnds
         runMessageLoopFor (20);
         EXPECT_EQ (page.getPluginScale(), scale) << "asked again for one pixel";
         EXPECT_EQ (view->getWidth(), shown);
+    }
+}
+
+// The window narrowed a pixel at a time, past where three quarters of a
+// view that zooms in steps fit: each pixel is less than a hundredth, and the
+// view never stands past the page's edge.
+TEST (HostedSynthWindow, AWindowNarrowedAPixelAtATimeNeverLetsTheViewOverhangThePage)
+{
+    DisplayInput display;
+    ASSERT_TRUE (display.isAvailable());
+    {
+        ScopedPluginScaling scalingSetting ("steps");
+        Program p (Program::Start::loadedInThisRun, "1000x600", { 1200, 800 });
+        p.showTab (NoctavelleAudioProcessorEditor::soundSourceTab);
+        ASSERT_TRUE (p.viewShows());
+        auto& page = p.browser();
+        auto* view = page.getPluginWindow();
+        const int edge = p.editor->getWidth() - page.getWidth() + 750;
+
+        for (int width = 1200 - 12; width > edge + 24; width -= 12)
+            ASSERT_TRUE (p.dragWindowTo (display, width)) << width;
+        for (int width = edge + 24; width >= edge - 24; --width)
+        {
+            ASSERT_TRUE (p.dragWindowTo (display, width)) << width;
+            ASSERT_TRUE (waitFor ([&] { return view->getWidth() <= page.getWidth(); }, (int) (300 * sanitizerSlowdown)))
+                << "window " << width << ": the view is " << view->getWidth() << " px wide in a page of "
+                << page.getWidth();
+        }
     }
 }
 

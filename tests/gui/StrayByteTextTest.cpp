@@ -11,9 +11,11 @@
 #include "gui/FindChild.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
+#include "gui/RecordingLook.h"
 #include "files/MpeNotesFile.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "settings/CustomChordFile.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 
 // Text files from outside with one byte of another character set in a value
@@ -27,11 +29,11 @@ const char* const freshProcessVariable = "NOCTAVELLE_STRAY_BYTE_FRESH_PROCESS";
 // The settings are read once a process, when a part of the program first
 // asks for them: the table runs in a process of its own, started here, so
 // that its settings.json is what that first read finds.
-bool runInFreshProcess()
+bool runInFreshProcess (const char* row = "1")
 {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    ::setenv (freshProcessVariable, "1", 1);
+    ::setenv (freshProcessVariable, row, 1);
     juce::ChildProcess child;
     const bool started = child.start (juce::StringArray { self.getFullPathName(),
                                                           juce::String ("--gtest_filter=") + test->test_suite_name() + "."
@@ -97,6 +99,52 @@ void openSketchFromMenu (CreatedEditorRig& rig, const juce::File& file)
 }
 } // namespace
 
+// A zero byte in a value (a tool that writes C strings, a disk block gone
+// bad) is read as any stray byte: the sketch opens, that value shows U+FFFD.
+TEST (StrayByteText, ASketchWithAZeroByteInAValueIsReadWhole)
+{
+    auto withZero = sketchWithStrayByte();
+    withZero = withStrayByte (withZero, "Voil\xe0", std::string ("Voil\0", 5));
+    const auto sketch = NoctavelleTestEnvironment::getRoot().getChildFile ("zero-byte").getChildFile ("Voila.nv");
+    writeBytes (sketch, withZero);
+
+    CreatedEditorRig rig;
+    const auto shown = [] (NoctavelleAudioProcessor& processor)
+    {
+        const auto& designs = processor.viewState.savedDesigns;
+        return juce::String ((int) processor.noteStore.copyNotes().size()) + " notes, "
+               + (designs.empty() ? juce::String ("no design") : designs.front().name);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<juce::String()> read;
+    } rows[] = {
+        { "FILE > Open Sketch",
+          [&]
+          {
+              openSketchFromMenu (rig, sketch);
+              // Read off the message thread: it lands once the read is done.
+              waitFor ([&] { return ! rig.processor.viewState.savedDesigns.empty() || topModal() != nullptr; },
+                       (int) (4000 * sanitizerSlowdown));
+              return shown (rig.processor);
+          } },
+        { "the host's saved state",
+          [&]
+          {
+              NoctavelleAudioProcessor restored;
+              restored.setStateInformation (withZero.data(), (int) withZero.size());
+              return shown (restored);
+          } },
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (row.read(), "2 notes, " + replaced ("Voil")) << row.what;
+        EXPECT_EQ (topModal(), nullptr) << row.what << ": a message box is open";
+        closeModals();
+    }
+}
+
 TEST (StrayByteText, EachOutsideFileIsReadWholeWithTheStrayByteShownAsAReplacementCharacter)
 {
     if (std::getenv (freshProcessVariable) == nullptr)
@@ -113,7 +161,7 @@ TEST (StrayByteText, EachOutsideFileIsReadWholeWithTheStrayByteShownAsAReplaceme
     const auto wave = root.getChildFile ("wave.nvwav");
 
     // Read at the next start, before anything else asks for them.
-    writeBytes (getSettingsFile(), withStrayByte (R"({"customScanPaths": ["/tmp/caf@"], "uiScale": 150, )"
+    writeBytes (getSettingsFile(), withStrayByte (R"({"note": "caf@", "uiScale": 150, )"
                                                   R"("rightClickMode": 1, "showModeOnboarding": false, )"
                                                   R"("showQuickStartOnOpen": false, "sessionId": "0123abcd"})",
                                                   "caf@", "caf\xe9"));
@@ -161,9 +209,7 @@ TEST (StrayByteText, EachOutsideFileIsReadWholeWithTheStrayByteShownAsAReplaceme
                      + (designs.empty() ? juce::String ("no design") : designs.front().name);
           },
           "2 notes, " + replaced ("Voil") },
-        { "settings.json, read at the start",
-          [&] { return settings.customScanPaths.isEmpty() ? juce::String() : settings.customScanPaths[0].getFullPathName(); },
-          replaced ("/tmp/caf") },
+        { "settings.json, read at the start", [&] { return juce::String (settings.uiScale); }, "150" },
         { "custom_chords.json, read when the roll opens",
           [&] { return chords.empty() ? juce::String() : chords.front().name + " " + juce::String (chords.front().intervals.size()); },
           replaced ("Accord ", " 3") },
@@ -177,13 +223,14 @@ TEST (StrayByteText, EachOutsideFileIsReadWholeWithTheStrayByteShownAsAReplaceme
               return juce::String (points ? (int) points->size() : 0) + " points";
           },
           "2 points" },
+        // Dropped instead: a name read so names no class of the module.
         { "synth description cache",
           [&]
           {
               const auto description = readPluginCache (module.getFullPathName());
-              return description == nullptr ? juce::String() : description->name;
+              return description == nullptr ? juce::String ("described again") : description->name;
           },
-          replaced ("Synth ") },
+          "described again" },
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.shown(), row.expected) << row.what;
@@ -196,4 +243,87 @@ TEST (StrayByteText, EachOutsideFileIsReadWholeWithTheStrayByteShownAsAReplaceme
     EXPECT_FALSE (settings.getShowQuickStartOnOpen());
     EXPECT_EQ (settings.getSessionId(), "0123abcd");
     EXPECT_EQ (topModal(), nullptr) << "a message box is open";
+}
+
+// A settings.json the program cannot use whole, read at the start: the
+// program says what it could not use, naming the file, and keeps what the
+// person had. A folder whose name is not UTF-8 is not read as another
+// folder (and then written back so); a damaged file is kept beside the
+// defaults that replace it. Each row starts a process of its own.
+TEST (StrayByteText, ASettingsFileThatCannotBeUsedWholeIsSaidAndKept)
+{
+    const auto root = NoctavelleTestEnvironment::getRoot().getChildFile ("stray-settings");
+    const auto path = [&root] (const char* name) { return root.getChildFile (name).getFullPathName().toStdString(); };
+    const std::string scanFolder = path ("caf") + "\xe9", midiFolder = path ("midi") + "\xe9";
+    const struct
+    {
+        const char* what;
+        std::string file;
+        juce::StringArray said;       // each in the message box
+        juce::StringArray keptBytes;  // each in settings.json after the start's save
+        bool backup;
+    } rows[] = {
+        { "folders whose names are not UTF-8",
+          R"({"customScanPaths": [")" + path ("fine") + R"(", ")" + scanFolder + R"("], "defaultMidiDirectory": ")"
+              + midiFolder + R"(", "uiScale": 150})",
+          { "scan folder \"" + root.getFullPathName() + "/caf" + replaced ("") + "\"",
+            "default MIDI folder \"" + root.getFullPathName() + "/midi" + replaced ("") + "\"",
+            getSettingsFile().getFullPathName() },
+          { "\"" + juce::String (path ("fine")) + "\"", "\"uiScale\": 150", "\"sessionId\"" },
+          false },
+        { "a stray byte between two members",
+          std::string (R"({"uiScale": 150,)") + "\xe9" + R"( "showModeOnboarding": false})",
+          { getSettingsFile().getFullPathName() + " could not be read",
+            "kept as " + getSettingsBackupFile().getFullPathName() },
+          { "\"uiScale\": 100" },
+          true },
+    };
+
+    const char* const row = std::getenv (freshProcessVariable);
+    if (row == nullptr)
+    {
+        for (size_t i = 0; i < std::size (rows); ++i)
+            ASSERT_TRUE (runInFreshProcess (std::to_string (i).c_str())) << rows[i].what;
+        return;
+    }
+    const auto& r = rows[(size_t) std::atoi (row)];
+    SCOPED_TRACE (r.what);
+    root.getChildFile ("fine").createDirectory();
+    writeBytes (getSettingsFile(), r.file);
+    getSettingsBackupFile().deleteFile();
+
+    // The program starts as a host starts it: the processor, then its editor.
+    RecordingLook look;
+    {
+        NoctavelleAudioProcessor started;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (started.createEditor());
+        editor->setLookAndFeel (&look);
+        editor->setSize (1200, 800);
+        EXPECT_TRUE (waitFor ([&look] { return ! look.boxes.isEmpty(); }, 4000)) << "nothing was said";
+        closeModals();
+        editor->setLookAndFeel (nullptr);
+    }
+    for (const auto& said : r.said)
+        EXPECT_TRUE (look.boxes.joinIntoString ("|").contains (said)) << said << " in " << look.boxes.joinIntoString ("|");
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));
+    const std::string bytes (static_cast<const char*> (saved.getData()), saved.getSize());
+    for (const auto& kept : r.keptBytes)
+        EXPECT_NE (bytes.find (kept.toStdString()), std::string::npos) << kept << " in " << bytes;
+    if (! r.backup)
+    {
+        // The person's own bytes, not another folder's name.
+        EXPECT_NE (bytes.find ("\"" + scanFolder + "\""), std::string::npos) << bytes;
+        EXPECT_NE (bytes.find ("\"" + midiFolder + "\""), std::string::npos) << bytes;
+        EXPECT_EQ (getAppSettings().getCustomScanPaths(), juce::Array<juce::File> { root.getChildFile ("fine") });
+        EXPECT_EQ (getAppSettings().defaultMidiDirectory, juce::File());
+    }
+    juce::MemoryBlock backup;
+    EXPECT_EQ (getSettingsBackupFile().loadFileAsData (backup), r.backup);
+    if (r.backup)
+    {
+        EXPECT_EQ (backup, juce::MemoryBlock (r.file.data(), r.file.size()));
+    }
+    getSettingsBackupFile().deleteFile();
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/OutsideText.h"
+#include "gui/ChooserDialog.h"
 #include "gui/ChooserRows.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/FindChild.h"
@@ -16,6 +18,7 @@
 #include "gui/RecordingLook.h"
 #include "gui/StandInDesktopChooser.h"
 #include "gui/hosting/HostedPluginEditor.h"
+#include "hosting/PluginDescriptionCache.h"
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
@@ -621,4 +624,42 @@ TEST_F (SynthBrowserRig, ASynthRestoredFromAUserScanFolderLoadsAndSwitchShowsAFi
     EXPECT_EQ (browser().getPanel (0).list.entries[0].name, "Noctavelle Synth");
     EXPECT_TRUE (rowOf ("Noctest Synth").has_value());
     folder.deleteRecursively();
+}
+
+// Browse for VST3, when the synth's description cache holds an entry for it
+// with a stray byte in its name (damaged, or written by another tool): the
+// entry names no class of the module, so the synth failed to load every
+// time. It is dropped, the module described again, and the synth loads.
+TEST_F (SynthBrowserRig, BrowseForVst3LoadsASynthWhoseCachedDescriptionHoldsAStrayByte)
+{
+    const auto bundle = bundleOfBinary (NOCTEST_SYNTH_BINARY);
+    const auto entry = pluginCacheFile (bundle.getFullPathName());
+    {
+        // The entry as a first load writes it, then damaged.
+        NoctavelleAudioProcessor first;
+        ASSERT_TRUE (loadAndWait (first.pluginHost, bundle.getFullPathName()));
+    }
+    juce::MemoryBlock written;
+    ASSERT_TRUE (entry.loadFileAsData (written));
+    auto bytes = written.toString().toStdString();
+    const std::string name = " name=\"Noctest Synth\"";
+    ASSERT_NE (bytes.find (name), std::string::npos) << bytes;
+    bytes.replace (bytes.find (name), name.size(), " name=\"Noctest Synth\xe9\"");
+    ASSERT_TRUE (entry.replaceWithData (bytes.data(), bytes.size()));
+
+    switchSynth();
+    openSoundPage();
+    ASSERT_TRUE (openMenuOf (browser().getBrowseButton()));
+    ASSERT_TRUE (openmenus::choose ("Browse for VST3..."));
+    auto dialog = ChooserDialog::waitForOne();
+    ASSERT_NE (dialog.browser, nullptr);
+    dialog.choose (bundle, "Open");
+    ASSERT_TRUE (waitFor ([this] { return loaded() || topModal() != nullptr; }));
+    ASSERT_TRUE (loaded()) << "a message box is open: " << (topModal() != nullptr);
+    EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth");
+
+    juce::MemoryBlock described;
+    ASSERT_TRUE (entry.loadFileAsData (described));
+    EXPECT_TRUE (isWellFormedUtf8 (static_cast<const char*> (described.getData()), described.getSize()))
+        << "the entry was described again";
 }

@@ -316,3 +316,43 @@ TEST_F (AppSettingsTest, ProcessWideRecordIsCreatedOnceAndSaved)
     first.save();
     EXPECT_EQ (fileJson()["sessionId"].toString(), first.sessionId);
 }
+
+// A folder whose name is not UTF-8 is not used, and its bytes go back into
+// the file as they stood, wherever the member lies among the others and
+// however the file writes its text.
+TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
+{
+    const std::string stray = "\"/data/caf\xe9\"";
+    const struct
+    {
+        const char* what;
+        std::string file;
+        int usable; // scan folders read
+    } rows[] = {
+        { "among others", R"({"customScanPaths": ["/data/a", )" + stray + R"(, "/data/b"]})", 2 },
+        { "after nested values and escapes",
+          R"({"shortcuts": {"toolCut": {"key": "]\"}"}}, "x": [[1, {"y": "'"}]], "customScanPaths": [)" + stray + "]}", 0 },
+        { "after a byte-order mark", "\xef\xbb\xbf{\"customScanPaths\": [" + stray + ", \"/data/a\"]}", 1 },
+        { "the last of a repeated member",
+          R"({"customScanPaths": ["/data/a"], "customScanPaths": [)" + stray + R"(, "/data/b"]})", 1 },
+    };
+    for (const auto& row : rows)
+    {
+        getSettingsFile().replaceWithData (row.file.data(), row.file.size());
+        KeyBindings k;
+        AppSettings s (k);
+        s.load();
+        EXPECT_EQ (s.customScanPaths.size(), row.usable) << row.what;
+        for (const auto& folder : s.customScanPaths)
+            EXPECT_FALSE (folder.getFullPathName().contains ("caf")) << row.what;
+        EXPECT_EQ (s.takeLoadProblems().size(), 1) << row.what;
+        EXPECT_TRUE (s.takeLoadProblems().isEmpty()) << row.what << ": said once";
+
+        s.save();
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));
+        const std::string bytes (static_cast<const char*> (saved.getData()), saved.getSize());
+        EXPECT_NE (bytes.find (stray), std::string::npos) << row.what << ": " << bytes;
+        EXPECT_FALSE (getSettingsBackupFile().existsAsFile()) << row.what;
+    }
+}

@@ -346,13 +346,18 @@ void HostedPluginEditor::fitPluginWindow()
     if (pluginScale >= 1.0f)
         naturalPluginSize = { editor->getWidth(), editor->getHeight() };
     // The editor's growth leaves the page a couple of pixels short of its
-    // plug-in; that is not worth a rescale.
+    // plug-in; that is not worth a rescale. A view scaled down anyway fits
+    // the page itself.
     constexpr float slack = 2.0f;
     const float naturalW = (float) juce::jmax (1, naturalPluginSize.x);
     const float naturalH = (float) juce::jmax (1, naturalPluginSize.y);
-    const float fit = juce::jmin (1.0f, ((float) getWidth() + slack) / naturalW, ((float) getHeight() + slack) / naturalH);
+    const float roomW = (float) getWidth(), roomH = (float) getHeight();
+    float fit = juce::jmin (1.0f, (roomW + slack) / naturalW, (roomH + slack) / naturalH);
+    if (fit < 1.0f)
+        fit = juce::jmin (roomW / naturalW, roomH / naturalH);
     const float shown = juce::jmax ((float) editor->getWidth() / naturalW, (float) editor->getHeight() / naturalH);
-    if (! isWorthAsking (fit, shown))
+    const bool overhangs = editor->getWidth() > getWidth() || editor->getHeight() > getHeight();
+    if (! isWorthAsking (fit, shown, overhangs))
         return;
     pluginScale = fit;
     editor->setScaleFactor (fit);
@@ -367,15 +372,20 @@ void HostedPluginEditor::fitPluginWindow()
 // page fits, each growth of the page asks again, else a page widened a few
 // pixels past a step's edge would keep it a whole step small. (A view that
 // ignores the scale shows more, and is not asked again.) The natural size is
-// asked for exactly, for the same reason.
-bool HostedPluginEditor::isWorthAsking (float fit, float shown) const noexcept
+// asked for exactly, for the same reason. A page narrowed below a view that
+// follows its requests (it shows no more than it was asked) asks at every
+// step: within that hundredth a view a thousand pixels wide would stand ten
+// past the page's edge.
+bool HostedPluginEditor::isWorthAsking (float fit, float shown, bool overhangs) const noexcept
 {
     constexpr float tolerance = 0.01f;
     if (fit == pluginScale)
         return false;
     if (fit >= 1.0f || std::abs (fit - pluginScale) >= tolerance)
         return true;
-    return fit > pluginScale && shown < fit - tolerance;
+    if (fit < pluginScale)
+        return overhangs && shown <= pluginScale + tolerance;
+    return shown < fit - tolerance;
 }
 
 bool HostedPluginEditor::isPluginViewShown() const noexcept

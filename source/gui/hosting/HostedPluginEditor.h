@@ -103,7 +103,7 @@ private:
     void fillListsOnFirstShowing();
     // Whether the view, showing the scale `shown` of its natural size, is
     // asked for `fit`.
-    bool isWorthAsking (float fit, float shown) const noexcept;
+    bool isWorthAsking (float fit, float shown, bool overhangs) const noexcept;
     void finishQuickScan();
     void finishDeepScan();
     void startDeepScan();

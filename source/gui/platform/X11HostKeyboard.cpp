@@ -43,10 +43,11 @@ void sendKey (Display* display, Window target, int type, unsigned int keycode)
     XSendEvent (display, target, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
 }
 
-// The framework names a character key by its character (letters upper
-// case), which for Latin-1 is also the key's symbol in lower case; the other
-// keys carry the low byte of their symbol in the function-key page.
-unsigned long keysymOf (int keyCode)
+// For isKeyDown: the symbol of the key itself, at its unshifted level. The
+// framework names a character key by its character (letters upper case),
+// which for Latin-1 is also the key's symbol in lower case; the other keys
+// carry the low byte of their symbol in the function-key page.
+unsigned long unshiftedKeysymOfKey (int keyCode)
 {
     constexpr int extendedKey = 0x10000000;
     if (keyCode > 0 && keyCode < 256)
@@ -56,10 +57,11 @@ unsigned long keysymOf (int keyCode)
     return NoSymbol;
 }
 
-// The symbol a delivered character is typed by: Latin-1 characters are
-// their own symbols, other Unicode characters sit in the Unicode page; the
-// framework's extended keys carry the low byte of a function-page symbol.
-unsigned long keysymTyping (int keyCode)
+// For keysTyping: the symbol a delivered character is typed by, at any
+// level. Latin-1 characters are their own symbols, other Unicode characters
+// sit in the Unicode page; the framework's extended keys carry the low byte
+// of a function-page symbol.
+unsigned long keysymOfTypedCharacter (int keyCode)
 {
     constexpr int extendedKey = 0x10000000;
     if ((keyCode & extendedKey) != 0)
@@ -141,7 +143,7 @@ bool X11HostKeyboard::isSpaceKeyDown()
 
 bool X11HostKeyboard::isKeyDown (int keyCode)
 {
-    return isKeysymDown (keysymOf (keyCode));
+    return isKeysymDown (unshiftedKeysymOfKey (keyCode));
 }
 
 int X11HostKeyboard::unshiftedKeyCode (int keyCode)
@@ -180,7 +182,7 @@ int X11HostKeyboard::unshiftedKeyCode (int keyCode)
 std::vector<HostKeyboard::BoardKey> X11HostKeyboard::keysTyping (int keyCode)
 {
     std::vector<BoardKey> keys;
-    const auto keysym = keysymTyping (keyCode);
+    const auto keysym = keysymOfTypedCharacter (keyCode);
     std::lock_guard<std::mutex> lock (displayMutex);
     auto* d = static_cast<Display*> (openDisplay());
     if (d == nullptr || keysym == NoSymbol)
