@@ -9,6 +9,7 @@
 
 #include "editor/Fonts.h"
 #include "gui/files/ChosenFile.h"
+#include "gui/files/SaveTarget.h"
 #include "gui/files/FileChoosers.h"
 #include "generators/GeneratorCurves.h"
 #include "generators/LfoPresetFiles.h"
@@ -223,8 +224,8 @@ void LFODialog::wireControls()
     };
     exportButton.onClick = [choose]
     {
-        choose ("Export Waveform", saveFileFlags | juce::FileBrowserComponent::warnAboutOverwriting,
-                waveformExtension, [] (LFODialog& d, const juce::File& f) { d.exportWaveformTo (f); });
+        choose ("Export Waveform", saveFileFlags, waveformExtension,
+                [] (LFODialog& d, const juce::File& f) { d.saveAs (f, "Export Waveform", waveformExtension, &LFODialog::exportWaveformTo); });
     };
     presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
     applyButton.onClick = [this] { if (onApply) onApply(); };
@@ -232,12 +233,12 @@ void LFODialog::wireControls()
     saveButton.onClick = [this]
     {
         auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", lfoPresetFolder(), "*" + juce::String (presetExtension));
-        chooser->launchAsync (saveFileFlags | juce::FileBrowserComponent::warnAboutOverwriting,
+        chooser->launchAsync (saveFileFlags,
                               [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent())
                                       if (const auto file = chosenFile (fc, dialog, presetExtension); file != juce::File())
-                                          dialog->savePresetTo (file);
+                                          dialog->saveAs (file, "Save LFO Preset", presetExtension, &LFODialog::savePresetTo);
                               });
     };
 }
@@ -297,6 +298,19 @@ void LFODialog::importWaveformFrom (const juce::File& file)
             selectShapeButton (-1);
             generateAndPreview();
         });
+}
+
+// The question and the refusals go to the window the dialog lives in; an
+// answer that comes after the dialog closed writes nothing.
+void LFODialog::saveAs (const juce::File& chosen, const char* title, const char* extension,
+                        bool (LFODialog::*write) (const juce::File&))
+{
+    saveToChosenName (chosen, { title, extension, getTopLevelComponent() },
+                      [safe = juce::Component::SafePointer<LFODialog> (this), write] (const juce::File& file)
+                      {
+                          if (auto* dialog = safe.getComponent())
+                              (dialog->*write) (file);
+                      });
 }
 
 bool LFODialog::exportWaveformTo (const juce::File& file)
