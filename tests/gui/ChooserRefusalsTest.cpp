@@ -80,6 +80,7 @@ struct RefusalRig : CreatedEditorRig
             ASSERT_NE (button, nullptr);
             clickInItsWindow (*button);
             ASSERT_TRUE (waitFor ([this] { return topModal() == nullptr && editor->synthBrowser.isShowing(); }, waitMs));
+            look.boxes.clear();
         }
         choose (editor->synthBrowser.getGearButton(), "Add scan path...");
     }

@@ -21,6 +21,21 @@ namespace
 const char* const waveformExtension = ".nvwav";
 const char* const presetExtension = ".nvlfop";
 
+// A save's chosen name, asked about or refused as every save's is, then
+// written by `write`. The question and the refusals go to the window the
+// dialog lives in; an answer that comes after the dialog closed writes
+// nothing.
+void saveAs (LFODialog& dialog, const juce::File& chosen, const char* title, const char* extension,
+             bool (LFODialog::*write) (const juce::File&))
+{
+    saveToChosenName (chosen, { title, extension, dialog.getTopLevelComponent() },
+                      [safe = juce::Component::SafePointer<LFODialog> (&dialog), write] (const juce::File& file)
+                      {
+                          if (auto* open = safe.getComponent())
+                              (open->*write) (file);
+                      });
+}
+
 struct BuiltInPreset
 {
     const char* name;
@@ -225,7 +240,7 @@ void LFODialog::wireControls()
     exportButton.onClick = [choose]
     {
         choose ("Export Waveform", saveFileFlags, waveformExtension,
-                [] (LFODialog& d, const juce::File& f) { d.saveAs (f, "Export Waveform", waveformExtension, &LFODialog::exportWaveformTo); });
+                [] (LFODialog& d, const juce::File& f) { saveAs (d, f, "Export Waveform", waveformExtension, &LFODialog::exportWaveformTo); });
     };
     presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
     applyButton.onClick = [this] { if (onApply) onApply(); };
@@ -238,7 +253,7 @@ void LFODialog::wireControls()
                               {
                                   if (auto* dialog = safe.getComponent())
                                       if (const auto file = chosenFile (fc, dialog, presetExtension); file != juce::File())
-                                          dialog->saveAs (file, "Save LFO Preset", presetExtension, &LFODialog::savePresetTo);
+                                          saveAs (*dialog, file, "Save LFO Preset", presetExtension, &LFODialog::savePresetTo);
                               });
     };
 }
@@ -298,19 +313,6 @@ void LFODialog::importWaveformFrom (const juce::File& file)
             selectShapeButton (-1);
             generateAndPreview();
         });
-}
-
-// The question and the refusals go to the window the dialog lives in; an
-// answer that comes after the dialog closed writes nothing.
-void LFODialog::saveAs (const juce::File& chosen, const char* title, const char* extension,
-                        bool (LFODialog::*write) (const juce::File&))
-{
-    saveToChosenName (chosen, { title, extension, getTopLevelComponent() },
-                      [safe = juce::Component::SafePointer<LFODialog> (this), write] (const juce::File& file)
-                      {
-                          if (auto* dialog = safe.getComponent())
-                              (dialog->*write) (file);
-                      });
 }
 
 bool LFODialog::exportWaveformTo (const juce::File& file)

@@ -71,10 +71,6 @@ public:
     // is read off the message thread and shown once read.
     void importWaveformFrom (const juce::File& file);
     bool exportWaveformTo (const juce::File& file);
-    // A save's chosen name, asked about or refused as every save's is, then
-    // written by `write` (savePresetTo or exportWaveformTo).
-    void saveAs (const juce::File& chosen, const char* title, const char* extension,
-                 bool (LFODialog::*write) (const juce::File&));
 
     void paint (juce::Graphics&) override;
     void resized() override;
