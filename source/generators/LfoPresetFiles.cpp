@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/SafeMarkup.h"
+#include "platform/AddedExtension.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -123,24 +124,14 @@ juce::String lfoPresetFileText (const LfoPresetData& preset)
     return toFileText (juce::var (object));
 }
 
-namespace
-{
-// A name that ends in the kind's extension already, in any case, is written
-// as it stands: the name a chooser's answer was judged by.
-juce::File withKindExtension (const juce::File& target, const char* extension)
-{
-    return target.hasFileExtension (extension) ? target : target.withFileExtension (extension);
-}
-} // namespace
-
 bool writeWaveformFile (juce::File target, const std::vector<PitchPoint>& shape)
 {
-    return writeReplacing (withKindExtension (target, ".nvwav"), waveformFileText (shape));
+    return writeReplacing (withExtensionAdded (target, ".nvwav"), waveformFileText (shape));
 }
 
 bool writeLfoPresetFile (juce::File target, const LfoPresetData& preset)
 {
-    return writeReplacing (withKindExtension (target, ".nvlfop"), lfoPresetFileText (preset));
+    return writeReplacing (withExtensionAdded (target, ".nvlfop"), lfoPresetFileText (preset));
 }
 
 std::optional<std::vector<PitchPoint>> readWaveformFile (const juce::File& file)

@@ -132,7 +132,7 @@ struct Command
 
 // Each command hands the desktop's chooser the title, patterns, start folder
 // and mode it has, and acts on the path it answers. A start folder is opened,
-// never typed in as the file's name; Save Sketch has the desktop ask before
+// never typed in as the file's name; every save has the desktop ask before
 // it overwrites; the program's working folder stays its own. A desktop
 // chooser that comes onto the PATH after the program showed its own browser
 // is used from then on, and the browser comes back when it goes.
@@ -167,7 +167,7 @@ TEST (DesktopChooser, EachCommandHandsTheDesktopItsTitlePatternsStartAndModeAndT
         { "kdialog", "FILE", "Save Sketch (.nv)...", { "--title=Save Sketch", "--getsavefilename", docs, "(*.nv)" },
           fromKde, [&] { return startsWith (fromKde, "VC2!"); } },
         { "zenity", "EXPORT", "Export MIDI (.mid)",
-          { "--file-selection", "--title=Export MIDI File", "--save", "--file-filter=*.mid", "--filename=" + home() + "/" },
+          { "--file-selection", "--confirm-overwrite", "--title=Export MIDI File", "--save", "--file-filter=*.mid", "--filename=" + home() + "/" },
           midi, [&] { return startsWith (midi, "MThd"); } },
         { "zenity", "LOAD", "",
           { "--file-selection", "--title=Load Sample", "--file-filter=*.wav *.aif *.aiff *.flac *.ogg *.mp3",

@@ -287,13 +287,20 @@ TEST (LfoDialogFiles, DamagedFilesAndFailedWritesAreReportedNamingTheFile)
         e.expectMessage ("Import Waveform: Failed to read file:\n" + brokenWave.getFullPathName());
         EXPECT_EQ (dialog->shapeCanvas.getPoints().size(), shape.size()) << "the shape stays";
 
+        const auto refusal = [&folder] (const char* name)
+        {
+            return "\"" + juce::String (name) + "\" in\n" + folder.getFullPathName()
+                   + "\nis a folder, which a save does not replace: nothing was written. Choose another name.";
+        };
         e.clickOn (dialog->exportButton);
         e.answerChooser (folder.getChildFile ("Blocked"), "Save");
-        e.expectMessage ("Export Waveform: Failed to write file:\n" + blockedWave.getFullPathName());
+        e.expectMessage ("Export Waveform: " + refusal ("Blocked.nvwav"));
+        EXPECT_TRUE (blockedWave.getChildFile ("keep").existsAsFile());
 
         e.clickOn (dialog->saveButton);
         e.answerChooser (folder.getChildFile ("Stuck"), "Save");
-        e.expectMessage ("Save LFO Preset: Failed to write file:\n" + blockedPreset.getFullPathName());
+        e.expectMessage ("Save LFO Preset: " + refusal ("Stuck.nvlfop"));
+        EXPECT_TRUE (blockedPreset.getChildFile ("keep").existsAsFile());
 
         e.clickOn (dialog->presetBox);
         ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Broken"); }));

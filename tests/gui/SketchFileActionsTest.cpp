@@ -209,9 +209,9 @@ TEST_F (SketchFiles, FileThatIsNoSketchIsReportedWithWhyAndChangesNothing)
         EXPECT_FALSE (processor.stateLoaded.load()) << name;
     }
 
-    // Cancelled choosers, folders and missing files end silently.
+    // Cancelled choosers and missing files end silently.
     look.boxes.clear();
-    for (const auto& file : { juce::File(), folder, folder.getChildFile ("missing.nv") })
+    for (const auto& file : { juce::File(), folder.getChildFile ("missing.nv") })
     {
         actions.openSketch (file);
         runMessageLoopFor (100);
@@ -246,12 +246,14 @@ TEST_F (SketchFiles, NameChangedOntoAnExistingSketchIsAskedAbout)
 
 TEST_F (SketchFiles, FailedSaveIsReportedAndLeavesWhatWasThere)
 {
-    // A folder in the way of the target cannot be replaced by a file.
+    // A folder in the way of the target is not replaced by a file.
     const auto target = folder.getChildFile ("blocked.nv");
     ASSERT_TRUE (target.getChildFile ("inside.txt").create());
 
     actions.saveSketch (target);
-    expectOneBox ("Save Sketch", "Failed to save sketch to:\n" + target.getFullPathName(), { "OK" });
+    expectOneBox ("Save Sketch", "\"blocked.nv\" in\n" + folder.getFullPathName()
+                                     + "\nis a folder, which a save does not replace: nothing was written. Choose another name.",
+                  { "OK" });
     answer ("OK");
     EXPECT_TRUE (target.getChildFile ("inside.txt").existsAsFile());
 
@@ -289,8 +291,11 @@ TEST_F (SketchFiles, ExportedMidiIsSavedUnderTheMidExtension)
     const auto target = folder.getChildFile ("take.mid");
     ASSERT_TRUE (target.replaceWithText ("old"));
 
+    // The chooser asked about "take.midi", not about the file written.
     actions.exportMidiFile (folder.getChildFile ("take.midi"));
-    EXPECT_TRUE (look.boxes.empty());
+    answer ("Replace");
+    EXPECT_EQ (look.boxes.size(), 1u);
+    look.boxes.clear();
 
     juce::FileInputStream in (target);
     juce::MidiFile midi;
@@ -320,8 +325,16 @@ TEST_F (SketchFiles, FailedMidiCopyIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE (target.getChildFile ("keep.txt").replaceWithText ("kept"));
 
     actions.exportMidiFile (target);
-    expectOneBox ("Export MIDI", "Failed to save MIDI file to:\n" + target.getFullPathName(), { "OK" });
+    expectOneBox ("Export MIDI", "\"blocked.mid\" in\n" + folder.getFullPathName()
+                                     + "\nis a folder, which a save does not replace: nothing was written. Choose another name.",
+                  { "OK" });
+    answer ("OK");
     EXPECT_EQ (target.getChildFile ("keep.txt").loadFileAsString(), "kept");
+
+    look.boxes.clear();
+    const auto nowhere = folder.getChildFile ("missing folder").getChildFile ("take.mid");
+    actions.exportMidiFile (nowhere);
+    expectOneBox ("Export MIDI", "Failed to save MIDI file to:\n" + nowhere.getFullPathName(), { "OK" });
 }
 
 TEST_F (SketchFiles, SaveChooserStartsInDocumentsAndWritesTheChosenSketch)

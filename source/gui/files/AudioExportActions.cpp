@@ -6,6 +6,7 @@
 #include "gui/files/AudioExportThread.h"
 #include "gui/files/FileChoosers.h"
 #include "gui/files/ChosenFile.h"
+#include "gui/files/SaveTarget.h"
 #include "pianoroll/model/TimelineEnd.h"
 
 namespace
@@ -146,7 +147,7 @@ void AudioExportActions::onExportResultDialogClosed (int result)
         return;
 
     saveChooser = makeSaveAudioChooser ({});
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+    saveChooser->launchAsync (saveFileFlags,
                               [weak = juce::WeakReference<AudioExportActions> (this)] (const juce::FileChooser& fc) {
                                   if (auto* self = weak.get())
                                       self->saveRenderedAudioAs (chosenFile (fc, self->parent, wavExtension));
@@ -155,12 +156,13 @@ void AudioExportActions::onExportResultDialogClosed (int result)
 
 void AudioExportActions::saveRenderedAudioAs (const juce::File& chosen)
 {
-    if (chosen.getFullPathName().isEmpty())
-        return;
-
-    const auto target = withExtensionAdded (chosen, wavExtension);
-    if (! saveExportCopy (renderedFile, target))
-        showBox (juce::MessageBoxIconType::WarningIcon, "Failed to save audio to:\n" + target.getFullPathName());
+    saveToChosenName (chosen, { title, wavExtension, parent },
+                      [weak = juce::WeakReference<AudioExportActions> (this)] (const juce::File& target)
+                      {
+                          if (auto* self = weak.get(); self != nullptr && ! saveExportCopy (self->renderedFile, target))
+                              self->showBox (juce::MessageBoxIconType::WarningIcon,
+                                             "Failed to save audio to:\n" + target.getFullPathName());
+                      });
 }
 
 void AudioExportActions::showBox (juce::MessageBoxIconType icon, const juce::String& message)

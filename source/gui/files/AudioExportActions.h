@@ -41,8 +41,9 @@ public:
 
     // The result dialog's answer: 1 opens the "Save Audio As" chooser.
     void onExportResultDialogClosed (int result);
-    // Gives the name the ".wav" extension and copies the last render there,
-    // beside and renamed over the target; a failure is reported.
+    // Gives the name the ".wav" extension, asks as every save does
+    // (`saveToChosenName`) and copies the last render there, beside and
+    // renamed over the target; a failure is reported.
     void saveRenderedAudioAs (const juce::File& chosen);
 
     juce::File getRenderedFile() const { return renderedFile; }

@@ -36,11 +36,6 @@ void showRefusal (const juce::String& reason, juce::Component* parent)
 }
 } // namespace
 
-juce::File withExtensionAdded (const juce::File& chosen, const juce::String& extension)
-{
-    return extension.isEmpty() || chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
-}
-
 juce::File chosenFile (const juce::FileChooser& chooser, juce::Component* parent, const juce::String& extensionAdded)
 {
     if (refuseAnswerNamingNoFile (chooser, parent))

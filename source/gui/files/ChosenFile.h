@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "platform/AddedExtension.h"
+
 // The file a chooser's answer names, or none when it may not be the file the
 // person picked: the chooser's list shows a name that is not UTF-8 with '?'
 // for each stray byte and hands back that shown name, so an answer that a
@@ -12,7 +14,3 @@
 // file, neither opens nor writes one. A save that adds `extensionAdded`
 // (by `withExtensionAdded`) is judged by the name it writes.
 juce::File chosenFile (const juce::FileChooser& chooser, juce::Component* parent, const juce::String& extensionAdded = {});
-
-// The file a save writes for a chosen name: the name itself when it ends in
-// `extension` already, else the name with it.
-juce::File withExtensionAdded (const juce::File& chosen, const juce::String& extension);

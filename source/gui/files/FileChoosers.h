@@ -25,6 +25,9 @@ std::unique_ptr<juce::FileChooser> makeSaveAudioChooser (const juce::File& initi
 std::shared_ptr<juce::FileChooser> makeImportAudioChooser();
 std::shared_ptr<juce::FileChooser> makeImportImageChooser();
 
-// The flags every command launches with.
+// The flags every command launches with. Every save has the chooser ask
+// before it replaces the name as typed; `saveToChosenName` asks about the
+// name the extension makes of it.
 constexpr int openFileFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-constexpr int saveFileFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr int saveFileFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;

@@ -9,11 +9,12 @@
 #include "gui/files/PickedFileReader.h"
 #include "gui/files/FileChoosers.h"
 #include "gui/files/ChosenFile.h"
+#include "gui/files/SaveTarget.h"
 
 namespace
 {
-constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+constexpr int openFlags = openFileFlags;
+constexpr int saveFlags = saveFileFlags;
 const char* const mpeExtension = ".mpe";
 
 juce::String unreadableMessage (const juce::File& file, RegularFileRead why, bool lent = false)
@@ -195,18 +196,22 @@ bool NotesFileActions::fitsSavedState (std::vector<NoteData>& notes, bool replac
 
 void NotesFileActions::exportMpeFile (const juce::File& chosen)
 {
-    if (chosen.getFullPathName().isEmpty())
-        return;
+    saveToChosenName (chosen, { exportMpeTitle, mpeExtension, parent },
+                      [weak = juce::WeakReference<NotesFileActions> (this)] (const juce::File& target)
+                      {
+                          auto* self = weak.get();
+                          if (self == nullptr || self->parent == nullptr)
+                              return;
+                          const auto& own = self->services;
+                          MpeNotesFile::LoopValues loop;
+                          loop.loopEndBeat = own.viewState.loopEndBeat;
+                          loop.loopEndManual = own.viewState.loopEndManual;
+                          loop.loopCount = own.transport.loopCount.load();
 
-    const auto target = withExtensionAdded (chosen, mpeExtension);
-    MpeNotesFile::LoopValues loop;
-    loop.loopEndBeat = services.viewState.loopEndBeat;
-    loop.loopEndManual = services.viewState.loopEndManual;
-    loop.loopCount = services.transport.loopCount.load();
-
-    if (! MpeNotesFile::writeFile (target, services.noteStore.copyNotes(), loop))
-        showBox (juce::MessageBoxIconType::WarningIcon, exportMpeTitle,
-                 "Failed to write file:\n" + target.getFullPathName());
+                          if (! MpeNotesFile::writeFile (target, own.noteStore.copyNotes(), loop))
+                              self->showBox (juce::MessageBoxIconType::WarningIcon, exportMpeTitle,
+                                             "Failed to write file:\n" + target.getFullPathName());
+                      });
 }
 
 void NotesFileActions::showBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)

@@ -42,8 +42,9 @@ public:
     // A file dropped on the roll: imported, with the velocities a MIDI
     // file's note-ons carry rather than the default.
     void importDroppedFile (const juce::File& dropped);
-    // Gives the name the ".mpe" extension; a failed write is reported and
-    // leaves an existing file as it was.
+    // Gives the name the ".mpe" extension and asks as every save does
+    // (`saveToChosenName`); a failed write is reported and leaves an
+    // existing file as it was.
     void exportMpeFile (const juce::File& chosen);
 
     std::unique_ptr<juce::FileChooser> openChooser;

@@ -2,6 +2,7 @@
 
 #include "gui/files/FileChoosers.h"
 #include "gui/files/ChosenFile.h"
+#include "gui/files/SaveTarget.h"
 
 #include <optional>
 
@@ -47,6 +48,22 @@ juce::String reasonFor (StateRefusal refusal)
     return "It is damaged: its text is cut short or is not the markup a sketch is written in.";
 }
 
+// Why a picked name was not read at all.
+juce::String unreadReasonFor (RegularFileRead opened, bool folder)
+{
+    switch (opened)
+    {
+        case RegularFileRead::notRegular:
+            return folder ? "It is a folder, not a sketch file."
+                          : "It is not a regular file but a pipe, a device or a socket, which is not read.";
+        case RegularFileRead::tooLarge: return "It is larger than any sketch.";
+        case RegularFileRead::missing: return "It is no longer there.";
+        case RegularFileRead::read:
+        case RegularFileRead::failed: break;
+    }
+    return "It could not be opened or read: another program may hold it, or it is not readable.";
+}
+
 juce::MessageBoxOptions warning (const juce::String& title, const juce::String& message, juce::Component* parent)
 {
     return juce::MessageBoxOptions()
@@ -86,7 +103,7 @@ void SketchFileActions::showOpenSketchChooser()
 void SketchFileActions::showSaveSketchChooser()
 {
     saveChooser = makeFileChooser (saveSketchTitle, documentsFolder(), sketchPattern);
-    saveChooser->launchAsync (saveFlags | juce::FileBrowserComponent::warnAboutOverwriting,
+    saveChooser->launchAsync (saveFlags,
                               guarded ([] (SketchFileActions& self, const juce::FileChooser& fc) { self.saveSketch (chosenFile (fc, self.parent, sketchExtension)); }));
 }
 
@@ -118,6 +135,8 @@ struct SketchFileActions::ReadSketch
 {
     bool none = false; // no file at all: passed over in silence
     bool lent = false;
+    bool folder = false;
+    RegularFileRead opened = RegularFileRead::failed;
     std::optional<StateRefusal> why; // set once the bytes were read and refused
     std::optional<StateDocument> state;
 };
@@ -137,13 +156,14 @@ void SketchFileActions::openSketch (const juce::File& chosen)
         [chosen] (const OutsideReads::Stop&)
         {
             ReadSketch read;
-            read.none = ! chosen.existsAsFile();
+            read.none = ! chosen.exists();
             if (read.none)
                 return read;
+            read.folder = chosen.isDirectory();
             juce::MemoryBlock data;
             const OpenedRegularFile opened (chosen, maxSketchFileBytes);
             read.lent = opened.wasLent();
-            if (opened.readAll (data) != RegularFileRead::read)
+            if (read.opened = opened.readAll (data); read.opened != RegularFileRead::read)
                 return read;
             auto why = StateRefusal::notState;
             read.state = readStateBinary (data.getData(), (int) data.getSize(), &why);
@@ -163,7 +183,9 @@ void SketchFileActions::takeSketch (const juce::File& chosen, ReadSketch read)
         const auto path = chosen.getFullPathName();
         showFailure (openSketchTitle, "Failed to read file:\n" + textFromOutside (path.toRawUTF8(), path.getNumBytesAsUTF8())
                                           + (read.lent ? "\n" + lentFileReason() : juce::String())
-                                          + (read.why ? "\n\n" + reasonFor (*read.why) : juce::String()));
+                                          + (read.why    ? "\n\n" + reasonFor (*read.why)
+                                             : read.lent ? juce::String()
+                                                         : "\n\n" + unreadReasonFor (read.opened, read.folder)));
         return;
     }
 
@@ -176,16 +198,8 @@ void SketchFileActions::takeSketch (const juce::File& chosen, ReadSketch read)
 
 void SketchFileActions::saveSketch (const juce::File& chosen)
 {
-    if (chosen.getFullPathName().isEmpty())
-        return;
-
-    // The chooser asked about the name as typed; a different file that the
-    // extension rule lands on has not been asked about yet.
-    const auto file = withExtensionAdded (chosen, sketchExtension);
-    if (file != chosen && file.exists())
-        confirmReplace (file);
-    else
-        writeSketch (file);
+    saveToChosenName (chosen, { saveSketchTitle, sketchExtension, parent },
+                      guarded ([] (SketchFileActions& self, const juce::File& file) { self.writeSketch (file); }));
 }
 
 void SketchFileActions::clearWorkspace (int result)
@@ -202,20 +216,21 @@ void SketchFileActions::clearWorkspace (int result)
 
 void SketchFileActions::exportMidiFile (const juce::File& chosen)
 {
-    if (chosen.getFullPathName().isEmpty())
+    // An empty sketch has nothing to save and leaves the target alone: it
+    // asks nothing either.
+    if (chosen.getFullPathName().isEmpty() || services.noteStore.shareNotes().empty())
         return;
 
-    const auto target = withExtensionAdded (chosen, midiExtension);
-    const auto exported = exportMidiToTempFile (services.noteStore.copyNotes(), services.output.midiOutputMode.load(),
-                                                services.output.monoBendRange.load());
-
-    // An empty sketch has nothing to save and leaves the target alone.
-    if (exported.getFullPathName().isEmpty())
-        return;
-
-    // The copy replaces the target in one step, so a failure keeps the old file.
-    if (! saveExportCopy (exported, target))
-        showFailure (exportMidiTitle, "Failed to save MIDI file to:\n" + target.getFullPathName());
+    saveToChosenName (chosen, { exportMidiTitle, midiExtension, parent },
+                      guarded ([] (SketchFileActions& self, const juce::File& target)
+                               {
+                                   const auto exported = exportMidiToTempFile (self.services.noteStore.copyNotes(),
+                                                                               self.services.output.midiOutputMode.load(),
+                                                                               self.services.output.monoBendRange.load());
+                                   // The copy replaces the target in one step, so a failure keeps the old file.
+                                   if (exported.getFullPathName().isNotEmpty() && ! saveExportCopy (exported, target))
+                                       self.showFailure (exportMidiTitle, "Failed to save MIDI file to:\n" + target.getFullPathName());
+                               }));
 }
 
 //==============================================================================
@@ -228,22 +243,6 @@ void SketchFileActions::writeSketch (const juce::File& file)
     // existing sketch as it was.
     if (! file.replaceWithData (state.getData(), state.getSize()))
         showFailure (saveSketchTitle, "Failed to save sketch to:\n" + file.getFullPathName());
-}
-
-void SketchFileActions::confirmReplace (const juce::File& file)
-{
-    const auto options = warning (saveSketchTitle,
-                                  "\"" + file.getFileName() + "\" already exists in\n"
-                                      + file.getParentDirectory().getFullPathName()
-                                      + "\n\nDo you want to replace it?",
-                                  parent.getComponent())
-                             .withButton ("Replace")
-                             .withButton ("Cancel");
-
-    juce::AlertWindow::showAsync (options, std::function<void (int)> (guarded ([file] (SketchFileActions& self, int result) {
-                                      if (result == 1)
-                                          self.writeSketch (file);
-                                  })));
 }
 
 void SketchFileActions::showFailure (const juce::String& title, const juce::String& message)

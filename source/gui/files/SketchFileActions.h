@@ -40,11 +40,12 @@ public:
     // is no saved state is reported and pushes no undo step.
     void openSketch (const juce::File& chosen);
     // Gives the name the ".nv" extension; when that makes it name another
-    // file that exists, asks before replacing it.
+    // file that exists, asks before replacing it (`saveToChosenName`).
     void saveSketch (const juce::File& chosen);
     // Result 1 empties the note list as one undoable step.
     void clearWorkspace (int result);
-    // Gives the name the ".mid" extension and copies a fresh export there.
+    // Gives the name the ".mid" extension, asks as a save of a sketch does,
+    // and copies a fresh export there.
     void exportMidiFile (const juce::File& chosen);
 
     // The choosers of the last launched dialogs; replacing one ends its dialog.
@@ -58,7 +59,6 @@ private:
     struct ReadSketch;
     void takeSketch (const juce::File& chosen, ReadSketch read);
     void writeSketch (const juce::File& file);
-    void confirmReplace (const juce::File& file);
     void showFailure (const juce::String& title, const juce::String& message);
     template <typename Action>
     auto guarded (Action action);

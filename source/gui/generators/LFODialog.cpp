@@ -9,6 +9,7 @@
 
 #include "editor/Fonts.h"
 #include "gui/files/ChosenFile.h"
+#include "gui/files/SaveTarget.h"
 #include "gui/files/FileChoosers.h"
 #include "generators/GeneratorCurves.h"
 #include "generators/LfoPresetFiles.h"
@@ -19,6 +20,21 @@ namespace
 {
 const char* const waveformExtension = ".nvwav";
 const char* const presetExtension = ".nvlfop";
+
+// A save's chosen name, asked about or refused as every save's is, then
+// written by `write`. The question and the refusals go to the window the
+// dialog lives in; an answer that comes after the dialog closed writes
+// nothing.
+void saveAs (LFODialog& dialog, const juce::File& chosen, const char* title, const char* extension,
+             bool (LFODialog::*write) (const juce::File&))
+{
+    saveToChosenName (chosen, { title, extension, dialog.getTopLevelComponent() },
+                      [safe = juce::Component::SafePointer<LFODialog> (&dialog), write] (const juce::File& file)
+                      {
+                          if (auto* open = safe.getComponent())
+                              (open->*write) (file);
+                      });
+}
 
 struct BuiltInPreset
 {
@@ -223,8 +239,8 @@ void LFODialog::wireControls()
     };
     exportButton.onClick = [choose]
     {
-        choose ("Export Waveform", saveFileFlags | juce::FileBrowserComponent::warnAboutOverwriting,
-                waveformExtension, [] (LFODialog& d, const juce::File& f) { d.exportWaveformTo (f); });
+        choose ("Export Waveform", saveFileFlags, waveformExtension,
+                [] (LFODialog& d, const juce::File& f) { saveAs (d, f, "Export Waveform", waveformExtension, &LFODialog::exportWaveformTo); });
     };
     presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
     applyButton.onClick = [this] { if (onApply) onApply(); };
@@ -232,12 +248,12 @@ void LFODialog::wireControls()
     saveButton.onClick = [this]
     {
         auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", lfoPresetFolder(), "*" + juce::String (presetExtension));
-        chooser->launchAsync (saveFileFlags | juce::FileBrowserComponent::warnAboutOverwriting,
+        chooser->launchAsync (saveFileFlags,
                               [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent())
                                       if (const auto file = chosenFile (fc, dialog, presetExtension); file != juce::File())
-                                          dialog->savePresetTo (file);
+                                          saveAs (*dialog, file, "Save LFO Preset", presetExtension, &LFODialog::savePresetTo);
                               });
     };
 }

@@ -2,6 +2,7 @@
 
 #include "gui/files/FileChoosers.h"
 #include "gui/files/ChosenFile.h"
+#include "engine/OutsideText.h"
 
 ScanPathsMenu::ScanPathsMenu (AppSettings& settings) : list (settings) {}
 
@@ -45,6 +46,24 @@ void ScanPathsMenu::handleScanPathsMenuResult (int itemId)
 
 void ScanPathsMenu::addScanPathFromChooser (const juce::File& chosen)
 {
+    if (chosen.getFullPathName().isEmpty())
+        return;
+    // zenity offers a folder whose name it cannot show under that name with
+    // a replacement character and "(invalid encoding)", and answers with
+    // that text, which names nothing.
+    if (! chosen.isDirectory())
+    {
+        const auto path = chosen.getFullPathName();
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle ("Add scan path")
+                                          .withMessage ("The folder chooser answered \""
+                                                        + textFromOutside (path.toRawUTF8(), path.getNumBytesAsUTF8())
+                                                        + "\", which is no folder on disk, so no scan path was added.")
+                                          .withButton (TRANS ("OK")),
+                                      nullptr);
+        return;
+    }
     list.addFolder (chosen);
 }
 

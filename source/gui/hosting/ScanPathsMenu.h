@@ -25,7 +25,8 @@ public:
     // Shows the menu under `target`; the choice is handled when it comes.
     void showScanPathsDialog (juce::Component& target);
     void handleScanPathsMenuResult (int itemId);
-    // The folder chooser's answer: an existing folder not listed yet is added.
+    // The folder chooser's answer: an existing folder not listed yet is
+    // added; an answer that names no folder is refused with a message.
     void addScanPathFromChooser (const juce::File& chosen);
 
 private:
