@@ -242,7 +242,7 @@ TEST (DesktopChooser, AnAnswerThatNamesNoFileIsRefusedWithAMessageAndNothingIsWr
         }
         else
         {
-            runMessageLoopFor (300);
+            ASSERT_TRUE (desktop.waitUntilAnswered (chooserTimeoutMs)) << row;
             EXPECT_TRUE (rig.look.boxes.isEmpty()) << row;
         }
         closeModals();
