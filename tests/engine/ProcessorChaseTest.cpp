@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
 #include "engine/RendererTestSupport.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -89,7 +90,7 @@ TEST_P (ProcessorChase, ThousandsOfSoundingNotesStartWithinTheBlockAndNoneHangs)
 
     processor.togglePlayback (0.0);
     for (int b = 0; b < playedBlocks; ++b)
-        EXPECT_LT (runBlock(), 100.0) << "block " << b; // budget 5.3 ms; loose for busy machines
+        EXPECT_LT (runBlock(), 100.0 * sanitizerSlowdown) << "block " << b; // budget 5.3 ms; loose for busy machines
 
     const int channels = mode == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                   : MidiOutputRenderer::numMemberChannels;
