@@ -70,6 +70,17 @@ struct DefaultLookRecording
     RecordingLook look;
 };
 
+// The module pre-reads still running, any host's, by the name each gives
+// its thread.
+int moduleReaders()
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == "Synth module")
+            ++count;
+    return count;
+}
+
 // How long this thread has run or stood ready for a core, in ms, by the
 // kernel's count.
 double runningOrReadyMs()
@@ -158,8 +169,11 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
             const auto closing = steady_clock::now();
             rig.reset();
             EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
+            // The share goes only once the dropped pre-read has ended: a
+            // module it had opened by then stays mapped, and its pages are
+            // the share's.
             share.answerNow();
-            runMessageLoopFor (300);
+            EXPECT_TRUE (waitFor ([] { return moduleReaders() == 0; })) << "the dropped pre-read never ended";
         }
         else
         {
