@@ -178,6 +178,7 @@ TEST (DesktopChooser, EachCommandHandsTheDesktopItsTitlePatternsStartAndModeAndT
           otherTone, [&] { return sampler.hasSample() && sampler.getSampleName() == "Other Tone"; } },
     };
     old.replaceWithText ("an older sketch");
+    fromKde.deleteFile(); // an earlier run's answer
     const auto documentsBefore = filesIn (documents());
     for (const auto& c : commands)
     {
