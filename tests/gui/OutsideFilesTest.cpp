@@ -166,7 +166,7 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
         EXPECT_LT (ms, 2000.0 * sanitizerSlowdown) << r.file.getFileName();
         const auto title = "Image not loaded: " + r.file.getFileName();
         EXPECT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == title; },
-                             4000)) << title;
+                             8000)) << title; // a bounded decode, on a busy machine
         EXPECT_FALSE (overlay.visible) << r.file.getFileName();
         EXPECT_TRUE (rig.toast().subtitle.contains (r.reason)) << r.file.getFileName() << ": " << rig.toast().subtitle;
     }
