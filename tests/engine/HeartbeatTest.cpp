@@ -8,6 +8,7 @@
 #include "engine/ProductVersion.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/LocalHttpServer.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/SilentHttpServer.h"
 
 TEST (Heartbeat, BodyIsOneLineWithKeysInOrder)
@@ -62,7 +63,7 @@ TEST (Heartbeat, UnreachableServiceEndsSilently)
     while (Heartbeat::countRunning() > 0 && juce::Time::getMillisecondCounter() - started < 8000)
         juce::Thread::sleep (10);
     EXPECT_EQ (Heartbeat::countRunning(), 0);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) Heartbeat::connectionTimeoutMs + 1000);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) Heartbeat::connectionTimeoutMs + (juce::uint32) (1000 * sanitizerSlowdown));
 }
 
 TEST (Heartbeat, TheLastReportToGoEndsWaitingReportsAtOnce)
@@ -73,7 +74,7 @@ TEST (Heartbeat, TheLastReportToGoEndsWaitingReportsAtOnce)
 
     const auto started = juce::Time::getMillisecondCounter();
     report.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (1000 * sanitizerSlowdown));
     EXPECT_EQ (Heartbeat::countRunning(), 0);
     EXPECT_EQ (server.getRequests().size(), 0);
 }
@@ -112,7 +113,7 @@ TEST (HeartbeatLifetime, TheLastProcessorToGoEndsEveryWaitingReport)
     const auto started = juce::Time::getMillisecondCounter();
     second.reset();
     EXPECT_EQ (Heartbeat::countRunning(), 0);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 1000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (1000 * sanitizerSlowdown));
     EXPECT_EQ (server.getRequests().size(), 0);
 
     // A new instance starts reporting again.
@@ -136,6 +137,6 @@ TEST (HeartbeatLifetime, TheLastProcessorToGoCancelsAReportInFlight)
     // The processor's destruction ends the report instead of waiting it out.
     const auto started = juce::Time::getMillisecondCounter();
     processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (500 * sanitizerSlowdown));
     EXPECT_EQ (Heartbeat::countRunning(), 0);
 }

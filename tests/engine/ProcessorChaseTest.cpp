@@ -89,7 +89,7 @@ TEST_P (ProcessorChase, ThousandsOfSoundingNotesStartWithinTheBlockAndNoneHangs)
 
     processor.togglePlayback (0.0);
     for (int b = 0; b < playedBlocks; ++b)
-        EXPECT_LT (runBlock(), 100.0) << "block " << b; // budget 5.3 ms; loose for slow machines
+        EXPECT_LT (runBlock(), 100.0 * sanitizerSlowdown) << "block " << b; // budget 5.3 ms; loose for slow machines
 
     const int channels = mode == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                   : MidiOutputRenderer::numMemberChannels;

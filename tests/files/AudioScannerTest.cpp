@@ -21,7 +21,7 @@ constexpr double twoPi = 6.283185307179586;
 
 bool waitUntilIdle (const AudioScanner& scanner, int timeoutMs = 20000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds ((long long) (timeoutMs * sanitizerSlowdown));
     while (scanner.isBusy())
     {
         if (std::chrono::steady_clock::now() > end)
@@ -33,7 +33,7 @@ bool waitUntilIdle (const AudioScanner& scanner, int timeoutMs = 20000)
 
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds ((long long) (timeoutMs * sanitizerSlowdown));
     while (! condition())
     {
         if (std::chrono::steady_clock::now() > end)
@@ -41,6 +41,17 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
+}
+
+// The scan loaders still running, any scanner's, by the name each gives its
+// thread: once none is, no loader can publish anything any more.
+int loaderThreads()
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == "Audio scan")
+            ++count;
+    return count;
 }
 
 // One frame's level of a note, the slow way: a Goertzel filter on the bin,
@@ -205,7 +216,7 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
     EXPECT_TRUE (scanner.requestCancel());
     EXPECT_FALSE (scanner.isBusy()) << "a cancel waits for nothing";
     EXPECT_FALSE (scanner.requestCancel()) << "nothing runs";
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    ASSERT_TRUE (waitUntil ([] { return loaderThreads() == 0; }, 20000)) << "the cancelled loader never ended";
     EXPECT_FALSE (scanner.hasScan());
 
     // Destroyed mid-scan: the loader is told to stop and ends by itself.
@@ -313,7 +324,7 @@ TEST (AudioScanner, TheProcessorIsDestroyedAtOnceDuringAScanOfALentOrCutFile)
             auto processor = std::make_unique<NoctavelleAudioProcessor>();
             juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
             processor->audioScanner.startScan (file.getFullPathName(), 120.0, 0.0);
-            const auto until = steady_clock::now() + seconds (5);
+            const auto until = steady_clock::now() + milliseconds ((long long) (5000 * sanitizerSlowdown));
             const auto reached = [&] { return lentOut ? lent->openWasTried() : cut->wasCut(); };
             while (! reached() && steady_clock::now() < until)
                 std::this_thread::sleep_for (milliseconds (1));
@@ -355,7 +366,7 @@ TEST (AudioScanner, TheProcessorIsDestroyedAtOnceWhileItsLoaderIsHeldByAStalledS
         EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
     }
     share.answerNow();
-    std::this_thread::sleep_for (milliseconds (200));
+    EXPECT_TRUE (waitUntil ([] { return loaderThreads() == 0; })) << "a loader never ended once the share answered";
     EXPECT_FALSE (share.hadToAnswerForIt());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/NoteBounds.h"
 #include "files/AuditionServer.h"
 #include "files/AuditionTestMessages.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/WebSocketTestClient.h"
 
 using namespace auditionTest;
@@ -220,7 +221,7 @@ TEST_F (AuditionServerFixture, DropsAClientThatNeverCompletesItsHandshake)
 {
     const auto kept = WebSocketTestClient::timeUntilServerCloses (port, Ms (8000));
     EXPECT_GE (kept.count(), AuditionServer::handshakeTimeoutMs - 300);
-    EXPECT_LE (kept.count(), AuditionServer::handshakeTimeoutMs + 1500);
+    EXPECT_LE (kept.count(), AuditionServer::handshakeTimeoutMs + 1500 * sanitizerSlowdown);
 }
 
 TEST_F (AuditionServerConcurrency, StopReturnsPromptlyWithClientsConnectedAndSending)
@@ -250,7 +251,7 @@ TEST_F (AuditionServerConcurrency, StopReturnsPromptlyWithClientsConnectedAndSen
     sending.store (false);
     sender.join();
 
-    EXPECT_LT (took.count(), 1000);
+    EXPECT_LT (took.count(), 1000 * sanitizerSlowdown);
     EXPECT_FALSE (server.isRunning());
     EXPECT_EQ (server.clientCount.load(), 0);
     EXPECT_EQ (clients[0]->readFor (Ms (2000)).end, WebSocketTestClient::ReadEnd::closed);

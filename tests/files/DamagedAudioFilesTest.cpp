@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
 #include "files/AudioScanner.h"
 #include "instruments/SampleFileLoader.h"
@@ -202,7 +203,7 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
         ASSERT_TRUE (scanFinishes (scanner, file, 10000)) << c.name;
         EXPECT_FALSE (scanner.hasScan()) << c.name;
         EXPECT_EQ (scanner.getProgress(), 0.0f) << c.name;
-        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (2)) << c.name;
+        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::milliseconds ((long long) (2000 * sanitizerSlowdown))) << c.name;
     }
 }
 

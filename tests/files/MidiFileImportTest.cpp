@@ -6,6 +6,7 @@
 #include "files/MidiFileImport.h"
 #include "files/NotesFileReader.h"
 #include "support/LargeNotesFiles.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -201,7 +202,7 @@ TEST (MidiFileImport, ASmpteFileOfManyTempoEventsReadsInLinearTime)
 
     const auto began = juce::Time::getMillisecondCounterHiRes();
     const auto notes = NotesFileReader::readNotesFile (file).notes;
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - began, 2000.0 * sanitizerSlowdown);
 
     // A thousand ticks a second at the first tempo, 100 beats per minute.
     expectNotes (notes, { { 60, 0.0, 100.0 / 60.0 } });

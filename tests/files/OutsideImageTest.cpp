@@ -201,7 +201,7 @@ TEST (OutsideImage, DamagedAndOversizedFilesAreRefusedWithTheirReasonQuickly)
         EXPECT_FALSE (read.image.isValid()) << h.what;
         EXPECT_TRUE (read.frames.empty()) << h.what;
         EXPECT_TRUE (read.refusal.contains (h.reason)) << h.what << ": " << read.refusal;
-        EXPECT_LT (ms, 250.0) << h.what;
+        EXPECT_LT (ms, 250.0 * sanitizerSlowdown) << h.what;
     }
 }
 

@@ -134,7 +134,7 @@ TEST (ProcessorAuditionLifetime, DestroyedWhileClientsAreSending)
         for (auto& t : senders)
             t.join(); // each ends once its connection is gone
         EXPECT_GT (sent.load(), 0);
-        EXPECT_LT (took.count(), 2000) << "destroying the processor does not wait on its clients";
+        EXPECT_LT (took.count(), 2000 * sanitizerSlowdown) << "destroying the processor does not wait on its clients";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "platform/UpdateCheck.h"
 #include "support/PrivateNetwork.h"
+#include "support/SanitizerSlowdown.h"
 
 // A host closes the plug-in while the update check its editor started is
 // still looking the service's name up, and would be for 30 s more: the
@@ -25,7 +26,7 @@ TEST (ClosingDuringALookup, TheEditorAndTheProcessorGoAtOnce)
 
     const auto started = juce::Time::getMillisecondCounter();
     rig.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (500 * sanitizerSlowdown));
     EXPECT_EQ (UpdateCheck::threads().countRunning(), 0);
     EXPECT_EQ (Heartbeat::countRunning(), 0);
 }

@@ -178,6 +178,7 @@ TEST (DesktopChooser, EachCommandHandsTheDesktopItsTitlePatternsStartAndModeAndT
           otherTone, [&] { return sampler.hasSample() && sampler.getSampleName() == "Other Tone"; } },
     };
     old.replaceWithText ("an older sketch");
+    fromKde.deleteFile(); // an earlier run's answer
     const auto documentsBefore = filesIn (documents());
     for (const auto& c : commands)
     {
@@ -242,7 +243,7 @@ TEST (DesktopChooser, AnAnswerThatNamesNoFileIsRefusedWithAMessageAndNothingIsWr
         }
         else
         {
-            runMessageLoopFor (300);
+            ASSERT_TRUE (desktop.waitUntilAnswered (chooserTimeoutMs)) << row;
             EXPECT_TRUE (rig.look.boxes.isEmpty()) << row;
         }
         closeModals();

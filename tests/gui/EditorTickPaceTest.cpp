@@ -7,18 +7,15 @@
 #include "editor/TickPace.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/RepaintCounter.h"
-#include "support/SanitizerSlowdown.h"
 
 namespace
 {
 // Long enough for the tick to notice it has been idle, with room to spare.
 constexpr int settleMs = (int) TickPace::idleAfterMs + 1500;
-// How long a change of pace may take to show: more on a slow build.
-constexpr int settleLimitMs = (int) (settleMs * sanitizerSlowdown);
 
 bool tickSettlesAt (CreatedEditorRig& rig, int intervalMs)
 {
-    return waitFor ([&] { return rig.editor->tickPace.currentIntervalMs == intervalMs; }, settleLimitMs);
+    return waitFor ([&] { return rig.editor->tickPace.currentIntervalMs == intervalMs; }, settleMs);
 }
 
 // Stands in for an open audio device: runs the processor's blocks.
@@ -111,7 +108,7 @@ TEST (EditorTickPace, PlaybackWaitingForADeviceCostsWhatAStoppedSketchCosts)
     const auto play = rig.editor->getLocalArea (&rig.editor->playButton, rig.editor->playButton.getLocalBounds()).getCentre();
     rig.mouse->click ((float) play.x, (float) play.y);
     ASSERT_TRUE (rig.processor.transport.playing.load());
-    ASSERT_TRUE (waitFor ([&] { return rig.editor->audioDeviceWatch.isWaiting(); }, settleLimitMs));
+    ASSERT_TRUE (waitFor ([&] { return rig.editor->audioDeviceWatch.isWaiting(); }, settleMs));
     ASSERT_TRUE (tickSettlesAt (rig, TickPace::idleMs));
 
     RepaintCounter rollRepaints (rig.roll());

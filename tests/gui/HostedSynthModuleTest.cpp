@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <sstream>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -69,18 +70,45 @@ struct DefaultLookRecording
     RecordingLook look;
 };
 
+// The module pre-reads still running, any host's, by the name each gives
+// its thread.
+int moduleReaders()
+{
+    int count = 0;
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == "Synth module")
+            ++count;
+    return count;
+}
+
+// How long this thread has run or stood ready for a core, in ms, by the
+// kernel's count.
+double runningOrReadyMs()
+{
+    std::istringstream times (juce::File ("/proc/thread-self/schedstat").loadFileAsString().toStdString());
+    double running = 0.0, ready = 0.0;
+    times >> running >> ready;
+    return (running + ready) / 1.0e6;
+}
+
 // Runs the message loop until `condition` holds or `timeoutMs` passed; the
-// longest the message thread went between two looks at it, in ms: how long
-// the window did not answer.
+// longest the message thread slept between two looks at it, in ms: how long
+// the window did not answer because it waited. A window that waits for the
+// module sleeps in its read; a paint that a sanitizer or a busy machine makes
+// slow runs, or stands ready, all that time, and counts for nothing here.
 double longestStallUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     auto last = Clock::now();
+    auto lastBusy = runningOrReadyMs();
     double longest = 0.0;
     waitFor (
         [&] {
             const auto now = Clock::now();
-            longest = std::max (longest, std::chrono::duration<double, std::milli> (now - last).count());
+            const auto busy = runningOrReadyMs();
+            const auto slept = std::chrono::duration<double, std::milli> (now - last).count() - (busy - lastBusy);
+            longest = std::max (longest, slept);
             last = now;
+            lastBusy = busy;
             return condition();
         },
         timeoutMs);
@@ -102,7 +130,7 @@ TEST (HostedSynthModule, ALentModuleIsRefusedAtOnceWithItsReason)
     const DefaultLookRecording recording;
     const auto& look = recording.look;
 
-    const LeasedFile lent (moduleFileOfBundle (bundle.getFullPathName()), (int) (3000 * sanitizerSlowdown));
+    const LeasedFile lent (moduleFileOfBundle (bundle.getFullPathName()), 3000);
     ASSERT_TRUE (lent.isLeased());
     rig.editor->startPluginLoad (bundle.getFullPathName());
     const auto said = "Failed to load plugin: \"" + bundle.getFileName() + "\" cannot be loaded: " + lentFileReason();
@@ -141,8 +169,11 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
             const auto closing = steady_clock::now();
             rig.reset();
             EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
+            // The share goes only once the dropped pre-read has ended: a
+            // module it had opened by then stays mapped, and its pages are
+            // the share's.
             share.answerNow();
-            runMessageLoopFor (300);
+            EXPECT_TRUE (waitFor ([] { return moduleReaders() == 0; })) << "the dropped pre-read never ended";
         }
         else
         {

@@ -526,10 +526,13 @@ TEST (HostedSynthWindow, AHostClosesTheEditorRightAfterThePlugInResizedItself)
     ASSERT_TRUE (p.viewShows());
     const auto embedding = embeddedViewOf (p.browser().getPluginWindow());
 
-    // The host's own window and close button, as a host deletes an editor.
+    // The host's own window and close button, as a host deletes an editor,
+    // in the display's far corner, whatever its size.
     juce::TextButton hostClose ("Close");
     hostClose.onClick = [&p] { p.editor.reset(); };
-    hostClose.setBounds (1700, 1000, 120, 40);
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (screen, nullptr);
+    hostClose.setBounds (juce::Rectangle<int> (120, 40).withPosition (screen->totalArea.getBottomRight() - juce::Point<int> (130, 50)));
     hostClose.addToDesktop (0);
     hostClose.setVisible (true);
     ASSERT_TRUE (waitFor ([&] { return hostClose.isShowing(); }));

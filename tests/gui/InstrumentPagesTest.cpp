@@ -328,10 +328,10 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     const auto damaged = writeDamagedWav();
     const auto good = writeSineWav ("Kept.wav", 440.0, 0.5);
     // Held for as long as the rows before the lent ones take, however slow the build.
-    const LeasedFile lent (writeSineWav ("lent.wav", 440.0, 0.5), (int) (3000 * sanitizerSlowdown));
+    const LeasedFile lent (writeSineWav ("lent.wav", 440.0, 0.5), 3000);
     ASSERT_TRUE (lent.isLeased());
     const auto flac = writeNoiseFlac ("sampler-page", "cut short.flac", 20.0);
-    const CutShortFile cut (flac, flac.getSize() / 8, (int) (3000 * sanitizerSlowdown));
+    const CutShortFile cut (flac, flac.getSize() / 8, 3000);
     ASSERT_TRUE (cut.isWatched());
 
     // Cut right after its header, once opened: a file on a share that shows
@@ -376,7 +376,7 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
 
         EXPECT_TRUE (waitFor ([&] { return page.getLoadMessage() == step.message
                                            && (step.message.isNotEmpty() || sampler.getCurrentSample() != before); },
-                              (int) (4000 * sanitizerSlowdown)));
+                              4000));
         EXPECT_EQ (page.getLoadMessage(), step.message);
         if (step.file == lent.getFile())
             lentRefused = LeasedFile::Clock::now();

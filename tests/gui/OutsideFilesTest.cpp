@@ -163,10 +163,10 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
     for (const auto& r : refused)
     {
         const auto ms = rig.pick ("Import Image...", r.file);
-        EXPECT_LT (ms, 2000.0) << r.file.getFileName();
+        EXPECT_LT (ms, 2000.0 * sanitizerSlowdown) << r.file.getFileName();
         const auto title = "Image not loaded: " + r.file.getFileName();
         EXPECT_TRUE (waitFor ([&] { return rig.toast().active && rig.toast().title == title; },
-                             (int) (4000 * sanitizerSlowdown))) << title;
+                             8000)) << title; // a bounded decode, on a busy machine
         EXPECT_FALSE (overlay.visible) << r.file.getFileName();
         EXPECT_TRUE (rig.toast().subtitle.contains (r.reason)) << r.file.getFileName() << ": " << rig.toast().subtitle;
     }
@@ -258,7 +258,7 @@ TEST (OutsideFiles, PipesChosenForNotesOrASketchAreRefusedAtOnce)
         StuckPipe pipe (folder.getChildFile (c.name));
         ASSERT_TRUE (pipe.isMade());
         const auto ms = rig.pick (c.item, pipe.getFile());
-        EXPECT_LT (ms, 2000.0) << c.name;
+        EXPECT_LT (ms, 2000.0 * sanitizerSlowdown) << c.name;
         EXPECT_TRUE (waitFor ([&] { return topBoxTitle().isNotEmpty(); }, chooserTimeoutMs)) << c.name;
         EXPECT_TRUE (topBoxTitle().startsWith (c.boxTitle)) << c.name << ": " << topBoxTitle();
         EXPECT_FALSE (pipe.hadToRelease()) << c.name << " was opened";
@@ -280,9 +280,9 @@ TEST (OutsideFiles, ImportAudioSaysWhyAFileMakesNoScanAndNeverHangsOnOne)
     const auto damaged = folder.getChildFile ("damaged.wav");
     ASSERT_TRUE (damaged.replaceWithText ("RIFF this is no audio"));
     const auto flac = writeNoiseFlac ("outside-files", "cut short.flac", 30.0);
-    const CutShortFile cut (flac, flac.getSize() / 2, (int) (3000 * sanitizerSlowdown));
+    const CutShortFile cut (flac, flac.getSize() / 2, 3000);
     ASSERT_TRUE (cut.isWatched());
-    const LeasedFile lent (writeNoiseFlac ("outside-files", "lent.flac", 1.0), (int) (3000 * sanitizerSlowdown));
+    const LeasedFile lent (writeNoiseFlac ("outside-files", "lent.flac", 1.0), 3000);
     ASSERT_TRUE (lent.isLeased());
     auto& scanner = rig.processor.audioScanner;
     const struct
@@ -342,7 +342,7 @@ TEST (OutsideFiles, ImportAudioNeverWaitsBehindAScanHeldByAStalledShare)
     rig.pick ("Import Audio...", second);
     pressBoxButton ("Scan");
     const auto scanning = std::chrono::steady_clock::now();
-    EXPECT_TRUE (waitFor ([&] { return ! scanner.isBusy(); }, (int) (1000 * sanitizerSlowdown))) << "Analyzing... "
+    EXPECT_TRUE (waitFor ([&] { return ! scanner.isBusy(); }, 1000)) << "Analyzing... "
                                                                                                   << scanner.getProgress() * 100.0f << "%";
     const auto scannedMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - scanning).count();
     EXPECT_LT (scannedMs, 1000.0 * sanitizerSlowdown);
@@ -1056,7 +1056,7 @@ TEST (OutsideFiles, ReadsOnAShareThatStoppedAnsweringNeverHoldTheWindow)
         {
             if (row.settled)
             {
-                EXPECT_TRUE (waitFor ([&] { return row.settled (rig); }, (int) answerMs)) << "the second pick waited";
+                EXPECT_TRUE (waitFor ([&] { return row.settled (rig); }, 1000)) << "the second pick waited";
             }
             const auto closing = std::chrono::steady_clock::now();
             rig.editor.reset();
@@ -1091,9 +1091,9 @@ TEST (OutsideFiles, ALentPictureOrSketchIsRefusedAtOnceInTheWordsEveryPickUses)
     rig.processor.getStateInformation (state);
     const auto sketch = folder.getChildFile ("lent.nv");
     ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));
-    const LeasedFile lentSketch (sketch, (int) (3000 * sanitizerSlowdown));
+    const LeasedFile lentSketch (sketch, 3000);
     const LeasedFile lentPicture (writeBytes (folder, "lent.png", imageBytes::png (imageBytes::noise (8, 8))),
-                                  (int) (3000 * sanitizerSlowdown));
+                                  3000);
     if (! lentSketch.isLeased() || ! lentPicture.isLeased())
         GTEST_SKIP() << "this file system gives no leases";
 

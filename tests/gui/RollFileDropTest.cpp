@@ -10,6 +10,7 @@
 #include "support/GifBytes.h"
 #include "support/ImageBytes.h"
 #include "support/LargeNotesFiles.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 
 // Files dropped on the roll of the editor the processor creates, delivered
@@ -205,7 +206,7 @@ TEST (RollFileDrop, NoteFilesAreScreenedAsImportScreensThem)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     rig.drop ({ crowded.getFullPathName() });
     ASSERT_TRUE (waitFor ([] { return modalTitle() == "Import"; }, 4000));
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0 * sanitizerSlowdown);
     EXPECT_EQ (rig.notes().size(), before);
 }
 

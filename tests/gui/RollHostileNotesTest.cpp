@@ -11,6 +11,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
 
 // Notes no reader should let through, but that a store may still hold (an
@@ -84,7 +85,7 @@ TEST (RollHostileNotes, TheEditorPaintsThemQuicklyAndInLittleMemory)
         const auto second = roll.createComponentSnapshot (roll.getLocalBounds());
 
         const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-        EXPECT_LT (seconds, 5.0);
+        EXPECT_LT (seconds, 5.0 * sanitizerSlowdown);
         EXPECT_LT (residentMegabytes() - before, 400);
         EXPECT_TRUE (first.isValid() && second.isValid());
     }

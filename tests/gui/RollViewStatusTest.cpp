@@ -14,7 +14,6 @@
 #include "support/FakeHostKeyboard.h"
 #include "support/ManualRollClock.h"
 #include "support/StoreEdit.h"
-#include "support/SanitizerSlowdown.h"
 
 // The roll inside the editor the processor builds, driven by real mouse,
 // wheel and key events, with the editor's own timer feeding the status line.
@@ -62,7 +61,7 @@ struct CreatedEditor
     // The status line once the editor's timer has shown what it should.
     bool statusShows (const juce::String& part)
     {
-        return waitFor ([&] { return editor->statusBar.message.contains (part); }, (int) (2000 * sanitizerSlowdown));
+        return waitFor ([&] { return editor->statusBar.message.contains (part); }, 2000);
     }
 
     juce::Image snapshot() { return roll->createComponentSnapshot (roll->getLocalBounds()); }

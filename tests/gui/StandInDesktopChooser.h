@@ -1,12 +1,17 @@
 #pragma once
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include <juce_core/juce_core.h>
 
+#include "gui/WaitFor.h"
 #include "support/TestEnvironment.h"
 
 // The desktop's own file chooser, played by the tests' stand-in
@@ -42,12 +47,17 @@ public:
     void answerBytes (const std::string& bytes) { answerFile().replaceWithData (bytes.data(), bytes.size()); }
     // The next run is cancelled.
     void cancel() { answerFile().deleteFile(); }
+    // The process id of the last run; 0 before.
+    int runId() const { return folder.getChildFile ("pid").loadFileAsString().getIntValue(); }
 
     // The program name and arguments of the last run, then forgotten; empty
     // when it has not run since. Without kdialog's "--attach <window>",
-    // whichever window the display has active.
+    // whichever window the display has active. The stand-in renames them
+    // into their file whole, so what is found there is all of them.
     juce::StringArray takeArguments()
     {
+        if (! argumentsFile().existsAsFile())
+            return {};
         juce::StringArray lines;
         argumentsFile().readLines (lines);
         argumentsFile().deleteFile();
@@ -55,6 +65,20 @@ public:
         if (const int at = lines.indexOf ("--attach"); at >= 0)
             lines.removeRange (at, 2);
         return lines;
+    }
+
+    // Waits until the last run has ended and the program was handed its
+    // answer (the framework reaps the chooser's process in the turn of the
+    // message loop that hands the answer over), then lets everything that
+    // answer posted run.
+    bool waitUntilAnswered (int timeoutMs)
+    {
+        const auto ended = [pid = runId()] { return pid > 0 && ::kill (pid, 0) != 0 && errno == ESRCH; };
+        if (! waitFor (ended, timeoutMs))
+            return false;
+        auto after = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([after] { *after = true; });
+        return waitFor ([after] { return after->load(); }, timeoutMs);
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/UpdateCheck.h"
 #include "support/EndlessHttpServer.h"
 #include "support/LocalHttpServer.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/SilentHttpServer.h"
 
 namespace
@@ -194,7 +195,7 @@ TEST (UpdateBanner, ClosingTheEditorAndItsProcessorDuringTheRequestIsHarmless)
         // The last processor cancels the request rather than waiting it out.
         const auto started = juce::Time::getMillisecondCounter();
         rig.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (500 * sanitizerSlowdown));
         EXPECT_EQ (UpdateCheck::threads().countRunning(), 0);
         EXPECT_FALSE (getUpdateStatus().updateAvailable.load());
     }

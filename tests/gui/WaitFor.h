@@ -4,12 +4,15 @@
 
 #include <juce_events/juce_events.h>
 
+#include "support/SanitizerSlowdown.h"
+
 // Runs the message loop until the condition holds or the time is up. It returns
 // as soon as the condition holds, so the limit is generous: it only bounds a
 // failing test, and loading a real plug-in bundle on a busy machine is slow.
+// The limit stretches with a sanitizer build's slowdown, as every bound does.
 inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 8000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) (timeoutMs * sanitizerSlowdown);
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)

@@ -6,7 +6,14 @@
 # $NOCTAVELLE_CHOOSER_ANSWER names, as they are (a path, zenity 3's "(null)",
 # zenity 4's raw bytes), and a line break, as both print. Without that file
 # the person cancelled: exit 1, nothing printed.
-printf '%s\n' "${0##*/}" "$@" > "$NOCTAVELLE_CHOOSER_ARGUMENTS"
+#
+# Beside the answer, "pid" gets this run's process id. The arguments are
+# written beside their file and renamed into it, so a test that looks
+# meanwhile finds either none or all of them.
+here="${NOCTAVELLE_CHOOSER_ANSWER%/*}"
+echo $$ > "$here/pid"
+printf '%s\n' "${0##*/}" "$@" > "$NOCTAVELLE_CHOOSER_ARGUMENTS.$$"
+mv -f "$NOCTAVELLE_CHOOSER_ARGUMENTS.$$" "$NOCTAVELLE_CHOOSER_ARGUMENTS"
 [ -f "$NOCTAVELLE_CHOOSER_ANSWER" ] || exit 1
 cat "$NOCTAVELLE_CHOOSER_ANSWER"
 echo

@@ -8,6 +8,7 @@
 #include "hosting/scan/RemoteCompatList.h"
 #include "platform/ServiceRequest.h"
 #include "support/PrivateNetwork.h"
+#include "support/SanitizerSlowdown.h"
 
 namespace
 {
@@ -64,6 +65,6 @@ TEST (NameLookup, EveryRequestLetsGoOfALookupThatNeverEndsAtOnce)
 
         const auto started = juce::Time::getMillisecondCounter();
         letGo();
-        EXPECT_LT (msSince (started), 500u);
+        EXPECT_LT (msSince (started), (juce::uint32) (500 * sanitizerSlowdown));
     }
 }

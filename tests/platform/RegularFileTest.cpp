@@ -12,6 +12,7 @@
 #include "support/HostileFiles.h"
 #include "support/LeasedFile.h"
 #include "support/ReleaseWatchdog.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 #include "support/ToneFile.h"
 
@@ -170,11 +171,14 @@ TEST_F (RegularFileTest, ALentFileIsRefusedWhereAPersonWaitsAndWaitedForElsewher
         const auto started = Clock::now();
         EXPECT_EQ (readRegularFile (file, 100, bytes), RegularFileRead::failed);
         const auto ended = Clock::now();
-        EXPECT_LT (ended - started, std::chrono::milliseconds (300));
+        EXPECT_LT (ended - started, std::chrono::milliseconds ((long long) (300 * sanitizerSlowdown)));
         // The refusal left the kernel's break pending: judged once the lease
         // was given up, the reader still did not wait.
         EXPECT_TRUE (lent.openWasTried());
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        const auto giveUpBy = Clock::now() + std::chrono::seconds (10 * (int) sanitizerSlowdown);
+        while (! lent.readerWaited (Clock::now()) && Clock::now() < giveUpBy)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        ASSERT_TRUE (lent.readerWaited (Clock::now())) << "the lease was never given up";
         EXPECT_FALSE (lent.readerWaited (ended));
     }
     const LeasedFile lentBriefly (file, 300);

@@ -7,6 +7,7 @@
 #include "platform/ServiceRequest.h"
 #include "support/EndlessHttpServer.h"
 #include "support/LocalHttpServer.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/SilentHttpServer.h"
 
 namespace
@@ -162,7 +163,7 @@ TEST (ServiceRequest, TheCapsHoldBehindARedirect)
         ServiceRequest request (juce::URL (server.getBaseUrl() + "/hop1"), capOf (cap));
         const auto started = juce::Time::getMillisecondCounter();
         EXPECT_FALSE (request.perform().has_value());
-        EXPECT_LT (msSince (started), 2000u);
+        EXPECT_LT (msSince (started), (juce::uint32) (2000 * sanitizerSlowdown));
         EXPECT_TRUE (endless.waitForBytesSent (cap, 2000));
     }
     {
@@ -173,7 +174,7 @@ TEST (ServiceRequest, TheCapsHoldBehindARedirect)
         ServiceRequest request (juce::URL (server.getBaseUrl() + "/hop1"), { 64, 3000, 1500, {} });
         const auto started = juce::Time::getMillisecondCounter();
         EXPECT_FALSE (request.perform().has_value());
-        EXPECT_LT (msSince (started), 2500u);
+        EXPECT_LT (msSince (started), (juce::uint32) (2500 * sanitizerSlowdown));
         EXPECT_TRUE (silent.waitForRequest (0));
     }
 }
@@ -197,7 +198,7 @@ TEST (ServiceRequest, AReplyWithoutEndStopsAtTheCap)
 
     const auto started = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (request.perform().has_value());
-    EXPECT_LT (msSince (started), 2000u);
+    EXPECT_LT (msSince (started), (juce::uint32) (2000 * sanitizerSlowdown));
     EXPECT_TRUE (endless.waitForBytesSent (cap, 2000)); // the whole cap was read
 }
 
@@ -217,7 +218,7 @@ TEST (ServiceRequest, CancelEndsAReadOrAWaitAtOnce)
         const auto started = juce::Time::getMillisecondCounter();
         request.cancel();
         EXPECT_EQ (result.wait_for (std::chrono::milliseconds (2000)), std::future_status::ready);
-        EXPECT_LT (msSince (started), 100u);
+        EXPECT_LT (msSince (started), (juce::uint32) (100 * sanitizerSlowdown));
         EXPECT_FALSE (result.get().has_value());
         // Once cancelled, it asks nothing more.
         EXPECT_FALSE (request.perform().has_value());

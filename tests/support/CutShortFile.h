@@ -11,12 +11,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/SanitizerSlowdown.h"
+
 // A file that another program cuts short while this one reads it, as a
 // sample re-rendered in place: the first time anything opens it, it is
 // truncated to `keepBytes`. So that a reader that never sees the end fails
 // its test instead of hanging it, the cut bytes are written back when it
-// still holds the file open `restoreMs` after the cut, and it is
-// remembered that they had to be.
+// still holds the file open `restoreMs` after the cut (stretched with a
+// sanitizer build's slowdown), and it is remembered that they had to be.
 class CutShortFile
 {
 public:
@@ -58,7 +60,7 @@ private:
                 cutWhileOpen = ! closed;
                 cut = ::truncate (file.getFullPathName().toRawUTF8(), keep) == 0;
             }
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (restoreMs);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds ((long long) (restoreMs * sanitizerSlowdown));
         while (! done && ! closed && std::chrono::steady_clock::now() < until)
             closed = (nextEvent() & IN_CLOSE_NOWRITE) != 0;
         if (! done && cut && ! closed)

@@ -93,6 +93,9 @@ public:
 
     // Every held read answers, and every later one at once.
     void answerNow() { control.getChildFile ("answer").create(); }
+    // True once the share answers, told by the test or its watchdog: until
+    // then every read it held is still held.
+    bool hasAnswered() const { return control.getChildFile ("answer").exists(); }
 
     // How many reads and opens were held so far.
     int heldCount() const { return control.getChildFile ("held").loadFileAsString().getIntValue(); }

@@ -170,7 +170,7 @@ TEST (RemoteCompatList, AReplyWithoutEndIsCutAtItsCapAndClosingEndsItAtOnce)
     ASSERT_TRUE (trickle.waitForBytesSent (64 * 1024, 5000));
     const auto started = juce::Time::getMillisecondCounter();
     scanner.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (500 * sanitizerSlowdown));
 }
 
 TEST (RemoteCompatList, AServiceThatNeverAnswersIsGivenUpAfterTheTimeout)
@@ -186,7 +186,7 @@ TEST (RemoteCompatList, AServiceThatNeverAnswersIsGivenUpAfterTheTimeout)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_FALSE (delivered);
     EXPECT_GE (elapsed, (juce::uint32) RemoteCompatFetch::connectionTimeoutMs - 500);
-    EXPECT_LT (elapsed, (juce::uint32) RemoteCompatFetch::connectionTimeoutMs + 2500);
+    EXPECT_LT (elapsed, (juce::uint32) RemoteCompatFetch::connectionTimeoutMs + (juce::uint32) (2500 * sanitizerSlowdown));
 }
 
 TEST (RemoteCompatList, NothingLandsOnceItsOwnerIsGone)
@@ -202,7 +202,7 @@ TEST (RemoteCompatList, NothingLandsOnceItsOwnerIsGone)
         ASSERT_TRUE (silent.waitForRequest (5000));
         const auto started = juce::Time::getMillisecondCounter();
         scanner.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 500u);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) (500 * sanitizerSlowdown));
     }
 
     // The rows are already posted when the owner goes: the posted step
