@@ -284,11 +284,13 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
         // scanned while the share holds the first.
         pluginCacheFile (otherSynth).deleteFile();
 
-        const DefaultLookRecording recording;
+        getAppSettings().showSynthQuickStart = false;
         auto rig = std::make_unique<CreatedEditorRig>();
         rig->processor.prepareToPlay (48000.0, 256);
         SynthPage page { *rig };
         page.showBrowser();
+        // From here on a failed load's box is recorded, not shown.
+        const DefaultLookRecording recording;
 
         if (c.restored)
         {
