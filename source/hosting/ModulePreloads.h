@@ -26,7 +26,7 @@ struct PreloadedModule
 // Preloads for one host, each on a worker of its own. Only the latest one
 // is answered: a newer preload, cancel() or this going drops the answer of
 // any still under way and tells its worker to stop, without waiting for it;
-// what a dropped worker holds (the module) is released on that worker.
+// what a dropped worker holds (the module) goes when the worker lets go.
 // Message thread only.
 class ModulePreloads
 {
