@@ -158,6 +158,7 @@ public:
     juce::PopupMenu createSynthMenu (juce::StringArray& listedPaths);
     void handleSynthMenuResult (int id, const juce::StringArray& listedPaths);
     void startPluginLoad (const juce::String& path);
+    void cancelPluginLoad();
     void onSynthLoaded (bool ok, const juce::String& message);
     // "New Synth": asks before dropping the current synth for the browser.
     void confirmSwitchSynth();

@@ -42,6 +42,7 @@ void NoctavelleAudioProcessorEditor::bindSynthBrowser()
 {
     synthBrowser.setScanner (&processor.getPluginScanner());
     synthBrowser.onBrowse = [this] { showSynthMenu(); };
+    synthBrowser.onCancelLoad = [this] { cancelPluginLoad(); };
     synthBrowser.onLoadPlugin = [this] (const juce::File& file) { startPluginLoad (file.getFullPathName()); };
     synthBrowser.onBuiltInSynth = [this] { selectBuiltInSynth(); };
     synthBrowser.onBuiltInSampler = [this] { selectBuiltInSynth(); };
@@ -184,6 +185,14 @@ void NoctavelleAudioProcessorEditor::startPluginLoad (const juce::String& path)
     });
 }
 
+// The load is dropped, as a failed one would be: whatever it already
+// unloaded stays unloaded, the sound source's flags stay as they are.
+void NoctavelleAudioProcessorEditor::cancelPluginLoad()
+{
+    processor.pluginHost.cancelLoad();
+    synthBrowser.showLoading (false, {});
+}
+
 void NoctavelleAudioProcessorEditor::onSynthLoaded (bool ok, const juce::String& message)
 {
     if (! ok)
@@ -292,7 +301,10 @@ void NoctavelleAudioProcessorEditor::resetEditorSize()
 void NoctavelleAudioProcessorEditor::unloadHostedSynth()
 {
     synthBrowser.closePluginWindow();
+    // A load still under way is dropped with it.
     processor.pluginHost.unloadHostedPlugin();
+    if (synthBrowser.isLoading())
+        synthBrowser.showLoading (false, {});
     hostedPluginSeen = false;
 }
 

@@ -112,14 +112,14 @@ PreloadedModule preloadModule (const juce::String& bundlePath, const OutsideRead
     return { std::shared_ptr<void> (handle, [] (void* h) { readyworkers::run ("Module release", [h] { ::dlclose (h); }); }), {} };
 }
 
-void ModulePreloads::preload (const juce::String& bundlePath, Then then)
+void ModulePreloads::preload (const juce::String& bundlePath, Then then, WhileHeld whileHeld)
 {
-    auto& read = reads.emplace_back ("Synth module");
-    const auto entry = std::prev (reads.end());
-    read.read<PreloadedModule> ([bundlePath] (const OutsideReads::Stop& stop) { return preloadModule (bundlePath, stop); },
-                                [this, entry, then = std::move (then)] (PreloadedModule module) {
-                                    // Its worker has ended: the requester may go.
-                                    reads.erase (entry);
-                                    then (std::move (module));
-                                });
+    reads.read<PreloadedModule> (
+        [bundlePath, whileHeld = std::move (whileHeld)] (const OutsideReads::Stop& stop) {
+            auto module = preloadModule (bundlePath, stop);
+            if (whileHeld && module.refusal.isEmpty() && ! stop())
+                whileHeld (stop);
+            return module;
+        },
+        std::move (then));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <list>
 #include <memory>
 
 #include <juce_core/juce_core.h>
@@ -24,22 +23,27 @@ struct PreloadedModule
     juce::String refusal;
 };
 
-// Each preload on a worker of its own, for one host: every load gets its
-// answer, however many were asked for, and none once this is destroyed.
+// Preloads for one host, each on a worker of its own. Only the latest one
+// is answered: a newer preload, cancel() or this going drops the answer of
+// any still under way and tells its worker to stop, without waiting for it;
+// what a dropped worker holds (the module) goes when the worker lets go.
 // Message thread only.
 class ModulePreloads
 {
 public:
     using Then = std::function<void (PreloadedModule)>;
+    // Runs on the worker once the module is in memory, while it is held, and
+    // only when it may be loaded and nothing asked the worker to stop.
+    using WhileHeld = std::function<void (const OutsideReads::Stop&)>;
 
     // Preloads the module of the VST3 bundle at `bundlePath`, then calls
     // `then` on the message thread.
-    void preload (const juce::String& bundlePath, Then then);
+    void preload (const juce::String& bundlePath, Then then, WhileHeld whileHeld = {});
+    // Drops the answer of the preload under way, if any.
+    void cancel() { reads.cancel(); }
 
 private:
-    // One requester per preload, so that a newer one drops no older answer;
-    // gone with this, and every answer still to come with it.
-    std::list<OutsideReads> reads;
+    OutsideReads reads { "Synth module" };
 };
 
 // The module file the framework opens for a VST3 bundle on this machine.

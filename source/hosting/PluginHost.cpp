@@ -242,8 +242,10 @@ void PluginHost::removePluginNode()
 
 void PluginHost::unloadHostedPlugin()
 {
-    // Unloading is the user moving away from the saved synth, too.
+    // Unloading is the user moving away from the saved synth, too, and from
+    // any synth still loading.
     keptElement.reset();
+    supersedeLoads();
     if (pluginNode == nullptr)
         return;
 

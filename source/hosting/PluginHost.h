@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,9 +17,10 @@ class SubBlockInstrument;
 
 // Runs at most one VST3 instrument of another maker inside the processor: a
 // graph whose MIDI input feeds the plug-in and whose audio output takes the
-// plug-in's first two channels. Loading is asynchronous (a worker scans the
-// file unless the description cache knows it, and brings the module into
-// memory; the instance is created on the message thread), and the hosted
+// plug-in's first two channels. Loading is asynchronous (a worker reads the
+// module through and scans it unless the description cache knows it, and
+// brings the module into memory; the instance is created on the message
+// thread), and the hosted
 // instrument travels with the sketch as the "HostedPlugin" element.
 //
 // The audio thread calls only setPlayHead, processBlock and isPluginLoaded,
@@ -26,7 +28,8 @@ class SubBlockInstrument;
 // else runs on the message thread. Scans, instance creations and releases
 // take the process-wide Vst3FormatLock, whichever host and thread they run on;
 // the message thread only tries it, and creates or releases a little later
-// while a loader thread scans, so the window never waits for a scan.
+// while a loader thread scans, so the window never waits for a scan; nor
+// does the host's end (see RetiredPluginNodes).
 class PluginHost
 {
 public:
@@ -116,8 +119,14 @@ public:
     };
 
     //==== Loading =============================================================
+    // The latest pick wins: a load, a restore or an unload supersedes every
+    // load still under way, which is dropped without a report and hosts
+    // nothing; what it holds is released whenever its worker lets go.
     void loadPluginFromPath (const juce::String& path, Completion done);
     void instantiatePlugin (const juce::PluginDescription& description, Completion done);
+    // Drops the load under way, as a newer pick would; what it already did
+    // (the previous plug-in unloaded) stays done.
+    void cancelLoad();
     // How long a creation waits before it tries again while a scan runs.
     static constexpr int creationRetryMs = 20;
     // The end of an asynchronous creation; public so that an instance made
@@ -151,14 +160,19 @@ private:
     struct LoaderJob;
     struct HostedPluginRestore;
 
-    static void scanPluginFile (const LoaderJob& job);
-    static void postInstantiation (std::weak_ptr<PluginHost> host, const juce::PluginDescription& description,
-                                   const juce::String& path, Completion done);
+    struct Scanned;
+
+    static void scanPluginFile (const juce::String& path, juce::AudioPluginFormatManager& formats, Scanned& into);
+    void scanned (const LoaderJob& job, const Scanned& result, PreloadedModule module);
+    void instantiationStep (const juce::PluginDescription& description, const juce::String& path, Completion done);
     static juce::String noPluginsFoundMessage (const juce::String& path);
-    static void createWhenFormatIsFree (std::weak_ptr<PluginHost> host,
+    static void createWhenFormatIsFree (std::weak_ptr<PluginHost> host, std::uint64_t generation,
                                         std::shared_ptr<juce::AudioPluginFormatManager> formats,
                                         const juce::PluginDescription& description, double rate, int size,
                                         Completion done);
+    // A newer pick supersedes every load still under way.
+    std::uint64_t supersedeLoads();
+    bool isCurrentLoad (std::uint64_t generation) const noexcept { return loadGeneration.load() == generation; }
 
     // Graph edits run between these two: the graph is suspended and the
     // audio thread is kept out of it (it outputs silence meanwhile).
@@ -225,6 +239,9 @@ private:
     std::function<juce::StringArray()> scanPathsProvider;
     KnownSynthStates knownSynthStates = KnownSynthStates::shipped();
     ModulePreloads modulePreloads;
+    // Counts picks: a load step whose count is no longer the latest does
+    // nothing. Atomic, as a host may hand over a saved state on any thread.
+    std::atomic<std::uint64_t> loadGeneration { 0 };
 
     // Steps posted to the message thread hold a weak reference to this; it
     // is released first in the destructor so that late steps do nothing.

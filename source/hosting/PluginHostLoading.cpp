@@ -1,9 +1,9 @@
-// Loading a .vst3 file into the host: cache look-up or worker-thread scan,
-// the module brought into memory on a worker, then instance creation and
-// placement on the message thread.
+// Loading a .vst3 file into the host: cache look-up, or the module read
+// through and scanned on a worker, the module brought into memory on a
+// worker, then instance creation and placement on the message thread.
 #include "hosting/PluginHost.h"
 
-#include <thread>
+#include <optional>
 
 #include "engine/OutsideText.h"
 #include "hosting/ModulePreloads.h"
@@ -26,21 +26,41 @@ juce::String whyNotLoadable (const NameNotUtf8& name)
 }
 } // namespace
 
-// What a loader thread owns. It holds the host only weakly and shares the
-// format manager, so a host destroyed during the scan is never touched.
+// What a first load hands from its pick to its scan's answer. It holds the
+// host only weakly: a host destroyed meanwhile is never touched.
 struct PluginHost::LoaderJob
 {
     std::weak_ptr<PluginHost> host;
     juce::String path;
-    std::shared_ptr<juce::AudioPluginFormatManager> formats;
+    std::uint64_t generation = 0;
     Completion done;
 };
+
+// What the scan found, written on the worker and read on the message thread
+// once the worker has ended.
+struct PluginHost::Scanned
+{
+    std::optional<juce::PluginDescription> description;
+};
+
+std::uint64_t PluginHost::supersedeLoads()
+{
+    modulePreloads.cancel();
+    return ++loadGeneration;
+}
+
+void PluginHost::cancelLoad()
+{
+    supersedeLoads();
+}
 
 void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
 {
     // The user picked a synth: a saved element that could not be restored
     // has had its chance.
     keptElement.reset();
+    const auto generation = supersedeLoads();
+    const std::weak_ptr<PluginHost> host (lifetime);
 
     // The saved state keeps the path as text: one that is not UTF-8 would be
     // restored as another path, one that is not on disk.
@@ -48,8 +68,8 @@ void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
     {
         const auto message = "\"" + textFromOutside (juce::File (path).getFileName().toRawUTF8()) + "\" cannot be loaded: "
                              + whyNotLoadable (*notUtf8);
-        juce::MessageManager::callAsync ([host = std::weak_ptr<PluginHost> (lifetime), done = std::move (done), message] {
-            if (host.lock() != nullptr && done)
+        juce::MessageManager::callAsync ([host, generation, done = std::move (done), message] {
+            if (auto h = host.lock(); h != nullptr && h->isCurrentLoad (generation) && done)
                 done (false, message);
         });
         return;
@@ -57,18 +77,33 @@ void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
 
     if (auto cached = readPluginCache (path))
     {
-        postInstantiation (lifetime, *cached, path, std::move (done));
+        juce::MessageManager::callAsync (
+            [host, generation, d = std::shared_ptr<const juce::PluginDescription> (std::move (cached)), path,
+             done = std::move (done)] {
+                if (auto h = host.lock(); h != nullptr && h->isCurrentLoad (generation))
+                    h->instantiationStep (*d, path, done);
+            });
         return;
     }
 
-    std::thread ([job = LoaderJob { lifetime, path, formatManager, std::move (done) }] { scanPluginFile (job); })
-        .detach();
+    // The scan opens the module: it is read through first, on a worker, so
+    // that the scan's open, which holds the dynamic linker's lock, finds it
+    // in memory and never waits on the file's share.
+    auto result = std::make_shared<Scanned>();
+    modulePreloads.preload (
+        path,
+        [job = LoaderJob { host, path, generation, std::move (done) }, result] (PreloadedModule module) {
+            if (auto h = job.host.lock())
+                h->scanned (job, *result, std::move (module));
+        },
+        [path, formats = formatManager, result] (const OutsideReads::Stop&) { scanPluginFile (path, *formats, *result); });
 }
 
-void PluginHost::scanPluginFile (const LoaderJob& job)
+// On the preload's worker, with the module held in memory.
+void PluginHost::scanPluginFile (const juce::String& path, juce::AudioPluginFormatManager& formats, Scanned& into)
 {
     juce::OwnedArray<juce::PluginDescription> found;
-    const auto numFormats = job.formats->getNumFormats();
+    const auto numFormats = formats.getNumFormats();
 
     {
         // The scan loads the module through the format's module table.
@@ -77,7 +112,7 @@ void PluginHost::scanPluginFile (const LoaderJob& job)
         try
         {
             for (int i = 0; i < numFormats && found.isEmpty(); ++i)
-                job.formats->getFormat (i)->findAllTypesForFile (found, job.path);
+                formats.getFormat (i)->findAllTypesForFile (found, path);
         }
         catch (...)
         {
@@ -88,7 +123,7 @@ void PluginHost::scanPluginFile (const LoaderJob& job)
             try
             {
                 juce::KnownPluginList list;
-                list.scanAndAddFile (job.path, true, found, *job.formats->getFormat (i));
+                list.scanAndAddFile (path, true, found, *formats.getFormat (i));
             }
             catch (...)
             {
@@ -97,32 +132,42 @@ void PluginHost::scanPluginFile (const LoaderJob& job)
     }
 
     if (found.isEmpty())
-    {
-        juce::MessageManager::callAsync ([host = job.host, done = job.done, message = noPluginsFoundMessage (job.path)] {
-            if (host.lock() != nullptr && done)
-                done (false, message);
-        });
         return;
-    }
-
-    const auto description = *found.getFirst();
-    writePluginCache (job.path, description);
-    postInstantiation (job.host, description, job.path, job.done);
+    into.description = *found.getFirst();
+    writePluginCache (path, *into.description);
 }
 
-void PluginHost::postInstantiation (std::weak_ptr<PluginHost> host, const juce::PluginDescription& description,
-                                    const juce::String& path, Completion done)
+void PluginHost::scanned (const LoaderJob& job, const Scanned& result, PreloadedModule module)
 {
-    juce::MessageManager::callAsync (
-        [host = std::move (host), d = std::make_shared<const juce::PluginDescription> (description), path,
-         done = std::move (done)] {
-            if (auto h = host.lock())
-            {
-                h->filePath = path;
-                h->addRecentPath (path);
-                h->instantiatePlugin (*d, done);
-            }
-        });
+    if (! isCurrentLoad (job.generation))
+        return;
+    const auto report = [&job] (bool ok, const juce::String& message) {
+        if (job.done)
+            job.done (ok, message);
+    };
+    if (module.refusal.isNotEmpty())
+    {
+        report (false, module.refusal);
+        return;
+    }
+    if (! result.description.has_value())
+    {
+        report (false, noPluginsFoundMessage (job.path));
+        return;
+    }
+    // The module stays loaded from the scan until the creation has reported.
+    Completion holding = [done = job.done, hold = std::move (module.hold)] (bool ok, const juce::String& message) {
+        if (done)
+            done (ok, message);
+    };
+    instantiationStep (*result.description, job.path, std::move (holding));
+}
+
+void PluginHost::instantiationStep (const juce::PluginDescription& newDescription, const juce::String& path, Completion done)
+{
+    filePath = path;
+    addRecentPath (path);
+    instantiatePlugin (newDescription, std::move (done));
 }
 
 juce::String PluginHost::noPluginsFoundMessage (const juce::String& path)
@@ -145,6 +190,8 @@ void PluginHost::addRecentPath (const juce::String& path)
 
 void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescription, Completion done)
 {
+    const auto generation = supersedeLoads();
+
     // Whatever is hosted goes now; filePath already names the new plug-in.
     beginGraphEdit();
     if (pluginNode != nullptr)
@@ -160,11 +207,13 @@ void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescriptio
     // creates nothing.
     modulePreloads.preload (
         newDescription.fileOrIdentifier,
-        [host = std::weak_ptr<PluginHost> (lifetime), formats = formatManager, newDescription, rate = sampleRate,
-         size = blockSize, done = std::move (done)] (PreloadedModule module) {
+        [host = std::weak_ptr<PluginHost> (lifetime), generation, formats = formatManager, newDescription,
+         rate = sampleRate, size = blockSize, done = std::move (done)] (PreloadedModule module) {
+            if (auto h = host.lock(); h == nullptr || ! h->isCurrentLoad (generation))
+                return;
             if (module.refusal.isNotEmpty())
             {
-                if (host.lock() != nullptr && done)
+                if (done)
                     done (false, module.refusal);
                 return;
             }
@@ -174,25 +223,25 @@ void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescriptio
                 if (done)
                     done (ok, message);
             };
-            createWhenFormatIsFree (host, formats, newDescription, rate, size, std::move (holding));
+            createWhenFormatIsFree (host, generation, formats, newDescription, rate, size, std::move (holding));
         });
 }
 
 // A loader thread holds the format's lock for a module's whole scan: the
 // message thread does not wait for it, it comes back shortly.
-void PluginHost::createWhenFormatIsFree (std::weak_ptr<PluginHost> host,
+void PluginHost::createWhenFormatIsFree (std::weak_ptr<PluginHost> host, std::uint64_t generation,
                                          std::shared_ptr<juce::AudioPluginFormatManager> formats,
                                          const juce::PluginDescription& description, double rate, int size,
                                          Completion done)
 {
-    if (host.lock() == nullptr)
+    if (auto h = host.lock(); h == nullptr || ! h->isCurrentLoad (generation))
         return;
 
     const Vst3FormatLock lock (Vst3FormatLock::tryLock);
     if (! lock.ownsLock())
     {
-        juce::Timer::callAfterDelay (creationRetryMs, [host, formats, description, rate, size, done] {
-            createWhenFormatIsFree (host, formats, description, rate, size, done);
+        juce::Timer::callAfterDelay (creationRetryMs, [host, generation, formats, description, rate, size, done] {
+            createWhenFormatIsFree (host, generation, formats, description, rate, size, done);
         });
         return;
     }

@@ -64,6 +64,7 @@ struct PluginHost::HostedPluginRestore
     std::shared_ptr<const juce::PluginDescription> description;
     std::shared_ptr<const juce::XmlElement> element;
     bool moduleAllowed = false;
+    std::uint64_t generation = 0;
 };
 
 std::unique_ptr<juce::XmlElement> PluginHost::writeHostedPluginState() const
@@ -132,7 +133,7 @@ void PluginHost::readHostedPluginState (const juce::XmlElement& element)
         return;
 
     HostedPluginRestore restore { saved, writableCopyOf (element),
-                                  isRestorableModule (saved->fileOrIdentifier, trustedRecentPaths) };
+                                  isRestorableModule (saved->fileOrIdentifier, trustedRecentPaths), ++loadGeneration };
     keptElement = restore.element;
 
     juce::MessageManager::callAsync ([host = std::weak_ptr<PluginHost> (lifetime), restore] {
@@ -143,6 +144,10 @@ void PluginHost::readHostedPluginState (const juce::XmlElement& element)
 
 void PluginHost::runRestore (const HostedPluginRestore& restore)
 {
+    // A pick made since the state was read is newer.
+    if (! isCurrentLoad (restore.generation))
+        return;
+
     if (! restore.moduleAllowed && ! liesInScanPath (restore.description->fileOrIdentifier))
     {
         // A sketch from elsewhere names a module outside the places this

@@ -13,7 +13,23 @@ constexpr int checkIntervalMs = 250;
 RetiredPluginNodes::~RetiredPluginNodes()
 {
     stopTimer();
-    const Vst3FormatLock lock;
+    if (nodes.empty())
+        return;
+    {
+        const Vst3FormatLock lock (Vst3FormatLock::tryLock);
+        if (lock.ownsLock())
+        {
+            nodes.clear();
+            return;
+        }
+    }
+    // A host's end never waits for a scan, which may sit on a silent share
+    // for as long as it likes: its nodes go to a keeper that releases them
+    // once the format is free. The keeper is never destroyed, so none is
+    // released outside the lock as the process ends.
+    static auto* keeper = new RetiredPluginNodes();
+    for (auto& node : nodes)
+        keeper->add (std::move (node));
     nodes.clear();
 }
 

@@ -7,10 +7,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "gui/ChooserDialog.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/ModalWindows.h"
+#include "gui/OpenMenus.h"
+#include "gui/PreviewNotePeak.h"
 #include "gui/RecordingLook.h"
 #include "gui/WaitFor.h"
+#include "gui/hosting/HostedPluginEditor.h"
 #include "hosting/ModulePreloads.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "platform/RegularFile.h"
@@ -25,6 +29,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 const juce::String testSynth = bundleOfBinary (NOCTEST_SYNTH_BINARY).getFullPathName();
+const juce::String otherSynth = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY).getFullPathName();
 
 // A copy of the test instrument's bundle in `folder`, under a path no
 // earlier load opened (a module once opened stays open), whose description
@@ -114,6 +119,93 @@ double longestStallUntil (const std::function<bool()>& condition, int timeoutMs)
         timeoutMs);
     return longest;
 }
+
+// The sound page of a created editor, used as a person does: the synth
+// browser, its "Browse..." menu and the chooser behind "Browse for VST3...".
+struct SynthPage
+{
+    CreatedEditorRig& rig;
+
+    NoctavelleAudioProcessorEditor& editor() { return *rig.editor; }
+    HostedPluginEditor& browser() { return rig.editor->synthBrowser; }
+
+    void click (juce::Component& c)
+    {
+        const auto p = editor().getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
+        rig.mouse->click (p.x, p.y);
+        runMessageLoopFor (10);
+    }
+
+    // "New Synth", then "Switch": the browser takes the built-in synth's place.
+    void showBrowser()
+    {
+        if (editor().activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
+            click (editor().synthTabButton);
+        ASSERT_TRUE (editor().paramMappingStrip.newSynthButton.isShowing());
+        click (editor().paramMappingStrip.newSynthButton);
+        ASSERT_TRUE (waitFor ([] { return topModal() != nullptr; }));
+        auto* box = topModal();
+        auto* button = findChild<juce::TextButton> (*box, [] (juce::TextButton& b) { return b.getButtonText() == "Switch"; });
+        ASSERT_NE (button, nullptr);
+        clickInItsWindow (*button);
+        ASSERT_TRUE (waitFor ([] { return topModal() == nullptr; }));
+        ASSERT_TRUE (browser().getBrowseButton().isShowing());
+    }
+
+    void chooseFromSynthMenu (const juce::String& item)
+    {
+        ASSERT_TRUE (browser().getBrowseButton().isShowing());
+        click (browser().getBrowseButton());
+        ASSERT_TRUE (waitFor ([] { return openPopupMenus() > 0; }));
+        ASSERT_TRUE (openmenus::choose (item)) << item;
+    }
+
+    void browseFor (const juce::File& bundle)
+    {
+        chooseFromSynthMenu ("Browse for VST3...");
+        auto dialog = ChooserDialog::waitForOne();
+        ASSERT_NE (dialog.browser, nullptr);
+        dialog.choose (bundle, "Open");
+    }
+
+    bool hosts (const juce::String& name)
+    {
+        return rig.processor.pluginHost.getPluginName() == name && ! browser().isLoading();
+    }
+};
+
+// The saved state of a processor that hosted `description`, as a sketch
+// carries it.
+juce::MemoryBlock stateHosting (const juce::PluginDescription& description)
+{
+    NoctavelleAudioProcessor writer;
+    juce::MemoryBlock state;
+    writer.getStateInformation (state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    if (xml == nullptr)
+        return {};
+    auto* hosted = xml->getChildByName ("HostedPlugin");
+    if (hosted == nullptr)
+        hosted = xml->createNewChildElement ("HostedPlugin");
+    hosted->addChildElement (description.createXml().release());
+    hosted->setAttribute ("filePath", description.fileOrIdentifier);
+    juce::MemoryBlock written;
+    juce::AudioProcessor::copyXmlToBinary (*xml, written);
+    return written;
+}
+
+// The module the saved state's "HostedPlugin" element names, and its path.
+juce::StringArray savedSynthOf (NoctavelleAudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    const auto* hosted = xml != nullptr ? xml->getChildByName ("HostedPlugin") : nullptr;
+    if (hosted == nullptr)
+        return {};
+    const auto* plugin = hosted->getChildByName ("PLUGIN");
+    return { plugin != nullptr ? plugin->getStringAttribute ("file") : juce::String(), hosted->getStringAttribute ("filePath") };
+}
 } // namespace
 
 // A synth picked whose module a file server has lent out: the window does
@@ -182,5 +274,121 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
             EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth");
         }
         EXPECT_FALSE (share.hadToAnswerForIt());
+    }
+}
+
+// A synth load held by a silent share, a synth's first (its description not
+// cached, so it is scanned) or a restored one: the window stays live, what
+// the person does next wins over it, and when the share answers the held
+// load is dropped.
+TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
+{
+    using namespace std::chrono;
+    enum class Then { pickAnother, cancel, builtInSynth, close };
+    struct Case
+    {
+        const char* name;
+        bool restored;
+        Then then;
+    };
+    const Case cases[] = {
+        { "first load, then another synth picked", false, Then::pickAnother },
+        { "first load, then closed", false, Then::close },
+        { "first load, then cancelled", false, Then::cancel },
+        { "first load, then the built-in synth from the menu", false, Then::builtInSynth },
+        { "restored, then another synth picked", true, Then::pickAnother },
+    };
+    const auto settleMs = (int) (500 * sanitizerSlowdown);
+    const auto liveMs = 1000.0 * sanitizerSlowdown;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StalledShare share ((int) (8000 * sanitizerSlowdown));
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        const auto folder = juce::String ("held-") + juce::String ((int) (&c - cases));
+        const auto held = c.restored ? cachedCopyOfTestSynth (share, folder)
+                                     : share.putFolder (folder + "/" + juce::File (testSynth).getFileName(), juce::File (testSynth));
+        ASSERT_EQ (readPluginCache (held.getFullPathName()) != nullptr, c.restored);
+        // The other synth is a first load too: its module is read and
+        // scanned while the share holds the first.
+        pluginCacheFile (otherSynth).deleteFile();
+
+        getAppSettings().showSynthQuickStart = false;
+        auto rig = std::make_unique<CreatedEditorRig>();
+        rig->processor.prepareToPlay (48000.0, 256);
+        SynthPage page { *rig };
+        page.showBrowser();
+        // From here on a failed load's box is recorded, not shown.
+        const DefaultLookRecording recording;
+
+        if (c.restored)
+        {
+            const auto state = stateHosting (*readPluginCache (held.getFullPathName()));
+            rig->processor.setStateInformation (state.getData(), (int) state.getSize());
+        }
+        else
+        {
+            page.browseFor (held);
+        }
+        EXPECT_LT (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), liveMs) << "the window waited for the module";
+        ASSERT_GE (share.heldCount(), 1) << "the module was never read";
+        EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
+        if (! c.restored)
+        {
+            EXPECT_TRUE (page.browser().getCancelLoadButton().isShowing());
+            EXPECT_TRUE (page.browser().getBrowseButton().isShowing());
+        }
+
+        if (c.then == Then::close)
+        {
+            const auto closing = steady_clock::now();
+            rig.reset();
+            EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown)
+                << "the editor or the processor waited for the load";
+            EXPECT_FALSE (share.hadToAnswerForIt());
+            share.answerNow();
+            runMessageLoopFor (settleMs);
+            continue;
+        }
+
+        if (c.then == Then::pickAnother)
+        {
+            page.browseFor (juce::File (otherSynth));
+            EXPECT_LT (longestStallUntil ([&] { return page.hosts ("Noctest Synth 2"); }, (int) (6000 * sanitizerSlowdown)), liveMs)
+                << "the window waited for the held load";
+            EXPECT_TRUE (page.hosts ("Noctest Synth 2")) << "the newer pick waited for the held one";
+            EXPECT_FALSE (share.hadToAnswerForIt()) << "the newer pick waited for the held one";
+        }
+        else if (c.then == Then::cancel)
+        {
+            page.click (page.browser().getCancelLoadButton());
+            EXPECT_FALSE (page.browser().isLoading());
+            EXPECT_TRUE (page.browser().getQuickScanButton().isShowing());
+        }
+        else
+        {
+            page.chooseFromSynthMenu ("Noctavelle Synth (WIP)");
+            EXPECT_TRUE (waitFor ([&] { return rig->processor.output.builtInActive.load(); }));
+            EXPECT_FALSE (page.browser().isLoading());
+        }
+
+        share.answerNow();
+        runMessageLoopFor (settleMs);
+        EXPECT_FALSE (recording.look.boxes.joinIntoString ("|").contains ("Failed to load plugin")) << recording.look.boxes.joinIntoString ("|");
+        if (c.then == Then::pickAnother)
+        {
+            EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth 2");
+            EXPECT_EQ (savedSynthOf (rig->processor), juce::StringArray (otherSynth, otherSynth)) << "the saved state names one synth";
+            EXPECT_GT (peakOfBlocksWithAPreviewNote (rig->processor), 0.0f);
+        }
+        else
+        {
+            EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded()) << "the dropped load was hosted";
+            EXPECT_FALSE (page.browser().isLoading());
+        }
+        EXPECT_FALSE (share.hadToAnswerForIt());
+        rig.reset();
     }
 }

@@ -396,16 +396,17 @@ TEST_F (LoadFixture, PluginEditorComesFromTheHostedInstance)
     editor.reset();
 }
 
-TEST_F (LoadFixture, TwoQuickLoadsBothReportAndOneNodeRemains)
+// The latest pick wins: the earlier load is dropped without a report.
+TEST_F (LoadFixture, OfTwoQuickLoadsTheLatestAloneReportsAndIsHosted)
 {
-    int reports = 0;
-    host.loadPluginFromPath (synthOne, [&] (bool ok, const juce::String&) { reports += ok ? 1 : 100; });
-    host.loadPluginFromPath (synthTwo, [&] (bool ok, const juce::String&) { reports += ok ? 1 : 100; });
-    ASSERT_TRUE (waitFor ([&] { return reports >= 2; }));
-    EXPECT_EQ (reports, 2);
-    EXPECT_TRUE (host.isPluginLoaded());
-    EXPECT_EQ (host.getPluginNodeId(), 102u);
-    EXPECT_TRUE (host.getPluginName() == "Noctest Synth" || host.getPluginName() == "Noctest Synth 2");
+    juce::StringArray reports;
+    host.loadPluginFromPath (synthOne, [&] (bool ok, const juce::String&) { reports.add (ok ? "one" : "one failed"); });
+    host.loadPluginFromPath (synthTwo, [&] (bool ok, const juce::String&) { reports.add (ok ? "two" : "two failed"); });
+    ASSERT_TRUE (waitFor ([&] { return reports.contains ("two"); }));
+    runMessageLoopFor (100);
+    EXPECT_EQ (reports.joinIntoString (","), "two");
+    EXPECT_EQ (host.getPluginName(), "Noctest Synth 2");
+    EXPECT_EQ (host.filePath, synthTwo);
 }
 
 TEST (PluginHostLoadLifetime, HostDestroyedWhileALoadIsPending)
@@ -417,10 +418,14 @@ TEST (PluginHostLoadLifetime, HostDestroyedWhileALoadIsPending)
     auto host = std::make_unique<PluginHost>();
     host->loadPluginFromPath (synthOne, [&] (bool, const juce::String&) { called = true; });
     host.reset();
-    ASSERT_TRUE (waitFor ([] { return pluginCacheFile (synthOne).existsAsFile(); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
-    // With the instantiation step posted (the cache knows the file now).
+    // With the instantiation step posted (the cache knows the file after a
+    // load that ran to its end).
+    {
+        PluginHost loader;
+        ASSERT_TRUE (loadAndWait (loader, synthOne));
+    }
     host = std::make_unique<PluginHost>();
     host->loadPluginFromPath (synthOne, [&] (bool, const juce::String&) { called = true; });
     host.reset();

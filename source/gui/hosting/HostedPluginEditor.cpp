@@ -74,7 +74,7 @@ HostedPluginEditor::~HostedPluginEditor()
     // Closing the plug-in's window below brings the browser face back, which
     // must not start a scan for a page that is going.
     scanner = nullptr;
-    for (auto* button : { &quickScanButton, &deepScanButton, &helpButton, &browseButton, &gearButton })
+    for (auto* button : { &quickScanButton, &deepScanButton, &helpButton, &browseButton, &gearButton, &cancelLoadButton })
         button->setLookAndFeel (nullptr);
     closePluginWindow();
 }
@@ -94,6 +94,9 @@ void HostedPluginEditor::buildButtons()
     helpButton.onClick = [this] { if (onHelp) onHelp(); };
     browseButton.onClick = [this] { if (onBrowse) onBrowse(); };
     gearButton.onClick = [this] { if (onOpenScanPaths) onOpenScanPaths(); };
+    cancelLoadButton.setLookAndFeel (&neutralLook);
+    cancelLoadButton.onClick = [this] { if (onCancelLoad) onCancelLoad(); };
+    addChildComponent (cancelLoadButton);
 
     for (auto* button : { &quickScanButton, &deepScanButton, &helpButton, &browseButton, &gearButton })
     {
@@ -138,6 +141,10 @@ void HostedPluginEditor::showLoading (bool isLoading, const juce::String& plugin
     loading = isLoading;
     loadingPluginName = pluginName;
     setBrowserVisible (! isLoading);
+    // The synth menu stays in reach while a load is under way.
+    browseButton.setVisible (true);
+    cancelLoadButton.setVisible (isLoading);
+    layoutLoadingCard();
     repaint();
 }
 
@@ -492,6 +499,7 @@ void HostedPluginEditor::resized()
     fitPluginWindow();
     repositionPluginWindow();
     layoutBrowser();
+    layoutLoadingCard();
     if (guideDialog != nullptr)
         guideDialog->setBounds (getLocalBounds());
 }
@@ -511,6 +519,13 @@ void HostedPluginEditor::layoutBrowser()
     panels[1].setBounds (half + 16, 42, half, top - 8);
     panels[2].setBounds (8, top + 42, half, h - top - 58);
     panels[3].setBounds (half + 16, top + 42, half, h - top - 58);
+}
+
+// Below the card's two lines of text (see paintLoadingCard).
+void HostedPluginEditor::layoutLoadingCard()
+{
+    const int cy = (int) ((float) getHeight() * 0.42f);
+    cancelLoadButton.setBounds (getWidth() / 2 - 50, cy + 120, 100, 28);
 }
 
 void HostedPluginEditor::paint (juce::Graphics& g)

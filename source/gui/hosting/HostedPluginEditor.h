@@ -15,7 +15,9 @@ class PluginScanner;
 // The sound-source page for hosted synths. While nothing is hosted it is a
 // browser: scan, help, browse and scan-path buttons over four tier panels of
 // scanned synths; a row click loads that synth, a row's "?" opens its guide.
-// While a plug-in loads it paints a loading card; once one is hosted it
+// While a plug-in loads it paints a loading card that offers Cancel and the
+// "Browse..." button (the synth menu), so a load held by a silent share is
+// never a dead end; once one is hosted it
 // carries the plug-in's own editor, centred at its top, inside a frame with
 // a "Reset Size" button.
 //
@@ -32,6 +34,7 @@ public:
     ~HostedPluginEditor() override;
 
     std::function<void()> onBrowse;
+    std::function<void()> onCancelLoad;
     std::function<void (const juce::File&)> onLoadPlugin;
     std::function<void()> onOpenScanPaths;
     std::function<void()> onBuiltInSynth;
@@ -71,6 +74,7 @@ public:
     bool isQuickScanRunning() const noexcept { return quickScanRunning; }
     bool isDeepScanRunning() const noexcept { return deepScanRunning; }
     juce::TextButton& getBrowseButton() noexcept { return browseButton; }
+    juce::TextButton& getCancelLoadButton() noexcept { return cancelLoadButton; }
     juce::TextButton& getGearButton() noexcept { return gearButton; }
     juce::TextButton& getQuickScanButton() noexcept { return quickScanButton; }
     juce::TextButton& getDeepScanButton() noexcept { return deepScanButton; }
@@ -96,6 +100,7 @@ private:
     void buildButtons();
     void buildPanels();
     void layoutBrowser();
+    void layoutLoadingCard();
     void paintBackdrop (juce::Graphics&) const;
     void paintPluginFrame (juce::Graphics&);
     void paintLoadingCard (juce::Graphics&) const;
@@ -123,6 +128,7 @@ private:
     juce::TextButton deepScanButton { "Deep Scan" };
     juce::TextButton helpButton { "?" };
     juce::TextButton browseButton { "Browse..." };
+    juce::TextButton cancelLoadButton { "Cancel" };
 
     bool loading = false;
     juce::String loadingPluginName;
