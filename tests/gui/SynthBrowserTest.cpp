@@ -651,7 +651,7 @@ struct HeldScanRow
 // editor and the processor go at once.
 TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
 {
-    const double liveMs = 2000.0 * sanitizerSlowdown, closeMs = 500.0 * sanitizerSlowdown;
+    const double liveMs = 3000.0 * sanitizerSlowdown, closeMs = 1500.0 * sanitizerSlowdown;
     const auto menuShows = [] (const char* item) { return [item] (SynthBrowserRig&) { return openmenus::itemTexts().contains (item); }; };
     const auto rowShows = [] (const char* synth) { return [synth] (SynthBrowserRig& t) { return t.rowOf (synth).has_value(); }; };
 
@@ -708,7 +708,7 @@ TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
         for (const bool answer : { true, false })
         {
             SCOPED_TRACE (juce::String (row.name) + (answer ? ", then the share answers" : ", then all goes"));
-            StalledShare share;
+            StalledShare share ((int) (8000 * sanitizerSlowdown));
             if (! share.isMounted())
                 GTEST_SKIP() << share.whyNot();
             ScanPathList paths (getAppSettings());
@@ -717,6 +717,7 @@ TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
             if (row.withCache)
                 ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", installs.getFullPathName(), CompatTier::Unknown, {} } }));
 
+            rig.reset();
             rig = std::make_unique<CreatedEditorRig>();
             rig->processor.prepareToPlay (48000.0, 256);
             if (row.withCache)

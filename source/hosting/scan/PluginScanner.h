@@ -109,7 +109,8 @@ private:
     OutsideReads scans { "Synth scan" };
     bool deepScanRunning = false;
     // What waits for the running scan: its own and superseded ones' callers.
-    std::vector<std::function<void()>> whenLanded;
+    using Landed = std::function<void()>;
+    std::vector<Landed> whenLanded;
 
     JUCE_DECLARE_NON_COPYABLE (PluginScanner)
 };
