@@ -710,12 +710,16 @@ TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
             SCOPED_TRACE (juce::String (row.name) + (answer ? ", then the share answers" : ", then all goes"));
             StalledShare share ((int) (8000 * sanitizerSlowdown));
             if (! share.isMounted())
+            {
                 GTEST_SKIP() << share.whyNot();
+            }
             ScanPathList paths (getAppSettings());
             ASSERT_TRUE (paths.addFolder (share.putFolder ("stalled-list synths", installs)));
             scanResultsCacheFile().deleteFile();
             if (row.withCache)
+            {
                 ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", installs.getFullPathName(), CompatTier::Unknown, {} } }));
+            }
 
             rig.reset();
             rig = std::make_unique<CreatedEditorRig>();
