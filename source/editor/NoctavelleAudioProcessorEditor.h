@@ -38,6 +38,7 @@
 #include "gui/instruments/BuiltInSynthPanel.h"
 #include "gui/hosting/ParamMappingStrip.h"
 #include "hosting/PluginHost.h"
+#include "gui/hosting/RefreshableMenu.h"
 #include "gui/hosting/ScanPathsMenu.h"
 #include "pianoroll/PianoRollEditor.h"
 #include "pianoroll/model/RollStatusTexts.h"
@@ -154,6 +155,7 @@ public:
     //==== Synth selection =========================================================
     // The synth menu under the browser's "Browse..." button.
     void showSynthMenu();
+    void putUpSynthMenu (bool inPlace);
     // `listedPaths` receives the path of each synth item, in item order.
     juce::PopupMenu createSynthMenu (juce::StringArray& listedPaths);
     void handleSynthMenuResult (int id, const juce::StringArray& listedPaths);
@@ -226,6 +228,7 @@ public:
 
     // The hosted synths' page: the browser, or the hosted plug-in's editor.
     HostedPluginEditor synthBrowser;
+    RefreshableMenu synthMenu;
     // The host retires a replaced or removed instance only after this has
     // closed its editor; the next instance is taken in as a new one.
     PluginHost::RetireWatch pluginRetireWatch;

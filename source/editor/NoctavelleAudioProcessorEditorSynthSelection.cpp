@@ -94,17 +94,35 @@ juce::PopupMenu NoctavelleAudioProcessorEditor::createSynthMenu (juce::StringArr
     return menu;
 }
 
+// The menu shows what is known at once: a scan folder on a share that stopped
+// answering would hold a scan for as long as it likes. The scan brings the
+// menu up to date when it lands.
 void NoctavelleAudioProcessorEditor::showSynthMenu()
 {
-    processor.getPluginScanner().quickScan();
+    processor.getPluginScanner().startQuickScan ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]
+    {
+        if (auto* editor = safe.getComponent())
+            editor->putUpSynthMenu (true);
+    });
+    putUpSynthMenu (false);
+}
+
+// With `inPlace`, only in place of the synth menu still on screen, and only
+// when its items changed.
+void NoctavelleAudioProcessorEditor::putUpSynthMenu (bool inPlace)
+{
     juce::StringArray listedPaths;
     auto menu = createSynthMenu (listedPaths);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&synthBrowser.getBrowseButton()),
-                        [safe = SafePointer<NoctavelleAudioProcessorEditor> (this), listedPaths] (int id)
-                        {
-                            if (auto* editor = safe.getComponent())
-                                editor->handleSynthMenuResult (id, listedPaths);
-                        });
+    const auto options = juce::PopupMenu::Options().withTargetComponent (&synthBrowser.getBrowseButton());
+    auto handler = [safe = SafePointer<NoctavelleAudioProcessorEditor> (this), listedPaths] (int id)
+    {
+        if (auto* editor = safe.getComponent())
+            editor->handleSynthMenuResult (id, listedPaths);
+    };
+    if (inPlace)
+        synthMenu.replaceIfOpen (menu, options, std::move (handler));
+    else
+        synthMenu.show (menu, options, std::move (handler));
 }
 
 void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id, const juce::StringArray& listedPaths)
@@ -143,7 +161,12 @@ void NoctavelleAudioProcessorEditor::handleSynthMenuResult (int id, const juce::
     }
     else if (id == scanId)
     {
-        processor.getPluginScanner().deepScan();
+        processor.getPluginScanner().startDeepScan ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]
+        {
+            if (auto* editor = safe.getComponent())
+                editor->putUpSynthMenu (true);
+        });
+        // Open again at once; the scan brings it up to date when it lands.
         juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]
         {
             if (auto* editor = safe.getComponent())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanPaths.h"
 #include "platform/Vst3Folders.h"
+#include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
 #include "support/TestBundles.h"
 
@@ -662,4 +666,132 @@ TEST_F (SynthBrowserRig, BrowseForVst3LoadsASynthWhoseCachedDescriptionHoldsAStr
     ASSERT_TRUE (entry.loadFileAsData (described));
     EXPECT_TRUE (isWellFormedUtf8 (static_cast<const char*> (described.getData()), described.getSize()))
         << "the entry was described again";
+}
+
+namespace
+{
+double msSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+}
+
+// A way a person starts a scan, and what shows once its folder answered.
+struct HeldScanRow
+{
+    const char* name;
+    bool withCache; // the browser's lists come from the scan cache, not a scan
+    std::function<void (SynthBrowserRig&)> start;
+    std::function<bool (SynthBrowserRig&)> broughtUpToDate;
+};
+} // namespace
+
+// A scan folder on a share that stopped answering, reached by each way a
+// person starts a scan on the editor createEditor builds: the window answers
+// at once and shows what is known; when the share answers, the menu on screen
+// or the browser's lists are brought up to date; while it is held, the
+// editor and the processor go at once.
+TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
+{
+    const double liveMs = 3000.0 * sanitizerSlowdown, closeMs = 1500.0 * sanitizerSlowdown;
+    const auto menuShows = [] (const char* item) { return [item] (SynthBrowserRig&) { return openmenus::itemTexts().contains (item); }; };
+    const auto rowShows = [] (const char* synth) { return [synth] (SynthBrowserRig& t) { return t.rowOf (synth).has_value(); }; };
+
+    const HeldScanRow rows[] = {
+        { "the browser's first showing without a cache", false,
+          [] (SynthBrowserRig& t)
+          {
+              t.switchSynth();
+              t.openSoundPage();
+              EXPECT_TRUE (t.browser().isQuickScanRunning());
+          },
+          rowShows ("Diva") },
+        { "Quick Scan", true,
+          [] (SynthBrowserRig& t)
+          {
+              t.click (t.browser().getQuickScanButton());
+              EXPECT_EQ (t.browser().getQuickScanButton().getButtonText(), "Scanning...");
+          },
+          rowShows ("Diva") },
+        { "Deep Scan", true,
+          [] (SynthBrowserRig& t)
+          {
+              t.click (t.browser().getDeepScanButton());
+              ASSERT_TRUE (waitFor ([] { return alertTitled ("Deep Scan") != nullptr; }));
+              clickInItsWindow (*buttonOf (*alertTitled ("Deep Scan"), "Scan"));
+              EXPECT_TRUE (waitFor ([&t] { return t.browser().isDeepScanRunning(); }, 2000));
+          },
+          rowShows ("Held Synth") },
+        { "the synth menu", true,
+          [] (SynthBrowserRig& t)
+          {
+              ASSERT_TRUE (t.openMenuOf (t.browser().getBrowseButton()));
+              EXPECT_TRUE (openmenus::itemTexts().contains ("Cached Synth")) << "what is known";
+          },
+          menuShows ("Diva") },
+        { "Scan for all VSTs...", false,
+          [] (SynthBrowserRig& t)
+          {
+              t.switchSynth();
+              t.openSoundPage();
+              ASSERT_TRUE (t.openMenuOf (t.browser().getBrowseButton()));
+              ASSERT_TRUE (openmenus::choose ("Scan for all VSTs..."));
+              EXPECT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Scan for all VSTs..."); }, 2000))
+                  << "the menu opens again at once";
+          },
+          menuShows ("Held Synth") },
+    };
+
+    const auto installs = NoctavelleTestEnvironment::getRoot().getNonexistentChildFile ("held-scan", "");
+    installs.getChildFile ("Diva.vst3/Contents/x86_64-linux").createDirectory();       // a name the quick scan knows
+    installs.getChildFile ("Held Synth.vst3/Contents/x86_64-linux").createDirectory(); // only a deep scan finds it
+
+    for (const auto& row : rows)
+        for (const bool answer : { true, false })
+        {
+            SCOPED_TRACE (juce::String (row.name) + (answer ? ", then the share answers" : ", then all goes"));
+            StalledShare share ((int) (8000 * sanitizerSlowdown));
+            if (! share.isMounted())
+            {
+                GTEST_SKIP() << share.whyNot();
+            }
+            ScanPathList paths (getAppSettings());
+            ASSERT_TRUE (paths.addFolder (share.putFolder ("stalled-list synths", installs)));
+            scanResultsCacheFile().deleteFile();
+            if (row.withCache)
+            {
+                ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", installs.getFullPathName(), CompatTier::Unknown, {} } }));
+            }
+
+            rig.reset();
+            rig = std::make_unique<CreatedEditorRig>();
+            rig->processor.prepareToPlay (48000.0, 256);
+            if (row.withCache)
+            {
+                switchSynth();
+                openSoundPage();
+                ASSERT_TRUE (rowOf ("Cached Synth").has_value());
+            }
+
+            const auto starting = std::chrono::steady_clock::now();
+            row.start (*this);
+            ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the scan never reached the share";
+            EXPECT_LT (msSince (starting), liveMs) << "the window waited for the scan";
+
+            if (answer)
+            {
+                share.answerNow();
+                EXPECT_TRUE (waitFor ([&] { return row.broughtUpToDate (*this); }, (int) (5000 * sanitizerSlowdown)));
+                closeModals();
+                rig.reset();
+            }
+            else
+            {
+                const auto closing = std::chrono::steady_clock::now();
+                rig.reset();
+                EXPECT_LT (msSince (closing), closeMs) << "the editor or the processor waited for the scan";
+            }
+            EXPECT_FALSE (share.hadToAnswerForIt()) << "something waited on the share";
+            paths.removeCustom (getAppSettings().customScanPaths.size() - 1);
+        }
+    installs.deleteRecursively();
 }

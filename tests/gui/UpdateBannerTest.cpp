@@ -380,7 +380,7 @@ TEST (ServiceAddress, WithoutConfigurationNothingIsAskedOrLookedUp)
         EXPECT_EQ (Heartbeat::countRunning(), 0);
         PluginScanner scanner;
         scanner.scanFolders = [] { return juce::Array<juce::File>(); };
-        scanner.quickScan();
+        scanner.startQuickScan();
         runMessageLoopFor (500);
     }
     EXPECT_EQ (NameLookups::count.load(), lookupsWithoutService);

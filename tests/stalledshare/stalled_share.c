@@ -2,7 +2,8 @@
  * and answers every read that would give bytes past the first 64 KB only
  * once a file named "answer" exists in its control folder, as a network
  * share that stopped answering does. The open of a file whose name begins
- * with "stalled-open" waits the same way, and a file named "cut-at-N-..."
+ * with "stalled-open" waits the same way, as does the listing of a folder
+ * whose name begins with "stalled-list", and a file named "cut-at-N-..."
  * shows its whole size but ends after N bytes for its readers, as one cut
  * short after it was opened. It counts the reads and opens it
  * holds in "held" in the control folder, so a test knows a reader is stuck.
@@ -125,6 +126,9 @@ static int readFolder (const char* path, void* into, fuse_fill_dir_t fill, off_t
     (void) offset;
     (void) file;
     (void) flags;
+    const char* name = strrchr (path, '/');
+    if (name != NULL && strncmp (name + 1, "stalled-list", 12) == 0)
+        holdUntilAnswered();
     char real[PATH_MAX];
     backingPath (real, path);
     DIR* folder = opendir (real);

@@ -266,44 +266,6 @@ juce::Array<SynthEntry> runDeepScan (const ScanInputs& in, const std::function<b
     return std::move (scan.found);
 }
 
-class PluginScanner::ScanJob : public juce::ThreadPoolJob
-{
-public:
-    ScanJob (PluginScanner& owner, bool deepScan, std::function<void()> finished)
-        : ThreadPoolJob (deepScan ? "deep scan" : "quick scan"),
-          inputs (owner.makeInputs (! deepScan)), deep (deepScan), scanner (&owner), onFinished (std::move (finished))
-    {
-    }
-
-    JobStatus runJob() override
-    {
-        const std::function<bool()> stop = [this] { return shouldExit(); };
-        auto found = deep ? runDeepScan (inputs, stop) : runQuickScan (inputs, stop);
-        if (shouldExit())
-            return jobHasFinished;
-
-        juce::MessageManager::callAsync ([weak = scanner, deepScan = deep, done = std::move (onFinished),
-                                          result = std::move (found)]() mutable {
-            auto* owner = weak.get();
-            if (owner == nullptr)
-                return;
-            if (deepScan)
-                owner->applyDeepScan (std::move (result));
-            else
-                owner->applyQuickScan (std::move (result));
-            if (done != nullptr)
-                done();
-        });
-        return jobHasFinished;
-    }
-
-private:
-    const ScanInputs inputs;
-    const bool deep;
-    juce::WeakReference<PluginScanner> scanner;
-    std::function<void()> onFinished;
-};
-
 PluginScanner::PluginScanner()
     : scanFolders ([] { return getScanPaths (getAppSettings()); }),
       cacheFile (scanResultsCacheFile()),
@@ -313,16 +275,9 @@ PluginScanner::PluginScanner()
 {
 }
 
-PluginScanner::~PluginScanner()
-{
-    // Scans end at their next folder; their posted results find no scanner.
-    // The wait has no limit: the pool kills a thread still busy after one,
-    // which aborts the process.
-    if (workers != nullptr)
-        workers->removeAllJobs (true, -1);
-    fetch.reset();
-    masterReference.clear();
-}
+// A scan still running is told to stop and its answer dropped (`scans`
+// goes); it keeps its own copy of what it reads and ends by itself.
+PluginScanner::~PluginScanner() = default;
 
 juce::Array<SynthEntry> PluginScanner::entriesWithTier (int tier) const
 {
@@ -352,39 +307,50 @@ ScanInputs PluginScanner::makeInputs (bool forQuickScan) const
     return in;
 }
 
-void PluginScanner::quickScan()
-{
-    startCompatFetch();
-    applyQuickScan (runQuickScan (makeInputs (true)));
-}
-
-void PluginScanner::deepScan()
-{
-    startCompatFetch();
-    applyDeepScan (runDeepScan (makeInputs (false)));
-}
-
 void PluginScanner::startQuickScan (std::function<void()> onFinished)
 {
-    startJob (false, std::move (onFinished));
+    if (deepScanRunning)
+    {
+        if (onFinished != nullptr)
+            whenLanded.push_back (std::move (onFinished));
+        return;
+    }
+    startScan (false, std::move (onFinished));
 }
 
 void PluginScanner::startDeepScan (std::function<void()> onFinished)
 {
-    startJob (true, std::move (onFinished));
+    startScan (true, std::move (onFinished));
 }
 
-void PluginScanner::startJob (bool deep, std::function<void()> onFinished)
+void PluginScanner::startScan (bool deep, std::function<void()> onFinished)
 {
     startCompatFetch();
-    if (workers == nullptr)
-        workers = std::make_unique<juce::ThreadPool> (1);
-    workers->addJob (new ScanJob (*this, deep, std::move (onFinished)), true);
+    if (onFinished != nullptr)
+        whenLanded.push_back (std::move (onFinished));
+    deepScanRunning = deep;
+    // The work owns its inputs: the scanner may be gone before it ends.
+    scans.read<juce::Array<SynthEntry>> (
+        [in = makeInputs (! deep), deep] (const OutsideReads::Stop& stop)
+        { return deep ? runDeepScan (in, stop) : runQuickScan (in, stop); },
+        [this, deep] (juce::Array<SynthEntry> found) { scanLanded (deep, std::move (found)); });
+}
+
+void PluginScanner::scanLanded (bool deep, juce::Array<SynthEntry> found)
+{
+    deepScanRunning = false;
+    if (deep)
+        applyDeepScan (std::move (found));
+    else
+        applyQuickScan (std::move (found));
+    // A callback may start the next scan, which collects callbacks anew.
+    for (auto& done : std::exchange (whenLanded, {}))
+        done();
 }
 
 bool PluginScanner::isScanRunning() const
 {
-    return workers != nullptr && workers->getNumJobs() > 0;
+    return scans.isReading();
 }
 
 void PluginScanner::applyQuickScan (juce::Array<SynthEntry> found)

@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <juce_events/juce_events.h>
 
 #include "hosting/scan/PluginClassifier.h"
 #include "hosting/scan/RemoteCompatList.h"
 #include "hosting/scan/SynthEntry.h"
+#include "platform/OutsideReads.h"
 
 // Title case of a database key: letters that start a word (after the start,
 // a blank or "-") upper-cased, every other character unchanged.
@@ -39,9 +41,13 @@ juce::Array<SynthEntry> runDeepScan (const ScanInputs& in, const std::function<b
 void sortAndRemoveDuplicates (juce::Array<SynthEntry>& entries);
 
 // The list of installed synths, one per processor. All of its methods run on
-// the message thread: scans on a worker work on copies, and their results
-// are swapped in by a step posted back here, which does nothing once the
-// scanner is gone.
+// the message thread; the scans run on a worker, on copies, and their result
+// is swapped in by a step posted back here.
+//
+// A scan folder on a share that stopped answering holds its scan in the
+// kernel for as long as the share is silent, so nothing waits for a scan:
+// the window stays live, a later scan supersedes it (its answer is dropped)
+// and the scanner may go at any time, leaving the worker to end by itself.
 class PluginScanner
 {
 public:
@@ -56,13 +62,12 @@ public:
     // A deep scan ran or the cache was loaded: the synth menu offers a re-scan.
     bool hasFullScan() const { return fullScanDone; }
 
-    // Synchronous scans, for the synth menu (they block while they run).
-    void quickScan();
-    void deepScan();
-
-    // The same on a worker; `onFinished` runs on the message thread after the
-    // result is in, and not at all when the scanner is deleted first. Scans
-    // run one after another in the order they were asked for.
+    // Start a scan on a worker. `onFinished` runs on the message thread once
+    // the list is up to date, and not at all when the scanner goes first.
+    // The latest scan wins: one still running is told to stop and its
+    // answer dropped, and its `onFinished` runs when the latest one lands.
+    // A quick scan asked for while a deep scan runs waits for that one,
+    // which lists everything the quick scan would find.
     void startQuickScan (std::function<void()> onFinished = {});
     void startDeepScan (std::function<void()> onFinished = {});
     bool isScanRunning() const;
@@ -88,12 +93,11 @@ public:
     std::function<juce::String()> serviceBaseUrl;
 
 private:
-    class ScanJob;
-
     ScanInputs makeInputs (bool forQuickScan) const;
     void applyQuickScan (juce::Array<SynthEntry> found);
     void applyDeepScan (juce::Array<SynthEntry> found);
-    void startJob (bool deep, std::function<void()> onFinished);
+    void startScan (bool deep, std::function<void()> onFinished);
+    void scanLanded (bool deep, juce::Array<SynthEntry> found);
 
     juce::Array<SynthEntry> entries;
     bool fullScanDone = false;
@@ -102,8 +106,11 @@ private:
     bool fetchStarted = false;
 
     std::unique_ptr<RemoteCompatFetch> fetch;
-    std::unique_ptr<juce::ThreadPool> workers; // made at the first worker scan
+    OutsideReads scans { "Synth scan" };
+    bool deepScanRunning = false;
+    // What waits for the running scan: its own and superseded ones' callers.
+    using Landed = std::function<void()>;
+    std::vector<Landed> whenLanded;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (PluginScanner)
     JUCE_DECLARE_NON_COPYABLE (PluginScanner)
 };

@@ -177,7 +177,7 @@ TEST (DeepScan, FoldersWithSeparatorsOrLineBreaksKeepTheirPathsThroughTheCache)
         installs.bundle (name + "/Synth " + juce::String (scanFolders.size()) + ".vst3");
     }
     ScannerRig rig (scanFolders);
-    rig.scanner.deepScan();
+    ASSERT_TRUE (deepScanNow (rig.scanner));
     ASSERT_EQ (rig.scanner.getEntries().size(), folders.size());
 
     ScannerRig reader ({});
@@ -208,7 +208,7 @@ TEST (DeepScan, NamesThatDifferOnlyInCaseOrBlanksAreOneSynthSortedByTheirLetters
     installs.bundle ("second/Alpha.vst3");
 
     ScannerRig rig ({ first, second });
-    rig.scanner.deepScan();
+    ASSERT_TRUE (deepScanNow (rig.scanner));
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Alpha", "beta", "Pigments", " Zeta" }));
     ASSERT_NE (rig.find ("Pigments"), nullptr);
     EXPECT_EQ (rig.find ("Pigments")->path, first.getChildFile ("Pigments.vst3").getFullPathName());
@@ -266,7 +266,7 @@ TEST (QuickScan, NamesThatAreNotUtf8AreSkipped)
     const auto serum = installs.bundle ("vst3/Serum 2.vst3");
 
     ScannerRig rig (juce::Array<juce::File> { folder });
-    rig.scanner.quickScan();
+    ASSERT_TRUE (quickScanNow (rig.scanner));
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Serum 2" }));
     ASSERT_NE (rig.find ("Serum 2"), nullptr);
     EXPECT_EQ (rig.find ("Serum 2")->path, serum.getFullPathName());

@@ -19,7 +19,7 @@ TEST (QuickScan, FindsKnownNamesInAnyLetterCaseDirectlyOrOneFolderDown)
     installs.bundle ("first/Unknown Thing.vst3");
 
     ScannerRig rig ({ installs.root.getChildFile ("missing"), first, second, serum });
-    rig.scanner.quickScan();
+    ASSERT_TRUE (quickScanNow (rig.scanner));
 
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Diva", "Hive 2", "Serum 2", "Vital" }));
     ASSERT_NE (rig.find ("Serum 2"), nullptr);
@@ -40,14 +40,14 @@ TEST (QuickScan, KeepsWhatIsListedAndAddsEachSynthOnce)
     installs.bundle ("vst3/Serum 2.vst3");
     ScannerRig rig ({ folder, folder });
 
-    rig.scanner.quickScan();
+    ASSERT_TRUE (quickScanNow (rig.scanner));
     installs.bundle ("vst3/Dexed.vst3");
-    rig.scanner.quickScan();
+    ASSERT_TRUE (quickScanNow (rig.scanner));
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Dexed", "Serum 2" }));
 
     // Gone from disk: a quick scan adds, it never removes.
     installs.root.getChildFile ("vst3/Dexed.vst3").deleteRecursively();
-    rig.scanner.quickScan();
+    ASSERT_TRUE (quickScanNow (rig.scanner));
     EXPECT_EQ (rig.names(), juce::StringArray ({ "Dexed", "Serum 2" }));
 }
 
@@ -68,7 +68,7 @@ TEST (DeepScan, WalksFourLevelsTakesEachStemOnceAndWritesTheCache)
     installs.bundle ("b/Echo Box.vst3", R"({"Sub Categories":["Fx","Reverb"]})");
 
     ScannerRig rig ({ a, b, a, installs.root.getChildFile ("b/readme.txt") });
-    rig.scanner.deepScan();
+    ASSERT_TRUE (deepScanNow (rig.scanner));
 
     EXPECT_EQ (rig.names(),
                juce::StringArray ({ "Diva", "Echo Box", "Hidden Synth", "Level Four", "Pack" }));
@@ -90,7 +90,7 @@ TEST (DeepScan, WalksFourLevelsTakesEachStemOnceAndWritesTheCache)
     // A scan that finds nothing leaves an empty list and an empty cache,
     // which the browser treats as no cache at all.
     rig.scanner.scanFolders = [] { return juce::Array<juce::File>(); };
-    rig.scanner.deepScan();
+    ASSERT_TRUE (deepScanNow (rig.scanner));
     EXPECT_TRUE (rig.scanner.getEntries().isEmpty());
     EXPECT_EQ (rig.scanner.cacheFile.getSize(), 0);
     ScannerRig again ({});

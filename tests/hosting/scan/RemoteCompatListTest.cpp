@@ -97,10 +97,10 @@ TEST (RemoteCompatList, DownloadedOnceAndTakenBeforeTheBuiltInTable)
     int updates = 0;
     scanner.onCompatUpdated = [&updates] { ++updates; };
 
-    scanner.quickScan();
+    ASSERT_TRUE (quickScanNow (scanner));
     ASSERT_TRUE (pumpUntil ([&] { return updates == 1; }));
-    scanner.deepScan();
-    scanner.quickScan();
+    ASSERT_TRUE (deepScanNow (scanner));
+    ASSERT_TRUE (quickScanNow (scanner));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
 
     ASSERT_EQ (server.getRequests().size(), 1);

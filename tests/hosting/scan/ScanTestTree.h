@@ -62,6 +62,21 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     return true;
 }
 
+// A scan on the scanner's worker, waited for on the message loop; false
+// when it did not land in time.
+inline bool scanAndWait (PluginScanner& scanner, bool deep, int timeoutMs = 20000)
+{
+    bool landed = false;
+    if (deep)
+        scanner.startDeepScan ([&landed] { landed = true; });
+    else
+        scanner.startQuickScan ([&landed] { landed = true; });
+    return pumpUntil ([&landed] { return landed; }, timeoutMs);
+}
+
+inline bool quickScanNow (PluginScanner& scanner) { return scanAndWait (scanner, false); }
+inline bool deepScanNow (PluginScanner& scanner) { return scanAndWait (scanner, true); }
+
 // A scanner that walks only the given folders, caches into the tree and
 // asks no web service.
 struct ScannerRig

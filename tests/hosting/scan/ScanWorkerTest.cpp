@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "hosting/scan/PluginScanner.h"
+#include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanTestTree.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 
 namespace
 {
@@ -46,12 +48,12 @@ TEST (ScanWorker, ResultsArriveOnlyThroughTheMessageThread)
 
     int finished = 0;
     scanner.startDeepScan ([&] { ++finished; });
-    // The synth menu's scan on the message thread meanwhile works on its own
-    // copy; the worker's list replaces it when it lands.
-    scanner.quickScan();
+    // A quick scan asked for meanwhile (the synth menu opened) waits for the
+    // deep one, which lists all it would find.
     scanner.startQuickScan ([&] { ++finished; });
     // Downloaded rows merged while the worker classifies: it kept its copy.
     scanner.mergeRemoteCompat ({ { "diva", { CompatTier::Unknown, "late" } } });
+    EXPECT_EQ (finished, 0);
 
     ASSERT_TRUE (pumpUntil ([&] { return finished == 2; }));
     EXPECT_FALSE (scanner.isScanRunning());
@@ -60,6 +62,45 @@ TEST (ScanWorker, ResultsArriveOnlyThroughTheMessageThread)
     EXPECT_EQ (scanner.getEntries()[0].name, "Diva");
     EXPECT_EQ (scanner.getEntries()[0].tier, CompatTier::Verified);
     EXPECT_EQ (scanner.getEntries()[1].name, "Serum 2");
+}
+
+// The scan folders changed while a scan is held by a share that stopped
+// answering: the new scan does not queue behind it, lands, and is not
+// replaced when the old one ends.
+TEST (ScanWorker, ALaterScanLandsWhileAnEarlierOneIsHeldAndTheEarlierAnswerIsDropped)
+{
+    StalledShare share ((int) (8000 * sanitizerSlowdown));
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    ScanTestTree tree;
+    tree.bundle ("held/Held Synth.vst3");
+    const auto held = share.putFolder ("stalled-list vst3", tree.root.getChildFile ("held"));
+    const auto cache = tree.root.getChildFile ("scan_results.cache");
+    PluginScanner scanner;
+    pointAt (scanner, held, cache);
+
+    int finished = 0;
+    scanner.startDeepScan ([&] { ++finished; });
+    ASSERT_TRUE (share.waitUntilHeld (1, 5000));
+    pointAt (scanner, makeWideTree (tree, 2), cache);
+    scanner.startDeepScan ([&] { ++finished; });
+    ASSERT_TRUE (pumpUntil ([&] { return finished == 2; }, (int) (4000 * sanitizerSlowdown))) << "the new scan waited";
+    const juce::StringArray latest { "Diva", "Serum 2" };
+    const auto names = [&scanner]
+    {
+        juce::StringArray result;
+        for (const auto& e : scanner.getEntries())
+            result.add (e.name);
+        return result;
+    };
+    EXPECT_EQ (names(), latest);
+
+    share.answerNow();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (finished, 2);
+    EXPECT_EQ (names(), latest);
+    EXPECT_EQ (readScanCache (cache).size(), 2);
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 TEST (ScanWorker, AScannerDeletedMidScanIsHarmless)
@@ -83,20 +124,22 @@ TEST (ScanWorker, AScannerDeletedMidScanIsHarmless)
     EXPECT_FALSE (cache.exists()) << "a walk cut short writes no cache";
 }
 
-TEST (ScanWorker, AFinishedScanPostedBeforeItsOwnerWentLandsNowhere)
+TEST (ScanWorker, AScanEndingAsItsOwnerGoesLandsNowhere)
 {
     ScanTestTree tree;
     const auto top = makeWideTree (tree, 5);
+    const auto cache = tree.root.getChildFile ("scan_results.cache");
     bool finished = false;
     auto scanner = std::make_unique<PluginScanner>();
-    pointAt (*scanner, top, tree.root.getChildFile ("scan_results.cache"));
+    pointAt (*scanner, top, cache);
     scanner->startDeepScan ([&finished] { finished = true; });
 
-    // Without the message loop the result stays queued.
+    // Without the message loop the result, written just before it is
+    // posted, stays queued.
     const auto end = juce::Time::getMillisecondCounter() + 5000;
-    while (scanner->isScanRunning() && juce::Time::getMillisecondCounter() < end)
+    while (! cache.existsAsFile() && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep (5);
-    ASSERT_FALSE (scanner->isScanRunning());
+    ASSERT_TRUE (cache.existsAsFile());
     scanner.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     EXPECT_FALSE (finished);
