@@ -41,7 +41,7 @@ std::int64_t rf64DataSize (juce::InputStream& stream, std::int64_t total)
     return dataSize >= 0 ? dataSize : -1;
 }
 
-bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64)
+bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, std::int64_t& missing)
 {
     const std::int64_t dataSize = rf64 ? rf64DataSize (stream, total) : 0;
     if (dataSize < 0)
@@ -64,9 +64,14 @@ bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64)
             return false;
 
         // Compared against what is left, so that a size near the 64-bit
-        // maximum cannot overflow the sum.
+        // maximum cannot overflow the sum. The sound itself may run past the
+        // end (a copy cut short): the reader reads it from the stream a piece
+        // at a time and stops where the bytes do.
         if (size > total - position - 8)
-            return false;
+        {
+            missing = size - (total - position - 8);
+            return chunk.id == "data";
+        }
         const auto end = position + 8 + size;
         position = end + (size & 1);
     }
@@ -104,7 +109,7 @@ bool aiffTableFits (juce::InputStream& stream, const juce::String& id, std::int6
     return true;
 }
 
-bool aiffChunksFit (juce::InputStream& stream, std::int64_t total)
+bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, std::int64_t& missing)
 {
     std::int64_t position = 12;
     while (position + 8 <= total)
@@ -116,7 +121,10 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total)
         const auto size = (std::int64_t) chunk.size;
         const auto end = position + 8 + size;
         if (end > total)
-            return false;
+        {
+            missing = end - total;
+            return chunk.id == "SSND" && size >= 8;
+        }
         if ((chunk.id == "MARK" || chunk.id == "COMT") && ! aiffTableFits (stream, chunk.id, position + 8, end))
             return false;
         position = end + (size & 1);
@@ -125,7 +133,9 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total)
 }
 } // namespace
 
-bool audioChunksFitStream (juce::InputStream& stream)
+namespace
+{
+bool chunksFit (juce::InputStream& stream, std::int64_t& missing)
 {
     const auto total = stream.getTotalLength();
     char header[12] {};
@@ -135,8 +145,18 @@ bool audioChunksFitStream (juce::InputStream& stream)
     const juce::String kind (header, 4);
     const juce::String form (header + 8, 4);
     if ((kind == "RIFF" || kind == "RF64") && form == "WAVE")
-        return riffChunksFit (stream, total, kind == "RF64");
+        return riffChunksFit (stream, total, kind == "RF64", missing);
     if (kind == "FORM" && (form == "AIFF" || form == "AIFC"))
-        return aiffChunksFit (stream, total);
+        return aiffChunksFit (stream, total, missing);
     return true;
+}
+} // namespace
+
+bool audioChunksFitStream (juce::InputStream& stream, std::int64_t* soundBytesMissing)
+{
+    std::int64_t missing = 0;
+    const bool fit = chunksFit (stream, missing);
+    if (soundBytesMissing != nullptr)
+        *soundBytesMissing = fit ? missing : 0;
+    return fit;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace juce
 {
 class InputStream;
@@ -14,5 +16,7 @@ class InputStream;
 // True when the stream is neither a RIFF/RF64 WAVE nor an AIFF/AIFC file, or
 // when every chunk it lists lies within the stream's bytes: RF64 sizes taken
 // from its "ds64" chunk, and AIFF marker and comment tables within their own
-// chunk.
-bool audioChunksFitStream (juce::InputStream& stream);
+// chunk. Only the sound ("data", "SSND") may run past the end, as the last
+// chunk of a file cut short: `soundBytesMissing`, when given, says by how
+// many bytes (0 when it fits).
+bool audioChunksFitStream (juce::InputStream& stream, std::int64_t* soundBytesMissing = nullptr);

@@ -129,16 +129,26 @@ bool Mp3FileDecoder::decode (juce::InputStream& input, std::int64_t maxSamples, 
             const auto values = bytes / sizeof (float);
             total += (std::int64_t) values;
             if (total > maxSamples)
+            {
+                result.tooLong = true;
                 return false;
+            }
             appendInterleaved (chunk.data(), values, result);
         }
 
         if (status == MPG123_DONE)
+        {
+            result.soundless = total == 0;
             break;
-        // A stream that ended early (the file was cut short while it was
-        // read) keeps the frames before the cut, as the other formats do.
+        }
+        // A stream that ended part way through a frame (the file was cut
+        // short, on disk or while it was read) keeps the frames before the
+        // cut, as the other formats do.
         if (status != MPG123_OK && input.isExhausted() && total > 0)
+        {
+            result.cutShort = true;
             break;
+        }
         if (status != MPG123_OK)
             return false;
     }

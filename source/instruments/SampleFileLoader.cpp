@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "instruments/AudioFileEnd.h"
 #include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
 #include "instruments/AudioChunkScreen.h"
@@ -50,10 +52,12 @@ void registerFormats (juce::AudioFormatManager& formats)
     formats.registerFormat (new juce::OggVorbisAudioFormat(), false);
 }
 
+// `soundBytesMissing`: how far a WAV's or AIFF's sound runs past the end of
+// the file (cut short on disk).
 std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file,
-                                                       const OpenedRegularFile& opened)
+                                                       const OpenedRegularFile& opened, std::int64_t& soundBytesMissing)
 {
-    if (auto stream = opened.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream))
+    if (auto stream = opened.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream, &soundBytesMissing))
         return nullptr;
 
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
@@ -70,27 +74,33 @@ std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager&
 }
 
 // The header's claims against what the file can hold, checked before
-// anything of the claimed size is allocated.
-bool claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
+// anything is read. A WAV or AIFF whose sound runs past the end of the file
+// was cut short on disk: it is read up to where its bytes end.
+SampleFileLoader::Refusal claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
 {
     const auto frames = (std::int64_t) reader.lengthInSamples;
     const auto channels = (std::int64_t) reader.numChannels;
-    if (frames < 0 || channels < 1 || channels > SampleFileLoader::maxChannels
-        || ! (reader.sampleRate > 0.0) || frames * channels > SampleFileLoader::maxTotalSamples)
-        return false;
+    if (frames < 0 || channels < 1 || channels > SampleFileLoader::maxChannels || ! (reader.sampleRate > 0.0))
+        return SampleFileLoader::Refusal::notAudio;
+    if (frames > SampleFileLoader::maxTotalSamples / channels)
+        return SampleFileLoader::Refusal::tooLong;
 
     const auto format = reader.getFormatName();
     const bool plain = format == juce::WavAudioFormat().getFormatName()
                     || format == juce::AiffAudioFormat().getFormatName();
-    const auto bytesPerValue = juce::jmax<std::int64_t> (1, (std::int64_t) reader.bitsPerSample / 8);
-    return plain ? frames * channels * bytesPerValue <= fileBytes
-                 : frames * channels <= fileBytes * maxCompressedSamplesPerByte;
+    return plain || frames * channels <= fileBytes * maxCompressedSamplesPerByte ? SampleFileLoader::Refusal::none
+                                                                                : SampleFileLoader::Refusal::notAudio;
 }
 
-// A decoder that meets the end of a file cut short while it was read fills
-// the rest of what its header claimed with silence, and some read ahead of
-// what they return, so the cut cannot be placed from the bytes: the sound
-// before the cut ends at its last frame that is not silent.
+bool isFormat (const juce::AudioFormatReader& reader, const juce::AudioFormat& format)
+{
+    return reader.getFormatName() == format.getFormatName();
+}
+
+// A decoder that meets the end of a file cut short fills the rest of what its
+// header claimed with silence, and some read ahead of what they return, so
+// the cut cannot be placed from the bytes: the sound before the cut ends at
+// its last frame that is not silent.
 int framesBeforeACut (const juce::AudioBuffer<float>& samples, int length)
 {
     for (int frame = length; --frame >= 0;)
@@ -100,48 +110,157 @@ int framesBeforeACut (const juce::AudioBuffer<float>& samples, int length)
     return 0;
 }
 
+constexpr int readChunkFrames = 1 << 16;
+
+// Reads the reader's frames a chunk at a time, handing each to `take`, so
+// that what is held grows with what was read, never with what the header
+// claims: a read the kernel holds keeps only the chunks before it. A WAV's
+// or AIFF's sound ends where its bytes do (`soundBytesMissing` short of its
+// claim); once a FLAC's decoder has had every byte, its sound ends where its
+// last whole frame does. So a file cut short is not read on as silence up
+// to the length its header claims. True when the file was cut short (on disk or
+// while it was read), and `stopped` when asked to stop.
+template <typename Take>
+bool readInChunks (juce::AudioFormatReader& reader, const OpenedRegularFile& opened, std::int64_t soundBytesMissing,
+                   const std::function<bool()>& shouldStop, bool& stopped, Take&& take)
+{
+    const bool flac = isFormat (reader, juce::FlacAudioFormat());
+    auto end = (std::int64_t) reader.lengthInSamples;
+    bool cut = false, endAsked = ! flac;
+    if (soundBytesMissing > 0)
+    {
+        const auto frameBytes = (std::int64_t) reader.numChannels * (((std::int64_t) reader.bitsPerSample + 7) / 8);
+        end = std::max<std::int64_t> (0, end - soundBytesMissing / std::max<std::int64_t> (1, frameBytes));
+        cut = true;
+    }
+    juce::AudioBuffer<float> chunk ((int) reader.numChannels, (int) std::min<std::int64_t> (readChunkFrames, end));
+    for (std::int64_t start = 0; start < end;)
+    {
+        if (shouldStop && shouldStop())
+        {
+            stopped = true;
+            return cut;
+        }
+        const int frames = (int) std::min<std::int64_t> (readChunkFrames, end - start);
+        chunk.clear();
+        reader.read (&chunk, 0, frames, start, true, true);
+        take (chunk, frames);
+        start += frames;
+
+        // A file cut while it is read gives nothing more once its decoder
+        // ran dry: the rest would be the decoder's silence.
+        if (opened.wasCutShort() && framesBeforeACut (chunk, frames) == 0)
+            break;
+        if (endAsked || reader.input == nullptr || ! reader.input->isExhausted())
+            continue;
+        endAsked = true;
+        std::int64_t reach = -1;
+        if (auto stream = opened.createInputStream())
+            reach = flacFramesTheBytesHold (*stream);
+        if (reach >= 0 && reach < end)
+        {
+            end = std::max (reach, start);
+            cut = true;
+        }
+    }
+    // A stop ends the streams too, which reads as their end.
+    if (shouldStop && shouldStop())
+    {
+        stopped = true;
+        return cut;
+    }
+    if (! cut && isFormat (reader, juce::OggVorbisAudioFormat()))
+        if (auto stream = opened.createInputStream())
+            cut = ! oggEndsWhole (*stream);
+    return cut || opened.wasCutShort();
+}
+
+// A sample's audio, grown a chunk at a time up to the length claimed.
+class GrowingAudio
+{
+public:
+    GrowingAudio (int channels, std::int64_t claimed) : numChannels (channels), most (claimed) {}
+
+    void append (const juce::AudioBuffer<float>& chunk, int frames)
+    {
+        if (length + frames > audio.getNumSamples())
+        {
+            const auto room = std::min<std::int64_t> (most, std::max<std::int64_t> (length + frames, 2 * (std::int64_t) audio.getNumSamples()));
+            audio.setSize (numChannels, (int) room, true, false, false);
+        }
+        for (int c = 0; c < numChannels; ++c)
+            audio.copyFrom (c, length, chunk, c, 0, frames);
+        length += frames;
+    }
+
+    // The first `frames` only; what was reserved beyond stays until the
+    // sample goes, as a copy now would need both at once.
+    void keepFirst (int frames)
+    {
+        length = frames;
+        audio.setSize (numChannels, frames, true, false, true);
+    }
+
+    juce::AudioBuffer<float> audio;
+    int length = 0;
+
+private:
+    int numChannels;
+    std::int64_t most;
+};
+
 std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened,
-                                               SampleFileLoader::Refusal& why)
+                                               const std::function<bool()>& shouldStop,
+                                               SampleFileLoader::Refusal& why, bool& cut)
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
 
     why = SampleFileLoader::Refusal::notAudio;
-    auto reader = createReader (formats, file, opened);
-    if (reader == nullptr || ! claimsFit (*reader, opened.getSize()))
+    std::int64_t soundBytesMissing = 0;
+    auto reader = createReader (formats, file, opened, soundBytesMissing);
+    if (reader == nullptr)
+        return {};
+    if (why = claimsFit (*reader, opened.getSize()); why != SampleFileLoader::Refusal::none)
         return {};
 
+    GrowingAudio read ((int) reader->numChannels, (std::int64_t) reader->lengthInSamples);
+    bool stopped = false;
+    cut = readInChunks (*reader, opened, soundBytesMissing, shouldStop, stopped,
+                        [&read] (const juce::AudioBuffer<float>& chunk, int frames) { read.append (chunk, frames); });
+    why = SampleFileLoader::Refusal::unreadable;
+    if (stopped)
+        return {};
+    if (cut)
+        read.keepFirst (framesBeforeACut (read.audio, read.length));
+    if (read.length == 0)
+    {
+        why = cut ? SampleFileLoader::Refusal::cutShort : SampleFileLoader::Refusal::noSound;
+        return {};
+    }
+
     auto sample = std::make_unique<SampleData>();
-    const auto claimed = (std::int64_t) reader->lengthInSamples;
     sample->numChannels = (int) reader->numChannels;
     sample->sourceSampleRate = reader->sampleRate;
-    sample->samples.setSize (sample->numChannels, (int) claimed);
-    sample->samples.clear();
-    sample->length = (int) claimed;
-    if (sample->length > 0)
-        reader->read (&sample->samples, 0, sample->length, 0, true, true);
-    if (opened.wasCutShort())
-    {
-        sample->length = framesBeforeACut (sample->samples, sample->length);
-        if (sample->length == 0)
-        {
-            why = SampleFileLoader::Refusal::cutShort;
-            return {};
-        }
-        sample->samples.setSize (sample->numChannels, sample->length, true);
-    }
+    sample->length = read.length;
+    sample->samples = std::move (read.audio);
     sanitise (sample->samples, sample->length);
     return sample;
 }
 
-std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, SampleFileLoader::Refusal& why)
+std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, const std::function<bool()>& shouldStop,
+                                     SampleFileLoader::Refusal& why, bool& cut)
 {
     Mp3FileDecoder::Result decoded;
-    if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded))
+    if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded, shouldStop))
     {
-        why = opened.wasCutShort() ? SampleFileLoader::Refusal::cutShort : SampleFileLoader::Refusal::notAudio;
+        why = opened.wasCutShort()  ? SampleFileLoader::Refusal::cutShort
+            : decoded.tooLong       ? SampleFileLoader::Refusal::tooLong
+            : decoded.soundless     ? SampleFileLoader::Refusal::noSound
+                                    : SampleFileLoader::Refusal::notAudio;
         return {};
     }
+    cut = decoded.cutShort || opened.wasCutShort();
 
     auto sample = std::make_unique<SampleData>();
     sample->length = (int) decoded.channels[0].size();
@@ -149,12 +268,23 @@ std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, SampleFile
     sample->sourceSampleRate = decoded.sampleRate;
     sample->samples.setSize (sample->numChannels, sample->length);
     for (int c = 0; c < sample->numChannels; ++c)
+    {
         sample->samples.copyFrom (c, 0, decoded.channels[(size_t) c].data(), sample->length);
+        decoded.channels[(size_t) c] = {};
+    }
+    if (cut)
+    {
+        sample->length = framesBeforeACut (sample->samples, sample->length);
+        if (sample->length == 0)
+        {
+            why = SampleFileLoader::Refusal::cutShort;
+            return {};
+        }
+        sample->samples.setSize (sample->numChannels, sample->length, true, false, true);
+    }
     sanitise (sample->samples, sample->length);
     return sample;
 }
-constexpr int monoChunkFrames = 1 << 16;
-
 void addAveraged (const float* const* channels, int numChannels, int frames, float* into)
 {
     const float scale = 1.0f / (float) numChannels;
@@ -167,38 +297,41 @@ void addAveraged (const float* const* channels, int numChannels, int frames, flo
     }
 }
 
+// A file cut short: the silence the decoder put after the cut is not the
+// file's (see framesBeforeACut).
+void dropSilenceAfterACut (std::vector<float>& mono)
+{
+    auto end = mono.size();
+    while (end > 0 && mono[end - 1] == 0.0f)
+        --end;
+    mono.resize (end);
+    mono.shrink_to_fit();
+}
+
 bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& opened, std::vector<float>& mono,
                             double& rate, const std::function<bool()>& shouldStop)
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    auto reader = createReader (formats, file, opened);
-    if (reader == nullptr || ! claimsFit (*reader, opened.getSize()) || reader->lengthInSamples <= 0)
+    std::int64_t soundBytesMissing = 0;
+    auto reader = createReader (formats, file, opened, soundBytesMissing);
+    if (reader == nullptr || claimsFit (*reader, opened.getSize()) != SampleFileLoader::Refusal::none
+        || reader->lengthInSamples <= 0)
         return false;
 
     const int channels = (int) reader->numChannels;
-    const auto length = (std::int64_t) reader->lengthInSamples;
-    mono.assign ((size_t) length, 0.0f);
-    juce::AudioBuffer<float> chunk (channels, monoChunkFrames);
-    for (std::int64_t start = 0; start < length; start += monoChunkFrames)
+    bool stopped = false;
+    const bool cut = readInChunks (*reader, opened, soundBytesMissing, shouldStop, stopped, [&] (juce::AudioBuffer<float>& chunk, int frames)
     {
-        if (shouldStop && shouldStop())
-            return false;
-        const int frames = (int) std::min<std::int64_t> (monoChunkFrames, length - start);
-        chunk.clear();
-        reader->read (&chunk, 0, frames, start, true, true);
         sanitise (chunk, frames);
-        addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + start);
-    }
-    // Cut short while it was read: the silence the decoder put after the
-    // cut is not the file's (see framesBeforeACut).
-    if (opened.wasCutShort())
-    {
-        auto end = mono.size();
-        while (end > 0 && mono[end - 1] == 0.0f)
-            --end;
-        mono.resize (end);
-    }
+        const auto at = mono.size();
+        mono.resize (at + (size_t) frames);
+        addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + at);
+    });
+    if (stopped)
+        return false;
+    if (cut)
+        dropSilenceAfterACut (mono);
     rate = reader->sampleRate;
     return ! mono.empty();
 }
@@ -218,8 +351,10 @@ bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, dou
     mono.assign ((size_t) frames, 0.0f);
     addAveraged (channels.data(), decoded.numChannels, frames, mono.data());
     sanitise (mono.data(), frames);
+    if (decoded.cutShort || opened.wasCutShort())
+        dropSilenceAfterACut (mono);
     rate = decoded.sampleRate;
-    return frames > 0;
+    return ! mono.empty();
 }
 // A pipe would block the reader for ever, a device never end: only a
 // regular file is opened, and everything is read through that one opening.
@@ -254,6 +389,11 @@ juce::String SampleFileLoader::describe (Refusal refusal)
         case Refusal::unreadable: return "It could not be opened.";
         case Refusal::lent: return lentFileReason();
         case Refusal::cutShort: return "It was cut short before any of its sound.";
+        case Refusal::noSound: return "It holds no sound.";
+        case Refusal::tooLong:
+            return "It holds more sound than a sample may: at most ten minutes of stereo at 192 kHz "
+                   "(230,400,000 values).";
+        case Refusal::noMemory: return "There is not enough memory for its sound.";
         case Refusal::notAudio: break;
     }
     return "It is damaged, or not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file.";
@@ -285,8 +425,18 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
         return false;
     tell (why, Refusal::notAudio);
 
-    const bool ok = isMp3 (file) ? readMonoMp3 (opened, mono, sampleRate, shouldStop)
-                                 : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop);
+    bool ok = false;
+    try
+    {
+        ok = isMp3 (file) ? readMonoMp3 (opened, mono, sampleRate, shouldStop)
+                          : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop);
+    }
+    catch (const std::bad_alloc&)
+    {
+        mono = {};
+        tell (why, Refusal::noMemory);
+        return false;
+    }
     if (! ok || mono.empty() || ! (sampleRate > 0.0))
     {
         if (opened.wasCutShort())
@@ -311,8 +461,10 @@ juce::String SampleFileLoader::nameFromPath (const juce::String& path)
 }
 
 std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Refusal* why,
-                                                   const std::function<bool()>& shouldStop)
+                                                   const std::function<bool()>& shouldStop, bool* cutShort)
 {
+    if (cutShort != nullptr)
+        *cutShort = false;
     tell (why, Refusal::unreadable);
     if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
         return {};
@@ -327,13 +479,27 @@ std::unique_ptr<SampleData> SampleFileLoader::load (const juce::String& path, Re
         return {};
 
     auto refusal = Refusal::notAudio;
-    auto sample = isMp3 (file) ? readMp3 (opened, refusal) : readWithFramework (file, opened, refusal);
+    bool cut = false;
+    std::unique_ptr<SampleData> sample;
+    // A file whose sound would not fit in memory is refused like any other:
+    // what it took so far goes with the exception.
+    try
+    {
+        sample = isMp3 (file) ? readMp3 (opened, shouldStop, refusal, cut)
+                              : readWithFramework (file, opened, shouldStop, refusal, cut);
+    }
+    catch (const std::bad_alloc&)
+    {
+        refusal = Refusal::noMemory;
+    }
     if (sample == nullptr)
     {
         tell (why, refusal);
         return {};
     }
     tell (why, Refusal::none);
+    if (cutShort != nullptr)
+        *cutShort = cut;
 
     sample->name = nameFromPath (path);
     sample->loopMode.store (0);

@@ -21,9 +21,10 @@
 class SampleFileLoader
 {
 public:
-    // The most sample values (frames x channels) a file may claim: ten
-    // minutes of stereo at 192 kHz. A header claiming more is refused before
-    // anything of that size is allocated.
+    // The most sample values (frames x channels) a file may hold: ten
+    // minutes of stereo at 192 kHz, about 880 MB as floats. A header claiming
+    // more is refused before anything is read; what is read is held a chunk
+    // at a time as it comes, never at the length a header claims.
     static constexpr std::int64_t maxTotalSamples = 10LL * 60 * 192000 * 2;
     // The most channels a sample may have; a header claiming more is refused.
     static constexpr std::int64_t maxChannels = 8;
@@ -35,7 +36,10 @@ public:
         notRegular, // a pipe, a device, a folder
         unreadable, // gone, or no permission
         lent,       // another program (a file server) holds it for now
-        cutShort,   // cut short while it was read, before any of its sound
+        cutShort,   // cut short (on disk or while it was read) before any of its sound
+        noSound,    // whole, but without a frame of sound
+        tooLong,    // more than maxTotalSamples
+        noMemory,   // its sound would not fit in memory
         notAudio    // damaged, or in no format it reads
     };
     // The reason in a sentence, to follow "Could not load <name>".
@@ -43,13 +47,15 @@ public:
 
     // The decoded sample with its loop set to the whole sample and its root
     // detected, or null when the path is empty, not a regular file (a pipe,
-    // a device), not decodable, claims more than maxTotalSamples or
-    // maxChannels, or claims more audio than the file's size can hold, or
-    // when another program has lent it out (refused at once: a person
-    // waits). `why`, when given, says why there is none. `shouldStop` ends
-    // every read of the file once true.
+    // a device), not decodable, holds no sound, claims more than
+    // maxTotalSamples or maxChannels, would not fit in memory, or when
+    // another program has lent it out (refused at once: a person waits).
+    // `why`, when given, says why there is none. `shouldStop` ends every read
+    // of the file once true. A file cut short (an interrupted copy, or while
+    // it was read) gives the sound before the cut, and `cutShort` says so.
     static std::unique_ptr<SampleData> load (const juce::String& path, Refusal* why = nullptr,
-                                             const std::function<bool()>& shouldStop = {});
+                                             const std::function<bool()>& shouldStop = {},
+                                             bool* cutShort = nullptr);
 
     // The file's channels averaged into one, with the checks of load() but
     // without recognising any file by its content and without the stereo

@@ -374,10 +374,21 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         const auto load = open.inEditor (page, page.loadBounds.getCentre());
         open.mouse->click (load.x, load.y);
 
-        EXPECT_TRUE (waitFor ([&] { return page.getLoadMessage() == step.message
-                                           && (step.message.isNotEmpty() || sampler.getCurrentSample() != before); },
-                              4000));
-        EXPECT_EQ (page.getLoadMessage(), step.message);
+        if (step.file == cut.getFile())
+        {
+            // Cut before the decoder had read it all, it loads shorter and says so.
+            ASSERT_TRUE (waitFor ([&] { return sampler.getCurrentSample() != before; }, 4000));
+            const bool shorter = sampler.getCurrentSample()->length < 20 * 44100;
+            EXPECT_EQ (page.getLoadMessage(), shorter ? cut.getFile().getFileName() + " was cut short: only the sound before the cut is loaded."
+                                                      : juce::String());
+        }
+        else
+        {
+            EXPECT_TRUE (waitFor ([&] { return page.getLoadMessage() == step.message
+                                               && (step.message.isNotEmpty() || sampler.getCurrentSample() != before); },
+                                  4000));
+            EXPECT_EQ (page.getLoadMessage(), step.message);
+        }
         if (step.file == lent.getFile())
             lentRefused = LeasedFile::Clock::now();
         if (step.message.isEmpty())

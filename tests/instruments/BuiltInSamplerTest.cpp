@@ -130,10 +130,15 @@ class SamplerDecodes : public testing::TestWithParam<FormatCase> {};
 // Writes a half-second stereo 440 Hz tone at 44.1 kHz in the given format:
 // the framework's writers, and the lame encoder for MP3 (the framework has
 // no MP3 writer).
-juce::File writeFormat (const FormatCase& c)
+juce::File writeFormat (const FormatCase& c, int frames = 22050, float noise = 0.0f)
 {
-    const auto audio = tone (2, 22050, 440.0, 44100.0);
-    const auto file = sampleFolder().getChildFile (juce::String ("tone-") + c.name + c.extension);
+    auto audio = tone (2, frames, 440.0, 44100.0);
+    juce::Random random (7);
+    for (int ch = 0; ch < 2 && noise > 0.0f; ++ch)
+        for (int i = 0; i < frames; ++i)
+            audio.addSample (ch, i, noise * (random.nextFloat() - 0.5f));
+    const auto file = sampleFolder().getChildFile (juce::String (frames == 22050 ? "tone-" : "tone-" + juce::String (frames) + "-")
+                                                   + c.name + c.extension);
     const juce::String ext (c.extension);
 
     if (ext == ".mp3")
@@ -246,17 +251,47 @@ TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
     }
 }
 
-TEST (BuiltInSampler, ZeroFrameFileReplacesTheSampleAndStaysSilent)
+// An interrupted copy or download leaves a file shorter than its header
+// says: every format loads the sound before the cut, at the length that is
+// there, and says it was cut (a whole file never does). A file without a
+// frame of sound is refused, saying so, so the sample before it stays.
+TEST (BuiltInSampler, EveryFormatCutShortOnDiskLoadsItsSoundAndOneWithNoSoundIsRefused)
 {
-    auto sampler = makeSampler();
-    sampler->setSample (SampleFileLoader::load (writeWav ("some.wav", tone (1, 4410, 440.0, 44100.0), 44100.0).getFullPathName()));
-    sampler->setSample (SampleFileLoader::load (writeWav ("empty.wav", juce::AudioBuffer<float> (1, 0), 44100.0).getFullPathName()));
+    const FormatCase formats[] = { { "wav", ".wav", 0 }, { "aiff", ".aiff", 0 }, { "flac", ".flac", 0 },
+                                   { "ogg", ".ogg", 0 }, { "mp3", ".mp3", 2400 } };
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE (format.name);
+        // Noisy enough that a codec's pages or frames are short against it.
+        const int frames = 3 * 44100;
+        const auto whole = writeFormat (format, frames, 0.4f);
+        const auto empty = writeFormat (format, 0);
+        if (whole == juce::File() || empty == juce::File())
+        {
+            ADD_FAILURE() << "could not write the file (the lame encoder for MP3: tools/debian-packages.txt)";
+            continue;
+        }
+        auto why = SampleFileLoader::Refusal::unreadable;
+        bool cut = true;
+        const auto full = SampleFileLoader::load (whole.getFullPathName(), &why, {}, &cut);
+        ASSERT_NE (full, nullptr) << SampleFileLoader::describe (why);
+        EXPECT_NEAR (full->length, frames, format.frameTolerance);
+        EXPECT_FALSE (cut) << "a whole file said it was cut";
 
-    EXPECT_EQ (sampler->getSampleName(), "empty");
-    EXPECT_EQ (sampler->getCurrentSample()->length, 0);
-    EXPECT_EQ (sampler->getCurrentSample()->rootNote.load(), 60);
-    const auto out = renderWithMidi (*sampler, 2048, { { 0, noteOn (2, 60) } });
-    EXPECT_EQ (lastAudibleSample (out.left, 0.0f), -1);
+        juce::MemoryBlock bytes;
+        whole.loadFileAsData (bytes);
+        const auto copied = sampleFolder().getChildFile (juce::String ("cut-") + format.name + format.extension);
+        copied.replaceWithData (bytes.getData(), bytes.getSize() * 4 / 10);
+        const auto loaded = SampleFileLoader::load (copied.getFullPathName(), &why, {}, &cut);
+        ASSERT_NE (loaded, nullptr) << SampleFileLoader::describe (why);
+        EXPECT_TRUE (cut);
+        EXPECT_GT (loaded->length, frames / 5);
+        EXPECT_LT (loaded->length, frames / 2) << "the silence after the cut was kept";
+        EXPECT_GT (loaded->samples.getMagnitude (0, loaded->length - 1000, 1000), 0.3f) << "its sound reaches the cut";
+
+        EXPECT_EQ (SampleFileLoader::load (empty.getFullPathName(), &why), nullptr);
+        EXPECT_EQ (why, SampleFileLoader::Refusal::noSound) << SampleFileLoader::describe (why);
+    }
 }
 
 //==============================================================================

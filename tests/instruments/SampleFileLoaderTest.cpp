@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "instruments/SampleFileLoader.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 
 // Sample files that once wrote out of bounds or allocated what they merely
@@ -29,6 +33,15 @@ std::string wavHeader (unsigned channels, unsigned claimedDataBytes, unsigned da
     put32 (s, claimedDataBytes);
     s += std::string (dataBytes, '\0');
     return s;
+}
+
+// `frames` of a quiet square wave, mono 16-bit.
+std::string pcmOf (int frames)
+{
+    std::string d;
+    for (int i = 0; i < frames; ++i)
+        put16 (d, (i / 20) % 2 ? 0x1000 : 0xf000);
+    return d;
 }
 
 juce::File writeFile (const char* name, const std::string& bytes)
@@ -114,3 +127,30 @@ TEST (SampleFileLoader, HeadersThatFitTheFileLoad)
     ASSERT_NE (tagged, nullptr);
     EXPECT_EQ (tagged->length, 100);
 }
+
+// A sanitizer's shadow memory counts against the limit: that build skips it.
+#if ! defined(NOCTAVELLE_TEST_SHADOW_MEMORY)
+// A sound within the cap that does not fit in what the process may still
+// take is refused, saying so, and the program goes on: 60 million frames,
+// 240 MB as floats, in a process that may grow by 128 MB.
+TEST (SampleFileLoaderDeathTest, ASoundThatDoesNotFitInMemoryIsRefusedSayingSo)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    constexpr unsigned dataBytes = 120000000u;
+    const auto file = writeFile ("long silence.wav", wavHeader (1, dataBytes, 0) + pcmOf (4000));
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), 44 + (off_t) dataBytes), 0);
+    EXPECT_EXIT (
+        {
+            // The data segment as it is now, plus 128 MB.
+            const auto statm = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), " ", "");
+            rlimit limit {};
+            getrlimit (RLIMIT_DATA, &limit);
+            limit.rlim_cur = (rlim_t) statm[5].getLargeIntValue() * (rlim_t) getpagesize() + (128u << 20);
+            setrlimit (RLIMIT_DATA, &limit);
+            auto why = SampleFileLoader::Refusal::none;
+            const auto sample = SampleFileLoader::load (file.getFullPathName(), &why);
+            std::exit (sample == nullptr && why == SampleFileLoader::Refusal::noMemory ? 0 : 1);
+        },
+        testing::ExitedWithCode (0), "");
+}
+#endif

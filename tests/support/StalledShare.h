@@ -77,6 +77,15 @@ public:
         return mountPoint.getChildFile (name);
     }
 
+    // A file on the share holding `bytes`, then zeros up to `size` bytes: a
+    // long recording that takes no room on the test machine's disk.
+    juce::File put (const juce::String& name, const juce::MemoryBlock& bytes, juce::int64 size)
+    {
+        const auto file = put (name, bytes);
+        [[maybe_unused]] const int ignored = ::truncate (backing.getChildFile (name).getFullPathName().toRawUTF8(), (off_t) size);
+        return file;
+    }
+
     // A file on the share holding what `from` holds.
     juce::File put (const juce::String& name, const juce::File& from)
     {

@@ -113,6 +113,7 @@ struct DecodedSample
 {
     std::unique_ptr<SampleData> sample;
     SampleFileLoader::Refusal why = SampleFileLoader::Refusal::unreadable;
+    bool cutShort = false;
 };
 } // namespace
 
@@ -126,14 +127,15 @@ void BuiltInSamplerPanel::loadSample (const juce::File& file)
         [path] (const OutsideReads::Stop& stop)
         {
             DecodedSample decoded;
-            decoded.sample = SampleFileLoader::load (path, &decoded.why, stop);
+            decoded.sample = SampleFileLoader::load (path, &decoded.why, stop, &decoded.cutShort);
             return decoded;
         },
-        [this, file] (DecodedSample decoded) { takeSample (file, std::move (decoded.sample), decoded.why); });
+        [this, file] (DecodedSample decoded)
+        { takeSample (file, std::move (decoded.sample), decoded.why, decoded.cutShort); });
 }
 
 void BuiltInSamplerPanel::takeSample (const juce::File& file, std::unique_ptr<SampleData> sample,
-                                      SampleFileLoader::Refusal why)
+                                      SampleFileLoader::Refusal why, bool cutShort)
 {
     if (engine == nullptr)
         return;
@@ -141,9 +143,13 @@ void BuiltInSamplerPanel::takeSample (const juce::File& file, std::unique_ptr<Sa
     const bool loaded = sample != nullptr;
     engine->setSample (std::move (sample));
     // The page is the only place a person would learn why nothing changed.
-    loadMessage = loaded ? juce::String()
-                         : "Could not load " + shownFileName (file) + ": " + SampleFileLoader::describe (why)
-                               + (hadSample ? " The old sample is kept." : "");
+    // The same for a file cut short: what loaded is not all it was meant to hold.
+    if (loaded)
+        loadMessage = cutShort ? shownFileName (file) + " was cut short: only the sound before the cut is loaded."
+                               : juce::String();
+    else
+        loadMessage = "Could not load " + shownFileName (file) + ": " + SampleFileLoader::describe (why)
+                    + (hadSample ? " The old sample is kept." : "");
     waveform.refreshOverview();
     waveform.repaint();
     repaint();

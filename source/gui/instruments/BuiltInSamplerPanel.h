@@ -80,7 +80,8 @@ private:
     void toggleFilter();
     void showRootMenu();
     void openChooser();
-    void takeSample (const juce::File& file, std::unique_ptr<SampleData> sample, SampleFileLoader::Refusal why);
+    void takeSample (const juce::File& file, std::unique_ptr<SampleData> sample, SampleFileLoader::Refusal why,
+                     bool cutShort);
     const Control* controlAt (juce::Point<float> p) const noexcept;
 
     BuiltInSampler* engine = nullptr;

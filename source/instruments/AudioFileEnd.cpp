@@ -1,0 +1,221 @@
+#include "instruments/AudioFileEnd.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+// The last `most` bytes of the stream (all of it when shorter); empty when
+// they could not all be read.
+Bytes lastBytes (juce::InputStream& stream, std::int64_t most)
+{
+    const auto total = stream.getTotalLength();
+    const auto count = std::min<std::int64_t> (total, most);
+    if (count <= 0 || ! stream.setPosition (total - count))
+        return {};
+    Bytes bytes ((size_t) count);
+    if (stream.read (bytes.data(), (int) count) != (int) count)
+        return {};
+    return bytes;
+}
+
+//==============================================================================
+std::uint8_t crc8 (const std::uint8_t* data, size_t count)
+{
+    std::uint8_t crc = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (std::uint8_t) ((crc & 0x80) != 0 ? (crc << 1) ^ 0x07 : crc << 1);
+    }
+    return crc;
+}
+
+std::uint16_t crc16 (const std::uint8_t* data, size_t count)
+{
+    std::uint16_t crc = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc ^= (std::uint16_t) (data[i] << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (std::uint16_t) ((crc & 0x8000) != 0 ? (crc << 1) ^ 0x8005 : crc << 1);
+    }
+    return crc;
+}
+
+struct FlacStreamInfo
+{
+    std::int64_t maxBlockSize = 0;
+    std::int64_t totalFrames = 0;
+};
+
+// STREAMINFO, after an ID3v2 tag when there is one.
+std::optional<FlacStreamInfo> readStreamInfo (juce::InputStream& stream)
+{
+    std::uint8_t head[10] {};
+    if (! stream.setPosition (0) || stream.read (head, 10) != 10)
+        return {};
+    std::int64_t start = 0;
+    if (head[0] == 'I' && head[1] == 'D' && head[2] == '3')
+        start = 10 + ((std::int64_t) (head[6] & 0x7f) << 21) + ((head[7] & 0x7f) << 14) + ((head[8] & 0x7f) << 7) + (head[9] & 0x7f);
+
+    std::uint8_t info[42] {};
+    if (! stream.setPosition (start) || stream.read (info, 42) != 42 || std::memcmp (info, "fLaC", 4) != 0
+        || (info[4] & 0x7f) != 0)
+        return {};
+    const std::uint8_t* s = info + 8;
+    FlacStreamInfo result;
+    result.maxBlockSize = (s[2] << 8) | s[3];
+    result.totalFrames = ((std::int64_t) (s[13] & 0x0f) << 32) | ((std::int64_t) s[14] << 24) | (s[15] << 16) | (s[16] << 8) | s[17];
+    return result;
+}
+
+struct FrameHeader
+{
+    std::int64_t firstFrame = 0;
+    std::int64_t blockSize = 0;
+};
+
+// The frame header at `at`, when the bytes there are one (its own CRC-8
+// holds, no reserved value).
+std::optional<FrameHeader> frameHeaderAt (const Bytes& bytes, size_t at, const FlacStreamInfo& info)
+{
+    const auto* p = bytes.data() + at;
+    const auto left = bytes.size() - at;
+    if (left < 6 || p[0] != 0xff || (p[1] & 0xfe) != 0xf8)
+        return {};
+    const bool variable = (p[1] & 1) != 0;
+    const int blockCode = p[2] >> 4, rateCode = p[2] & 0x0f;
+    const int channelCode = p[3] >> 4, sizeCode = (p[3] >> 1) & 7;
+    if (blockCode == 0 || rateCode == 15 || channelCode > 10 || sizeCode == 3 || (p[3] & 1) != 0)
+        return {};
+
+    // The frame (or, for a variable block size, sample) number: UTF-8-like.
+    size_t i = 4;
+    int extra = 0;
+    std::int64_t number = p[i];
+    if (number >= 0x80)
+    {
+        int mask = 0x40;
+        while (extra < 6 && (number & mask) != 0)
+        {
+            ++extra;
+            mask >>= 1;
+        }
+        if (extra == 0 || (number & mask) != 0)
+            return {};
+        number &= mask - 1;
+    }
+    ++i;
+    for (int k = 0; k < extra; ++k, ++i)
+    {
+        if (i >= left || (p[i] & 0xc0) != 0x80)
+            return {};
+        number = (number << 6) | (p[i] & 0x3f);
+    }
+
+    FrameHeader header;
+    if (blockCode == 1)
+        header.blockSize = 192;
+    else if (blockCode <= 5)
+        header.blockSize = 576LL << (blockCode - 2);
+    else if (blockCode >= 8)
+        header.blockSize = 256LL << (blockCode - 8);
+    const int blockBytes = blockCode == 6 ? 1 : blockCode == 7 ? 2 : 0;
+    const int rateBytes = rateCode == 12 ? 1 : (rateCode == 13 || rateCode == 14) ? 2 : 0;
+    if (i + (size_t) (blockBytes + rateBytes) >= left)
+        return {};
+    if (blockBytes > 0)
+        header.blockSize = 1 + (blockBytes == 1 ? p[i] : (p[i] << 8) | p[i + 1]);
+    i += (size_t) (blockBytes + rateBytes);
+    if (crc8 (p, i) != p[i])
+        return {};
+
+    header.firstFrame = variable ? number : number * info.maxBlockSize;
+    return header;
+}
+
+// True when the frame from `from` ends just before `to` with its CRC-16.
+bool frameEndsAt (const Bytes& bytes, size_t from, size_t to)
+{
+    if (to < from + 8)
+        return false;
+    const auto crc = crc16 (bytes.data() + from, to - from - 2);
+    return crc == ((bytes[to - 2] << 8) | bytes[to - 1]);
+}
+
+//==============================================================================
+// An Ogg page's size from its header at `at`, or 0 when no page starts there.
+size_t oggPageSize (const Bytes& bytes, size_t at)
+{
+    if (at + 27 > bytes.size() || std::memcmp (bytes.data() + at, "OggS", 4) != 0 || bytes[at + 4] != 0)
+        return 0;
+    const size_t segments = bytes[at + 26];
+    if (at + 27 + segments > bytes.size())
+        return 0;
+    size_t body = 0;
+    for (size_t s = 0; s < segments; ++s)
+        body += bytes[at + 27 + s];
+    return 27 + segments + body;
+}
+} // namespace
+
+std::int64_t flacFramesTheBytesHold (juce::InputStream& stream)
+{
+    const auto info = readStreamInfo (stream);
+    if (! info || info->maxBlockSize <= 0)
+        return -1;
+
+    // The largest frame (eight channels of 32-bit values, 65,536 of them)
+    // hardly reaches 2 MB; a few frames fit in much less.
+    auto bytes = lastBytes (stream, 1 << 20);
+    if (bytes.empty())
+        return -1;
+    // A tag some taggers put after the audio.
+    if (bytes.size() >= 128 && std::memcmp (bytes.data() + bytes.size() - 128, "TAG", 3) == 0)
+        bytes.resize (bytes.size() - 128);
+
+    // The last two frame headers: bytes of the audio can pass for one, so the
+    // frames' own checksums say which end the file.
+    std::optional<FrameHeader> last, previous;
+    size_t lastAt = 0, previousAt = 0;
+    for (size_t at = bytes.size(); at-- > 0 && ! previous;)
+        if (auto header = frameHeaderAt (bytes, at, *info))
+        {
+            if (last)
+            {
+                previous = header;
+                previousAt = at;
+            }
+            else
+            {
+                last = header;
+                lastAt = at;
+            }
+        }
+
+    if (last && frameEndsAt (bytes, lastAt, bytes.size()))
+        return last->firstFrame + last->blockSize;
+    if (last && previous && frameEndsAt (bytes, previousAt, lastAt))
+        return last->firstFrame; // the last frame was cut off
+    if (previous && frameEndsAt (bytes, previousAt, bytes.size()))
+        return previous->firstFrame + previous->blockSize;
+    return -1;
+}
+
+bool oggEndsWhole (juce::InputStream& stream)
+{
+    // No page is longer than 27 + 255 + 255 * 255 bytes.
+    const auto bytes = lastBytes (stream, 27 + 255 + 255 * 255);
+    for (size_t at = 0; at < bytes.size(); ++at)
+        if (const auto size = oggPageSize (bytes, at); size > 0 && at + size == bytes.size())
+            return (bytes[at + 5] & 0x04) != 0;
+    return false;
+}

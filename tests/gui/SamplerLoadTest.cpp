@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "gui/CreatedEditorRig.h"
+#include "instruments/SampleFileLoader.h"
+#include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
+#include "support/TestEnvironment.h"
+
+// LOAD on the sampler's page of the editor the processor creates, with files
+// whose headers promise what their bytes do not hold.
+namespace
+{
+void le16 (std::string& s, unsigned v) { s += (char) (v & 0xff); s += (char) ((v >> 8) & 0xff); }
+void le32 (std::string& s, unsigned v) { le16 (s, v & 0xffff); le16 (s, v >> 16); }
+
+// A 16-bit PCM WAV header whose data chunk claims `dataBytes`.
+std::string wavHeader (unsigned channels, unsigned rate, unsigned dataBytes)
+{
+    std::string s = "RIFF";
+    le32 (s, 36 + dataBytes);
+    s += "WAVEfmt ";
+    le32 (s, 16);
+    le16 (s, 1);
+    le16 (s, channels);
+    le32 (s, rate);
+    le32 (s, rate * 2 * channels);
+    le16 (s, 2 * channels);
+    le16 (s, 16);
+    s += "data";
+    le32 (s, dataBytes);
+    return s;
+}
+
+// `frames` of a 440 Hz tone at 44.1 kHz, mono 16-bit.
+std::string tone (int frames)
+{
+    std::string d;
+    for (int i = 0; i < frames; ++i)
+        le16 (d, (unsigned) (std::lround (12000.0 * std::sin (2.0 * 3.14159265358979 * 440.0 * i / 44100.0)) & 0xffff));
+    return d;
+}
+
+juce::File write (const juce::String& name, const std::string& bytes)
+{
+    const auto file = NoctavelleTestEnvironment::getRoot().getChildFile ("sampler-load").getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.data(), bytes.size());
+    return file;
+}
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return resident * sysconf (_SC_PAGESIZE);
+}
+
+struct SamplerRig : CreatedEditorRig
+{
+    SamplerRig() { getAppSettings().showSynthQuickStart = false; }
+
+    // Picks the file in LOAD's chooser, pressed as a person presses it.
+    void load (const juce::File& file)
+    {
+        processor.output.builtInIsSampler.store (true);
+        if (editor->activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
+        {
+            const auto tab = editor->getLocalArea (&editor->synthTabButton, editor->synthTabButton.getLocalBounds()).getCentre().toFloat();
+            mouse->pause();
+            mouse->click (tab.x, tab.y);
+        }
+        auto& page = editor->samplerPanel;
+        ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
+        page.chooseSampleFile = [file] (std::function<void (const juce::File&)> done) { done (file); };
+        page.createComponentSnapshot (page.getLocalBounds());
+        const auto at = editor->getLocalPoint (&page, page.loadBounds.getCentre());
+        mouse->pause();
+        mouse->click (at.x, at.y);
+    }
+};
+} // namespace
+
+// A whole file loads quietly; one cut short on disk (an interrupted copy)
+// loads the sound before the cut and the page says it was cut; one with no
+// sound, or more than a sample may hold, is refused with its reason and the
+// sample before it stays.
+TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefused)
+{
+    SamplerRig rig;
+    auto& sampler = rig.processor.builtInSampler;
+    const auto& page = rig.editor->samplerPanel;
+    const auto whole = wavHeader (1, 44100, 2 * 44100) + tone (44100);
+    const int copiedFrames = 44100 * 4 / 10;
+    const juce::String kept = " The old sample is kept.";
+    const struct
+    {
+        juce::File file;
+        juce::String message;
+        int length; // 0: refused
+    } rows[] = {
+        { write ("whole.wav", whole), {}, 44100 },
+        { write ("empty.wav", wavHeader (1, 44100, 0)),
+          "Could not load empty.wav: " + SampleFileLoader::describe (SampleFileLoader::Refusal::noSound) + kept, 0 },
+        { write ("copied.wav", whole.substr (0, 44 + 2 * copiedFrames)),
+          "copied.wav was cut short: only the sound before the cut is loaded.", copiedFrames },
+        { write ("eleven minutes.wav", wavHeader (2, 192000, 11u * 60 * 192000 * 4) + tone (4000)),
+          "Could not load eleven minutes.wav: " + SampleFileLoader::describe (SampleFileLoader::Refusal::tooLong) + kept, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.file.getFileName());
+        const auto* before = sampler.getCurrentSample();
+        rig.load (row.file);
+        EXPECT_TRUE (waitFor ([&] { return page.getLoadMessage() == row.message && (row.length == 0 || sampler.getCurrentSample() != before); },
+                              (int) (4000 * sanitizerSlowdown)));
+        EXPECT_EQ (page.getLoadMessage(), row.message);
+        if (row.length == 0)
+        {
+            EXPECT_EQ (sampler.getCurrentSample(), before);
+            continue;
+        }
+        ASSERT_NE (sampler.getCurrentSample(), before);
+        EXPECT_EQ (sampler.getCurrentSample()->length, row.length);
+        EXPECT_EQ (sampler.getSampleName(), row.file.getFileNameWithoutExtension());
+    }
+    EXPECT_TRUE (rig.editor->samplerPanel.isShowing());
+}
+
+// A sanitizer's shadow memory hides what the process holds: that build skips it.
+#if ! defined(NOCTAVELLE_TEST_SHADOW_MEMORY)
+// A share that stopped answering holds each read in the kernel; "Reading...
+// Cancel" invites another try. Each held LOAD of a file whose header claims
+// ten minutes of stereo at 192 kHz (880 MB as floats) holds what it read
+// before the share stopped, not what the header claims.
+TEST (SamplerLoad, HeldLoadsHoldWhatTheyReadNotWhatTheHeaderClaims)
+{
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const unsigned claimed = 600u * 192000 * 2 * 2;
+    juce::MemoryBlock start;
+    start.append (wavHeader (2, 192000, claimed).data(), 44);
+    const auto sound = tone (200000);
+    start.append (sound.data(), sound.size());
+    const auto file = share.put ("ten minutes.wav", start, 44 + (juce::int64) claimed);
+
+    SamplerRig rig;
+    const auto before = residentBytes();
+    for (int held = 1; held <= 2; ++held)
+    {
+        rig.load (file);
+        ASSERT_TRUE (share.waitUntilHeld (held, 5000));
+    }
+    // A read that sized its buffer by the claim did so before its read was held.
+    const auto grown = residentBytes() - before;
+    EXPECT_LT (grown, 64L << 20) << (grown >> 20) << " MB held for two held reads";
+    EXPECT_TRUE (rig.editor->samplerPanel.isShowing());
+}
+#endif
