@@ -22,7 +22,8 @@
 
 namespace
 {
-const auto waitMs = (int) (chooserTimeoutMs * sanitizerSlowdown);
+// waitFor stretches its limit under a sanitizer itself.
+const auto waitMs = chooserTimeoutMs;
 
 juce::AlertWindow* alertTitled (const juce::String& title)
 {

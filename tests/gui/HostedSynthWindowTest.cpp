@@ -504,7 +504,7 @@ TEST (HostedSynthWindow, AWindowNarrowedAPixelAtATimeNeverLetsTheViewOverhangThe
         for (int width = edge + 24; width >= edge - 24; --width)
         {
             ASSERT_TRUE (p.dragWindowTo (display, width)) << width;
-            ASSERT_TRUE (waitFor ([&] { return view->getWidth() <= page.getWidth(); }, (int) (300 * sanitizerSlowdown)))
+            ASSERT_TRUE (waitFor ([&] { return view->getWidth() <= page.getWidth(); }, 300))
                 << "window " << width << ": the view is " << view->getWidth() << " px wide in a page of "
                 << page.getWidth();
         }

@@ -123,7 +123,7 @@ TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefu
         const auto* before = sampler.getCurrentSample();
         rig.load (row.file);
         EXPECT_TRUE (waitFor ([&] { return page.getLoadMessage() == row.message && (row.length == 0 || sampler.getCurrentSample() != before); },
-                              (int) (4000 * sanitizerSlowdown)));
+                              4000));
         EXPECT_EQ (page.getLoadMessage(), row.message);
         if (row.length == 0)
         {

@@ -25,7 +25,8 @@
 
 namespace
 {
-const auto waitMs = (int) (chooserTimeoutMs * sanitizerSlowdown);
+// waitFor stretches its limit under a sanitizer itself.
+const auto waitMs = chooserTimeoutMs;
 const juce::String older = "an older file";
 
 juce::File folderOfThisTest()
@@ -109,7 +110,7 @@ struct SaveRig : CreatedEditorRig
     void saveAudioAs()
     {
         menu (editor->exportButton, "Export Audio (.wav)");
-        pressBoxButton ("Save As...", (int) (20000 * sanitizerSlowdown));
+        pressBoxButton ("Save As...", 20000);
     }
 
     // Select all, then L: the LFO dialog over the selected note.

@@ -126,7 +126,7 @@ TEST (StrayByteText, ASketchWithAZeroByteInAValueIsReadWhole)
               openSketchFromMenu (rig, sketch);
               // Read off the message thread: it lands once the read is done.
               waitFor ([&] { return ! rig.processor.viewState.savedDesigns.empty() || topModal() != nullptr; },
-                       (int) (4000 * sanitizerSlowdown));
+                       4000);
               return shown (rig.processor);
           } },
         { "the host's saved state",

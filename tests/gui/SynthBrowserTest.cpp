@@ -780,7 +780,7 @@ TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
             if (answer)
             {
                 share.answerNow();
-                EXPECT_TRUE (waitFor ([&] { return row.broughtUpToDate (*this); }, (int) (5000 * sanitizerSlowdown)));
+                EXPECT_TRUE (waitFor ([&] { return row.broughtUpToDate (*this); }, 5000));
                 closeModals();
                 rig.reset();
             }
