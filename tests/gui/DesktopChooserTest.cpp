@@ -138,7 +138,7 @@ struct LoggedWhich
     {
         folder.createDirectory();
         const auto which = folder.getChildFile ("which");
-        which.replaceWithText ("#!/bin/sh\necho \"$@\" >> '" + log.getFullPathName() + "'\nexec /usr/bin/which \"$@\"\n");
+        which.replaceWithText ("#!/bin/sh\necho \"$@\" >> '" + log.getFullPathName() + "'\nexec /usr/bin/which \"$@\"\n", false, false, "\n");
         which.setExecutePermission (true);
         ::setenv ("PATH", (folder.getFullPathName() + ":" + pathBefore).toRawUTF8(), 1);
     }
