@@ -223,6 +223,7 @@ public:
 
     std::unique_ptr<juce::FileChooser> openChooser;
     std::unique_ptr<juce::FileChooser> saveChooser;
+    std::unique_ptr<juce::FileChooser> imageChooser;
 
     PianoRollEditor pianoRoll;
 

@@ -100,16 +100,17 @@ void NoctavelleAudioProcessorEditor::handleFileMenuResult (int id)
     }
 }
 
-// The chooser lives as long as its pending answer holds it.
+// The editor holds the chooser: a desktop chooser still open when the
+// window closes goes with it.
 void NoctavelleAudioProcessorEditor::launchImportImageChooser()
 {
-    auto chooser = makeImportImageChooser();
-    chooser->launchAsync (openFileFlags,
-                          [chooser, safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& fc)
-                          {
-                              if (auto* editor = safe.getComponent())
-                                  editor->loadImageOverlay (chosenFile (fc, editor));
-                          });
+    imageChooser = makeImportImageChooser();
+    imageChooser->launchAsync (openFileFlags,
+                               [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (const juce::FileChooser& fc)
+                               {
+                                   if (auto* editor = safe.getComponent())
+                                       editor->loadImageOverlay (chosenFile (fc, editor));
+                               });
 }
 
 void NoctavelleAudioProcessorEditor::loadImageOverlay (const juce::File& file)

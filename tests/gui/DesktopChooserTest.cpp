@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <functional>
+
+#include <signal.h>
 
 #include "gui/ChooserDialog.h"
 #include "gui/CreatedEditorRig.h"
@@ -9,6 +13,7 @@
 #include "gui/RecordingLook.h"
 #include "gui/StandInDesktopChooser.h"
 #include "platform/UserFolders.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
 #include "support/TestEnvironment.h"
 #include "support/ToneFile.h"
@@ -75,7 +80,8 @@ struct ChooserRig : CreatedEditorRig
     ~ChooserRig()
     {
         closeModals();
-        editor->setLookAndFeel (nullptr);
+        if (editor != nullptr)
+            editor->setLookAndFeel (nullptr);
     }
 
     // Presses FILE or EXPORT, or LOAD on the sampler's page, and chooses the
@@ -119,6 +125,41 @@ struct ChooserRig : CreatedEditorRig
     RecordingLook look;
 };
 
+// The process of this id has ended and been reaped.
+bool hasGone (int id)
+{
+    return id > 0 && ::kill (id, 0) != 0 && errno == ESRCH;
+}
+
+// While this lives, `which` logs each run to a file before it answers.
+struct LoggedWhich
+{
+    LoggedWhich()
+    {
+        folder.createDirectory();
+        const auto which = folder.getChildFile ("which");
+        which.replaceWithText ("#!/bin/sh\necho \"$@\" >> '" + log.getFullPathName() + "'\nexec /usr/bin/which \"$@\"\n", false, false, "\n");
+        which.setExecutePermission (true);
+        ::setenv ("PATH", (folder.getFullPathName() + ":" + pathBefore).toRawUTF8(), 1);
+    }
+    ~LoggedWhich()
+    {
+        ::setenv ("PATH", pathBefore.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::String takeRuns()
+    {
+        const auto runs = log.loadFileAsString();
+        log.deleteFile();
+        return runs;
+    }
+
+    juce::String pathBefore { std::getenv ("PATH") };
+    juce::File folder { NoctavelleTestEnvironment::getRoot().getChildFile ("logged-which").getNonexistentSibling() };
+    juce::File log { folder.getChildFile ("runs") };
+};
+
 struct Command
 {
     const char* program;
@@ -131,8 +172,11 @@ struct Command
 } // namespace
 
 // Each command hands the desktop's chooser the title, patterns, start folder
-// and mode it has, and acts on the path it answers. A start folder is opened,
-// never typed in as the file's name; every save has the desktop ask before
+// and mode it has, and acts on the path it answers. Zenity matches a
+// pattern's case, so it gets patterns in either case (KICK.WAV is a sample)
+// under the filter's own name; kdialog matches either case itself. A start
+// folder is opened, never typed in as the file's name; every save has the
+// desktop ask before
 // it overwrites; the program's working folder stays its own. A desktop
 // chooser that comes onto the PATH after the program showed its own browser
 // is used from then on, and the browser comes back when it goes.
@@ -158,19 +202,21 @@ TEST (DesktopChooser, EachCommandHandsTheDesktopItsTitlePatternsStartAndModeAndT
     auto& sampler = rig.processor.builtInSampler;
     const Command commands[] = {
         { "zenity", "FILE", "Open Sketch (.nv)...",
-          { "--file-selection", "--title=Open Sketch", "--file-filter=*.nv", "--filename=" + docs + "/" },
+          { "--file-selection", "--title=Open Sketch", "--file-filter=*.nv | *.[nN][vV]", "--filename=" + docs + "/" },
           sketch, [&] { return rig.notesAt (64) == 1; } },
         { "zenity", "FILE", "Save Sketch (.nv)...",
-          { "--file-selection", "--confirm-overwrite", "--title=Save Sketch", "--save", "--file-filter=*.nv",
+          { "--file-selection", "--confirm-overwrite", "--title=Save Sketch", "--save", "--file-filter=*.nv | *.[nN][vV]",
             "--filename=" + docs + "/" },
           old, [&] { return startsWith (old, "VC2!"); } },
         { "kdialog", "FILE", "Save Sketch (.nv)...", { "--title=Save Sketch", "--getsavefilename", docs, "(*.nv)" },
           fromKde, [&] { return startsWith (fromKde, "VC2!"); } },
         { "zenity", "EXPORT", "Export MIDI (.mid)",
-          { "--file-selection", "--confirm-overwrite", "--title=Export MIDI File", "--save", "--file-filter=*.mid", "--filename=" + home() + "/" },
+          { "--file-selection", "--confirm-overwrite", "--title=Export MIDI File", "--save", "--file-filter=*.mid | *.[mM][iI][dD]", "--filename=" + home() + "/" },
           midi, [&] { return startsWith (midi, "MThd"); } },
         { "zenity", "LOAD", "",
-          { "--file-selection", "--title=Load Sample", "--file-filter=*.wav *.aif *.aiff *.flac *.ogg *.mp3",
+          { "--file-selection", "--title=Load Sample",
+            "--file-filter=*.wav *.aif *.aiff *.flac *.ogg *.mp3 | *.[wW][aA][vV] *.[aA][iI][fF] *.[aA][iI][fF][fF] "
+            "*.[fF][lL][aA][cC] *.[oO][gG][gG] *.[mM][pP]3",
             "--filename=" + home() + "/" },
           tone, [&] { return sampler.hasSample() && sampler.getSampleName() == "Tone"; } },
         { "kdialog", "LOAD", "",
@@ -297,5 +343,80 @@ TEST (DesktopChooser, ARawNameZenityAnswersIsTheFileThatWasPicked)
         const auto files = filesIn (folder);
         ASSERT_EQ (files.size(), 1) << row;
         EXPECT_EQ (files[0].getFileName().toStdString(), c.name) << row;
+    }
+}
+
+// The answer is what a chooser that exited with 0 printed, less the line
+// break it ends with: zenity's time-out (5) and a chooser killed after
+// printing a path answer nothing, and nothing is written; a picked name
+// that ends in a blank is that very file. A child the chooser leaves
+// holding its output holds neither the window nor the answer. Finding the
+// desktop's program starts no process on the message thread.
+TEST (DesktopChooser, TheAnswerIsWhatAChooserThatExitedWithZeroPrinted)
+{
+    ChooserRig rig;
+    rig.addNote (62, 0.0, 1.0);
+    const auto folder = folderOfThisTest();
+    writeSketch (folder.getChildFile ("Night.nv"), 60);
+    writeSketch (folder.getChildFile ("Night.nv "), 64);
+    const auto written = [&folder] (const char* name) { return startsWith (folder.getChildFile (name), "VC2!"); };
+    const struct
+    {
+        const char* ending;
+        const char* item;
+        const char* answer;
+        std::function<bool()> tookTheAnswer;
+        bool taken;
+    } cases[] = {
+        { "exit 5", "Save Sketch (.nv)...", "Timed out.nv", [&] { return written ("Timed out.nv"); }, false },
+        { "killed", "Save Sketch (.nv)...", "Killed.nv", [&] { return written ("Killed.nv"); }, false },
+        { "child", "Save Sketch (.nv)...", "Child.nv", [&] { return written ("Child.nv"); }, true },
+        { "", "Open Sketch (.nv)...", "Night.nv ", [&] { return rig.notesAt (64) == 1 && rig.notesAt (60) == 0; }, true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto row = juce::String (c.ending) + " " + c.item + " \"" + c.answer + "\"";
+        StandInDesktopChooser desktop ("zenity");
+        LoggedWhich which;
+        desktop.endBy (c.ending);
+        desktop.answer (folder.getChildFile (c.answer));
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        rig.open ("FILE", c.item);
+        if (c.taken)
+        {
+            EXPECT_TRUE (waitFor (c.tookTheAnswer, chooserTimeoutMs)) << row;
+            EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 3000.0 * sanitizerSlowdown) << row;
+        }
+        // Its end is acted on as it is reaped.
+        ASSERT_TRUE (waitFor ([&] { return hasGone (desktop.runId()); }, chooserTimeoutMs)) << row;
+        EXPECT_EQ (c.tookTheAnswer(), c.taken) << row;
+        EXPECT_EQ (which.takeRuns(), "") << row;
+        EXPECT_TRUE (rig.look.boxes.isEmpty()) << row << ": " << rig.look.boxes.joinIntoString ("|");
+        closeModals();
+        if (std::string (c.ending) == "child")
+        {
+            ASSERT_TRUE (waitFor ([&] { return desktop.childId() > 0; }, chooserTimeoutMs)) << row;
+            ::kill (desktop.childId(), SIGKILL);
+        }
+    }
+}
+
+// A desktop chooser still open when the window closes ends with it, as the
+// framework's own browser does, and leaves no process behind.
+TEST (DesktopChooser, AChooserStillOpenWhenTheWindowClosesEndsWithIt)
+{
+    for (const auto* item : { "Import Image...", "Import Audio..." })
+    {
+        ChooserRig rig;
+        StandInDesktopChooser desktop ("zenity");
+        desktop.endBy ("open");
+        rig.open ("FILE", item);
+        ASSERT_TRUE (waitFor ([&] { return ! desktop.takeArguments().isEmpty(); }, chooserTimeoutMs)) << item;
+        const auto id = desktop.runId();
+        ASSERT_FALSE (hasGone (id)) << item;
+        rig.editor.reset();
+        EXPECT_TRUE (waitFor ([id] { return hasGone (id); }, chooserTimeoutMs)) << item;
+        if (! hasGone (id))
+            ::kill (id, SIGKILL);
     }
 }

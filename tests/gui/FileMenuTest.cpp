@@ -338,21 +338,16 @@ TEST (FileMenu, AFileThatIsNoImageLeavesTheOverlayAlone)
     EXPECT_FALSE (open.editor->pianoRoll.model.imageOverlay.visible);
 }
 
-TEST (FileMenuLifetime, AChooserAnsweredAfterTheEditorClosedDoesNothing)
+// The chooser goes with the window that opened it: nothing is left to
+// answer, and nothing reaches the deleted roll.
+TEST (FileMenuLifetime, AChooserOpenWhenTheEditorClosesGoesWithIt)
 {
-    const auto png = testFolder ("menu-images").getChildFile ("late.png");
-    {
-        juce::Image image (juce::Image::ARGB, 4, 4, true);
-        juce::PNGImageFormat format;
-        juce::FileOutputStream out (png);
-        ASSERT_TRUE (format.writeImageToStream (image, out));
-    }
     auto open = std::make_unique<OpenEditor>();
     open->editor->handleFileMenuResult (importImageItem);
     auto dialog = ChooserDialog::waitForOne();
     ASSERT_NE (dialog.browser, nullptr);
     open->editor.reset();
-    dialog.choose (png, "Open"); // must not reach the deleted roll
+    EXPECT_TRUE (waitFor ([&dialog] { return topModal() != dialog.dialog; }, chooserTimeoutMs));
     open.reset();
 }
 

@@ -47,8 +47,12 @@ public:
     void answerBytes (const std::string& bytes) { answerFile().replaceWithData (bytes.data(), bytes.size()); }
     // The next run is cancelled.
     void cancel() { answerFile().deleteFile(); }
-    // The process id of the last run; 0 before.
+    // How the next runs end (see the stand-in): "open", "exit 5", "killed",
+    // "child"; empty: as the desktop's program does.
+    void endBy (const juce::String& ending) { folder.getChildFile ("ending").replaceWithText (ending); }
+    // The process id of the last run, or of the child it left; 0 before.
     int runId() const { return folder.getChildFile ("pid").loadFileAsString().getIntValue(); }
+    int childId() const { return folder.getChildFile ("child").loadFileAsString().getIntValue(); }
 
     // The program name and arguments of the last run, then forgotten; empty
     // when it has not run since. Without kdialog's "--attach <window>",

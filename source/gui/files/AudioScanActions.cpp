@@ -12,11 +12,11 @@ AudioScanActions::~AudioScanActions() = default;
 
 void AudioScanActions::showImportAudioChooser()
 {
-    // The chooser lives as long as its pending answer, outside the editor's
-    // chooser slots.
-    auto chooser = makeImportAudioChooser();
+    // Held here, outside the editor's chooser slots: a desktop chooser still
+    // open when the window closes goes with it.
+    chooser = makeImportAudioChooser();
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [weak = juce::WeakReference<AudioScanActions> (this), chooser] (const juce::FileChooser& fc) {
+                          [weak = juce::WeakReference<AudioScanActions> (this)] (const juce::FileChooser& fc) {
                               if (auto* self = weak.get())
                                   self->promptScan (chosenFile (fc, self->parent));
                           });

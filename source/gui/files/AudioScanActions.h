@@ -37,6 +37,7 @@ public:
 private:
     FileServices services;
     juce::Component::SafePointer<juce::Component> parent;
+    std::unique_ptr<juce::FileChooser> chooser;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AudioScanActions)
 };

@@ -47,13 +47,13 @@ std::unique_ptr<juce::FileChooser> makeSaveAudioChooser (const juce::File& initi
     return makeFileChooser ("Save Audio As", initial, "*.wav");
 }
 
-std::shared_ptr<juce::FileChooser> makeImportAudioChooser()
+std::unique_ptr<juce::FileChooser> makeImportAudioChooser()
 {
     return makeFileChooser ("Import Audio for Scan", existingFolderOrNone (getUserFolders().getMusicFolder()),
                             AudioScanner::filePatterns);
 }
 
-std::shared_ptr<juce::FileChooser> makeImportImageChooser()
+std::unique_ptr<juce::FileChooser> makeImportImageChooser()
 {
     return makeFileChooser ("Import Image for Overlay", existingFolderOrNone (getUserFolders().getDesktopFolder()),
                             "*.png;*.jpg;*.jpeg;*.bmp;*.gif");

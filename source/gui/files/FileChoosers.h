@@ -20,10 +20,9 @@ std::unique_ptr<juce::FileChooser> makeExportMidiChooser (const juce::File& init
 std::unique_ptr<juce::FileChooser> makeSaveAudioChooser (const juce::File& initial);
 
 // Audio for the scan, starting in the user's Music folder, and a reference
-// image, starting on the Desktop. Shared pointers: the chooser lives as long
-// as its own pending callback holds it.
-std::shared_ptr<juce::FileChooser> makeImportAudioChooser();
-std::shared_ptr<juce::FileChooser> makeImportImageChooser();
+// image, starting on the Desktop.
+std::unique_ptr<juce::FileChooser> makeImportAudioChooser();
+std::unique_ptr<juce::FileChooser> makeImportImageChooser();
 
 // The flags every command launches with. Every save has the chooser ask
 // before it replaces the name as typed; `saveToChosenName` asks about the
