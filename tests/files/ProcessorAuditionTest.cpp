@@ -9,6 +9,7 @@
 #include "files/AuditionTestMessages.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "support/WebSocketTestClient.h"
+#include "support/ResidentMemory.h"
 #include "support/SanitizerSlowdown.h"
 
 using namespace auditionTest;
@@ -39,17 +40,6 @@ bool waitForClip (NoctavelleAudioProcessor& processor, Ms limit = Ms (5000))
     return true;
 }
 
-long residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (auto* f = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (f);
-    }
-    return resident * sysconf (_SC_PAGESIZE);
-}
 } // namespace
 
 TEST (ProcessorAudition, AClipSentOverTheNetworkWaitsInTheProcessor)

@@ -73,6 +73,25 @@ struct CreatedEditorRig
 
     PianoRollEditor& roll() { return editor->pianoRoll; }
 
+    // Shows the sampler's page through the synth tab, as a person does, and
+    // presses its LOAD.
+    void pressSamplerLoad()
+    {
+        processor.output.builtInIsSampler.store (true);
+        if (editor->activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
+        {
+            const auto tab = editor->getLocalArea (&editor->synthTabButton, editor->synthTabButton.getLocalBounds()).getCentre().toFloat();
+            mouse->pause();
+            mouse->click (tab.x, tab.y);
+        }
+        auto& page = editor->samplerPanel;
+        ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
+        page.createComponentSnapshot (page.getLocalBounds());
+        const auto load = editor->getLocalPoint (&page, page.loadBounds.getCentre());
+        mouse->pause();
+        mouse->click (load.x, load.y);
+    }
+
     bool key (int keyCode, int modifiers = 0, juce::juce_wchar typed = 0)
     {
         auto* peer = editor->getPeer();

@@ -89,29 +89,12 @@ struct ChooserRig : CreatedEditorRig
     void open (const juce::String& button, const juce::String& item)
     {
         if (button == "LOAD")
-            return pressLoad();
+            return pressSamplerLoad();
         auto& b = button == "FILE" ? static_cast<juce::Component&> (editor->fileButton) : editor->exportButton;
         const auto at = editor->getLocalArea (&b, b.getLocalBounds()).getCentre().toFloat();
         mouse->click (at.x, at.y);
         ASSERT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
         ASSERT_TRUE (openmenus::choose (item)) << item;
-    }
-
-    void pressLoad()
-    {
-        processor.output.builtInIsSampler.store (true);
-        if (editor->activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
-        {
-            const auto tab = editor->getLocalArea (&editor->synthTabButton, editor->synthTabButton.getLocalBounds()).getCentre().toFloat();
-            mouse->pause();
-            mouse->click (tab.x, tab.y);
-        }
-        auto& page = editor->samplerPanel;
-        ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
-        page.createComponentSnapshot (page.getLocalBounds());
-        const auto load = editor->getLocalPoint (&page, page.loadBounds.getCentre());
-        mouse->pause();
-        mouse->click (load.x, load.y);
     }
 
     int notesAt (int pitch)

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include "editor/NoctavelleAudioProcessorEditor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/ResidentMemory.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
 
@@ -19,13 +19,7 @@
 // bounded time and memory, whatever their length and bend.
 namespace
 {
-long residentMegabytes()
-{
-    std::ifstream statm ("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096 / (1024 * 1024);
-}
+long residentMegabytes() { return residentBytes() / (1024 * 1024); }
 
 NoteData curvedNote (int noteNumber, double start, double length, std::vector<PitchPoint> points)
 {

@@ -8,33 +8,20 @@
 
 #include "gui/CreatedEditorRig.h"
 #include "instruments/SampleFileLoader.h"
+#include "support/ResidentMemory.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
+#include "support/WavBytes.h"
 
 // LOAD on the sampler's page of the editor the processor creates, with files
 // whose headers promise what their bytes do not hold.
 namespace
 {
-void le16 (std::string& s, unsigned v) { s += (char) (v & 0xff); s += (char) ((v >> 8) & 0xff); }
-void le32 (std::string& s, unsigned v) { le16 (s, v & 0xffff); le16 (s, v >> 16); }
-
 // A 16-bit PCM WAV header whose data chunk claims `dataBytes`.
 std::string wavHeader (unsigned channels, unsigned rate, unsigned dataBytes)
 {
-    std::string s = "RIFF";
-    le32 (s, 36 + dataBytes);
-    s += "WAVEfmt ";
-    le32 (s, 16);
-    le16 (s, 1);
-    le16 (s, channels);
-    le32 (s, rate);
-    le32 (s, rate * 2 * channels);
-    le16 (s, 2 * channels);
-    le16 (s, 16);
-    s += "data";
-    le32 (s, dataBytes);
-    return s;
+    return pcm16WavHeader (channels, rate, dataBytes, dataBytes);
 }
 
 // `frames` of a 440 Hz tone at 44.1 kHz, mono 16-bit.
@@ -42,7 +29,7 @@ std::string tone (int frames)
 {
     std::string d;
     for (int i = 0; i < frames; ++i)
-        le16 (d, (unsigned) (std::lround (12000.0 * std::sin (2.0 * 3.14159265358979 * 440.0 * i / 44100.0)) & 0xffff));
+        putLe16 (d, (unsigned) (std::lround (12000.0 * std::sin (2.0 * 3.14159265358979 * 440.0 * i / 44100.0)) & 0xffff));
     return d;
 }
 
@@ -54,18 +41,6 @@ juce::File write (const juce::String& name, const std::string& bytes)
     return file;
 }
 
-long residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (auto* f = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (f);
-    }
-    return resident * sysconf (_SC_PAGESIZE);
-}
-
 struct SamplerRig : CreatedEditorRig
 {
     SamplerRig() { getAppSettings().showSynthQuickStart = false; }
@@ -73,20 +48,8 @@ struct SamplerRig : CreatedEditorRig
     // Picks the file in LOAD's chooser, pressed as a person presses it.
     void load (const juce::File& file)
     {
-        processor.output.builtInIsSampler.store (true);
-        if (editor->activeTab != NoctavelleAudioProcessorEditor::soundSourceTab)
-        {
-            const auto tab = editor->getLocalArea (&editor->synthTabButton, editor->synthTabButton.getLocalBounds()).getCentre().toFloat();
-            mouse->pause();
-            mouse->click (tab.x, tab.y);
-        }
-        auto& page = editor->samplerPanel;
-        ASSERT_TRUE (waitFor ([&page] { return page.isShowing(); }, 2000));
-        page.chooseSampleFile = [file] (std::function<void (const juce::File&)> done) { done (file); };
-        page.createComponentSnapshot (page.getLocalBounds());
-        const auto at = editor->getLocalPoint (&page, page.loadBounds.getCentre());
-        mouse->pause();
-        mouse->click (at.x, at.y);
+        editor->samplerPanel.chooseSampleFile = [file] (std::function<void (const juce::File&)> done) { done (file); };
+        pressSamplerLoad();
     }
 };
 } // namespace

@@ -8,31 +8,16 @@
 #include "instruments/SampleFileLoader.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
+#include "support/WavBytes.h"
 
 // Sample files that once wrote out of bounds or allocated what they merely
 // claimed, each written here byte for byte.
 namespace
 {
-void put16 (std::string& s, unsigned v) { s += (char) (v & 0xff); s += (char) ((v >> 8) & 0xff); }
-void put32 (std::string& s, unsigned v) { put16 (s, v & 0xffff); put16 (s, v >> 16); }
-
 // A 16-bit PCM header with the given claims, then `dataBytes` of silence.
 std::string wavHeader (unsigned channels, unsigned claimedDataBytes, unsigned dataBytes)
 {
-    std::string s = "RIFF";
-    put32 (s, 36 + dataBytes);
-    s += "WAVEfmt ";
-    put32 (s, 16);
-    put16 (s, 1);
-    put16 (s, channels);
-    put32 (s, 44100);
-    put32 (s, 44100 * 2 * (channels & 0xffff));
-    put16 (s, 2 * channels);
-    put16 (s, 16);
-    s += "data";
-    put32 (s, claimedDataBytes);
-    s += std::string (dataBytes, '\0');
-    return s;
+    return pcm16WavHeader (channels, 44100, claimedDataBytes, dataBytes) + std::string (dataBytes, '\0');
 }
 
 // `frames` of a quiet square wave, mono 16-bit.
@@ -40,7 +25,7 @@ std::string pcmOf (int frames)
 {
     std::string d;
     for (int i = 0; i < frames; ++i)
-        put16 (d, (i / 20) % 2 ? 0x1000 : 0xf000);
+        putLe16 (d, (i / 20) % 2 ? 0x1000 : 0xf000);
     return d;
 }
 
@@ -83,7 +68,7 @@ std::string wavWithTrailingChunk (const char* id, unsigned claimedBytes)
 {
     auto s = wavHeader (1, 200, 200);
     s += id;
-    put32 (s, claimedBytes);
+    putLe32 (s, claimedBytes);
     s += std::string (40, '\x01');
     return s;
 }
