@@ -107,6 +107,8 @@ CompatMap buildBuiltInCompatDatabase()
 
 const CompatMap& builtInCompatDatabase()
 {
-    static const CompatMap database = buildBuiltInCompatDatabase();
+    // Never destroyed: a scan left running on a share that stopped answering
+    // may still classify with it while the process ends.
+    static const CompatMap& database = *new CompatMap (buildBuiltInCompatDatabase());
     return database;
 }
