@@ -327,9 +327,9 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     ASSERT_TRUE (pipe.isMade());
     const auto damaged = writeDamagedWav();
     const auto good = writeSineWav ("Kept.wav", 440.0, 0.5);
-    // Held for as long as the rows before the lent ones take, however slow the build.
-    const LeasedFile lent (writeSineWav ("lent.wav", 440.0, 0.5), 3000);
-    ASSERT_TRUE (lent.isLeased());
+    // Lent afresh for each of its rows, so the lease outlasts the row however
+    // slow the build and however long the rows before it took.
+    const auto lentFile = writeSineWav ("lent.wav", 440.0, 0.5);
     const auto flac = writeNoiseFlac ("sampler-page", "cut short.flac", 20.0);
     const CutShortFile cut (flac, flac.getSize() / 8, 3000);
     ASSERT_TRUE (cut.isWatched());
@@ -352,21 +352,26 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     } steps[] = {
         { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular },
         { damaged, "Could not load damaged.wav: " + notAudio },
-        { lent.getFile(), "Could not load lent.wav: " + lentOut },
+        { lentFile, "Could not load lent.wav: " + lentOut },
         { good, {} },
         { pipe.getFile(), "Could not load sampler-pipe.wav: " + notRegular + kept },
         { damaged, "Could not load damaged.wav: " + notAudio + kept },
-        { lent.getFile(), "Could not load lent.wav: " + lentOut + kept },
+        { lentFile, "Could not load lent.wav: " + lentOut + kept },
         { cutAtHeader, "Could not load " + cutAtHeader.getFileName() + ": "
                            + SampleFileLoader::describe (SampleFileLoader::Refusal::cutShort) + kept },
         { cut.getFile(), {} },
     };
-    LeasedFile::Clock::time_point lentRefused;
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.file.getFileName());
         if (step.file == juce::File())
             continue; // no share here: the row cut at its header is not run
+        std::optional<LeasedFile> lent;
+        if (step.file == lentFile)
+        {
+            lent.emplace (lentFile, 3000);
+            ASSERT_TRUE (lent->isLeased());
+        }
         const auto* before = sampler.getCurrentSample();
         const auto chosen = step.file;
         page.chooseSampleFile = [chosen] (std::function<void (const juce::File&)> done) { done (chosen); };
@@ -389,8 +394,10 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
                                   4000));
             EXPECT_EQ (page.getLoadMessage(), step.message);
         }
-        if (step.file == lent.getFile())
-            lentRefused = LeasedFile::Clock::now();
+        if (lent.has_value())
+        {
+            EXPECT_FALSE (lent->readerWaited (LeasedFile::Clock::now())) << "LOAD waited for the lent file";
+        }
         if (step.message.isEmpty())
         {
             EXPECT_EQ (sampler.getSampleName(), SampleFileLoader::nameFromPath (step.file.getFullPathName()));
@@ -401,7 +408,6 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
         }
     }
     EXPECT_FALSE (pipe.hadToRelease()) << "the pipe was opened";
-    EXPECT_FALSE (lent.readerWaited (lentRefused)) << "LOAD waited for the lent file";
     // The cutter sees the open a moment after it happens.
     EXPECT_TRUE (waitFor ([&cut] { return cut.wasCut(); }, 2000));
     EXPECT_FALSE (cut.hadToRestore()) << "LOAD read the cut file without end";
@@ -414,6 +420,7 @@ TEST (InstrumentPages, LoadRefusesAPipeOrALentFileAtOnceAndEveryRefusalSaysWhy)
     }
     damaged.deleteFile();
     good.deleteFile();
+    lentFile.deleteFile();
 }
 
 TEST (InstrumentPages, ADroppedSampleLoadsAndADamagedOneKeepsTheOldAndSaysSo)
