@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/NoctavelleAudioProcessorEditor.h"
+#include "gui/generators/LFODialog.h"
 #include "gui/DesktopMouse.h"
 #include "gui/WaitFor.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -90,6 +91,26 @@ struct CreatedEditorRig
         const auto load = editor->getLocalPoint (&page, page.loadBounds.getCentre());
         mouse->pause();
         mouse->click (load.x, load.y);
+    }
+
+    // Clicks the middle of one of the editor's components, as a person does.
+    void clickOn (juce::Component& c)
+    {
+        const auto at = editor->getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
+        mouse->pause();
+        mouse->click (at.x, at.y);
+    }
+
+    // The LFO dialog over every note, opened by its keys as a person does
+    // (select all, then L); null while no note has a pitch curve.
+    LFODialog* openLfoDialog()
+    {
+        if (auto* open = roll().lfoDialogs.getDialog())
+            return open;
+        focusRoll();
+        key ('a', juce::ModifierKeys::ctrlModifier, 'a');
+        key ('l', 0, 'l');
+        return roll().lfoDialogs.getDialog();
     }
 
     bool key (int keyCode, int modifiers = 0, juce::juce_wchar typed = 0)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 #include <signal.h>
 
@@ -90,11 +91,27 @@ struct ChooserRig : CreatedEditorRig
     {
         if (button == "LOAD")
             return pressSamplerLoad();
+        if (button == "LFO")
+            return openLfoButton (item);
         auto& b = button == "FILE" ? static_cast<juce::Component&> (editor->fileButton) : editor->exportButton;
         const auto at = editor->getLocalArea (&b, b.getLocalBounds()).getCentre().toFloat();
         mouse->click (at.x, at.y);
         ASSERT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
         ASSERT_TRUE (openmenus::choose (item)) << item;
+    }
+
+    // One of the LFO dialog's file buttons, the dialog opened over a note
+    // with a pitch curve.
+    void openLfoButton (const juce::String& item)
+    {
+        const auto id = addNote (60, 0.0, 4.0);
+        PitchPoint start, end;
+        end.t = 1.0;
+        storeEdit (processor.noteStore).setPitchPoints (id, { start, end });
+        roll().refreshFromStore();
+        auto* dialog = openLfoDialog();
+        ASSERT_NE (dialog, nullptr);
+        clickOn (item == "Save LFO Preset" ? static_cast<juce::Component&> (dialog->saveButton) : dialog->importButton);
     }
 
     int notesAt (int pitch)
@@ -385,15 +402,20 @@ TEST (DesktopChooser, TheAnswerIsWhatAChooserThatExitedWithZeroPrinted)
 }
 
 // A desktop chooser still open when the window closes ends with it, as the
-// framework's own browser does, and leaves no process behind.
+// framework's own browser does, and leaves no process behind: those of the
+// FILE menu and those of the LFO dialog the window holds.
 TEST (DesktopChooser, AChooserStillOpenWhenTheWindowClosesEndsWithIt)
 {
-    for (const auto* item : { "Import Image...", "Import Audio..." })
+    const std::pair<const char*, const char*> commands[] = {
+        { "FILE", "Import Image..." }, { "FILE", "Import Audio..." },
+        { "LFO", "Import Waveform" }, { "LFO", "Save LFO Preset" },
+    };
+    for (const auto& [button, item] : commands)
     {
         ChooserRig rig;
         StandInDesktopChooser desktop ("zenity");
         desktop.endBy ("open");
-        rig.open ("FILE", item);
+        rig.open (button, item);
         ASSERT_TRUE (waitFor ([&] { return ! desktop.takeArguments().isEmpty(); }, chooserTimeoutMs)) << item;
         const auto id = desktop.runId();
         ASSERT_FALSE (hasGone (id)) << item;

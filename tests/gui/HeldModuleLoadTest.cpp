@@ -77,21 +77,14 @@ struct PickRig : CreatedEditorRig
     void open (const juce::String& button, const juce::String& item)
     {
         if (button == "LFO")
-            return click (roll().lfoDialogs.getDialog()->importButton);
+            return clickOn (roll().lfoDialogs.getDialog()->importButton);
         const auto at = editor->getLocalArea (&editor->fileButton, editor->fileButton.getLocalBounds()).getCentre().toFloat();
         mouse->click (at.x, at.y);
         ASSERT_TRUE (waitFor ([&item] { return openmenus::itemTexts().contains (item); }, 2000)) << item;
         ASSERT_TRUE (openmenus::choose (item)) << item;
     }
 
-    void click (juce::Component& c)
-    {
-        const auto at = editor->getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
-        mouse->pause();
-        mouse->click (at.x, at.y);
-    }
-
-    // The LFO dialog, opened by its key on every note.
+    // The LFO dialog over a note with a pitch curve.
     LFODialog* openLfoDialog()
     {
         const auto id = addNote (60, 1.0, 4.0);
@@ -99,10 +92,7 @@ struct PickRig : CreatedEditorRig
         end.t = 1.0;
         storeEdit (processor.noteStore).setPitchPoints (id, { start, end });
         roll().refreshFromStore();
-        focusRoll();
-        key ('a', juce::ModifierKeys::ctrlModifier, 'a');
-        key ('l', 0, 'l');
-        return roll().lfoDialogs.getDialog();
+        return CreatedEditorRig::openLfoDialog();
     }
 };
 

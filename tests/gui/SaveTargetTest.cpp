@@ -91,13 +91,6 @@ struct SaveRig : CreatedEditorRig
         editor->setLookAndFeel (nullptr);
     }
 
-    void clickOn (juce::Component& c)
-    {
-        const auto at = editor->getLocalArea (&c, c.getLocalBounds()).getCentre().toFloat();
-        mouse->pause();
-        mouse->click (at.x, at.y);
-    }
-
     // FILE or EXPORT, then the item, as a person picks it.
     void menu (juce::Component& button, const juce::String& item)
     {
@@ -113,15 +106,9 @@ struct SaveRig : CreatedEditorRig
         pressBoxButton ("Save As...", 20000);
     }
 
-    // Select all, then L: the LFO dialog over the selected note.
     LFODialog& lfoDialog()
     {
-        if (auto* open = roll().lfoDialogs.getDialog())
-            return *open;
-        focusRoll();
-        key ('a', juce::ModifierKeys::ctrlModifier, 'a');
-        key ('l', 0, 'l');
-        auto* dialog = roll().lfoDialogs.getDialog();
+        auto* dialog = openLfoDialog();
         EXPECT_NE (dialog, nullptr);
         return *dialog;
     }

@@ -221,11 +221,12 @@ void LFODialog::wireControls()
     flipVButton.onClick = [this] { flipVertically(); };
     // A save names the extension it adds, so the chosen name is judged as
     // it will be written.
-    const auto choose = [this] (const char* title, int chooserFlags, const juce::String& extensionAdded,
+    const auto choose = [this] (const char* title, int chooserFlags, const char* pattern, const juce::String& extensionAdded,
                                 std::function<void (LFODialog&, const juce::File&)> use)
     {
-        auto chooser = std::make_shared<juce::FileChooser> (title, lfoPresetFolder(), "*" + juce::String (waveformExtension));
-        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), chooser, extensionAdded, use] (const juce::FileChooser& fc)
+        // Held here: a desktop chooser still open when the dialog closes goes with it.
+        chooser = std::make_unique<juce::FileChooser> (title, lfoPresetFolder(), "*" + juce::String (pattern));
+        chooser->launchAsync (chooserFlags, [safe = juce::Component::SafePointer<LFODialog> (this), extensionAdded, use] (const juce::FileChooser& fc)
                               {
                                   if (auto* dialog = safe.getComponent())
                                       if (const auto file = chosenFile (fc, dialog, extensionAdded); file != juce::File())
@@ -234,28 +235,22 @@ void LFODialog::wireControls()
     };
     importButton.onClick = [choose]
     {
-        choose ("Import Waveform", openFileFlags, {},
+        choose ("Import Waveform", openFileFlags, waveformExtension, {},
                 [] (LFODialog& d, const juce::File& f) { d.importWaveformFrom (f); });
     };
     exportButton.onClick = [choose]
     {
-        choose ("Export Waveform", saveFileFlags, waveformExtension,
+        choose ("Export Waveform", saveFileFlags, waveformExtension, waveformExtension,
                 [] (LFODialog& d, const juce::File& f) { saveAs (d, f, "Export Waveform", waveformExtension, &LFODialog::exportWaveformTo); });
+    };
+    saveButton.onClick = [choose]
+    {
+        choose ("Save LFO Preset", saveFileFlags, presetExtension, presetExtension,
+                [] (LFODialog& d, const juce::File& f) { saveAs (d, f, "Save LFO Preset", presetExtension, &LFODialog::savePresetTo); });
     };
     presetBox.onChange = [this] { applyPresetChoice (presetBox.getSelectedId()); };
     applyButton.onClick = [this] { if (onApply) onApply(); };
     cancelButton.onClick = [this] { if (onCancel) onCancel(); };
-    saveButton.onClick = [this]
-    {
-        auto chooser = std::make_shared<juce::FileChooser> ("Save LFO Preset", lfoPresetFolder(), "*" + juce::String (presetExtension));
-        chooser->launchAsync (saveFileFlags,
-                              [safe = juce::Component::SafePointer<LFODialog> (this), chooser] (const juce::FileChooser& fc)
-                              {
-                                  if (auto* dialog = safe.getComponent())
-                                      if (const auto file = chosenFile (fc, dialog, presetExtension); file != juce::File())
-                                          saveAs (*dialog, file, "Save LFO Preset", presetExtension, &LFODialog::savePresetTo);
-                              });
-    };
 }
 
 void LFODialog::selectShapeButton (int index)

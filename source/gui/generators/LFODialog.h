@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -97,6 +98,8 @@ private:
     PitchPointSliderLookAndFeel sliderLook;
     // The file behind each user preset's menu id: the menu shows names only.
     std::map<int, juce::File> userPresetFiles;
+    // The waveform and preset files' chooser; a newer one replaces it.
+    std::unique_ptr<juce::FileChooser> chooser;
     // Last: it goes first, dropping a waveform still being read.
     PickedFileReader waveformReads { *this, "waveform reader" };
 };
