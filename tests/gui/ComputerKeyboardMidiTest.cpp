@@ -13,6 +13,7 @@
 #include "gui/OpenMenus.h"
 #include "gui/RepaintCounter.h"
 #include "gui/generators/KeyboardMidiDialog.h"
+#include "support/SanitizerSlowdown.h"
 #include "support/TestBundles.h"
 
 namespace
@@ -308,7 +309,10 @@ TEST (KeyboardLayouts, AHeldKeyRepeatsAsItselfWhateverItTypesNow)
         GTEST_SKIP() << "changes the display's keyboard layout and key repeat: ctest runs it on a display of its own";
     KeysRig rig;
     rig.switchOn();
-    DisplayKeyRepeat repeat (*rig.editor->getPeer(), 150, 25);
+    // The program keeps up with the repeats as it does on a person's machine:
+    // a sanitizer build's slowdown stretches them, and the hold with them.
+    const auto slower = [] (int ms) { return (int) (ms * sanitizerSlowdown); };
+    DisplayKeyRepeat repeat (*rig.editor->getPeer(), slower (150), slower (25));
     ASSERT_TRUE (repeat.isOn());
     enum class Shift
     {
@@ -351,10 +355,10 @@ TEST (KeyboardLayouts, AHeldKeyRepeatsAsItselfWhateverItTypesNow)
         EXPECT_EQ (on[0].note, c.note);
 
         // Past the delay with Shift held, then as long again after it.
-        runMessageLoopFor (300);
+        runMessageLoopFor (slower (300));
         if (c.shift == Shift::upWhileRepeating)
             rig.display.releaseShift();
-        runMessageLoopFor (300);
+        runMessageLoopFor (slower (300));
         EXPECT_GE (repeat.takePresses(), 10) << "the display repeated the key";
         EXPECT_TRUE (notesOf (rig.takePreviews()).empty()) << "one note the whole hold";
         EXPECT_EQ (rig.roll().model.generators.keyboardOctave, 3);

@@ -108,7 +108,9 @@ TEST (EditorTickPace, PlaybackWaitingForADeviceCostsWhatAStoppedSketchCosts)
     const auto play = rig.editor->getLocalArea (&rig.editor->playButton, rig.editor->playButton.getLocalBounds()).getCentre();
     rig.mouse->click ((float) play.x, (float) play.y);
     ASSERT_TRUE (rig.processor.transport.playing.load());
-    ASSERT_TRUE (waitFor ([&] { return rig.editor->audioDeviceWatch.isWaiting(); }, settleMs));
+    // Judged over a number of ticks, each of which paints the whole roll
+    // until then: a loaded machine takes seconds over them.
+    ASSERT_TRUE (waitFor ([&] { return rig.editor->audioDeviceWatch.isWaiting(); }, 10 * settleMs));
     ASSERT_TRUE (tickSettlesAt (rig, TickPace::idleMs));
 
     RepaintCounter rollRepaints (rig.roll());
