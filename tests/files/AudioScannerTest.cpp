@@ -13,6 +13,7 @@
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
+#include "support/ThreadsNamed.h"
 #include "support/ToneFile.h"
 
 namespace
@@ -41,17 +42,6 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     return true;
-}
-
-// The scan loaders still running, any scanner's, by the name each gives its
-// thread: once none is, no loader can publish anything any more.
-int loaderThreads()
-{
-    int count = 0;
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == "Audio scan")
-            ++count;
-    return count;
 }
 
 // One frame's level of a note, the slow way: a Goertzel filter on the bin,
@@ -216,7 +206,7 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
     EXPECT_TRUE (scanner.requestCancel());
     EXPECT_FALSE (scanner.isBusy()) << "a cancel waits for nothing";
     EXPECT_FALSE (scanner.requestCancel()) << "nothing runs";
-    ASSERT_TRUE (waitUntil ([] { return loaderThreads() == 0; }, 20000)) << "the cancelled loader never ended";
+    ASSERT_TRUE (waitUntil ([] { return threadsNamed ("Audio scan") == 0; }, 20000)) << "the cancelled loader never ended";
     EXPECT_FALSE (scanner.hasScan());
 
     // Destroyed mid-scan: the loader is told to stop and ends by itself.
@@ -366,7 +356,7 @@ TEST (AudioScanner, TheProcessorIsDestroyedAtOnceWhileItsLoaderIsHeldByAStalledS
         EXPECT_LT (duration_cast<milliseconds> (steady_clock::now() - closing).count(), 500.0 * sanitizerSlowdown);
     }
     share.answerNow();
-    EXPECT_TRUE (waitUntil ([] { return loaderThreads() == 0; })) << "a loader never ended once the share answered";
+    EXPECT_TRUE (waitUntil ([] { return threadsNamed ("Audio scan") == 0; })) << "a loader never ended once the share answered";
     EXPECT_FALSE (share.hadToAnswerForIt());
 }
 

@@ -23,6 +23,7 @@
 #include "support/StalledShare.h"
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
+#include "support/ThreadsNamed.h"
 
 namespace
 {
@@ -74,17 +75,6 @@ struct DefaultLookRecording
     }
     RecordingLook look;
 };
-
-// The module pre-reads still running, any host's, by the name each gives
-// its thread.
-int moduleReaders()
-{
-    int count = 0;
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == "Synth module")
-            ++count;
-    return count;
-}
 
 // How long this thread has run or stood ready for a core, in ms, by the
 // kernel's count.
@@ -265,7 +255,7 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
             // module it had opened by then stays mapped, and its pages are
             // the share's.
             share.answerNow();
-            EXPECT_TRUE (waitFor ([] { return moduleReaders() == 0; })) << "the dropped pre-read never ended";
+            EXPECT_TRUE (waitFor ([] { return threadsNamed ("Synth module") == 0; })) << "the dropped pre-read never ended";
         }
         else
         {

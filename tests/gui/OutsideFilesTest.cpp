@@ -40,6 +40,7 @@
 #include "support/StalledShare.h"
 #include "support/StuckPipe.h"
 #include "support/TestEnvironment.h"
+#include "support/ThreadsNamed.h"
 #include "support/ToneFile.h"
 
 // Files a person picks through the FILE menu of the editor the processor
@@ -191,16 +192,6 @@ TEST (OutsideFiles, ImportImageRefusesDamagedPicturesWithAToastAndReadsWhatTheBy
 
 namespace
 {
-// The picture reader's threads still running, by the name each gives itself.
-int imageReaderThreads()
-{
-    int count = 0;
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == "image reader")
-            ++count;
-    return count;
-}
-
 double msSince (std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
@@ -220,20 +211,20 @@ TEST (OutsideFiles, ImportImageStopsAReadThatIsSupersededOrLeftWhenTheEditorClos
     const auto& overlay = rig.roll().model.imageOverlay;
 
     rig.pick ("Import Image...", slow);
-    ASSERT_TRUE (waitFor ([] { return imageReaderThreads() == 1; }, chooserTimeoutMs));
+    ASSERT_TRUE (waitFor ([] { return threadsNamed ("image reader") == 1; }, chooserTimeoutMs));
     rig.pick ("Import Image...", small);
     const auto picked = std::chrono::steady_clock::now();
     ASSERT_TRUE (waitFor ([&overlay] { return overlay.image.getWidth() == 3; }, chooserTimeoutMs));
     EXPECT_LT (msSince (picked), boundMs);
-    EXPECT_TRUE (waitFor ([] { return imageReaderThreads() == 0; }, chooserTimeoutMs));
+    EXPECT_TRUE (waitFor ([] { return threadsNamed ("image reader") == 0; }, chooserTimeoutMs));
 
     rig.pick ("Import Image...", slow);
-    ASSERT_TRUE (waitFor ([] { return imageReaderThreads() == 1; }, chooserTimeoutMs));
+    ASSERT_TRUE (waitFor ([] { return threadsNamed ("image reader") == 1; }, chooserTimeoutMs));
     runMessageLoopFor (100); // well inside the decode
     const auto closing = std::chrono::steady_clock::now();
     rig.editor.reset();
     EXPECT_LT (msSince (closing), boundMs);
-    EXPECT_TRUE (waitFor ([] { return imageReaderThreads() == 0; }, chooserTimeoutMs));
+    EXPECT_TRUE (waitFor ([] { return threadsNamed ("image reader") == 0; }, chooserTimeoutMs));
     // The answer, were one sent, would reach a roll that is gone.
     runMessageLoopFor (100);
 }
