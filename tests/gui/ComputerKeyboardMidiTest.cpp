@@ -376,6 +376,57 @@ TEST (KeyboardLayouts, AHeldKeyRepeatsAsItselfWhateverItTypesNow)
     EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
 }
 
+// A window busy (a long paint, a sketch loading) when a held key is let go
+// reads the key's queued repeats after the display let it go: the note ends
+// then, and the repeats still read are no new presses, neither a second
+// note nor, on a French keyboard with Shift let go, the octave key.
+TEST (KeyboardLayouts, RepeatsReadAfterTheKeyWasLetGoSoundNothing)
+{
+    if (! onDisplayOfItsOwn())
+        GTEST_SKIP() << "changes the display's keyboard layout and key repeat: ctest runs it on a display of its own";
+    KeysRig rig;
+    rig.switchOn();
+    const auto slower = [] (int ms) { return (int) (ms * sanitizerSlowdown); };
+    DisplayKeyRepeat repeat (*rig.editor->getPeer(), slower (150), slower (25));
+    ASSERT_TRUE (repeat.isOn());
+    const struct
+    {
+        const char* layout;
+        const char* place;
+        bool shift;
+        int note;
+    } cases[] = {
+        { "us", "AB01", false, 36 }, // 'z'
+        { "fr", "AE06", true, 56 },  // '6', then '-' once Shift is up
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.layout);
+        ASSERT_TRUE (switchLayout (c.layout));
+        rig.display.settle (100);
+        rig.takePreviews();
+        if (c.shift)
+            rig.display.pressShift();
+        ASSERT_TRUE (rig.display.pressKeyAt (c.place));
+        runMessageLoopFor (slower (300));
+        if (c.shift)
+            rig.display.releaseShift();
+
+        // The window reads nothing while the key repeats and is let go.
+        juce::Thread::sleep (slower (400));
+        rig.display.releaseKeyAt (c.place);
+        runMessageLoopFor (slower (200));
+        const auto sent = notesOf (rig.takePreviews());
+        ASSERT_EQ (sent.size(), 2u) << "one note, from the press to the release";
+        EXPECT_TRUE (sent[0].noteOn);
+        EXPECT_EQ (sent[0].note, c.note);
+        EXPECT_FALSE (sent[1].noteOn);
+        EXPECT_EQ (sent[1].note, c.note);
+        EXPECT_EQ (rig.roll().model.generators.keyboardOctave, 3);
+        EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
+    }
+}
+
 // Auto-repeat presses a held key again; other keys going up leave it held.
 TEST (ComputerKeyboardMidi, AHeldKeySoundsOnceUntilItsOwnRelease)
 {

@@ -9,6 +9,7 @@
 #include "platform/UserFolders.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "settings/AppSettings.h"
+#include "support/FakeHostKeyboard.h"
 #include "support/StoreEdit.h"
 
 namespace
@@ -339,19 +340,6 @@ TEST (EditorTimer, FourteenWheelNotesAreNoOverload)
 }
 
 //==============================================================================
-namespace
-{
-struct CountingHostKeyboard : HostKeyboard
-{
-    void postSpaceToHost (juce::Component&) override { ++posts; }
-    bool isSpaceKeyDown() override { return false; }
-    bool isKeyDown (int) override { return false; }
-    int unshiftedKeyCode (int keyCode) override { return keyCode; }
-    std::vector<BoardKey> keysTyping (int) override { return {}; }
-    int posts = 0;
-};
-} // namespace
-
 TEST (EditorKeys, SpaceGoesToTheHostTheToastsOrPlayback)
 {
     using Loop = RollToolOverlays::LoopRange;
@@ -374,11 +362,11 @@ TEST (EditorKeys, SpaceGoesToTheHostTheToastsOrPlayback)
         { "a loop ending before it starts", false, true, false, { true, 8.0, 4.0 }, 0, "", true, 5.0 },
     };
 
-    auto keyboard = std::make_shared<CountingHostKeyboard>();
+    auto keyboard = std::make_shared<FakeHostKeyboard>();
     setHostKeyboardOverride (keyboard);
     for (const auto& c : cases)
     {
-        keyboard->posts = 0;
+        keyboard->spacesPosted = 0;
         OpenEditor open;
         auto& m = open.roll();
         m.playback.spaceBarToHost = c.toHost;
@@ -388,7 +376,7 @@ TEST (EditorKeys, SpaceGoesToTheHostTheToastsOrPlayback)
         open.processor.transport.hostPlaying = c.hostPlaying;
 
         EXPECT_TRUE (open.editor->keyPressed (juce::KeyPress (juce::KeyPress::spaceKey))) << c.name;
-        EXPECT_EQ (keyboard->posts, c.posts) << c.name;
+        EXPECT_EQ (keyboard->spacesPosted, c.posts) << c.name;
         EXPECT_EQ (m.toast.title, juce::String (c.toast)) << c.name;
         EXPECT_EQ (open.processor.transport.playing.load(), c.plays) << c.name;
         if (c.plays)

@@ -14,6 +14,8 @@ public:
     void postSpaceToHost (juce::Component&) override { ++spacesPosted; }
     bool isSpaceKeyDown() override { return spaceDown; }
     bool isKeyDown (int keyCode) override { return keysDown.count (keyCode) > 0; }
+    // Its events never lag behind.
+    bool isKeyDownInEvents (int keyCode) override { return isKeyDown (keyCode); }
     int unshiftedKeyCode (int keyCode) override { return keyCode; }
     // Keys are known by what they type only.
     std::vector<BoardKey> keysTyping (int) override { return {}; }

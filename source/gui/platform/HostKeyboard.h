@@ -21,6 +21,11 @@ public:
     virtual bool isSpaceKeyDown() = 0;
     // A key by the framework's key code (characters as upper-case letters).
     virtual bool isKeyDown (int keyCode) = 0;
+    // The same key as the window's key events read so far leave it. They
+    // lag behind the keyboard while the window is busy: a key let go a
+    // moment ago may still be down in them, with its repeats queued ahead
+    // of its release.
+    virtual bool isKeyDownInEvents (int keyCode) = 0;
     // The framework names a key pressed with Shift by the character it types
     // then ('@' for the 2 key on many layouts). This is the character the
     // same key types without Shift, or `keyCode` itself when no key types it.

@@ -4,6 +4,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace
+{
+// Ahead of the X11 headers, to which KeyPress is a number.
+bool isDownInFrameworkEvents (int keyCode)
+{
+    return juce::KeyPress::isKeyCurrentlyDown (keyCode);
+}
+} // namespace
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -144,6 +153,13 @@ bool X11HostKeyboard::isSpaceKeyDown()
 bool X11HostKeyboard::isKeyDown (int keyCode)
 {
     return isKeysymDown (unshiftedKeysymOfKey (keyCode));
+}
+
+// The framework keeps each key's state as its window's events say.
+bool X11HostKeyboard::isKeyDownInEvents (int keyCode)
+{
+    const auto keysym = unshiftedKeysymOfKey (keyCode);
+    return keysym != NoSymbol && isDownInFrameworkEvents (keyCode > 0 && keyCode < 256 ? (int) keysym : keyCode);
 }
 
 int X11HostKeyboard::unshiftedKeyCode (int keyCode)

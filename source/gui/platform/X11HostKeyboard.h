@@ -16,6 +16,7 @@ public:
     void postSpaceToHost (juce::Component& editor) override;
     bool isSpaceKeyDown() override;
     bool isKeyDown (int keyCode) override;
+    bool isKeyDownInEvents (int keyCode) override;
     int unshiftedKeyCode (int keyCode) override;
     std::vector<BoardKey> keysTyping (int keyCode) override;
 

@@ -1,6 +1,7 @@
 #include "pianoroll/input/ComputerKeyboardKeys.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "gui/platform/HostKeyboard.h"
@@ -55,23 +56,41 @@ bool shiftOctave (PianoRollEditor& roll, int step)
 // is the one just pressed; failing that, a key that already sounds and
 // types this character too is repeating. The framework names a repeat by
 // what the key types at that moment, which changes when Shift is let go
-// (on French keyboards the 6 key then types '-', the octave key).
+// (on French keyboards the 6 key then types '-', the octave key). A busy
+// window reads a key's queued repeats after the key was let go, and its
+// note ended: they are repeats still, not new presses.
 struct PressedKey
 {
     int boardKey = 0;
     bool repeat = false;
 };
 
-PressedKey pressedKeyOf (const juce::KeyPress& key, const ComputerKeyboardMidi& keys)
+PressedKey pressedKeyOf (const juce::KeyPress& key, ComputerKeyboardMidi& keys)
 {
     const auto typing = getHostKeyboard().keysTyping (key.getKeyCode());
     for (const auto& board : typing)
+        if (! board.down && keys.releasedAheadOfEvents.count (board.number) > 0)
+            return { board.number, true };
+    for (const auto& board : typing)
         if (board.down && ! keys.soundsOnBoardKey (board.number))
+        {
+            // Pressed again since: a new press, whatever the events say.
+            keys.releasedAheadOfEvents.erase (board.number);
             return { board.number, false };
+        }
     for (const auto& board : typing)
         if (keys.soundsOnBoardKey (board.number))
             return { board.number, true };
     return {};
+}
+
+// Keys let go of ahead of the window's events are forgotten once the events
+// have read their release.
+void forgetReleasesRead (ComputerKeyboardMidi& keys)
+{
+    auto& platform = getHostKeyboard();
+    for (auto it = keys.releasedAheadOfEvents.begin(); it != keys.releasedAheadOfEvents.end();)
+        it = platform.isKeyDownInEvents (it->second) ? std::next (it) : keys.releasedAheadOfEvents.erase (it);
 }
 
 void startNote (PianoRollEditor& roll, int keyCode, int note, int boardKey)
@@ -145,6 +164,7 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
 {
     if (! roll.model.keyboardMidi.enabled || roll.processor == nullptr || key.getModifiers().isCtrlDown())
         return false;
+    forgetReleasesRead (roll.model.keyboardMidi);
     const auto pressed = pressedKeyOf (key, roll.model.keyboardMidi);
     if (pressed.repeat)
         return true;
@@ -168,9 +188,12 @@ bool keyPressed (PianoRollEditor& roll, const juce::KeyPress& key)
 bool keysReleased (PianoRollEditor& roll)
 {
     auto& keys = roll.model.keyboardMidi;
+    forgetReleasesRead (keys);
     if (! keys.enabled || roll.processor == nullptr || keys.heldComputerKeys.empty())
         return false;
 
+    // A note ends as its key is let go, even while the window's events lag
+    // behind the keyboard.
     auto& platform = getHostKeyboard();
     std::vector<int> released;
     for (const auto& [keyCode, note] : keys.heldComputerKeys)
@@ -179,6 +202,9 @@ bool keysReleased (PianoRollEditor& roll)
             continue;
         releaseKey (roll, keyCode, note);
         released.push_back (keyCode);
+        if (const auto board = keys.heldComputerBoardKeys.find (keyCode);
+            board != keys.heldComputerBoardKeys.end() && platform.isKeyDownInEvents (keyCode))
+            keys.releasedAheadOfEvents[board->second] = keyCode;
     }
     for (const auto keyCode : released)
     {

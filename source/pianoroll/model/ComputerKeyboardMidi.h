@@ -16,6 +16,10 @@ struct ComputerKeyboardMidi
     std::map<int, int> heldComputerKeyChannels;        // key code -> MIDI channel 1..16
     std::map<int, double> computerKeyRecordStarts;     // key code -> playhead beat at its note-on, while recording
     std::map<int, int> heldComputerBoardKeys;          // key code -> the platform's number of the key pressed, when known
+    // Board keys let go of while the window's events still held them down:
+    // their queued repeats are no new presses. Board key -> key code, until
+    // the events read the release.
+    std::map<int, int> releasedAheadOfEvents;
     int nextKeyboardChannel = firstChannel;
 
     // The channel for the next new note; the rotation runs 2 .. 15, 2, ...
@@ -39,6 +43,7 @@ struct ComputerKeyboardMidi
         heldComputerKeyChannels.clear();
         computerKeyRecordStarts.clear();
         heldComputerBoardKeys.clear();
+        releasedAheadOfEvents.clear();
     }
 
     // Whether a held key was pressed on board key `number`.
