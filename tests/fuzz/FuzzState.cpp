@@ -2,12 +2,12 @@
 // was loaded works, a second load and save gives the same bytes, and the
 // loaded sketch plays.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "FuzzSupport.h"
+#include "engine/OutsideText.h"
 #include "engine/NoteXml.h"
 #include "engine/StateBinary.h"
 #include "plugin/NoctavelleAudioProcessor.h"
@@ -42,11 +42,15 @@ void compareWithFrameworkReader (const uint8_t* data, size_t size)
     if (! state)
         return;
 
-    const auto* text = reinterpret_cast<const char*> (data) + 8;
+    const auto* framed = reinterpret_cast<const char*> (data) + 8;
     auto length = std::min (size - 8, (size_t) juce::ByteOrder::littleEndianInt (data + 4));
-    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, length)))
-        length = (size_t) (zero - text);
-    const auto whole = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    // Zeros after the text are the terminator and a host's padding; a zero
+    // inside it is a stray byte, which, like any other, costs its character.
+    while (length > 0 && framed[length - 1] == 0)
+        --length;
+    std::string converted;
+    const auto text = utf8FromOutside ({ framed, length }, converted);
+    const auto whole = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
     if (whole == nullptr)
         fuzzFailure ("the framework's reader refuses a state the own reader takes");
 
