@@ -297,6 +297,24 @@ TEST (KeyboardLayouts, ShiftedDigitRowAndSlashPlayOnAzertyAsOnUs)
     EXPECT_TRUE (rig.keys().heldComputerKeys.empty());
 }
 
+namespace
+{
+// The program keeps up with the display's repeats as it does on a person's
+// machine: a sanitizer build's slowdown stretches them, and the holds with them.
+int slower (int ms)
+{
+    return (int) (ms * sanitizerSlowdown);
+}
+
+// The keyboard switched on, the display repeating held keys.
+struct RepeatingKeysRig : KeysRig
+{
+    RepeatingKeysRig() { switchOn(); }
+
+    DisplayKeyRepeat repeat { *editor->getPeer(), slower (150), slower (25) };
+};
+} // namespace
+
 // A key held past the display's repeat delay comes again and again, named
 // each time by what it types then: with Shift let go, the French 6 key
 // types '-', the octave key, the Belgian one '§', and the German 7 key
@@ -307,12 +325,8 @@ TEST (KeyboardLayouts, AHeldKeyRepeatsAsItselfWhateverItTypesNow)
 {
     if (! onDisplayOfItsOwn())
         GTEST_SKIP() << "changes the display's keyboard layout and key repeat: ctest runs it on a display of its own";
-    KeysRig rig;
-    rig.switchOn();
-    // The program keeps up with the repeats as it does on a person's machine:
-    // a sanitizer build's slowdown stretches them, and the hold with them.
-    const auto slower = [] (int ms) { return (int) (ms * sanitizerSlowdown); };
-    DisplayKeyRepeat repeat (*rig.editor->getPeer(), slower (150), slower (25));
+    RepeatingKeysRig rig;
+    auto& repeat = rig.repeat;
     ASSERT_TRUE (repeat.isOn());
     enum class Shift
     {
@@ -384,11 +398,8 @@ TEST (KeyboardLayouts, RepeatsReadAfterTheKeyWasLetGoSoundNothing)
 {
     if (! onDisplayOfItsOwn())
         GTEST_SKIP() << "changes the display's keyboard layout and key repeat: ctest runs it on a display of its own";
-    KeysRig rig;
-    rig.switchOn();
-    const auto slower = [] (int ms) { return (int) (ms * sanitizerSlowdown); };
-    DisplayKeyRepeat repeat (*rig.editor->getPeer(), slower (150), slower (25));
-    ASSERT_TRUE (repeat.isOn());
+    RepeatingKeysRig rig;
+    ASSERT_TRUE (rig.repeat.isOn());
     const struct
     {
         const char* layout;
