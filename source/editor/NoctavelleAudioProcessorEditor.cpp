@@ -2,7 +2,6 @@
 
 #include "settings/AppSettings.h"
 #include "editor/PersistedRollValues.h"
-#include "editor/SettingsProblemsBox.h"
 #include "editor/SynthOnboardingOverlay.h"
 #include "plugin/NoctavelleAudioProcessor.h"
 #include "platform/ServiceEndpoint.h"
@@ -120,11 +119,6 @@ NoctavelleAudioProcessorEditor::NoctavelleAudioProcessorEditor (NoctavelleAudioP
             if (auto* editor = safe.getComponent())
                 editor->showModeOnboarding();
         });
-    juce::MessageManager::callAsync ([safe = SafePointer<NoctavelleAudioProcessorEditor> (this)]
-    {
-        if (auto* editor = safe.getComponent())
-            showSettingsProblems (*editor, getAppSettings().takeLoadProblems());
-    });
 }
 
 NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
@@ -285,7 +279,8 @@ void NoctavelleAudioProcessorEditor::setActiveTab (Tab tab)
 // and removed, so childrenChanged hears of every one.
 bool NoctavelleAudioProcessorEditor::isOverlayShown() const
 {
-    const juce::Component* overlays[] = { routingDialog.get(), guideDialog.get(), modeOnboardingDialog.get(), modalOverlay.get() };
+    const juce::Component* overlays[] = { routingDialog.get(), guideDialog.get(), modeOnboardingDialog.get(), modalOverlay.get(),
+                                          &settingsProblems };
     for (const auto* overlay : overlays)
         if (overlay != nullptr && overlay->getParentComponent() == this && overlay->isVisible())
             return true;

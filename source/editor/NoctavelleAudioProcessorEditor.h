@@ -22,6 +22,7 @@
 #include "editor/RecordButton.h"
 #include "editor/RevealButton.h"
 #include "editor/RoutingDialog.h"
+#include "editor/SettingsProblemsCard.h"
 #include "editor/SoundButton.h"
 #include "editor/StatusBar.h"
 #include "editor/SymbolFallback.h"
@@ -244,6 +245,9 @@ public:
 
     std::unique_ptr<ModeOnboardingDialog> modeOnboardingDialog;
     std::unique_ptr<RoutingDialog> routingDialog;
+    // What the settings read at the start could not use, said once the
+    // editor is on screen.
+    SettingsProblemsCard settingsProblems { *this, [] { return getAppSettings().takeLoadProblems(); } };
     // Shown by the timer once a check of the maker's service found a newer version.
     UpdateBanner updateBanner;
     // Game-controller ticks reach the roll while the editor lives; after

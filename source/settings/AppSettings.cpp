@@ -9,6 +9,7 @@
 
 #include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
+#include "platform/FolderPresence.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -16,6 +17,9 @@ namespace
 // Far above any real settings file (a few kilobytes).
 constexpr size_t maxSettingsBytes = 4 * 1024 * 1024;
 constexpr int maxSessionIdLength = 64;
+// How long the start waits to learn whether kept folders are still there;
+// a look at a local disk takes far less.
+constexpr int keptFolderCheckMs = 1000;
 
 // Looks keys up in the file's top-level object; a key that is absent, or a
 // top level that is no object at all, yields the fallback.
@@ -66,6 +70,22 @@ int oneOf (int value, std::initializer_list<int> allowed, int fallback)
 juce::File folderFromText (const juce::String& text)
 {
     return juce::File::isAbsolutePath (text) ? juce::File (text) : juce::File();
+}
+
+// For each kept folder value (its bytes as the file holds them), whether it
+// may still name a folder. One that names none any more was renamed, as the
+// person was told to: keeping it would say it at every start for ever. One
+// that cannot be told about in time (on a share that stopped answering) is
+// kept, so nothing is lost.
+std::vector<bool> keptFoldersStillThere (const std::vector<std::string>& literals)
+{
+    std::vector<std::string> paths;
+    for (const auto& literal : literals)
+        paths.push_back (bytesOfString (literal));
+    std::vector<bool> there;
+    for (const auto presence : folderPresence (paths, keptFolderCheckMs))
+        there.push_back (presence != FolderPresence::none);
+    return there;
 }
 
 juce::String notUtf8Problem (const juce::String& what, const juce::String& shown, const juce::String& andThen)
@@ -122,7 +142,8 @@ void AppSettings::readFolders (const juce::var& root, std::string_view bytes)
     const SettingsReader in (root);
 
     customScanPaths.clear();
-    keptScanPaths.clear();
+    std::vector<std::string> strayScanPaths;
+    juce::StringArray strayScanShown;
     const auto strayPaths = valuesNotUtf8 (bytes, "customScanPaths");
     if (const auto* paths = in.get ("customScanPaths", {}).getArray())
         for (int i = 0; i < paths->size(); ++i)
@@ -132,8 +153,8 @@ void AppSettings::readFolders (const juce::var& root, std::string_view bytes)
                                              [i] (const RawJsonString& s) { return s.index == (size_t) i; });
             if (stray != strayPaths.end())
             {
-                keptScanPaths.push_back (stray->bytes);
-                loadProblems.add (notUtf8Problem ("scan folder", text, "add it again to scan it"));
+                strayScanPaths.push_back (stray->bytes);
+                strayScanShown.add (text);
             }
             // A folder on a drive that is not mounted today stays listed:
             // the scans skip it, and only the user removes it.
@@ -143,17 +164,34 @@ void AppSettings::readFolders (const juce::var& root, std::string_view bytes)
             }
         }
 
-    keptMidiDirectory.clear();
+    std::string strayMidiFolder;
     const auto midiFolder = in.get ("defaultMidiDirectory", {}).toString();
     if (const auto stray = valuesNotUtf8 (bytes, "defaultMidiDirectory"); ! stray.empty())
-    {
-        keptMidiDirectory = stray.front().bytes;
-        loadProblems.add (notUtf8Problem ("default MIDI folder", midiFolder, "choose it again"));
-    }
+        strayMidiFolder = stray.front().bytes;
     else if (midiFolder.isNotEmpty())
     {
         if (const auto folder = folderFromText (midiFolder); folder != juce::File())
             defaultMidiDirectory = folder;
+    }
+
+    auto kept = strayScanPaths;
+    if (! strayMidiFolder.empty())
+        kept.push_back (strayMidiFolder);
+    const auto stillThere = keptFoldersStillThere (kept);
+
+    keptScanPaths.clear();
+    for (size_t i = 0; i < strayScanPaths.size(); ++i)
+        if (stillThere[i])
+        {
+            keptScanPaths.push_back (strayScanPaths[i]);
+            loadProblems.add (notUtf8Problem ("scan folder", strayScanShown[(int) i], "add it again to scan it"));
+        }
+
+    keptMidiDirectory.clear();
+    if (! strayMidiFolder.empty() && stillThere.back())
+    {
+        keptMidiDirectory = strayMidiFolder;
+        loadProblems.add (notUtf8Problem ("default MIDI folder", midiFolder, "choose it again"));
     }
 }
 

@@ -89,8 +89,9 @@ private:
     static void keepUnreadableCopy (const juce::File& file);
 
     // Folder settings whose names are not UTF-8, as the file held them: not
-    // used, written back unchanged. A new default MIDI folder replaces the
-    // kept one.
+    // used, written back unchanged while they still name a folder on disk
+    // (the load drops one renamed since). A new default MIDI folder replaces
+    // the kept one.
     std::vector<std::string> keptScanPaths;
     std::string keptMidiDirectory;
     juce::StringArray loadProblems;

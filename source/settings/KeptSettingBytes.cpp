@@ -158,6 +158,94 @@ std::vector<RawJsonString> valuesNotUtf8 (std::string_view json, std::string_vie
     return JsonBytes (json).valuesNotUtf8 (name);
 }
 
+namespace
+{
+int hexDigits (std::string_view text, size_t at)
+{
+    if (at + 4 > text.size())
+        return -1;
+    int value = 0;
+    for (size_t i = at; i < at + 4; ++i)
+    {
+        const int digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) text[i]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+void appendUtf8 (std::string& out, juce::uint32 c)
+{
+    const auto byte = [&out] (juce::uint32 b) { out += (char) (unsigned char) b; };
+    if (c < 0x80)
+    {
+        byte (c);
+        return;
+    }
+    if (c < 0x800)
+        byte (0xc0 | (c >> 6));
+    else if (c < 0x10000)
+    {
+        byte (0xe0 | (c >> 12));
+        byte (0x80 | ((c >> 6) & 0x3f));
+    }
+    else
+    {
+        byte (0xf0 | (c >> 18));
+        byte (0x80 | ((c >> 12) & 0x3f));
+        byte (0x80 | ((c >> 6) & 0x3f));
+    }
+    byte (0x80 | (c & 0x3f));
+}
+} // namespace
+
+std::string bytesOfString (std::string_view literal)
+{
+    std::string bytes;
+    if (literal.size() < 2)
+        return bytes;
+    const auto inner = literal.substr (1, literal.size() - 2);
+    for (size_t i = 0; i < inner.size(); ++i)
+    {
+        if (inner[i] != '\\' || i + 1 >= inner.size())
+        {
+            bytes += inner[i];
+            continue;
+        }
+        const char escaped = inner[++i];
+        switch (escaped)
+        {
+            case 'a': bytes += '\a'; break;
+            case 'b': bytes += '\b'; break;
+            case 'f': bytes += '\f'; break;
+            case 'n': bytes += '\n'; break;
+            case 'r': bytes += '\r'; break;
+            case 't': bytes += '\t'; break;
+            case 'u':
+            {
+                auto unit = hexDigits (inner, i + 1);
+                if (unit < 0)
+                {
+                    bytes += escaped;
+                    break;
+                }
+                i += 4;
+                const auto low = inner.substr (i + 1, 2) == "\\u" ? hexDigits (inner, i + 3) : -1;
+                if (unit >= 0xd800 && unit < 0xdc00 && low >= 0xdc00 && low < 0xe000)
+                {
+                    unit = 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00);
+                    i += 6;
+                }
+                appendUtf8 (bytes, (juce::uint32) unit);
+                break;
+            }
+            default: bytes += escaped; break;
+        }
+    }
+    return bytes;
+}
+
 juce::var KeptSettingBytes::placeholder (const std::string& bytes)
 {
     // No setting holds a control character, and the writer escapes it, so

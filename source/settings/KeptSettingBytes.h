@@ -27,6 +27,13 @@ struct RawJsonString
 // are none, or when the text is not the object the settings reader accepts.
 std::vector<RawJsonString> valuesNotUtf8 (std::string_view json, std::string_view name);
 
+// The bytes a kept value stands for: `literal` (a RawJsonString's bytes, its
+// quotes included) with its quotes taken off and its escapes read as the
+// settings reader reads them, a \u pair of surrogates as the one character
+// it encodes. The stray bytes stay as they were: they name the person's own
+// folder on disk.
+std::string bytesOfString (std::string_view literal);
+
 // Stands in for kept values while the settings are written as text, then puts
 // their bytes back in place.
 class KeptSettingBytes

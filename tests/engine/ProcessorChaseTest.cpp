@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -77,19 +78,34 @@ TEST_P (ProcessorChase, ThousandsOfSoundingNotesStartWithinTheBlockAndNoneHangs)
     juce::MidiBuffer midi;
     midi.ensureSize (1 << 16);
     HeldNotes wire;
+    struct Took
+    {
+        double cpuMs, wallMs;
+    };
     auto runBlock = [&] {
         audio.clear();
         midi.clear();
         const auto started = threadCpuMilliseconds();
+        const auto startedWall = std::chrono::steady_clock::now();
         processor.processBlock (audio, midi);
-        const auto took = threadCpuMilliseconds() - started;
+        const Took took { threadCpuMilliseconds() - started,
+                          std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - startedWall).count() };
         wire.follow (eventsOf (midi));
         return took;
     };
 
     processor.togglePlayback (0.0);
     for (int b = 0; b < playedBlocks; ++b)
-        EXPECT_LT (runBlock(), 100.0 * sanitizerSlowdown) << "block " << b; // budget 5.3 ms; loose for slow machines
+    {
+        // The budget is 5.3 ms; the bounds are loose for slow machines. The
+        // processor time is what the work costs; a block that waits (for a
+        // lock, for the disk) costs none while it waits, and only the wall
+        // clock shows it, with room for the turns a loaded machine makes it
+        // wait for.
+        const auto took = runBlock();
+        EXPECT_LT (took.cpuMs, 100.0 * sanitizerSlowdown) << "block " << b;
+        EXPECT_LT (took.wallMs, 250.0 * sanitizerSlowdown) << "block " << b;
+    }
 
     const int channels = mode == pitchWheelOutput ? MidiOutputRenderer::numWheelSlots
                                                   : MidiOutputRenderer::numMemberChannels;

@@ -4,14 +4,16 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "editor/ModeOnboardingDialog.h"
 #include "generators/LfoPresetFiles.h"
 #include "gui/ChooserDialog.h"
 #include "gui/CreatedEditorRig.h"
 #include "gui/FindChild.h"
+#include "gui/FreshProcess.h"
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
-#include "gui/RecordingLook.h"
 #include "files/MpeNotesFile.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "settings/CustomChordFile.h"
@@ -26,26 +28,9 @@ namespace
 {
 const char* const freshProcessVariable = "NOCTAVELLE_STRAY_BYTE_FRESH_PROCESS";
 
-// The settings are read once a process, when a part of the program first
-// asks for them: the table runs in a process of its own, started here, so
-// that its settings.json is what that first read finds.
 bool runInFreshProcess (const char* row = "1")
 {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    ::setenv (freshProcessVariable, row, 1);
-    juce::ChildProcess child;
-    const bool started = child.start (juce::StringArray { self.getFullPathName(),
-                                                          juce::String ("--gtest_filter=") + test->test_suite_name() + "."
-                                                              + test->name() });
-    ::unsetenv (freshProcessVariable);
-    if (! started)
-        return false;
-    const auto output = child.readAllProcessOutput();
-    child.waitForProcessToFinish (60000);
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-    return true;
+    return runThisTestInFreshProcess (freshProcessVariable, row);
 }
 
 // The bytes with the first `marker` replaced by `stray`, a byte that is no UTF-8.
@@ -259,7 +244,7 @@ TEST (StrayByteText, ASettingsFileThatCannotBeUsedWholeIsSaidAndKept)
     {
         const char* what;
         std::string file;
-        juce::StringArray said;       // each in the message box
+        juce::StringArray said;       // each on the editor's card
         juce::StringArray keptBytes;  // each in settings.json after the start's save
         bool backup;
     } rows[] = {
@@ -292,19 +277,25 @@ TEST (StrayByteText, ASettingsFileThatCannotBeUsedWholeIsSaidAndKept)
     writeBytes (getSettingsFile(), r.file);
     getSettingsBackupFile().deleteFile();
 
-    // The program starts as a host starts it: the processor, then its editor.
-    RecordingLook look;
+    // Folders that are there: a kept one whose name names none any more
+    // is dropped.
+    ASSERT_EQ (::mkdir (scanFolder.c_str(), 0700), 0);
+    ASSERT_EQ (::mkdir (midiFolder.c_str(), 0700), 0);
+
+    // The program starts as a host starts it: the processor, then its
+    // editor, which says what it could not use once it is on screen.
+    juce::String said;
     {
         NoctavelleAudioProcessor started;
         std::unique_ptr<juce::AudioProcessorEditor> editor (started.createEditor());
-        editor->setLookAndFeel (&look);
         editor->setSize (1200, 800);
-        EXPECT_TRUE (waitFor ([&look] { return ! look.boxes.isEmpty(); }, 4000)) << "nothing was said";
-        closeModals();
-        editor->setLookAndFeel (nullptr);
+        DesktopMouse onScreen (*editor);
+        const auto& card = dynamic_cast<NoctavelleAudioProcessorEditor&> (*editor).settingsProblems;
+        EXPECT_TRUE (waitFor ([&card] { return card.isShowing(); }, 4000)) << "nothing was said";
+        said = card.named.joinIntoString ("|");
     }
-    for (const auto& said : r.said)
-        EXPECT_TRUE (look.boxes.joinIntoString ("|").contains (said)) << said << " in " << look.boxes.joinIntoString ("|");
+    for (const auto& expected : r.said)
+        EXPECT_TRUE (said.contains (expected)) << expected << " in " << said;
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));

@@ -1,12 +1,18 @@
+#include <cerrno>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <string>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "settings/AppSettings.h"
 #include "settings/KeyBindings.h"
 #include "platform/UserFolders.h"
+#include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
 
 namespace
@@ -34,6 +40,12 @@ protected:
     KeyBindings keys;
     AppSettings settings { keys };
 };
+
+// A folder named by bytes that need not be UTF-8.
+bool makeFolder (const std::string& path)
+{
+    return ::mkdir (path.c_str(), 0700) == 0 || errno == EEXIST;
+}
 
 bool isSessionId (const juce::String& text)
 {
@@ -319,26 +331,35 @@ TEST_F (AppSettingsTest, ProcessWideRecordIsCreatedOnceAndSaved)
 
 // A folder whose name is not UTF-8 is not used, and its bytes go back into
 // the file as they stood, wherever the member lies among the others and
-// however the file writes its text.
+// however the file writes its text, escapes in its name included.
 TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
 {
-    const std::string stray = "\"/data/caf\xe9\"";
+    const auto root = NoctavelleTestEnvironment::getRoot().getChildFile ("kept-as-they-stood").getFullPathName().toStdString();
+    ASSERT_TRUE (makeFolder (root));
+    const std::string plain = root + "/caf\xe9", escaped = root + "/caf\xe9 \\\"quoted\\\" \\u00e9\\ud83c\\udfb5";
+    ASSERT_TRUE (makeFolder (plain));
+    ASSERT_TRUE (makeFolder (root + "/caf\xe9 \"quoted\" \xc3\xa9\xf0\x9f\x8e\xb5"));
     const struct
     {
         const char* what;
+        std::string stray; // as the file holds it
         std::string file;
-        int usable; // scan folders read
+        int usable;        // scan folders read
     } rows[] = {
-        { "among others", R"({"customScanPaths": ["/data/a", )" + stray + R"(, "/data/b"]})", 2 },
-        { "after nested values and escapes",
-          R"({"shortcuts": {"toolCut": {"key": "]\"}"}}, "x": [[1, {"y": "'"}]], "customScanPaths": [)" + stray + "]}", 0 },
-        { "after a byte-order mark", "\xef\xbb\xbf{\"customScanPaths\": [" + stray + ", \"/data/a\"]}", 1 },
-        { "the last of a repeated member",
-          R"({"customScanPaths": ["/data/a"], "customScanPaths": [)" + stray + R"(, "/data/b"]})", 1 },
+        { "among others", "\"" + plain + "\"", R"({"customScanPaths": ["/data/a", @, "/data/b"]})", 2 },
+        { "after nested values and escapes", "\"" + plain + "\"",
+          R"({"shortcuts": {"toolCut": {"key": "]\"}"}}, "x": [[1, {"y": "'"}]], "customScanPaths": [@]})", 0 },
+        { "after a byte-order mark", "\"" + plain + "\"", "\xef\xbb\xbf{\"customScanPaths\": [@, \"/data/a\"]}", 1 },
+        { "the last of a repeated member", "\"" + plain + "\"",
+          R"({"customScanPaths": ["/data/a"], "customScanPaths": [@, "/data/b"]})", 1 },
+        { "with escapes in its name", "\"" + escaped + "\"", R"({"customScanPaths": [@]})", 0 },
+        { "in single quotes", "'" + plain + "'", R"({"customScanPaths": [@]})", 0 },
     };
     for (const auto& row : rows)
     {
-        getSettingsFile().replaceWithData (row.file.data(), row.file.size());
+        auto file = row.file;
+        file.replace (file.find ('@'), 1, row.stray);
+        getSettingsFile().replaceWithData (file.data(), file.size());
         KeyBindings k;
         AppSettings s (k);
         s.load();
@@ -352,7 +373,73 @@ TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
         juce::MemoryBlock saved;
         ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));
         const std::string bytes (static_cast<const char*> (saved.getData()), saved.getSize());
-        EXPECT_NE (bytes.find (stray), std::string::npos) << row.what << ": " << bytes;
+        EXPECT_NE (bytes.find (row.stray), std::string::npos) << row.what << ": " << bytes;
         EXPECT_FALSE (getSettingsBackupFile().existsAsFile()) << row.what;
     }
+}
+
+// The person renamed a kept folder, as they were told: at the next start
+// its old bytes name no folder, so it is neither said nor written back. The
+// folders still there are said and kept, start after start.
+TEST_F (AppSettingsTest, KeptFoldersRenamedSinceAreDroppedAndTheOthersKept)
+{
+    const auto root = NoctavelleTestEnvironment::getRoot().getChildFile ("kept-then-moved").getFullPathName().toStdString();
+    ASSERT_TRUE (makeFolder (root));
+    const std::string stays = root + "/stays\xe9", renamed = root + "/renamed\xe9", midi = root + "/midi\xe9";
+    for (const auto& folder : { stays, renamed, midi })
+        ASSERT_TRUE (makeFolder (folder));
+    const std::string file = R"({"customScanPaths": [")" + renamed + R"(", ")" + stays + R"("], "defaultMidiDirectory": ")"
+                             + midi + R"(", "uiScale": 150})";
+    getSettingsFile().replaceWithData (file.data(), file.size());
+    {
+        Restart before;
+        EXPECT_EQ (before.settings.takeLoadProblems().size(), 3);
+    }
+
+    ASSERT_EQ (::rename (renamed.c_str(), (root + "/renamed").c_str()), 0);
+    ASSERT_EQ (::rename (midi.c_str(), (root + "/midi").c_str()), 0);
+    for (int start = 0; start < 2; ++start)
+    {
+        SCOPED_TRACE ("start " + std::to_string (start));
+        Restart next;
+        const auto problems = next.settings.takeLoadProblems();
+        ASSERT_EQ (problems.size(), 1) << problems.joinIntoString ("\n");
+        EXPECT_TRUE (problems[0].contains ("/stays")) << problems[0];
+        next.settings.save();
+
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));
+        const std::string bytes (static_cast<const char*> (saved.getData()), saved.getSize());
+        EXPECT_NE (bytes.find ("\"" + stays + "\""), std::string::npos) << bytes;
+        EXPECT_EQ (bytes.find (renamed), std::string::npos) << bytes;
+        EXPECT_EQ (bytes.find (midi), std::string::npos) << bytes;
+        EXPECT_EQ (next.settings.uiScale, 150);
+    }
+}
+
+// A kept folder on a share that stopped answering cannot be told about:
+// the start does not wait for the share, and keeps and says the folder.
+TEST_F (AppSettingsTest, AKeptFolderOnAShareThatStoppedAnsweringIsKeptWithoutWaiting)
+{
+    StalledShare share ((int) (8000 * sanitizerSlowdown));
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const auto empty = NoctavelleTestEnvironment::getRoot().getChildFile ("empty-folder");
+    ASSERT_TRUE (empty.createDirectory());
+    const auto held = share.putFolder ("stalled-stat", empty).getFullPathName().toStdString() + "/caf\xe9";
+    const std::string file = R"({"customScanPaths": [")" + held + R"("]})";
+    getSettingsFile().replaceWithData (file.data(), file.size());
+
+    const auto started = std::chrono::steady_clock::now();
+    Restart start;
+    const auto tookMs = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE (share.heldCount(), 1) << "the share was never asked";
+    EXPECT_LT (tookMs, 3000.0 * sanitizerSlowdown);
+    EXPECT_EQ (start.settings.takeLoadProblems().size(), 1);
+
+    start.settings.save();
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (getSettingsFile().loadFileAsData (saved));
+    const std::string bytes (static_cast<const char*> (saved.getData()), saved.getSize());
+    EXPECT_NE (bytes.find ("\"" + held + "\""), std::string::npos) << bytes;
 }

@@ -3,7 +3,9 @@
  * once a file named "answer" exists in its control folder, as a network
  * share that stopped answering does. The open of a file whose name begins
  * with "stalled-open" waits the same way, as does the listing of a folder
- * whose name begins with "stalled-list", and a file named "cut-at-N-..."
+ * whose name begins with "stalled-list", any look at an entry (its type,
+ * its size: a stat) whose name begins with "stalled-stat", and a file
+ * named "cut-at-N-..."
  * shows its whole size but ends after N bytes for its readers, as one cut
  * short after it was opened. It counts the reads and opens it
  * holds in "held" in the control folder, so a test knows a reader is stuck.
@@ -112,6 +114,9 @@ static void* start (struct fuse_conn_info* conn, struct fuse_config* config)
 static int getAttributes (const char* path, struct stat* info, struct fuse_file_info* file)
 {
     (void) file;
+    const char* name = strrchr (path, '/');
+    if (name != NULL && strncmp (name + 1, "stalled-stat", 12) == 0)
+        holdUntilAnswered();
     char real[PATH_MAX];
     backingPath (real, path);
     if (lstat (real, info) != 0)

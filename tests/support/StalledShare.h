@@ -24,8 +24,10 @@ extern char** environ;
 // test starts (tests/stalledshare/): a file put on it opens and its first
 // 64 KB read at once, but a read that would give anything past them waits
 // until the test calls answerNow(), as does the open of a file whose name
-// begins with "stalled-open" and the listing of a folder whose name begins
-// with "stalled-list"; one named "cut-at-N-..." shows its whole size
+// begins with "stalled-open", the listing of a folder whose name begins
+// with "stalled-list" and any look at an entry (a stat, also on the way to
+// what lies below it) whose name begins with "stalled-stat"; one named
+// "cut-at-N-..." shows its whole size
 // but ends after N bytes, as a file cut short once opened. The kernel holds the reader all that time;
 // no stop request reaches it.
 //
