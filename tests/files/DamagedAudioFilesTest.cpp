@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
@@ -184,8 +185,6 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
           wav (fmtChunk (1, 16) + chunk ("data", quiet) + rawChunk ("smpl", 1600000000u, std::string (60, '\x7f'))) },
         { "an RF64 smpl chunk of size 0xffffffff", "smpl-rf64.wav",
           rf64 (quiet.size(), quiet, rawChunk ("smpl", 0xffffffffu, std::string (60, '\x7f'))) },
-        { "an RF64 data size past the file", "data-rf64.wav", rf64 (1u << 30, quiet) },
-        { "an RF64 data size near the 64-bit maximum", "huge-rf64.wav", rf64 (0x7ffffffffffffff0ULL, quiet) },
         { "an RF64 file without ds64", "no-ds64.wav",
           "RF64" + std::string ("\xff\xff\xff\xff", 4) + "WAVE" + fmtChunk (1, 16) + rawChunk ("data", 0xffffffffu, quiet) },
         { "an AIFF INST chunk claiming 1 GB", "inst.aiff", aiff (false, 1000, beChunk ("INST", std::string (20, '\0'), 1u << 30)) },
@@ -203,6 +202,34 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
         ASSERT_TRUE (scanFinishes (scanner, file, 10000)) << c.name;
         EXPECT_FALSE (scanner.hasScan()) << c.name;
         EXPECT_EQ (scanner.getProgress(), 0.0f) << c.name;
+        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::milliseconds ((long long) (2000 * sanitizerSlowdown))) << c.name;
+    }
+}
+
+// Sizes past the file's end, however large: both readers read, quickly, the
+// sound the bytes hold, never an allocation of what the header claims.
+TEST (DamagedAudioFiles, BothReadersReadTheSoundTheBytesHoldOfAClaimPastTheFile)
+{
+    const std::string quiet = pcm (1000);
+    std::string pipeSizes = wav (fmtChunk (1, 16) + rawChunk ("data", 0xffffffffu, quiet));
+    const FileCase cases[] = {
+        { "an RF64 data size past the file", "data-rf64.wav", rf64 (1u << 30, quiet) },
+        { "an RF64 data size near the 64-bit maximum", "huge-rf64.wav", rf64 (0x7ffffffffffffff0ULL, quiet) },
+        { "a data size a pipe's writer left", "piped.wav", pipeSizes.replace (4, 4, "\xff\xff\xff\xff") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = write (c.file, c.bytes);
+        const auto started = std::chrono::steady_clock::now();
+        const auto sample = SampleFileLoader::load (file.getFullPathName());
+        ASSERT_NE (sample, nullptr) << c.name;
+        EXPECT_EQ (sample->length, 1000) << c.name;
+
+        std::vector<float> mono;
+        double rate = 0.0;
+        EXPECT_TRUE (SampleFileLoader::decodeToMono (file.getFullPathName(), mono, rate)) << c.name;
+        EXPECT_EQ (mono.size(), 1000u) << c.name;
         EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::milliseconds ((long long) (2000 * sanitizerSlowdown))) << c.name;
     }
 }
