@@ -72,6 +72,30 @@ std::string taggedFlac()
     return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()) + tag;
 }
 
+// The start of a FLAC whose header claims ten minutes of stereo at 192 kHz:
+// two seconds of noise, as the framework's writer writes them.
+juce::MemoryBlock flacClaimingTenMinutes()
+{
+    juce::AudioBuffer<float> noise (2, 2 * 192000);
+    juce::Random random (5);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (c, i, 0.5f * (random.nextFloat() - 0.5f));
+    juce::MemoryBlock bytes;
+    {
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (new juce::MemoryOutputStream (bytes, false), 192000.0, 2, 16, {}, 0));
+        EXPECT_TRUE (writer != nullptr && writer->writeFromAudioSampleBuffer (noise, 0, noise.getNumSamples()));
+    }
+    // STREAMINFO's 36-bit count of frames, after "fLaC" and its block header.
+    const unsigned long long frames = 600ULL * 192000;
+    auto* info = static_cast<unsigned char*> (bytes.getData()) + 8;
+    info[13] = (unsigned char) ((info[13] & 0xf0) | (frames >> 32));
+    for (int i = 0; i < 4; ++i)
+        info[14 + i] = (unsigned char) (frames >> (24 - 8 * i));
+    return bytes;
+}
+
 struct SamplerRig : CreatedEditorRig
 {
     SamplerRig() { getAppSettings().showSynthQuickStart = false; }
@@ -139,7 +163,7 @@ TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefu
 // A sanitizer's shadow memory hides what the process holds: that build skips it.
 #if ! defined(NOCTAVELLE_TEST_SHADOW_MEMORY)
 // A share that stopped answering holds each read in the kernel; "Reading...
-// Cancel" invites another try. Each held LOAD of a file whose header claims
+// Cancel" invites another try. Each held LOAD of a WAV or FLAC whose header claims
 // ten minutes of stereo at 192 kHz (880 MB as floats) holds what it read
 // before the share stopped, not what the header claims: not even as address
 // space reserved and not yet touched, which is not resident but is the
@@ -154,18 +178,20 @@ TEST (SamplerLoad, HeldLoadsHoldWhatTheyReadNotWhatTheHeaderClaims)
     start.append (wavHeader (2, 192000, claimed).data(), 44);
     const auto sound = tone (200000);
     start.append (sound.data(), sound.size());
-    const auto file = share.put ("ten minutes.wav", start, 44 + (juce::int64) claimed);
+    const auto wav = share.put ("ten minutes.wav", start, 44 + (juce::int64) claimed);
+    const auto flac = share.put ("ten minutes.flac", flacClaimingTenMinutes(), 400LL << 20);
 
     SamplerRig rig;
     const auto before = dataSegmentBytes();
-    for (int held = 1; held <= 2; ++held)
+    int held = 0;
+    for (const auto& file : { wav, wav, flac })
     {
         rig.load (file);
-        ASSERT_TRUE (share.waitUntilHeld (held, 5000));
+        ASSERT_TRUE (share.waitUntilHeld (++held, 5000)) << file.getFileName();
     }
     // A read that sized its buffer by the claim did so before its read was held.
     const auto grown = dataSegmentBytes() - before;
-    EXPECT_LT (grown, 64L << 20) << (grown >> 20) << " MB held for two held reads";
+    EXPECT_LT (grown, 64L << 20) << (grown >> 20) << " MB held for three held reads";
     EXPECT_TRUE (rig.editor->samplerPanel.isShowing());
 }
 #endif
