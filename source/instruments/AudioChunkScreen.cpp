@@ -52,7 +52,7 @@ bool inTrailingTags (juce::InputStream& stream, std::int64_t position, std::int6
     return position < total && position >= endBeforeTrailingTags (stream);
 }
 
-bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, SoundPastTheEnd& sound)
+bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, SoundInBytes& sound)
 {
     const std::int64_t dataSize = rf64 ? rf64DataSize (stream, total) : 0;
     if (dataSize < 0)
@@ -82,13 +82,13 @@ bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, So
         {
             if (chunk.id != "data")
                 return inTrailingTags (stream, position, total);
-            sound.runsPast = true;
-            sound.placeholderSize = ! rf64 && (size == sizeNotHere || size == soxPipeSize);
-            sound.start = position + 8;
-            sound.end = std::max (sound.start, endBeforeTrailingTags (stream));
+            sound = { true, position + 8, std::max (position + 8, endBeforeTrailingTags (stream)), true,
+                      ! rf64 && (size == sizeNotHere || size == soxPipeSize) };
             return true;
         }
         const auto end = position + 8 + size;
+        if (chunk.id == "data")
+            sound = { true, position + 8, end, false, false };
         position = end + (size & 1);
     }
     return true;
@@ -125,7 +125,7 @@ bool aiffTableFits (juce::InputStream& stream, const juce::String& id, std::int6
     return true;
 }
 
-bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, SoundPastTheEnd& sound)
+bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, SoundInBytes& sound)
 {
     std::int64_t position = 12;
     while (position + 8 <= total)
@@ -136,20 +136,21 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, SoundPastTheE
 
         const auto size = (std::int64_t) chunk.size;
         const auto end = position + 8 + size;
-        if (end > total)
+        if (chunk.id == "SSND" && size >= 8)
         {
-            if (chunk.id != "SSND" || size < 8)
-                return inTrailingTags (stream, position, total);
             // The sound follows the offset and block size, and as many bytes
             // as the offset says.
             if (! stream.setPosition (position + 8))
                 return false;
-            sound.runsPast = true;
-            sound.placeholderSize = false;
-            sound.start = position + 16 + (std::uint32_t) stream.readIntBigEndian();
-            sound.end = std::max (sound.start, endBeforeTrailingTags (stream));
-            return true;
+            const auto start = position + 16 + (std::uint32_t) stream.readIntBigEndian();
+            const bool runsPast = end > total;
+            const auto soundEnd = runsPast ? endBeforeTrailingTags (stream) : end;
+            sound = { true, std::min (start, soundEnd), soundEnd, runsPast, false };
+            if (runsPast)
+                return true;
         }
+        if (end > total)
+            return inTrailingTags (stream, position, total);
         if ((chunk.id == "MARK" || chunk.id == "COMT") && ! aiffTableFits (stream, chunk.id, position + 8, end))
             return false;
         position = end + (size & 1);
@@ -160,7 +161,7 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, SoundPastTheE
 
 namespace
 {
-bool chunksFit (juce::InputStream& stream, SoundPastTheEnd& sound)
+bool chunksFit (juce::InputStream& stream, SoundInBytes& sound)
 {
     const auto total = stream.getTotalLength();
     char header[12] {};
@@ -177,11 +178,11 @@ bool chunksFit (juce::InputStream& stream, SoundPastTheEnd& sound)
 }
 } // namespace
 
-bool audioChunksFitStream (juce::InputStream& stream, SoundPastTheEnd* sound)
+bool audioChunksFitStream (juce::InputStream& stream, SoundInBytes* sound)
 {
-    SoundPastTheEnd found;
+    SoundInBytes found;
     const bool fit = chunksFit (stream, found);
     if (sound != nullptr)
-        *sound = fit ? found : SoundPastTheEnd {};
+        *sound = fit ? found : SoundInBytes {};
     return fit;
 }

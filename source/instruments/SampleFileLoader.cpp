@@ -52,10 +52,9 @@ void registerFormats (juce::AudioFormatManager& formats)
     formats.registerFormat (new juce::OggVorbisAudioFormat(), false);
 }
 
-// `sound`: where a WAV's or AIFF's sound lies when it runs past the end of
-// the file (cut short on disk, or its size never written).
+// `sound`: where a WAV's or AIFF's sound lies in its bytes.
 std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file,
-                                                       const OpenedRegularFile& opened, SoundPastTheEnd& sound)
+                                                       const OpenedRegularFile& opened, SoundInBytes& sound)
 {
     if (auto stream = opened.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream, &sound))
         return nullptr;
@@ -78,10 +77,14 @@ bool isFormat (const juce::AudioFormatReader& reader, const juce::AudioFormat& f
     return reader.getFormatName() == format.getFormatName();
 }
 
+// The framework's WAV and AIFF readers take a frame larger than their
+// buffer a zero-frame piece at a time, for ever: no reader handles a value
+// of more than 32 bits.
 bool headerIsSound (const juce::AudioFormatReader& reader)
 {
     return reader.lengthInSamples >= 0 && reader.numChannels >= 1
-        && (std::int64_t) reader.numChannels <= SampleFileLoader::maxChannels && reader.sampleRate > 0.0;
+        && (std::int64_t) reader.numChannels <= SampleFileLoader::maxChannels && reader.sampleRate > 0.0
+        && reader.bitsPerSample >= 1 && reader.bitsPerSample <= 32;
 }
 
 std::int64_t maxFramesOf (const juce::AudioFormatReader& reader)
@@ -101,16 +104,17 @@ struct SoundExtent
     bool placed = true;
 };
 
-SoundExtent extentOf (const juce::AudioFormatReader& reader, const OpenedRegularFile& opened, const SoundPastTheEnd& sound)
+SoundExtent extentOf (const juce::AudioFormatReader& reader, const OpenedRegularFile& opened, const SoundInBytes& sound)
 {
     const auto claim = (std::int64_t) reader.lengthInSamples;
     // A WAV's or AIFF's sound ends where its bytes do: every whole frame
-    // they hold is read, silence included.
-    if (sound.runsPast)
+    // they hold is read, silence included, and never more (a count of
+    // frames claimed elsewhere, or no sound chunk at all).
+    if (isFormat (reader, juce::WavAudioFormat()) || isFormat (reader, juce::AiffAudioFormat()))
     {
         const auto frameBytes = (std::int64_t) reader.numChannels * (((std::int64_t) reader.bitsPerSample + 7) / 8);
-        const auto held = (sound.end - sound.start) / std::max<std::int64_t> (1, frameBytes);
-        return { std::min (claim, held), held < claim && ! sound.placeholderSize, true };
+        const auto held = sound.found ? (sound.end - sound.start) / std::max<std::int64_t> (1, frameBytes) : 0;
+        return { std::min (claim, held), sound.runsPast && held < claim && ! sound.placeholderSize, true };
     }
 
     SoundExtent extent { claim, false, true };
@@ -269,7 +273,7 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const Ope
     registerFormats (formats);
 
     why = SampleFileLoader::Refusal::notAudio;
-    SoundPastTheEnd sound;
+    SoundInBytes sound;
     auto reader = createReader (formats, file, opened, sound);
     if (reader == nullptr || ! headerIsSound (*reader))
         return {};
@@ -371,7 +375,7 @@ bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& ope
 {
     juce::AudioFormatManager formats;
     registerFormats (formats);
-    SoundPastTheEnd sound;
+    SoundInBytes sound;
     auto reader = createReader (formats, file, opened, sound);
     if (reader == nullptr || ! headerIsSound (*reader))
         return false;

@@ -97,13 +97,14 @@ std::string beChunk (const char* id, const std::string& body)
     return beChunk (id, body, (unsigned) body.size());
 }
 
-// Mono 16-bit big-endian AIFF (or AIFC, uncompressed) with `frames` frames.
-std::string aiff (bool aifc, int frames, const std::string& extra)
+// Mono 16-bit big-endian AIFF (or AIFC, uncompressed) with `frames` frames,
+// its header claiming `channels` of `bits` each.
+std::string aiff (bool aifc, int frames, const std::string& extra, unsigned bits = 16, unsigned channels = 1)
 {
     std::string comm;
-    be16 (comm, 1);
+    be16 (comm, channels);
     be32 (comm, (unsigned) frames);
-    be16 (comm, 16);
+    be16 (comm, bits);
     comm += std::string ("\x40\x0e\xac\x44\0\0\0\0\0\0", 10); // 44100 as an 80-bit float
     if (aifc)
         comm += std::string ("NONE\0\0", 6);
@@ -190,6 +191,13 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
         { "an AIFF INST chunk claiming 1 GB", "inst.aiff", aiff (false, 1000, beChunk ("INST", std::string (20, '\0'), 1u << 30)) },
         { "an AIFF MARK chunk claiming 65,535 markers", "marks.aiff", aiff (false, 100, markers (65535, 1)) },
         { "an AIFC COMT chunk claiming 65,535 comments", "notes.aif", aiff (true, 100, comments (65535, 1)) },
+        // A frame larger than the reader's buffer was read none at a time, for ever.
+        { "an AIFF of eight 6,000-bit values a frame", "wide.aiff", aiff (false, 4000, {}, 6000, 8) },
+        { "an AIFC of 63,248-bit values without sound", "wide.aif",
+          std::string ("FORM\x00\x00\x03\x92\x41\x49\x46\x43\x81\x56\x45\x52\x00\x00\x00\x04\xa2\x80\x55\x40\x43\x4f"
+                       "\x4d\x4d\x00\x00\x00\x18\x00\x01\x00\x00\xf2\x90\xf7\x10\x40\x0b\xfa\x30\x00\x00\x00\x00\x00\x00"
+                       "\x4e\x4f\x4e\x45\x00\x00\x4d\x41\x52\x4b\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x14\x00\x02"
+                       "\x00\x01\x00\x00\x00\x03\x00\x03\x28\xe3\x96\xa0\x0c\x00\x70\x50\x00\x20", 92) },
     };
 
     for (const auto& c : cases)
