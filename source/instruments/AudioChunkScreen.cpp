@@ -1,12 +1,16 @@
 #include "instruments/AudioChunkScreen.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include <juce_core/juce_core.h>
 
+#include "instruments/AudioFileEnd.h"
+
 namespace
 {
 constexpr std::int64_t sizeNotHere = 0xffffffffLL; // an RF64 size kept in "ds64"
+constexpr std::int64_t soxPipeSize = 0x7ffff000LL; // what sox writes when it cannot seek back
 constexpr int ds64MinimumSize = 28;
 
 struct ChunkHeader
@@ -41,7 +45,14 @@ std::int64_t rf64DataSize (juce::InputStream& stream, std::int64_t total)
     return dataSize >= 0 ? dataSize : -1;
 }
 
-bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, std::int64_t& missing)
+// Tags appended to the file lie after its chunks: a walk that reaches them
+// is done.
+bool inTrailingTags (juce::InputStream& stream, std::int64_t position, std::int64_t total)
+{
+    return position < total && position >= endBeforeTrailingTags (stream);
+}
+
+bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, SoundInBytes& sound)
 {
     const std::int64_t dataSize = rf64 ? rf64DataSize (stream, total) : 0;
     if (dataSize < 0)
@@ -65,14 +76,19 @@ bool riffChunksFit (juce::InputStream& stream, std::int64_t total, bool rf64, st
 
         // Compared against what is left, so that a size near the 64-bit
         // maximum cannot overflow the sum. The sound itself may run past the
-        // end (a copy cut short): the reader reads it from the stream a piece
-        // at a time and stops where the bytes do.
+        // end (a copy cut short, a size never written): the reader reads it
+        // from the stream a piece at a time and stops where the bytes do.
         if (size > total - position - 8)
         {
-            missing = size - (total - position - 8);
-            return chunk.id == "data";
+            if (chunk.id != "data")
+                return inTrailingTags (stream, position, total);
+            sound = { true, position + 8, std::max (position + 8, endBeforeTrailingTags (stream)), true,
+                      ! rf64 && (size == sizeNotHere || size == soxPipeSize) };
+            return true;
         }
         const auto end = position + 8 + size;
+        if (chunk.id == "data")
+            sound = { true, position + 8, end, false, false };
         position = end + (size & 1);
     }
     return true;
@@ -109,7 +125,7 @@ bool aiffTableFits (juce::InputStream& stream, const juce::String& id, std::int6
     return true;
 }
 
-bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, std::int64_t& missing)
+bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, SoundInBytes& sound)
 {
     std::int64_t position = 12;
     while (position + 8 <= total)
@@ -120,11 +136,21 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, std::int64_t&
 
         const auto size = (std::int64_t) chunk.size;
         const auto end = position + 8 + size;
-        if (end > total)
+        if (chunk.id == "SSND" && size >= 8)
         {
-            missing = end - total;
-            return chunk.id == "SSND" && size >= 8;
+            // The sound follows the offset and block size, and as many bytes
+            // as the offset says.
+            if (! stream.setPosition (position + 8))
+                return false;
+            const auto start = position + 16 + (std::uint32_t) stream.readIntBigEndian();
+            const bool runsPast = end > total;
+            const auto soundEnd = runsPast ? endBeforeTrailingTags (stream) : end;
+            sound = { true, std::min (start, soundEnd), soundEnd, runsPast, false };
+            if (runsPast)
+                return true;
         }
+        if (end > total)
+            return inTrailingTags (stream, position, total);
         if ((chunk.id == "MARK" || chunk.id == "COMT") && ! aiffTableFits (stream, chunk.id, position + 8, end))
             return false;
         position = end + (size & 1);
@@ -135,7 +161,7 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, std::int64_t&
 
 namespace
 {
-bool chunksFit (juce::InputStream& stream, std::int64_t& missing)
+bool chunksFit (juce::InputStream& stream, SoundInBytes& sound)
 {
     const auto total = stream.getTotalLength();
     char header[12] {};
@@ -145,18 +171,18 @@ bool chunksFit (juce::InputStream& stream, std::int64_t& missing)
     const juce::String kind (header, 4);
     const juce::String form (header + 8, 4);
     if ((kind == "RIFF" || kind == "RF64") && form == "WAVE")
-        return riffChunksFit (stream, total, kind == "RF64", missing);
+        return riffChunksFit (stream, total, kind == "RF64", sound);
     if (kind == "FORM" && (form == "AIFF" || form == "AIFC"))
-        return aiffChunksFit (stream, total, missing);
+        return aiffChunksFit (stream, total, sound);
     return true;
 }
 } // namespace
 
-bool audioChunksFitStream (juce::InputStream& stream, std::int64_t* soundBytesMissing)
+bool audioChunksFitStream (juce::InputStream& stream, SoundInBytes* sound)
 {
-    std::int64_t missing = 0;
-    const bool fit = chunksFit (stream, missing);
-    if (soundBytesMissing != nullptr)
-        *soundBytesMissing = fit ? missing : 0;
+    SoundInBytes found;
+    const bool fit = chunksFit (stream, found);
+    if (sound != nullptr)
+        *sound = fit ? found : SoundInBytes {};
     return fit;
 }

@@ -11,18 +11,58 @@ namespace
 {
 using Bytes = std::vector<std::uint8_t>;
 
-// The last `most` bytes of the stream (all of it when shorter); empty when
-// they could not all be read.
-Bytes lastBytes (juce::InputStream& stream, std::int64_t most)
+// The `count` bytes from `at`, or none when they could not all be read.
+Bytes bytesAt (juce::InputStream& stream, std::int64_t at, std::int64_t count)
 {
-    const auto total = stream.getTotalLength();
-    const auto count = std::min<std::int64_t> (total, most);
-    if (count <= 0 || ! stream.setPosition (total - count))
+    if (at < 0 || count <= 0 || ! stream.setPosition (at))
         return {};
     Bytes bytes ((size_t) count);
     if (stream.read (bytes.data(), (int) count) != (int) count)
         return {};
     return bytes;
+}
+
+std::uint32_t littleEndian32 (const std::uint8_t* p)
+{
+    return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16) | ((std::uint32_t) p[3] << 24);
+}
+
+// The bytes of the tag that ends at `end`, or 0 when none does.
+std::int64_t tagEndingAt (juce::InputStream& stream, std::int64_t end)
+{
+    // ID3v1: "TAG" and 125 bytes of fields.
+    if (const auto id3v1 = bytesAt (stream, end - 128, 3); id3v1.size() == 3 && std::memcmp (id3v1.data(), "TAG", 3) == 0)
+        return 128;
+
+    // APE (v1 or v2): a 32-byte footer whose size counts the items and the
+    // footer; a v2 tag may also begin with a header of the same form.
+    if (const auto ape = bytesAt (stream, end - 32, 32); ape.size() == 32 && std::memcmp (ape.data(), "APETAGEX", 8) == 0)
+    {
+        const auto flags = littleEndian32 (ape.data() + 20);
+        const auto size = (std::int64_t) littleEndian32 (ape.data() + 12) + ((flags & 0x80000000u) != 0 ? 32 : 0);
+        const bool isFooter = (flags & 0x20000000u) == 0;
+        return isFooter && size >= 32 && size <= end ? size : 0;
+    }
+
+    // ID3v2 with a footer ("3DI"): header, frames and footer, the size
+    // (syncsafe) counting the frames alone.
+    if (const auto id3v2 = bytesAt (stream, end - 10, 10);
+        id3v2.size() == 10 && std::memcmp (id3v2.data(), "3DI", 3) == 0 && id3v2[3] != 0xff && id3v2[4] != 0xff
+        && ((id3v2[6] | id3v2[7] | id3v2[8] | id3v2[9]) & 0x80) == 0)
+    {
+        const auto size = 20 + ((std::int64_t) id3v2[6] << 21) + (id3v2[7] << 14) + (id3v2[8] << 7) + id3v2[9];
+        return size <= end ? size : 0;
+    }
+    return 0;
+}
+
+// The last `most` bytes before the tags at the end of the stream (all of
+// them when fewer); empty when they could not all be read.
+Bytes lastBytes (juce::InputStream& stream, std::int64_t most)
+{
+    const auto end = endBeforeTrailingTags (stream);
+    const auto count = std::min<std::int64_t> (end, most);
+    return bytesAt (stream, end - count, count);
 }
 
 //==============================================================================
@@ -175,12 +215,9 @@ std::int64_t flacFramesTheBytesHold (juce::InputStream& stream)
 
     // The largest frame (eight channels of 32-bit values, 65,536 of them)
     // hardly reaches 2 MB; a few frames fit in much less.
-    auto bytes = lastBytes (stream, 1 << 20);
+    const auto bytes = lastBytes (stream, 1 << 20);
     if (bytes.empty())
         return -1;
-    // A tag some taggers put after the audio.
-    if (bytes.size() >= 128 && std::memcmp (bytes.data() + bytes.size() - 128, "TAG", 3) == 0)
-        bytes.resize (bytes.size() - 128);
 
     // The last two frame headers: bytes of the audio can pass for one, so the
     // frames' own checksums say which end the file.
@@ -208,6 +245,20 @@ std::int64_t flacFramesTheBytesHold (juce::InputStream& stream)
     if (previous && frameEndsAt (bytes, previousAt, bytes.size()))
         return previous->firstFrame + previous->blockSize;
     return -1;
+}
+
+std::int64_t endBeforeTrailingTags (juce::InputStream& stream)
+{
+    auto end = stream.getTotalLength();
+    // A file may carry more than one (an APE tag, then an ID3v1 one).
+    for (int tags = 0; tags < 4 && end > 0; ++tags)
+    {
+        const auto size = tagEndingAt (stream, end);
+        if (size == 0)
+            break;
+        end -= size;
+    }
+    return std::max<std::int64_t> (0, end);
 }
 
 bool oggEndsWhole (juce::InputStream& stream)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include "instruments/SampleMemory.h"
 
 // Loop mode of the sampler's sample: "1-Shot", "Loop", "Ping-Pong".
 enum class SampleLoopMode : int
@@ -22,6 +25,9 @@ struct SampleData
     SampleData (const SampleData&) = delete;
     SampleData& operator= (const SampleData&) = delete;
 
+    // What `samples` refers to when it was read from a file (null when
+    // `samples` holds its own).
+    std::unique_ptr<SampleMemory> memory;
     juce::AudioBuffer<float> samples;
     double sourceSampleRate = 44100.0;
     std::atomic<int> rootNote { 60 };

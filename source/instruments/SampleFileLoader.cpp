@@ -11,12 +11,12 @@
 #include "instruments/Mp3FileDecoder.h"
 #include "instruments/PitchDetection.h"
 #include "instruments/AudioChunkScreen.h"
+#include "instruments/SampleMemory.h"
 #include "platform/RegularFile.h"
 
 namespace
 {
-// Compressed formats can hold long stretches of silence in a few bytes; no
-// real file comes near this many sample values per byte.
+// The most sample values a compressed file's byte is believed to hold.
 constexpr std::int64_t maxCompressedSamplesPerByte = 8192;
 
 // Float files can hold NaN, infinities and values far past full scale; one
@@ -52,12 +52,11 @@ void registerFormats (juce::AudioFormatManager& formats)
     formats.registerFormat (new juce::OggVorbisAudioFormat(), false);
 }
 
-// `soundBytesMissing`: how far a WAV's or AIFF's sound runs past the end of
-// the file (cut short on disk).
+// `sound`: where a WAV's or AIFF's sound lies in its bytes.
 std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager& formats, const juce::File& file,
-                                                       const OpenedRegularFile& opened, std::int64_t& soundBytesMissing)
+                                                       const OpenedRegularFile& opened, SoundInBytes& sound)
 {
-    if (auto stream = opened.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream, &soundBytesMissing))
+    if (auto stream = opened.createInputStream(); stream == nullptr || ! audioChunksFitStream (*stream, &sound))
         return nullptr;
 
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
@@ -73,140 +72,197 @@ std::unique_ptr<juce::AudioFormatReader> createReader (juce::AudioFormatManager&
     return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (opened.createInputStream()));
 }
 
-// The header's claims against what the file can hold, checked before
-// anything is read. A WAV or AIFF whose sound runs past the end of the file
-// was cut short on disk: it is read up to where its bytes end.
-SampleFileLoader::Refusal claimsFit (const juce::AudioFormatReader& reader, std::int64_t fileBytes)
-{
-    const auto frames = (std::int64_t) reader.lengthInSamples;
-    const auto channels = (std::int64_t) reader.numChannels;
-    if (frames < 0 || channels < 1 || channels > SampleFileLoader::maxChannels || ! (reader.sampleRate > 0.0))
-        return SampleFileLoader::Refusal::notAudio;
-    if (frames > SampleFileLoader::maxTotalSamples / channels)
-        return SampleFileLoader::Refusal::tooLong;
-
-    const auto format = reader.getFormatName();
-    const bool plain = format == juce::WavAudioFormat().getFormatName()
-                    || format == juce::AiffAudioFormat().getFormatName();
-    return plain || frames * channels <= fileBytes * maxCompressedSamplesPerByte ? SampleFileLoader::Refusal::none
-                                                                                : SampleFileLoader::Refusal::notAudio;
-}
-
 bool isFormat (const juce::AudioFormatReader& reader, const juce::AudioFormat& format)
 {
     return reader.getFormatName() == format.getFormatName();
 }
 
-// A decoder that meets the end of a file cut short fills the rest of what its
-// header claimed with silence, and some read ahead of what they return, so
-// the cut cannot be placed from the bytes: the sound before the cut ends at
-// its last frame that is not silent.
-int framesBeforeACut (const juce::AudioBuffer<float>& samples, int length)
+// The framework's WAV and AIFF readers take a frame larger than their
+// buffer a zero-frame piece at a time, for ever: no reader handles a value
+// of more than 32 bits.
+bool headerIsSound (const juce::AudioFormatReader& reader)
 {
-    for (int frame = length; --frame >= 0;)
-        for (int c = 0; c < samples.getNumChannels(); ++c)
-            if (samples.getSample (c, frame) != 0.0f)
-                return frame + 1;
-    return 0;
+    return reader.lengthInSamples >= 0 && reader.numChannels >= 1
+        && (std::int64_t) reader.numChannels <= SampleFileLoader::maxChannels && reader.sampleRate > 0.0
+        && reader.bitsPerSample >= 1 && reader.bitsPerSample <= 32;
+}
+
+std::int64_t maxFramesOf (const juce::AudioFormatReader& reader)
+{
+    return SampleFileLoader::maxTotalSamples / (std::int64_t) reader.numChannels;
+}
+
+// How far a read goes, told from the file's bytes before it starts: the
+// length a header claims is only believed as far as the bytes hold it.
+struct SoundExtent
+{
+    std::int64_t frames = 0; // to read
+    // The bytes hold less than the header claims: cut short on disk.
+    bool cut = false;
+    // False when where the sound ends could not be told from the bytes: a
+    // decoder that runs dry there fills the rest with silence.
+    bool placed = true;
+};
+
+SoundExtent extentOf (const juce::AudioFormatReader& reader, const OpenedRegularFile& opened, const SoundInBytes& sound)
+{
+    const auto claim = (std::int64_t) reader.lengthInSamples;
+    // A WAV's or AIFF's sound ends where its bytes do: every whole frame
+    // they hold is read, silence included, and never more (a count of
+    // frames claimed elsewhere, or no sound chunk at all).
+    if (isFormat (reader, juce::WavAudioFormat()) || isFormat (reader, juce::AiffAudioFormat()))
+    {
+        const auto frameBytes = (std::int64_t) reader.numChannels * (((std::int64_t) reader.bitsPerSample + 7) / 8);
+        const auto held = sound.found ? (sound.end - sound.start) / std::max<std::int64_t> (1, frameBytes) : 0;
+        return { std::min (claim, held), sound.runsPast && held < claim && ! sound.placeholderSize, true };
+    }
+
+    SoundExtent extent { claim, false, true };
+    if (isFormat (reader, juce::FlacAudioFormat()))
+    {
+        // FLAC's header claims a length; its last whole frame says how far
+        // its bytes reach.
+        std::int64_t reach = -1;
+        if (auto stream = opened.createInputStream())
+            reach = flacFramesTheBytesHold (*stream);
+        extent.placed = reach >= 0;
+        if (extent.placed && reach < claim)
+            extent = { reach, true, true };
+    }
+    else if (isFormat (reader, juce::OggVorbisAudioFormat()))
+    {
+        // Its decoder measures it by its last whole page; a last page cut
+        // off, or none closing the stream, is a file cut short.
+        if (auto stream = opened.createInputStream())
+            extent.cut = ! oggEndsWhole (*stream);
+    }
+
+    // Compressed formats can hold long stretches of silence in a few
+    // bytes, but no real file comes near this many values per byte: a
+    // length past it cannot be believed, and is read only while the decoder
+    // still gives sound.
+    const auto believable = opened.getSize() * maxCompressedSamplesPerByte / (std::int64_t) reader.numChannels;
+    if (extent.frames > believable)
+        extent = { believable, false, false };
+    return extent;
 }
 
 constexpr int readChunkFrames = 1 << 16;
 
-// Reads the reader's frames a chunk at a time, handing each to `take`, so
-// that what is held grows with what was read, never with what the header
-// claims: a read the kernel holds keeps only the chunks before it. A WAV's
-// or AIFF's sound ends where its bytes do (`soundBytesMissing` short of its
-// claim); once a FLAC's decoder has had every byte, its sound ends where its
-// last whole frame does. So a file cut short is not read on as silence up
-// to the length its header claims. True when the file was cut short (on disk or
-// while it was read), and `stopped` when asked to stop.
-template <typename Take>
-bool readInChunks (juce::AudioFormatReader& reader, const OpenedRegularFile& opened, std::int64_t soundBytesMissing,
-                   const std::function<bool()>& shouldStop, bool& stopped, Take&& take)
+bool silent (const float* const* channels, int numChannels, int frames) noexcept
 {
-    const bool flac = isFormat (reader, juce::FlacAudioFormat());
-    auto end = (std::int64_t) reader.lengthInSamples;
-    bool cut = false, endAsked = ! flac;
-    if (soundBytesMissing > 0)
-    {
-        const auto frameBytes = (std::int64_t) reader.numChannels * (((std::int64_t) reader.bitsPerSample + 7) / 8);
-        end = std::max<std::int64_t> (0, end - soundBytesMissing / std::max<std::int64_t> (1, frameBytes));
-        cut = true;
-    }
-    juce::AudioBuffer<float> chunk ((int) reader.numChannels, (int) std::min<std::int64_t> (readChunkFrames, end));
-    for (std::int64_t start = 0; start < end;)
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < frames; ++i)
+            if (channels[c][i] != 0.0f)
+                return false;
+    return true;
+}
+
+struct ReadOutcome
+{
+    std::int64_t frames = 0;
+    bool cut = false;     // on disk or while it was read
+    bool padded = false;  // a decoder may have filled the end with silence
+    bool stopped = false; // asked to stop
+    bool tooLong = false; // sound goes on past maxTotalSamples
+};
+
+// Reads the reader's frames a chunk at a time into the places `sink` gives
+// (`room (start, frames)`, then `wrote (start, frames)`), so that what is
+// held grows with what was read, never with what the header claims: a read
+// the kernel holds keeps only the chunks before it.
+template <typename Sink>
+ReadOutcome readInChunks (juce::AudioFormatReader& reader, const OpenedRegularFile& opened, const SoundExtent& extent,
+                          const std::function<bool()>& shouldStop, Sink& sink)
+{
+    const int channels = (int) reader.numChannels;
+    const auto last = std::min (extent.frames, maxFramesOf (reader));
+    ReadOutcome outcome;
+    bool ranDry = false;
+    std::int64_t start = 0;
+    while (start < last)
     {
         if (shouldStop && shouldStop())
         {
-            stopped = true;
-            return cut;
+            outcome.stopped = true;
+            return outcome;
         }
-        const int frames = (int) std::min<std::int64_t> (readChunkFrames, end - start);
-        chunk.clear();
-        reader.read (&chunk, 0, frames, start, true, true);
-        take (chunk, frames);
+        const int frames = (int) std::min<std::int64_t> (readChunkFrames, last - start);
+        float* const* into = sink.room (start, frames);
+        reader.read (into, channels, start, frames);
+        sink.wrote (start, frames);
         start += frames;
 
-        // A file cut while it is read gives nothing more once its decoder
-        // ran dry: the rest would be the decoder's silence.
-        if (opened.wasCutShort() && framesBeforeACut (chunk, frames) == 0)
-            break;
-        if (endAsked || reader.input == nullptr || ! reader.input->isExhausted())
-            continue;
-        endAsked = true;
-        std::int64_t reach = -1;
-        if (auto stream = opened.createInputStream())
-            reach = flacFramesTheBytesHold (*stream);
-        if (reach >= 0 && reach < end)
+        // A decoder that ran dry at a cut it could not place (the file was
+        // cut while it was read, or where its end is unknown) fills the rest
+        // with silence: a silent chunk from then on ends the read.
+        if (opened.wasCutShort() || (! extent.placed && reader.input != nullptr && reader.input->isExhausted()))
         {
-            end = std::max (reach, start);
-            cut = true;
+            outcome.padded = true;
+            if (silent (into, channels, frames))
+            {
+                ranDry = true;
+                break;
+            }
         }
     }
     // A stop ends the streams too, which reads as their end.
     if (shouldStop && shouldStop())
     {
-        stopped = true;
-        return cut;
+        outcome.stopped = true;
+        return outcome;
     }
-    if (! cut && isFormat (reader, juce::OggVorbisAudioFormat()))
-        if (auto stream = opened.createInputStream())
-            cut = ! oggEndsWhole (*stream);
-    return cut || opened.wasCutShort();
+    outcome.frames = start;
+    outcome.tooLong = ! ranDry && start == maxFramesOf (reader) && extent.frames > start;
+    outcome.cut = extent.cut || opened.wasCutShort() || (! extent.placed && start < (std::int64_t) reader.lengthInSamples);
+    return outcome;
 }
 
-// A sample's audio, grown a chunk at a time up to the length claimed.
-class GrowingAudio
+// Where a decoder padded past a cut it could not place, the sound before the
+// cut ends at its last frame that is not silent.
+std::int64_t framesBeforeThePadding (const float* const* channels, int numChannels, std::int64_t length) noexcept
+{
+    for (auto frame = length; --frame >= 0;)
+        for (int c = 0; c < numChannels; ++c)
+            if (channels[c][frame] != 0.0f)
+                return frame + 1;
+    return 0;
+}
+
+// The sample's own memory, grown as frames come: the decoder writes straight
+// into it.
+class SampleSink
 {
 public:
-    GrowingAudio (int channels, std::int64_t claimed) : numChannels (channels), most (claimed) {}
-
-    void append (const juce::AudioBuffer<float>& chunk, int frames)
+    SampleSink (const juce::AudioFormatReader& reader, std::int64_t most)
+        : memory (std::make_unique<SampleMemory> ((int) reader.numChannels)), at (reader.numChannels), mostFrames (most),
+          floats (reader.usesFloatingPointData)
     {
-        if (length + frames > audio.getNumSamples())
-        {
-            const auto room = std::min<std::int64_t> (most, std::max<std::int64_t> (length + frames, 2 * (std::int64_t) audio.getNumSamples()));
-            audio.setSize (numChannels, (int) room, true, false, false);
-        }
-        for (int c = 0; c < numChannels; ++c)
-            audio.copyFrom (c, length, chunk, c, 0, frames);
-        length += frames;
     }
 
-    // The first `frames` only; what was reserved beyond stays until the
-    // sample goes, as a copy now would need both at once.
-    void keepFirst (int frames)
+    float* const* room (std::int64_t start, int frames)
     {
-        length = frames;
-        audio.setSize (numChannels, frames, true, false, true);
+        if (start + frames > memory->getCapacity())
+            memory->reserve (std::min (mostFrames, std::max (start + frames, 2 * memory->getCapacity())));
+        for (size_t c = 0; c < at.size(); ++c)
+            at[c] = memory->getChannels()[c] + start;
+        return at.data();
     }
 
-    juce::AudioBuffer<float> audio;
-    int length = 0;
+    // Whole-number formats cannot hold anything past full scale.
+    void wrote (std::int64_t, int frames) noexcept
+    {
+        if (floats)
+            for (auto* channel : at)
+                sanitise (channel, frames);
+    }
+
+    std::unique_ptr<SampleMemory> memory;
 
 private:
-    int numChannels;
-    std::int64_t most;
+    std::vector<float*> at;
+    std::int64_t mostFrames;
+    bool floats;
 };
 
 std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const OpenedRegularFile& opened,
@@ -217,34 +273,36 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const Ope
     registerFormats (formats);
 
     why = SampleFileLoader::Refusal::notAudio;
-    std::int64_t soundBytesMissing = 0;
-    auto reader = createReader (formats, file, opened, soundBytesMissing);
-    if (reader == nullptr)
+    SoundInBytes sound;
+    auto reader = createReader (formats, file, opened, sound);
+    if (reader == nullptr || ! headerIsSound (*reader))
         return {};
-    if (why = claimsFit (*reader, opened.getSize()); why != SampleFileLoader::Refusal::none)
+    const auto extent = extentOf (*reader, opened, sound);
+    // Sound the bytes are known to hold past the cap is not read at all.
+    if (why = SampleFileLoader::Refusal::tooLong; extent.placed && extent.frames > maxFramesOf (*reader))
         return {};
 
-    GrowingAudio read ((int) reader->numChannels, (std::int64_t) reader->lengthInSamples);
-    bool stopped = false;
-    cut = readInChunks (*reader, opened, soundBytesMissing, shouldStop, stopped,
-                        [&read] (const juce::AudioBuffer<float>& chunk, int frames) { read.append (chunk, frames); });
-    why = SampleFileLoader::Refusal::unreadable;
-    if (stopped)
+    SampleSink sink (*reader, std::min (extent.frames, maxFramesOf (*reader)));
+    const auto read = readInChunks (*reader, opened, extent, shouldStop, sink);
+    why = read.stopped ? SampleFileLoader::Refusal::unreadable : SampleFileLoader::Refusal::tooLong;
+    if (read.stopped || read.tooLong)
         return {};
-    if (cut)
-        read.keepFirst (framesBeforeACut (read.audio, read.length));
-    if (read.length == 0)
+    cut = read.cut;
+    const int channels = (int) reader->numChannels;
+    const auto length = read.padded ? framesBeforeThePadding (sink.memory->getChannels(), channels, read.frames) : read.frames;
+    if (length == 0)
     {
         why = cut ? SampleFileLoader::Refusal::cutShort : SampleFileLoader::Refusal::noSound;
         return {};
     }
 
     auto sample = std::make_unique<SampleData>();
-    sample->numChannels = (int) reader->numChannels;
+    sample->numChannels = channels;
     sample->sourceSampleRate = reader->sampleRate;
-    sample->length = read.length;
-    sample->samples = std::move (read.audio);
-    sanitise (sample->samples, sample->length);
+    sample->length = (int) length;
+    sink.memory->shrinkTo (length);
+    sample->memory = std::move (sink.memory);
+    sample->samples.setDataToReferTo (sample->memory->getChannels(), channels, sample->length);
     return sample;
 }
 
@@ -260,6 +318,7 @@ std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, const std:
                                     : SampleFileLoader::Refusal::notAudio;
         return {};
     }
+    // The decoder gives only the frames it decoded: nothing after a cut.
     cut = decoded.cutShort || opened.wasCutShort();
 
     auto sample = std::make_unique<SampleData>();
@@ -271,16 +330,6 @@ std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, const std:
     {
         sample->samples.copyFrom (c, 0, decoded.channels[(size_t) c].data(), sample->length);
         decoded.channels[(size_t) c] = {};
-    }
-    if (cut)
-    {
-        sample->length = framesBeforeACut (sample->samples, sample->length);
-        if (sample->length == 0)
-        {
-            why = SampleFileLoader::Refusal::cutShort;
-            return {};
-        }
-        sample->samples.setSize (sample->numChannels, sample->length, true, false, true);
     }
     sanitise (sample->samples, sample->length);
     return sample;
@@ -297,42 +346,56 @@ void addAveraged (const float* const* channels, int numChannels, int frames, flo
     }
 }
 
-// A file cut short: the silence the decoder put after the cut is not the
-// file's (see framesBeforeACut).
-void dropSilenceAfterACut (std::vector<float>& mono)
+// A chunk at a time through one buffer, each averaged into the mono line.
+class MonoSink
 {
-    auto end = mono.size();
-    while (end > 0 && mono[end - 1] == 0.0f)
-        --end;
-    mono.resize (end);
-    mono.shrink_to_fit();
-}
+public:
+    MonoSink (const juce::AudioFormatReader& reader, std::vector<float>& into)
+        : chunk ((int) reader.numChannels, readChunkFrames), mono (into)
+    {
+    }
 
-bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& opened, std::vector<float>& mono,
-                            double& rate, const std::function<bool()>& shouldStop)
-{
-    juce::AudioFormatManager formats;
-    registerFormats (formats);
-    std::int64_t soundBytesMissing = 0;
-    auto reader = createReader (formats, file, opened, soundBytesMissing);
-    if (reader == nullptr || claimsFit (*reader, opened.getSize()) != SampleFileLoader::Refusal::none
-        || reader->lengthInSamples <= 0)
-        return false;
+    float* const* room (std::int64_t, int) { return chunk.getArrayOfWritePointers(); }
 
-    const int channels = (int) reader->numChannels;
-    bool stopped = false;
-    const bool cut = readInChunks (*reader, opened, soundBytesMissing, shouldStop, stopped, [&] (juce::AudioBuffer<float>& chunk, int frames)
+    void wrote (std::int64_t, int frames)
     {
         sanitise (chunk, frames);
         const auto at = mono.size();
         mono.resize (at + (size_t) frames);
-        addAveraged (chunk.getArrayOfReadPointers(), channels, frames, mono.data() + at);
-    });
-    if (stopped)
+        addAveraged (chunk.getArrayOfReadPointers(), chunk.getNumChannels(), frames, mono.data() + at);
+    }
+
+private:
+    juce::AudioBuffer<float> chunk;
+    std::vector<float>& mono;
+};
+
+bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& opened, std::vector<float>& mono,
+                            double& rate, const std::function<bool()>& shouldStop, SampleFileLoader::Refusal& why)
+{
+    juce::AudioFormatManager formats;
+    registerFormats (formats);
+    SoundInBytes sound;
+    auto reader = createReader (formats, file, opened, sound);
+    if (reader == nullptr || ! headerIsSound (*reader))
         return false;
-    if (cut)
-        dropSilenceAfterACut (mono);
+    const auto extent = extentOf (*reader, opened, sound);
+    if (why = SampleFileLoader::Refusal::tooLong; extent.placed && extent.frames > maxFramesOf (*reader))
+        return false;
+
+    MonoSink sink (*reader, mono);
+    const auto read = readInChunks (*reader, opened, extent, shouldStop, sink);
+    why = read.stopped ? SampleFileLoader::Refusal::unreadable : SampleFileLoader::Refusal::tooLong;
+    if (read.stopped || read.tooLong)
+        return false;
+    if (read.padded)
+    {
+        const float* line = mono.data();
+        mono.resize ((size_t) framesBeforeThePadding (&line, 1, (std::int64_t) mono.size()));
+        mono.shrink_to_fit();
+    }
     rate = reader->sampleRate;
+    why = read.cut ? SampleFileLoader::Refusal::cutShort : SampleFileLoader::Refusal::noSound;
     return ! mono.empty();
 }
 
@@ -351,8 +414,6 @@ bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, dou
     mono.assign ((size_t) frames, 0.0f);
     addAveraged (channels.data(), decoded.numChannels, frames, mono.data());
     sanitise (mono.data(), frames);
-    if (decoded.cutShort || opened.wasCutShort())
-        dropSilenceAfterACut (mono);
     rate = decoded.sampleRate;
     return ! mono.empty();
 }
@@ -423,13 +484,12 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
     tell (why, refusalOf (opened));
     if (! opened.isOpen())
         return false;
-    tell (why, Refusal::notAudio);
-
+    auto refusal = Refusal::notAudio;
     bool ok = false;
     try
     {
         ok = isMp3 (file) ? readMonoMp3 (opened, mono, sampleRate, shouldStop)
-                          : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop);
+                          : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop, refusal);
     }
     catch (const std::bad_alloc&)
     {
@@ -439,8 +499,7 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
     }
     if (! ok || mono.empty() || ! (sampleRate > 0.0))
     {
-        if (opened.wasCutShort())
-            tell (why, Refusal::cutShort);
+        tell (why, opened.wasCutShort() ? Refusal::cutShort : refusal);
         mono.clear();
         return false;
     }

@@ -22,9 +22,10 @@ class SampleFileLoader
 {
 public:
     // The most sample values (frames x channels) a file may hold: ten
-    // minutes of stereo at 192 kHz, about 880 MB as floats. A header claiming
-    // more is refused before anything is read; what is read is held a chunk
-    // at a time as it comes, never at the length a header claims.
+    // minutes of stereo at 192 kHz, about 880 MB as floats. Only sound a
+    // file holds counts: a header's claim is believed only as far as the
+    // bytes hold it, and what is read is held as it comes, never at the
+    // length a header claims.
     static constexpr std::int64_t maxTotalSamples = 10LL * 60 * 192000 * 2;
     // The most channels a sample may have; a header claiming more is refused.
     static constexpr std::int64_t maxChannels = 8;
@@ -47,12 +48,14 @@ public:
 
     // The decoded sample with its loop set to the whole sample and its root
     // detected, or null when the path is empty, not a regular file (a pipe,
-    // a device), not decodable, holds no sound, claims more than
-    // maxTotalSamples or maxChannels, would not fit in memory, or when
-    // another program has lent it out (refused at once: a person waits).
-    // `why`, when given, says why there is none. `shouldStop` ends every read
-    // of the file once true. A file cut short (an interrupted copy, or while
-    // it was read) gives the sound before the cut, and `cutShort` says so.
+    // a device), not decodable, holds no sound, holds more than
+    // maxTotalSamples or claims more than maxChannels, would not fit in
+    // memory, or when another program has lent it out (refused at once: a
+    // person waits). `why`, when given, says why there is none. `shouldStop`
+    // ends every read of the file once true. A file cut short on disk (an
+    // interrupted copy) gives every frame its bytes hold, one cut while it
+    // was read the sound before the cut, and `cutShort` says so. Tags
+    // appended after the sound are no cut.
     static std::unique_ptr<SampleData> load (const juce::String& path, Refusal* why = nullptr,
                                              const std::function<bool()>& shouldStop = {},
                                              bool* cutShort = nullptr);

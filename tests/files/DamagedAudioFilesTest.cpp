@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/SanitizerSlowdown.h"
 #include "support/StoreEdit.h"
@@ -96,13 +97,14 @@ std::string beChunk (const char* id, const std::string& body)
     return beChunk (id, body, (unsigned) body.size());
 }
 
-// Mono 16-bit big-endian AIFF (or AIFC, uncompressed) with `frames` frames.
-std::string aiff (bool aifc, int frames, const std::string& extra)
+// Mono 16-bit big-endian AIFF (or AIFC, uncompressed) with `frames` frames,
+// its header claiming `channels` of `bits` each.
+std::string aiff (bool aifc, int frames, const std::string& extra, unsigned bits = 16, unsigned channels = 1)
 {
     std::string comm;
-    be16 (comm, 1);
+    be16 (comm, channels);
     be32 (comm, (unsigned) frames);
-    be16 (comm, 16);
+    be16 (comm, bits);
     comm += std::string ("\x40\x0e\xac\x44\0\0\0\0\0\0", 10); // 44100 as an 80-bit float
     if (aifc)
         comm += std::string ("NONE\0\0", 6);
@@ -184,13 +186,18 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
           wav (fmtChunk (1, 16) + chunk ("data", quiet) + rawChunk ("smpl", 1600000000u, std::string (60, '\x7f'))) },
         { "an RF64 smpl chunk of size 0xffffffff", "smpl-rf64.wav",
           rf64 (quiet.size(), quiet, rawChunk ("smpl", 0xffffffffu, std::string (60, '\x7f'))) },
-        { "an RF64 data size past the file", "data-rf64.wav", rf64 (1u << 30, quiet) },
-        { "an RF64 data size near the 64-bit maximum", "huge-rf64.wav", rf64 (0x7ffffffffffffff0ULL, quiet) },
         { "an RF64 file without ds64", "no-ds64.wav",
           "RF64" + std::string ("\xff\xff\xff\xff", 4) + "WAVE" + fmtChunk (1, 16) + rawChunk ("data", 0xffffffffu, quiet) },
         { "an AIFF INST chunk claiming 1 GB", "inst.aiff", aiff (false, 1000, beChunk ("INST", std::string (20, '\0'), 1u << 30)) },
         { "an AIFF MARK chunk claiming 65,535 markers", "marks.aiff", aiff (false, 100, markers (65535, 1)) },
         { "an AIFC COMT chunk claiming 65,535 comments", "notes.aif", aiff (true, 100, comments (65535, 1)) },
+        // A frame larger than the reader's buffer was read none at a time, for ever.
+        { "an AIFF of eight 6,000-bit values a frame", "wide.aiff", aiff (false, 4000, {}, 6000, 8) },
+        { "an AIFC of 63,248-bit values without sound", "wide.aif",
+          std::string ("FORM\x00\x00\x03\x92\x41\x49\x46\x43\x81\x56\x45\x52\x00\x00\x00\x04\xa2\x80\x55\x40\x43\x4f"
+                       "\x4d\x4d\x00\x00\x00\x18\x00\x01\x00\x00\xf2\x90\xf7\x10\x40\x0b\xfa\x30\x00\x00\x00\x00\x00\x00"
+                       "\x4e\x4f\x4e\x45\x00\x00\x4d\x41\x52\x4b\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x14\x00\x02"
+                       "\x00\x01\x00\x00\x00\x03\x00\x03\x28\xe3\x96\xa0\x0c\x00\x70\x50\x00\x20", 92) },
     };
 
     for (const auto& c : cases)
@@ -203,6 +210,34 @@ TEST (DamagedAudioFiles, BothReadersRefuseClaimsBeyondTheFileQuickly)
         ASSERT_TRUE (scanFinishes (scanner, file, 10000)) << c.name;
         EXPECT_FALSE (scanner.hasScan()) << c.name;
         EXPECT_EQ (scanner.getProgress(), 0.0f) << c.name;
+        EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::milliseconds ((long long) (2000 * sanitizerSlowdown))) << c.name;
+    }
+}
+
+// Sizes past the file's end, however large: both readers read, quickly, the
+// sound the bytes hold, never an allocation of what the header claims.
+TEST (DamagedAudioFiles, BothReadersReadTheSoundTheBytesHoldOfAClaimPastTheFile)
+{
+    const std::string quiet = pcm (1000);
+    std::string pipeSizes = wav (fmtChunk (1, 16) + rawChunk ("data", 0xffffffffu, quiet));
+    const FileCase cases[] = {
+        { "an RF64 data size past the file", "data-rf64.wav", rf64 (1u << 30, quiet) },
+        { "an RF64 data size near the 64-bit maximum", "huge-rf64.wav", rf64 (0x7ffffffffffffff0ULL, quiet) },
+        { "a data size a pipe's writer left", "piped.wav", pipeSizes.replace (4, 4, "\xff\xff\xff\xff") },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = write (c.file, c.bytes);
+        const auto started = std::chrono::steady_clock::now();
+        const auto sample = SampleFileLoader::load (file.getFullPathName());
+        ASSERT_NE (sample, nullptr) << c.name;
+        EXPECT_EQ (sample->length, 1000) << c.name;
+
+        std::vector<float> mono;
+        double rate = 0.0;
+        EXPECT_TRUE (SampleFileLoader::decodeToMono (file.getFullPathName(), mono, rate)) << c.name;
+        EXPECT_EQ (mono.size(), 1000u) << c.name;
         EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::milliseconds ((long long) (2000 * sanitizerSlowdown))) << c.name;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "gui/CreatedEditorRig.h"
 #include "instruments/SampleFileLoader.h"
 #include "support/ResidentMemory.h"
@@ -41,6 +43,59 @@ juce::File write (const juce::String& name, const std::string& bytes)
     return file;
 }
 
+// The file `bytes` begin, as long as `size` bytes: the rest reads as zeros
+// and takes no room on disk.
+juce::File writeSparse (const juce::String& name, const std::string& bytes, off_t size)
+{
+    const auto file = write (name, bytes);
+    EXPECT_EQ (::truncate (file.getFullPathName().toRawUTF8(), size), 0);
+    return file;
+}
+
+// A second of the tone as the framework's FLAC writer writes it, then an
+// APE tag (its footer alone) as a tagger appends it.
+std::string taggedFlac()
+{
+    juce::AudioBuffer<float> audio (1, 44100);
+    for (int i = 0; i < 44100; ++i)
+        audio.setSample (0, i, 0.4f * (float) std::sin (2.0 * 3.14159265358979 * 440.0 * i / 44100.0));
+    juce::MemoryBlock bytes;
+    {
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (new juce::MemoryOutputStream (bytes, false), 44100.0, 1, 16, {}, 0));
+        EXPECT_TRUE (writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, 44100));
+    }
+    std::string tag = "APETAGEX";
+    putLe32 (tag, 1000);
+    putLe32 (tag, 32);
+    tag += std::string (16, '\0');
+    return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()) + tag;
+}
+
+// The start of a FLAC whose header claims ten minutes of stereo at 192 kHz:
+// two seconds of noise, as the framework's writer writes them.
+juce::MemoryBlock flacClaimingTenMinutes()
+{
+    juce::AudioBuffer<float> noise (2, 2 * 192000);
+    juce::Random random (5);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (c, i, 0.5f * (random.nextFloat() - 0.5f));
+    juce::MemoryBlock bytes;
+    {
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (new juce::MemoryOutputStream (bytes, false), 192000.0, 2, 16, {}, 0));
+        EXPECT_TRUE (writer != nullptr && writer->writeFromAudioSampleBuffer (noise, 0, noise.getNumSamples()));
+    }
+    // STREAMINFO's 36-bit count of frames, after "fLaC" and its block header.
+    const unsigned long long frames = 600ULL * 192000;
+    auto* info = static_cast<unsigned char*> (bytes.getData()) + 8;
+    info[13] = (unsigned char) ((info[13] & 0xf0) | (frames >> 32));
+    for (int i = 0; i < 4; ++i)
+        info[14 + i] = (unsigned char) (frames >> (24 - 8 * i));
+    return bytes;
+}
+
 struct SamplerRig : CreatedEditorRig
 {
     SamplerRig() { getAppSettings().showSynthQuickStart = false; }
@@ -54,10 +109,11 @@ struct SamplerRig : CreatedEditorRig
 };
 } // namespace
 
-// A whole file loads quietly; one cut short on disk (an interrupted copy)
-// loads the sound before the cut and the page says it was cut; one with no
-// sound, or more than a sample may hold, is refused with its reason and the
-// sample before it stays.
+// A whole file loads quietly, with a tag after its sound or written through
+// a pipe (its sizes never filled in) too; one cut short on disk (an
+// interrupted copy) loads the sound before the cut and the page says it was
+// cut; one with no sound, or more than a sample may hold, is refused with its
+// reason and the sample before it stays.
 TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefused)
 {
     SamplerRig rig;
@@ -77,8 +133,12 @@ TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefu
           "Could not load empty.wav: " + SampleFileLoader::describe (SampleFileLoader::Refusal::noSound) + kept, 0 },
         { write ("copied.wav", whole.substr (0, 44 + 2 * copiedFrames)),
           "copied.wav was cut short: only the sound before the cut is loaded.", copiedFrames },
-        { write ("eleven minutes.wav", wavHeader (2, 192000, 11u * 60 * 192000 * 4) + tone (4000)),
+        { write ("tagged.flac", taggedFlac()), {}, 44100 },
+        { write ("piped.wav", pcm16WavHeader (1, 44100, 0x7ffff000u, 0x7ffff000u - 36) + tone (44100)), {}, 44100 },
+        { writeSparse ("eleven minutes.wav", wavHeader (2, 192000, 11u * 60 * 192000 * 4) + tone (4000), 44 + 11 * 60 * 192000 * 4),
           "Could not load eleven minutes.wav: " + SampleFileLoader::describe (SampleFileLoader::Refusal::tooLong) + kept, 0 },
+        { write ("ninety minutes claimed.wav", pcm16WavHeader (2, 192000, 0xfffffff0u, 8000) + tone (4000)),
+          "ninety minutes claimed.wav was cut short: only the sound before the cut is loaded.", 2000 },
     };
     for (const auto& row : rows)
     {
@@ -103,9 +163,11 @@ TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefu
 // A sanitizer's shadow memory hides what the process holds: that build skips it.
 #if ! defined(NOCTAVELLE_TEST_SHADOW_MEMORY)
 // A share that stopped answering holds each read in the kernel; "Reading...
-// Cancel" invites another try. Each held LOAD of a file whose header claims
+// Cancel" invites another try. Each held LOAD of a WAV or FLAC whose header claims
 // ten minutes of stereo at 192 kHz (880 MB as floats) holds what it read
-// before the share stopped, not what the header claims.
+// before the share stopped, not what the header claims: not even as address
+// space reserved and not yet touched, which is not resident but is the
+// program's all the same.
 TEST (SamplerLoad, HeldLoadsHoldWhatTheyReadNotWhatTheHeaderClaims)
 {
     StalledShare share;
@@ -116,18 +178,20 @@ TEST (SamplerLoad, HeldLoadsHoldWhatTheyReadNotWhatTheHeaderClaims)
     start.append (wavHeader (2, 192000, claimed).data(), 44);
     const auto sound = tone (200000);
     start.append (sound.data(), sound.size());
-    const auto file = share.put ("ten minutes.wav", start, 44 + (juce::int64) claimed);
+    const auto wav = share.put ("ten minutes.wav", start, 44 + (juce::int64) claimed);
+    const auto flac = share.put ("ten minutes.flac", flacClaimingTenMinutes(), 400LL << 20);
 
     SamplerRig rig;
-    const auto before = residentBytes();
-    for (int held = 1; held <= 2; ++held)
+    const auto before = dataSegmentBytes();
+    int held = 0;
+    for (const auto& file : { wav, wav, flac })
     {
         rig.load (file);
-        ASSERT_TRUE (share.waitUntilHeld (held, 5000));
+        ASSERT_TRUE (share.waitUntilHeld (++held, 5000)) << file.getFileName();
     }
     // A read that sized its buffer by the claim did so before its read was held.
-    const auto grown = residentBytes() - before;
-    EXPECT_LT (grown, 64L << 20) << (grown >> 20) << " MB held for two held reads";
+    const auto grown = dataSegmentBytes() - before;
+    EXPECT_LT (grown, 64L << 20) << (grown >> 20) << " MB held for three held reads";
     EXPECT_TRUE (rig.editor->samplerPanel.isShowing());
 }
 #endif

@@ -220,30 +220,9 @@ TEST (BuiltInSampler, FailedLoadsLeaveTheCurrentSampleInPlace)
     const auto garbage = sampleFolder().getChildFile ("garbage.wav");
     garbage.replaceWithText (juce::String::repeatedString ("this is not audio ", 200));
 
-    // A header that claims about a billion frames (far past ten minutes of
-    // 192 kHz stereo) in a file of a few kilobytes: refused before anything
-    // that size is allocated.
-    const auto huge = sampleFolder().getChildFile ("huge.wav");
-    writeWav ("huge.wav", tone (2, 1000, 440.0, 44100.0), 44100.0);
-    {
-        juce::MemoryBlock bytes;
-        huge.loadFileAsData (bytes);
-        auto* data = static_cast<unsigned char*> (bytes.getData());
-        for (size_t i = 12; i + 8 < bytes.getSize(); ++i)
-        {
-            if (std::memcmp (data + i, "data", 4) == 0)
-            {
-                const juce::uint32 claimed = 0xfffffff0u;
-                std::memcpy (data + i + 4, &claimed, 4); // little-endian host
-                break;
-            }
-        }
-        huge.replaceWithData (bytes.getData(), bytes.getSize());
-    }
-
     for (const auto& path : { juce::String(), sampleFolder().getChildFile ("missing.wav").getFullPathName(),
                               sampleFolder().getFullPathName(), garbage.getFullPathName(),
-                              huge.getFullPathName(), juce::String ("relative/path.wav") })
+                              juce::String ("relative/path.wav") })
     {
         sampler->setSample (SampleFileLoader::load (path));
         EXPECT_EQ (sampler->getCurrentSample(), kept) << path;

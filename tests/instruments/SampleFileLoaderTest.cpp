@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include "instruments/SampleFileLoader.h"
 #include "support/SanitizerSlowdown.h"
@@ -72,6 +76,127 @@ std::string wavWithTrailingChunk (const char* id, unsigned claimedBytes)
     s += std::string (40, '\x01');
     return s;
 }
+// Five seconds of a 440 Hz tone, then five of digital silence: stereo at
+// 44.1 kHz, 441,000 frames, as a drum loop's bar ends in silence.
+constexpr int barFrames = 441000;
+
+juce::AudioBuffer<float> toneThenSilence (int frames)
+{
+    juce::AudioBuffer<float> audio (2, frames);
+    audio.clear();
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 5 * 44100; ++i)
+            audio.setSample (c, i, 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 440.0 * i / 44100.0));
+    return audio;
+}
+
+// The bar (or `frames` of it, the rest silence) in the format, as the
+// framework's writer writes it.
+std::string written (juce::AudioFormat& format, int quality = 0, int frames = barFrames)
+{
+    juce::MemoryBlock bytes;
+    {
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (bytes, false),
+                                                                                 44100.0, 2, 16, {}, quality));
+        const auto audio = toneThenSilence (frames);
+        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, frames))
+            return {};
+    }
+    return bytes.toString().isEmpty() ? std::string() : std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+// The bar encoded by lame (the framework writes no MP3), or nothing.
+std::string mp3Bar()
+{
+    juce::WavAudioFormat wav;
+    const auto source = writeFile ("bar-for-mp3.wav", written (wav));
+    const auto mp3 = source.getSiblingFile ("bar.mp3");
+    mp3.deleteFile();
+    juce::ChildProcess lame;
+    if (! lame.start (juce::StringArray { "lame", "--quiet", "-b", "128", source.getFullPathName(), mp3.getFullPathName() }))
+        return {};
+    lame.waitForProcessToFinish (60000);
+    juce::MemoryBlock bytes;
+    mp3.loadFileAsData (bytes);
+    return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+// Tags as taggers append them after the sound.
+std::string id3v1Tag()
+{
+    std::string tag = "TAG" + std::string ("Bar one") + std::string (23, '\0');
+    return tag + std::string (128 - tag.size(), ' ');
+}
+
+// APE: items, then a 32-byte footer whose size counts items and footer; v2
+// may begin with a header of the same form.
+std::string apeTag (bool withHeader)
+{
+    std::string item;
+    putLe32 (item, 4);
+    putLe32 (item, 0);
+    item += std::string ("Artist\0", 7) + "Noct";
+    const auto field = [&] (bool isHeader) {
+        std::string f = "APETAGEX";
+        putLe32 (f, withHeader ? 2000 : 1000);
+        putLe32 (f, (unsigned) item.size() + 32);
+        putLe32 (f, 1);
+        putLe32 (f, (withHeader ? 0x80000000u : 0) | (isHeader ? 0x20000000u : 0));
+        return f + std::string (8, '\0');
+    };
+    return (withHeader ? field (true) : std::string()) + item + field (false);
+}
+
+// ID3v2.4 with a footer ("3DI"), as it may be appended.
+std::string id3v2TagWithFooter()
+{
+    std::string frame = "TIT2";
+    frame += std::string ("\0\0\0\x08\0\0\x03", 7) + "Bar one";
+    const auto head = [&] (const char* id) {
+        return std::string (id, 3) + std::string ("\x04\0\x10\0\0\0", 6) + (char) frame.size();
+    };
+    return head ("ID3") + frame + head ("3DI");
+}
+
+// The 64-bit data size of an RF64 file, put in place of a WAV's sizes.
+std::string asRf64 (const std::string& wavBytes, unsigned long long claimedDataBytes)
+{
+    const auto data = wavBytes.find ("data");
+    std::string ds64;
+    for (const auto value : { (unsigned long long) wavBytes.size() - 8 + 36, claimedDataBytes, claimedDataBytes / 4, 0ULL })
+    {
+        putLe32 (ds64, (unsigned) value);
+        if (ds64.size() < 24)
+            putLe32 (ds64, (unsigned) (value >> 32));
+    }
+    std::string s = "RF64";
+    putLe32 (s, 0xffffffffu);
+    s += "WAVEds64";
+    putLe32 (s, (unsigned) ds64.size());
+    s += ds64 + wavBytes.substr (12, data - 12) + "data";
+    putLe32 (s, 0xffffffffu);
+    return s + wavBytes.substr (data + 8);
+}
+
+// A WAV's data and RIFF sizes as a writer that cannot seek back leaves them.
+std::string withPipeSizes (std::string wavBytes, unsigned dataSize)
+{
+    std::string size;
+    putLe32 (size, dataSize);
+    wavBytes.replace (wavBytes.find ("data") + 4, 4, size);
+    wavBytes.replace (4, 4, size);
+    return wavBytes;
+}
+
+// A FLAC whose STREAMINFO claims `frames`.
+std::string claimingFrames (std::string flac, unsigned long long frames)
+{
+    auto* info = reinterpret_cast<unsigned char*> (flac.data()) + flac.find ("fLaC") + 8;
+    info[13] = (unsigned char) ((info[13] & 0xf0) | ((frames >> 32) & 0x0f));
+    for (int i = 0; i < 4; ++i)
+        info[14 + i] = (unsigned char) (frames >> (24 - 8 * i));
+    return flac;
+}
 } // namespace
 
 TEST (SampleFileLoader, RefusesFilesThatClaimMoreThanTheyHold)
@@ -81,8 +206,6 @@ TEST (SampleFileLoader, RefusesFilesThatClaimMoreThanTheyHold)
         { "0x8000 channels (44 bytes)", "c8000.wav", wavHeader (0x8000, 0, 0) },
         { "0xffff channels (44 bytes)", "cffff.wav", wavHeader (0xffff, 0, 0) },
         { "nine channels", "c9.wav", wavHeader (9, 18 * 10, 18 * 10) },
-        { "230 million frames in 108 bytes", "long.wav", wavHeader (1, 460000000u, 64) },
-        { "more frames than bytes", "short.wav", wavHeader (2, 4000, 400) },
         { "an MP3 frame named .wav", "frame.wav", mp3Frame },
         { "an MP3 frame named .aiff", "frame.aiff", mp3Frame },
         { "an MP3 frame without extension", "README", mp3Frame },
@@ -139,3 +262,81 @@ TEST (SampleFileLoaderDeathTest, ASoundThatDoesNotFitInMemoryIsRefusedSayingSo)
         testing::ExitedWithCode (0), "");
 }
 #endif
+
+// A file is judged by the sound its bytes hold: tags appended after it are
+// neither sound nor a cut; one cut on disk keeps every frame its bytes hold,
+// its silence too; a size a pipe's writer left, or a claim past the cap, reads
+// what the bytes hold, which is a cut only when a real claim is not met.
+TEST (SampleFileLoader, FilesLoadTheSoundTheirBytesHoldWhateverTheirEndsOrHeadersSay)
+{
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+    const auto wavBar = written (wav), aiffBar = written (aiff), flacBar = written (flac), oggBar = written (ogg, 5);
+    const auto mp3 = mp3Bar();
+    ASSERT_FALSE (wavBar.empty() || aiffBar.empty() || flacBar.empty() || oggBar.empty());
+    const auto cutAt = [] (const std::string& bytes, size_t keep) { return bytes.substr (0, keep); };
+    const size_t eightSeconds = 8 * 44100 * 4;
+    const long long tenHours = 10LL * 3600 * 44100;
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        int least, most; // frames
+        bool cut;
+    } rows[] = {
+        { "tagged.flac", flacBar + apeTag (true), barFrames, barFrames, false },
+        { "ape-then-id3v1.flac", flacBar + apeTag (false) + id3v1Tag(), barFrames, barFrames, false },
+        { "id3v2-footer.flac", flacBar + id3v2TagWithFooter(), barFrames, barFrames, false },
+        { "tagged.ogg", oggBar + id3v1Tag(), barFrames, barFrames, false },
+        { "ape.ogg", oggBar + apeTag (true), barFrames, barFrames, false },
+        { "tagged.wav", wavBar + id3v1Tag(), barFrames, barFrames, false },
+        // Cut at eight seconds, three of them silence.
+        { "cut.wav", cutAt (wavBar, wavBar.find ("data") + 8 + eightSeconds), 8 * 44100, 8 * 44100, true },
+        { "cut.aiff", cutAt (aiffBar, aiffBar.find ("SSND") + 16 + eightSeconds), 8 * 44100, 8 * 44100, true },
+        // Its last frame cut off: the frames before it, a block short.
+        { "cut.flac", cutAt (flacBar, flacBar.size() - 4), barFrames - 4608, barFrames - 1, true },
+        { "sox-pipe.wav", withPipeSizes (wavBar, 0x7ffff000u), barFrames, barFrames, false },
+        { "pipe.wav", withPipeSizes (wavBar, 0xffffffffu), barFrames, barFrames, false },
+        { "ten-hours-rf64.wav", asRf64 (wavBar, (unsigned long long) tenHours * 4), barFrames, barFrames, true },
+        { "ten-hours.flac", claimingFrames (flacBar, (unsigned long long) tenHours), barFrames, barFrames, true },
+        // Claims made in a few bytes.
+        { "230 million frames in 108 bytes.wav", wavHeader (1, 460000000u, 64), 32, 32, true },
+        { "more frames than bytes.wav", wavHeader (2, 4000, 400), 100, 100, true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto why = SampleFileLoader::Refusal::none;
+        bool cut = ! row.cut;
+        const auto sample = SampleFileLoader::load (writeFile (row.name, row.bytes).getFullPathName(), &why, {}, &cut);
+        ASSERT_NE (sample, nullptr) << SampleFileLoader::describe (why);
+        EXPECT_GE (sample->length, row.least);
+        EXPECT_LE (sample->length, row.most);
+        EXPECT_EQ (sample->samples.getNumSamples(), sample->length);
+        EXPECT_EQ (cut, row.cut);
+    }
+
+    // An Ogg cut in its silence loads every frame its whole pages hold, as
+    // its decoder counts them (a page holds up to six seconds of silence:
+    // this one has fifteen); an MP3 every frame it decodes.
+    const auto longOgg = written (ogg, 5, 20 * 44100);
+    const auto cutOgg = writeFile ("cut.ogg", cutAt (longOgg, longOgg.size() - 200));
+    std::unique_ptr<juce::AudioFormatReader> measure (ogg.createReaderFor (cutOgg.createInputStream().release(), true));
+    ASSERT_NE (measure, nullptr);
+    ASSERT_GT (measure->lengthInSamples, 8 * 44100) << "the cut is in the silence";
+    bool cut = false;
+    auto loaded = SampleFileLoader::load (cutOgg.getFullPathName(), nullptr, {}, &cut);
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->length, measure->lengthInSamples);
+    EXPECT_TRUE (cut);
+
+    if (mp3.empty())
+        GTEST_SKIP() << "the lame encoder is not installed (tools/debian-packages.txt)";
+    loaded = SampleFileLoader::load (writeFile ("cut.mp3", cutAt (mp3, mp3.size() - 1000)).getFullPathName(), nullptr, {}, &cut);
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_GT (loaded->length, barFrames * 9 / 10) << "its silence before the cut was dropped";
+    EXPECT_TRUE (cut);
+}

@@ -16,3 +16,19 @@ inline long residentBytes()
     }
     return resident * ::sysconf (_SC_PAGESIZE);
 }
+
+// The process's private writable address space (its data segment, what
+// RLIMIT_DATA limits), in bytes: memory reserved counts as soon as it is
+// reserved, touched or not.
+inline long dataSegmentBytes()
+{
+    long fields[6] {};
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        for (auto& field : fields)
+            if (std::fscanf (f, "%ld", &field) != 1)
+                field = 0;
+        std::fclose (f);
+    }
+    return fields[5] * ::sysconf (_SC_PAGESIZE);
+}
