@@ -21,6 +21,7 @@
 #include "support/StalledShare.h"
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
+#include "support/ThreadsNamed.h"
 
 // A module whose load a share that stopped answering holds in a page fault:
 // the loading thread holds the dynamic linker's lock all that time, and
@@ -228,13 +229,20 @@ TEST (HeldModuleLoad, PicksOfSynthsLeaveTheFileReadsTheirWorkersWhileAnotherModu
 
     const HeldModuleLoad load (share);
     ASSERT_TRUE (waitFor ([&] { return load.isHeld(); }, 4000)) << "the module's load was never held";
-    const juce::File synths[] = { bundleOfBinary (NOCTEST_SYNTH_BINARY), bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY),
-                                  bundleOfBinary (NOCTEST_SYNTH_BINARY) };
-    for (const auto& synth : synths)
+    // Synths are picked until the workers of one pool or the other are all
+    // taken (no more are started while the loader is held): each pick's
+    // module work waits for the loader on the worker it took.
+    const juce::File synths[] = { bundleOfBinary (NOCTEST_SYNTH_BINARY), bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY) };
+    int picked = 0;
+    while (threadsNamed ("Ready worker") > 0 && threadsNamed ("Module spare") > 0)
     {
-        ASSERT_NO_FATAL_FAILURE (rig.pickSynth (synth));
+        ASSERT_LT (picked, 8) << "workers were started while the loader was held";
+        ASSERT_NO_FATAL_FAILURE (rig.pickSynth (synths[picked % 2]));
+        ++picked;
         EXPECT_TRUE (rig.editor->synthBrowser.isLoading());
+        ASSERT_TRUE (waitFor ([picked] { return threadsNamed ("Synth module") == picked; }, 4000));
     }
+    EXPECT_GE (picked, 3) << "module workers were not ready ahead of need";
     for (const auto& pick : picks)
     {
         SCOPED_TRACE (pick.item);
