@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 
@@ -22,6 +23,7 @@
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
 #include "support/ThreadsNamed.h"
+#include "support/WorkersEnded.h"
 
 // A module whose load a share that stopped answering holds in a page fault:
 // the loading thread holds the dynamic linker's lock all that time, and
@@ -231,13 +233,20 @@ TEST (HeldModuleLoad, PicksOfSynthsLeaveTheFileReadsTheirWorkersWhileAnotherModu
     ASSERT_TRUE (waitFor ([&] { return load.isHeld(); }, 4000)) << "the module's load was never held";
     // Synths are picked until the workers of one pool or the other are all
     // taken (no more are started while the loader is held): each pick's
-    // module work waits for the loader on the worker it took.
-    const juce::File synths[] = { bundleOfBinary (NOCTEST_SYNTH_BINARY), bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY) };
+    // module work waits for the loader on the worker it took. Each pick is
+    // a module of its own (a copy of a bundle is another module), as a
+    // person's synths are.
+    std::vector<juce::File> synths { bundleOfBinary (NOCTEST_SYNTH_BINARY), bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY) };
     int picked = 0;
     while (threadsNamed ("Ready worker") > 0 && threadsNamed ("Module spare") > 0)
     {
         ASSERT_LT (picked, 8) << "workers were started while the loader was held";
-        ASSERT_NO_FATAL_FAILURE (rig.pickSynth (synths[picked % 2]));
+        if (picked == (int) synths.size())
+        {
+            synths.push_back (folder.getChildFile ("copy " + juce::String (picked)).getChildFile (synths[0].getFileName()));
+            ASSERT_TRUE (synths[0].copyDirectoryTo (synths.back()));
+        }
+        ASSERT_NO_FATAL_FAILURE (rig.pickSynth (synths[(size_t) picked]));
         ++picked;
         EXPECT_TRUE (rig.editor->synthBrowser.isLoading());
         ASSERT_TRUE (waitFor ([picked] { return threadsNamed ("Synth module") == picked; }, 4000));
@@ -254,4 +263,8 @@ TEST (HeldModuleLoad, PicksOfSynthsLeaveTheFileReadsTheirWorkersWhileAnotherModu
         EXPECT_TRUE (pick.tookTheAnswer()) << "the read waited for the synths' module work";
         EXPECT_TRUE (load.isHeld()) << "answered only once the share answered";
     }
+    // The picks' module work goes on once the share answers; it ends before
+    // the editor and the processor go.
+    share.answerNow();
+    EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" }));
 }
