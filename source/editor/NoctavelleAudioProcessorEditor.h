@@ -162,6 +162,8 @@ public:
     void handleSynthMenuResult (int id, const juce::StringArray& listedPaths);
     void startPluginLoad (const juce::String& path);
     void cancelPluginLoad();
+    // The card goes once something newer (a restored state) superseded its load.
+    void dropSupersededLoadingCard();
     void onSynthLoaded (bool ok, const juce::String& message);
     // "New Synth": asks before dropping the current synth for the browser.
     void confirmSwitchSynth();
@@ -204,6 +206,8 @@ public:
     UndoRedoButton redoButton;
     MidiDragButton exportButton;
     bool hostedPluginSeen = false;
+    // The host's number of the load the loading card stands for.
+    std::uint64_t cardLoad = 0;
     FollowButton followButton;
     RevealButton revealButton;
     RecordButton recordButton;

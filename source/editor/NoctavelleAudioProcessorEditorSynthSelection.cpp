@@ -195,7 +195,7 @@ void NoctavelleAudioProcessorEditor::startPluginLoad (const juce::String& path)
     // The host calls back on the message thread; the step is posted once
     // more and checks that this editor still exists, since the window may
     // have been closed while the plug-in loaded.
-    processor.pluginHost.loadPluginFromPath (path, [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (bool ok, const juce::String& message)
+    cardLoad = processor.pluginHost.loadPluginFromPath (path, [safe = SafePointer<NoctavelleAudioProcessorEditor> (this)] (bool ok, const juce::String& message)
     {
         juce::MessageManager::callAsync ([safe, ok, message]
         {
@@ -208,12 +208,19 @@ void NoctavelleAudioProcessorEditor::startPluginLoad (const juce::String& path)
     });
 }
 
-// The load is dropped, as a failed one would be: whatever it already
-// unloaded stays unloaded, the sound source's flags stay as they are.
+// The load is dropped, as a failed one would be: the synth hosted before the
+// pick stays, playing, and the sound source's flags stay as they are. Only
+// the card's own load is dropped: a restore that superseded it goes on.
 void NoctavelleAudioProcessorEditor::cancelPluginLoad()
 {
-    processor.pluginHost.cancelLoad();
+    processor.pluginHost.cancelLoad (cardLoad);
     synthBrowser.showLoading (false, {});
+}
+
+void NoctavelleAudioProcessorEditor::dropSupersededLoadingCard()
+{
+    if (synthBrowser.isLoading() && ! processor.pluginHost.isCurrentLoad (cardLoad))
+        synthBrowser.showLoading (false, {});
 }
 
 void NoctavelleAudioProcessorEditor::onSynthLoaded (bool ok, const juce::String& message)

@@ -295,10 +295,12 @@ bool NoctavelleAudioProcessorEditor::isStatusLineCovered() const
 }
 
 // A plug-in that has just appeared (restored with a state) names the page
-// button and shows its editor on the page. An editor whose plug-in has gone
+// button and shows its editor on the page, and a loading card that the
+// restore superseded goes. An editor whose plug-in has gone
 // or been replaced meanwhile is closed first: it must never outlive it.
 void NoctavelleAudioProcessorEditor::stepHostedPlugin()
 {
+    dropSupersededLoadingCard();
     auto* instance = processor.pluginHost.getPluginInstance();
     if (auto* shown = dynamic_cast<juce::AudioProcessorEditor*> (synthBrowser.getPluginWindow()))
         if (shown->getAudioProcessor() != instance)

@@ -109,7 +109,7 @@ PreloadedModule preloadModule (const juce::String& bundlePath, const OutsideRead
     touchEveryPage (handle);
     // Let go of wherever the hold goes last, the message thread included:
     // dlclose waits for the loader's lock that another module's load holds.
-    return { std::shared_ptr<void> (handle, [] (void* h) { readyworkers::run ("Module release", [h] { ::dlclose (h); }); }), {} };
+    return { std::shared_ptr<void> (handle, [] (void* h) { readyworkers::runModuleWork ("Module release", [h] { ::dlclose (h); }); }), {} };
 }
 
 void ModulePreloads::preload (const juce::String& bundlePath, Then then, WhileHeld whileHeld)

@@ -43,7 +43,9 @@ public:
     void cancel() { reads.cancel(); }
 
 private:
-    OutsideReads reads { "Synth module" };
+    // Module work never takes the workers picked files are read on: a
+    // module's open waits while another module's load holds the loader.
+    OutsideReads reads { "Synth module", readyworkers::runModuleWork };
 };
 
 // The module file the framework opens for a VST3 bundle on this machine.

@@ -121,12 +121,19 @@ public:
     //==== Loading =============================================================
     // The latest pick wins: a load, a restore or an unload supersedes every
     // load still under way, which is dropped without a report and hosts
-    // nothing; what it holds is released whenever its worker lets go.
-    void loadPluginFromPath (const juce::String& path, Completion done);
+    // nothing; what it holds is released whenever its worker lets go. What
+    // is hosted keeps playing, with its state, until the new instance takes
+    // its place in one step; a load that is dropped or fails leaves it, and
+    // what the saved state names, as it was. A restore takes what is hosted
+    // out at once: the restored state names another synth.
+    // Returns the load's number, for cancelLoad and isCurrentLoad.
+    std::uint64_t loadPluginFromPath (const juce::String& path, Completion done);
     void instantiatePlugin (const juce::PluginDescription& description, Completion done);
-    // Drops the load under way, as a newer pick would; what it already did
-    // (the previous plug-in unloaded) stays done.
-    void cancelLoad();
+    // Drops the load numbered `load`, as a newer pick would, while nothing
+    // newer (a restore, another pick) has superseded it already.
+    void cancelLoad (std::uint64_t load);
+    // True while nothing newer superseded the load numbered `load`.
+    bool isCurrentLoad (std::uint64_t load) const noexcept { return loadGeneration.load() == load; }
     // How long a creation waits before it tries again while a scan runs.
     static constexpr int creationRetryMs = 20;
     // The end of an asynchronous creation; public so that an instance made
@@ -164,7 +171,7 @@ private:
 
     static void scanPluginFile (const juce::String& path, juce::AudioPluginFormatManager& formats, Scanned& into);
     void scanned (const LoaderJob& job, const Scanned& result, PreloadedModule module);
-    void instantiationStep (const juce::PluginDescription& description, const juce::String& path, Completion done);
+    void instantiate (const juce::PluginDescription& description, std::uint64_t generation, Completion done);
     static juce::String noPluginsFoundMessage (const juce::String& path);
     static void createWhenFormatIsFree (std::weak_ptr<PluginHost> host, std::uint64_t generation,
                                         std::shared_ptr<juce::AudioPluginFormatManager> formats,
@@ -172,7 +179,6 @@ private:
                                         Completion done);
     // A newer pick supersedes every load still under way.
     std::uint64_t supersedeLoads();
-    bool isCurrentLoad (std::uint64_t generation) const noexcept { return loadGeneration.load() == generation; }
 
     // Graph edits run between these two: the graph is suspended and the
     // audio thread is kept out of it (it outputs silence meanwhile).

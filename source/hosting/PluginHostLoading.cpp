@@ -49,18 +49,30 @@ std::uint64_t PluginHost::supersedeLoads()
     return ++loadGeneration;
 }
 
-void PluginHost::cancelLoad()
+void PluginHost::cancelLoad (std::uint64_t load)
 {
-    supersedeLoads();
+    if (isCurrentLoad (load))
+        supersedeLoads();
 }
 
-void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
+std::uint64_t PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
 {
-    // The user picked a synth: a saved element that could not be restored
-    // has had its chance.
-    keptElement.reset();
     const auto generation = supersedeLoads();
     const std::weak_ptr<PluginHost> host (lifetime);
+    // Until the new synth has taken its place, the hosted one and what the
+    // saved state names stay as they are: a cancelled or failed pick leaves
+    // them so. A saved element that could not be restored has had its
+    // chance once the pick is hosted.
+    Completion picked = [host, path, done = std::move (done)] (bool ok, const juce::String& message) {
+        if (auto h = host.lock(); h != nullptr && ok)
+        {
+            h->keptElement.reset();
+            h->filePath = path;
+            h->addRecentPath (path);
+        }
+        if (done)
+            done (ok, message);
+    };
 
     // The saved state keeps the path as text: one that is not UTF-8 would be
     // restored as another path, one that is not on disk.
@@ -68,22 +80,22 @@ void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
     {
         const auto message = "\"" + textFromOutside (juce::File (path).getFileName().toRawUTF8()) + "\" cannot be loaded: "
                              + whyNotLoadable (*notUtf8);
-        juce::MessageManager::callAsync ([host, generation, done = std::move (done), message] {
-            if (auto h = host.lock(); h != nullptr && h->isCurrentLoad (generation) && done)
-                done (false, message);
+        juce::MessageManager::callAsync ([host, generation, picked = std::move (picked), message] {
+            if (auto h = host.lock(); h != nullptr && h->isCurrentLoad (generation))
+                picked (false, message);
         });
-        return;
+        return generation;
     }
 
     if (auto cached = readPluginCache (path))
     {
         juce::MessageManager::callAsync (
-            [host, generation, d = std::shared_ptr<const juce::PluginDescription> (std::move (cached)), path,
-             done = std::move (done)] {
+            [host, generation, d = std::shared_ptr<const juce::PluginDescription> (std::move (cached)),
+             picked = std::move (picked)] {
                 if (auto h = host.lock(); h != nullptr && h->isCurrentLoad (generation))
-                    h->instantiationStep (*d, path, done);
+                    h->instantiate (*d, generation, picked);
             });
-        return;
+        return generation;
     }
 
     // The scan opens the module: it is read through first, on a worker, so
@@ -92,11 +104,12 @@ void PluginHost::loadPluginFromPath (const juce::String& path, Completion done)
     auto result = std::make_shared<Scanned>();
     modulePreloads.preload (
         path,
-        [job = LoaderJob { host, path, generation, std::move (done) }, result] (PreloadedModule module) {
+        [job = LoaderJob { host, path, generation, std::move (picked) }, result] (PreloadedModule module) {
             if (auto h = job.host.lock())
                 h->scanned (job, *result, std::move (module));
         },
         [path, formats = formatManager, result] (const OutsideReads::Stop&) { scanPluginFile (path, *formats, *result); });
+    return generation;
 }
 
 // On the preload's worker, with the module held in memory.
@@ -160,14 +173,7 @@ void PluginHost::scanned (const LoaderJob& job, const Scanned& result, Preloaded
         if (done)
             done (ok, message);
     };
-    instantiationStep (*result.description, job.path, std::move (holding));
-}
-
-void PluginHost::instantiationStep (const juce::PluginDescription& newDescription, const juce::String& path, Completion done)
-{
-    filePath = path;
-    addRecentPath (path);
-    instantiatePlugin (newDescription, std::move (done));
+    instantiate (*result.description, job.generation, std::move (holding));
 }
 
 juce::String PluginHost::noPluginsFoundMessage (const juce::String& path)
@@ -190,17 +196,13 @@ void PluginHost::addRecentPath (const juce::String& path)
 
 void PluginHost::instantiatePlugin (const juce::PluginDescription& newDescription, Completion done)
 {
-    const auto generation = supersedeLoads();
+    instantiate (newDescription, supersedeLoads(), std::move (done));
+}
 
-    // Whatever is hosted goes now; filePath already names the new plug-in.
-    beginGraphEdit();
-    if (pluginNode != nullptr)
-    {
-        removePluginNode();
-        description = {};
-    }
-    endGraphEdit();
-
+// What is hosted keeps playing meanwhile: the new instance takes its place
+// in one graph edit once it is created (placeInGraph).
+void PluginHost::instantiate (const juce::PluginDescription& newDescription, std::uint64_t generation, Completion done)
+{
     // The module is brought into memory on a worker, then the instance is
     // created on the message thread, as the format's own asynchronous
     // creation would, but under the format's lock; a host gone by then
@@ -300,18 +302,22 @@ bool PluginHost::placeInGraph (std::unique_ptr<juce::AudioPluginInstance> instan
     // the lock already (it is recursive), so the message thread never waits.
     const Vst3FormatLock lock;
     beginGraphEdit();
-    if (pluginNode != nullptr)
-        removePluginNode(); // another load completed in between
-
-    pluginNodeId = ++nodeIdCounter;
+    // The new node goes in before the hosted one comes out: a node the graph
+    // refuses leaves the hosted synth as it was.
+    const auto newNodeId = nodeIdCounter + 1;
     auto subBlocks = std::make_unique<SubBlockInstrument> (std::move (instance));
     auto* rawNode = subBlocks.get();
-    pluginNode = graph.addNode (std::move (subBlocks), Graph::NodeID (pluginNodeId));
-    if (pluginNode == nullptr)
+    auto added = graph.addNode (std::move (subBlocks), Graph::NodeID (newNodeId));
+    if (added == nullptr)
     {
         endGraphEdit();
         return false;
     }
+    nodeIdCounter = newNodeId;
+    if (pluginNode != nullptr)
+        removePluginNode(); // the synth the new one replaces
+    pluginNodeId = newNodeId;
+    pluginNode = std::move (added);
 
     description = newDescription;
     const Graph::NodeID midiIn (midiInputNodeId), audioOut (audioOutputNodeId), node (pluginNodeId);

@@ -148,20 +148,19 @@ void PluginHost::runRestore (const HostedPluginRestore& restore)
     if (! isCurrentLoad (restore.generation))
         return;
 
-    if (! restore.moduleAllowed && ! liesInScanPath (restore.description->fileOrIdentifier))
+    // The restored state names its own synth: what was hosted goes now. A
+    // sketch from elsewhere that names a module outside the places this
+    // user's plug-ins live in loads nothing and keeps the element for the
+    // next save.
+    if (pluginNode != nullptr)
     {
-        // A sketch from elsewhere names a module outside the places this
-        // user's plug-ins live in: load nothing, as a failed creation would,
-        // and keep the element for the next save.
-        if (pluginNode != nullptr)
-        {
-            beginGraphEdit();
-            removePluginNode();
-            description = {};
-            endGraphEdit();
-        }
-        return;
+        beginGraphEdit();
+        removePluginNode();
+        description = {};
+        endGraphEdit();
     }
+    if (! restore.moduleAllowed && ! liesInScanPath (restore.description->fileOrIdentifier))
+        return;
 
     instantiatePlugin (*restore.description,
                        [host = std::weak_ptr<PluginHost> (lifetime), element = restore.element] (bool ok, const juce::String&) {

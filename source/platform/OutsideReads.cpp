@@ -5,7 +5,6 @@
 
 #include <juce_events/juce_events.h>
 
-#include "platform/ReadyWorkers.h"
 
 // What a requester shares with its workers. `latest` and `gone` change under
 // the lock on the message thread; a worker reads them under it before it
@@ -30,7 +29,7 @@ struct OutsideReads::Job
     std::function<void()> deliver;
 };
 
-OutsideReads::OutsideReads (const char* name) : threadName (name), hub (std::make_shared<Hub>())
+OutsideReads::OutsideReads (const char* name, Workers pool) : threadName (name), workers (pool), hub (std::make_shared<Hub>())
 {
 }
 
@@ -71,7 +70,7 @@ void OutsideReads::startWorker (std::function<void (const Stop&)> work, std::fun
     }
     hub->reading = true;
 
-    readyworkers::run (threadName, [job]
+    workers (threadName, [job]
                        {
                            const Stop stop = [flag = job->stopped] { return flag->load(); };
                            job->work (stop);

@@ -7,6 +7,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "platform/ReadyWorkers.h"
+
 // Reads of files a person picked, each on a worker thread of its own, for
 // one requester (an editor, a page, a processor). The answer comes back on
 // the message thread, only while the requester lives and only for its
@@ -35,9 +37,13 @@ public:
     // requester went.
     using Stop = std::function<bool()>;
 
+    // Hands a worker's work to a pool of ready workers.
+    using Workers = void (*) (const char* threadName, std::function<void()> work);
+
     // `threadName` names each worker, as the system lists it (at most 15
-    // characters).
-    explicit OutsideReads (const char* threadName);
+    // characters); `workers` is the pool they come from (reads that open a
+    // module take the pool kept for module work).
+    explicit OutsideReads (const char* threadName, Workers workers = readyworkers::run);
     // Drops every answer still to come and tells the workers to stop; never
     // waits for one.
     ~OutsideReads();
@@ -71,5 +77,6 @@ private:
     void startWorker (std::function<void (const Stop&)> work, std::function<void()> deliver);
 
     const char* const threadName;
+    const Workers workers;
     std::shared_ptr<Hub> hub;
 };

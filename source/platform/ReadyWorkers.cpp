@@ -3,10 +3,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <pthread.h>
 
@@ -17,7 +20,6 @@ namespace
 constexpr int sparesWanted = 3;
 // Workers done with their work beyond this many waiting ones end.
 constexpr int mostWaiting = 6;
-constexpr const char* waitingName = "Ready worker";
 
 struct Task
 {
@@ -28,12 +30,9 @@ struct Task
 class Pool
 {
 public:
-    // Never destroyed: workers wait on its lock until the process ends.
-    static Pool& get()
-    {
-        static Pool& pool = *new Pool();
-        return pool;
-    }
+    // `waitingName` names a worker with no work, `starterName` the thread
+    // that starts the spares.
+    Pool (const char* waiting, const char* starter) : waitingName (waiting), starterName (starter) {}
 
     void prepare()
     {
@@ -48,41 +47,86 @@ public:
     {
         prepare();
         const std::lock_guard<std::mutex> guard (lock);
-        tasks.push_back ({ name, std::move (work) });
-        workToDo.notify_one();
+        Task task { name, std::move (work) };
+        if (idle.empty())
+        {
+            tasks.push_back (std::move (task));
+        }
+        else
+        {
+            auto* worker = idle.back();
+            idle.pop_back();
+            handTo (*worker, std::move (task));
+        }
         spareTaken.notify_one();
     }
 
 private:
-    Pool() = default;
+    // A worker's slot: its thread, and the work handed to it.
+    struct Worker
+    {
+        pthread_t thread {};
+        std::optional<Task> task;
+        std::condition_variable handed;
+    };
 
-    // Free workers, counting work that waits for one as taking one.
-    int freeWorkers() const { return waiting - (int) tasks.size(); }
+    // Under the lock. The worker bears the work's name from here on, so the
+    // system's list shows the work as soon as it is handed over, not only
+    // once the worker has woken to it.
+    void handTo (Worker& worker, Task task)
+    {
+        ::pthread_setname_np (worker.thread, task.name);
+        worker.task = std::move (task);
+        worker.handed.notify_one();
+    }
 
-    // A worker counts as waiting from before its start, so that no more
-    // are started meanwhile.
+    // Under the lock: the next work waiting, else a place among the idle.
+    void takeNextOrWait (Worker& worker)
+    {
+        if (! tasks.empty())
+        {
+            auto task = std::move (tasks.front());
+            tasks.pop_front();
+            handTo (worker, std::move (task));
+            return;
+        }
+        ::pthread_setname_np (worker.thread, waitingName);
+        idle.push_back (&worker);
+    }
+
+    // Free workers, counting work that waits for one as taking one and a
+    // worker being started as free, so that no more are started meanwhile.
+    int freeWorkers() const { return (int) idle.size() + starting - (int) tasks.size(); }
+
     bool startWorker()
     {
+        auto worker = std::make_unique<Worker>();
         {
             const std::lock_guard<std::mutex> guard (lock);
-            ++waiting;
+            ++starting;
         }
         try
         {
-            std::thread ([this] { serve(); }).detach();
+            std::thread thread ([this, w = worker.get()] { serve (*w); });
+            const std::lock_guard<std::mutex> guard (lock);
+            --starting;
+            worker->thread = thread.native_handle();
+            thread.detach();
+            // The thread owns its slot from here on.
+            takeNextOrWait (*worker.release());
             return true;
         }
         catch (const std::system_error&)
         {
             const std::lock_guard<std::mutex> guard (lock);
-            --waiting;
+            --starting;
             return false;
         }
     }
 
     void keepSparesReady()
     {
-        ::pthread_setname_np (::pthread_self(), "Worker starter");
+        ::pthread_setname_np (::pthread_self(), starterName);
         for (;;)
         {
             {
@@ -96,50 +140,71 @@ private:
         }
     }
 
-    void serve()
+    void serve (Worker& worker)
     {
-        ::pthread_setname_np (::pthread_self(), waitingName);
         std::unique_lock<std::mutex> guard (lock);
         for (;;)
         {
-            workToDo.wait (guard, [this] { return ! tasks.empty(); });
-            --waiting;
-            auto task = std::move (tasks.front());
-            tasks.pop_front();
-            spareTaken.notify_one();
+            worker.handed.wait (guard, [&worker] { return worker.task.has_value(); });
+            auto task = std::move (*worker.task);
+            worker.task.reset();
             guard.unlock();
 
-            ::pthread_setname_np (::pthread_self(), task.name);
             task.work();
-            // What the work captured goes with it, here; a waiting worker
-            // no longer bears the work's name.
+            // What the work captured goes with it, here, while the worker
+            // still bears the work's name.
             task.work = nullptr;
-            ::pthread_setname_np (::pthread_self(), waitingName);
 
             guard.lock();
             if (freeWorkers() >= mostWaiting)
+            {
+                ::pthread_setname_np (worker.thread, waitingName);
+                delete &worker;
                 return;
-            ++waiting;
+            }
+            takeNextOrWait (worker);
         }
     }
 
+    const char* const waitingName;
+    const char* const starterName;
     std::once_flag started;
     std::mutex lock;
-    std::condition_variable workToDo, spareTaken;
+    std::condition_variable spareTaken;
     std::deque<Task> tasks;
-    int waiting = 0;
+    std::vector<Worker*> idle;
+    int starting = 0;
 };
+
+// Never destroyed: workers wait on their pool's lock until the process ends.
+Pool& fileWork()
+{
+    static Pool& pool = *new Pool ("Ready worker", "Worker starter");
+    return pool;
+}
+
+Pool& moduleWork()
+{
+    static Pool& pool = *new Pool ("Module spare", "Module starter");
+    return pool;
+}
 } // namespace
 
 namespace readyworkers
 {
 void prepare()
 {
-    Pool::get().prepare();
+    fileWork().prepare();
+    moduleWork().prepare();
 }
 
 void run (const char* threadName, std::function<void()> work)
 {
-    Pool::get().run (threadName, std::move (work));
+    fileWork().run (threadName, std::move (work));
+}
+
+void runModuleWork (const char* threadName, std::function<void()> work)
+{
+    moduleWork().run (threadName, std::move (work));
 }
 } // namespace readyworkers

@@ -200,19 +200,31 @@ TEST (AudioScanner, ANewScanCancelsTheRunningOneWhoseRowsNeverShow)
     EXPECT_EQ (scanner.getFileName(), "second.wav");
     EXPECT_EQ ((*scanner.shareRows()).size(), (size_t) ((22050 - 2048) / 256 + 1));
 
-    // A cancelled scan publishes no rows; the scanner then goes idle.
-    scanner.clear();
-    scanner.startScan (longFile.getFullPathName(), 120.0, 0.0);
-    EXPECT_TRUE (scanner.requestCancel());
-    EXPECT_FALSE (scanner.isBusy()) << "a cancel waits for nothing";
-    EXPECT_FALSE (scanner.requestCancel()) << "nothing runs";
-    ASSERT_TRUE (waitUntil ([] { return threadsNamed ("Audio scan") == 0; }, 20000)) << "the cancelled loader never ended";
-    EXPECT_FALSE (scanner.hasScan());
-
     // Destroyed mid-scan: the loader is told to stop and ends by itself.
     auto doomed = std::make_unique<AudioScanner>();
     doomed->startScan (longFile.getFullPathName(), 120.0, 0.0);
     doomed.reset();
+
+    // A cancelled scan publishes no rows, even when its loader reads on; the
+    // scanner goes idle at once. The loader is seen to start (the share
+    // holds its read past the file's first bytes) and then to end, once the
+    // share lets it read the whole file.
+    StalledShare share ((int) (8000 * sanitizerSlowdown));
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (longFile.loadFileAsData (bytes));
+    const auto held = share.put ("long.wav", bytes);
+    scanner.clear();
+    scanner.startScan (held.getFullPathName(), 120.0, 0.0);
+    ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the loader never began";
+    EXPECT_TRUE (scanner.requestCancel());
+    EXPECT_FALSE (scanner.isBusy()) << "a cancel waits for nothing";
+    EXPECT_FALSE (scanner.requestCancel()) << "nothing runs";
+    share.answerNow();
+    ASSERT_TRUE (waitUntil ([] { return threadsNamed ("Audio scan") == 0; }, 20000)) << "the cancelled loader never ended";
+    EXPECT_FALSE (scanner.hasScan());
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 TEST (AudioScanner, TheProcessorMixesTheScanUnderThePlayingSketch)

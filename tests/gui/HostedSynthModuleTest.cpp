@@ -22,8 +22,10 @@
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
 #include "support/TestBundles.h"
+#include "support/TestPluginSetting.h"
 #include "support/TestEnvironment.h"
 #include "support/ThreadsNamed.h"
+#include "support/WorkersEnded.h"
 
 namespace
 {
@@ -86,28 +88,47 @@ double runningOrReadyMs()
     return (running + ready) / 1.0e6;
 }
 
-// Runs the message loop until `condition` holds or `timeoutMs` passed; the
-// longest the message thread slept between two looks at it, in ms: how long
-// the window did not answer because it waited. A window that waits for the
-// module sleeps in its read; a paint that a sanitizer or a busy machine makes
-// slow runs, or stands ready, all that time, and counts for nothing here.
-double longestStallUntil (const std::function<bool()>& condition, int timeoutMs)
+// How long the window did not answer while the message loop ran until
+// `condition` held or `timeoutMs` passed, in ms, two ways. `slept`: the
+// longest the message thread slept between two looks at it. A window that
+// waits for the module sleeps in its read; a paint that a sanitizer or a
+// busy machine makes slow runs, or stands ready, all that time, and counts
+// for nothing there. `wall`: the longest time between two looks, whatever
+// the thread did meanwhile; a wait that spins or yields runs, so only this
+// one sees it.
+struct Stall
+{
+    double slept = 0.0, wall = 0.0;
+};
+
+Stall longestStallUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     auto last = Clock::now();
     auto lastBusy = runningOrReadyMs();
-    double longest = 0.0;
+    Stall longest;
     waitFor (
         [&] {
             const auto now = Clock::now();
             const auto busy = runningOrReadyMs();
-            const auto slept = std::chrono::duration<double, std::milli> (now - last).count() - (busy - lastBusy);
-            longest = std::max (longest, slept);
+            const auto wall = std::chrono::duration<double, std::milli> (now - last).count();
+            longest.slept = std::max (longest.slept, wall - (busy - lastBusy));
+            longest.wall = std::max (longest.wall, wall);
             last = now;
             lastBusy = busy;
             return condition();
         },
         timeoutMs);
     return longest;
+}
+
+// The window answered throughout: it slept for less than a second, and no
+// look at it came more than two seconds after the last, however slow the
+// machine paints (bounds scaled as every bound is; the share holds a read
+// for eight seconds and more).
+void expectLive (const Stall& stall, const char* what)
+{
+    EXPECT_LT (stall.slept, 1000.0 * sanitizerSlowdown) << what;
+    EXPECT_LT (stall.wall, 2000.0 * sanitizerSlowdown) << what;
 }
 
 // The sound page of a created editor, used as a person does: the synth
@@ -216,7 +237,7 @@ TEST (HostedSynthModule, ALentModuleIsRefusedAtOnceWithItsReason)
     ASSERT_TRUE (lent.isLeased());
     rig.editor->startPluginLoad (bundle.getFullPathName());
     const auto said = "Failed to load plugin: \"" + bundle.getFileName() + "\" cannot be loaded: " + lentFileReason();
-    EXPECT_LT (longestStallUntil ([&] { return look.boxes.contains (said); }, 2000), 1000.0 * sanitizerSlowdown) << "the window waited for the module";
+    expectLive (longestStallUntil ([&] { return look.boxes.contains (said); }, 2000), "the window waited for the module");
     EXPECT_TRUE (look.boxes.contains (said)) << look.boxes.joinIntoString (" / ");
     const auto refused = Clock::now();
     EXPECT_FALSE (lent.readerWaited (refused)) << "the window waited for the lent module";
@@ -241,9 +262,9 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
         ASSERT_NE (readPluginCache (bundle.getFullPathName()), nullptr);
         auto rig = std::make_unique<CreatedEditorRig>();
         rig->editor->startPluginLoad (bundle.getFullPathName());
-        EXPECT_LT (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), 1000.0 * sanitizerSlowdown) << "the window waited for the module";
+        expectLive (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), "the window waited for the module");
         ASSERT_GE (share.heldCount(), 1) << "the module was never read";
-        EXPECT_LT (longestStallUntil ([] { return false; }, 300), 1000.0 * sanitizerSlowdown) << "the window waited for the module";
+        expectLive (longestStallUntil ([] { return false; }, 300), "the window waited for the module");
         EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
 
         if (closeMeanwhile)
@@ -255,7 +276,7 @@ TEST (HostedSynthModule, AModuleOnAStalledShareLeavesTheWindowLiveAndItsCloseWai
             // module it had opened by then stays mapped, and its pages are
             // the share's.
             share.answerNow();
-            EXPECT_TRUE (waitFor ([] { return threadsNamed ("Synth module") == 0; })) << "the dropped pre-read never ended";
+            EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" })) << "the dropped pre-read never ended";
         }
         else
         {
@@ -288,8 +309,6 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
         { "first load, then the built-in synth from the menu", false, Then::builtInSynth },
         { "restored, then another synth picked", true, Then::pickAnother },
     };
-    const auto settleMs = (int) (500 * sanitizerSlowdown);
-    const auto liveMs = 1000.0 * sanitizerSlowdown;
 
     for (const auto& c : cases)
     {
@@ -322,7 +341,7 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
         {
             page.browseFor (held);
         }
-        EXPECT_LT (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), liveMs) << "the window waited for the module";
+        expectLive (longestStallUntil ([&] { return share.heldCount() >= 1; }, 4000), "the window waited for the module");
         ASSERT_GE (share.heldCount(), 1) << "the module was never read";
         EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded());
         if (! c.restored)
@@ -339,15 +358,15 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
                 << "the editor or the processor waited for the load";
             EXPECT_FALSE (share.hadToAnswerForIt());
             share.answerNow();
-            runMessageLoopFor (settleMs);
+            EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" })) << "the dropped load never ended";
             continue;
         }
 
         if (c.then == Then::pickAnother)
         {
             page.browseFor (juce::File (otherSynth));
-            EXPECT_LT (longestStallUntil ([&] { return page.hosts ("Noctest Synth 2"); }, (int) (6000 * sanitizerSlowdown)), liveMs)
-                << "the window waited for the held load";
+            expectLive (longestStallUntil ([&] { return page.hosts ("Noctest Synth 2"); }, (int) (6000 * sanitizerSlowdown)),
+                        "the window waited for the held load");
             EXPECT_TRUE (page.hosts ("Noctest Synth 2")) << "the newer pick waited for the held one";
             EXPECT_FALSE (share.hadToAnswerForIt()) << "the newer pick waited for the held one";
         }
@@ -365,7 +384,8 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
         }
 
         share.answerNow();
-        runMessageLoopFor (settleMs);
+        // Whatever the held load would answer has arrived by then.
+        EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" })) << "the held load never ended";
         EXPECT_FALSE (recording.look.boxes.joinIntoString ("|").contains ("Failed to load plugin")) << recording.look.boxes.joinIntoString ("|");
         if (c.then == Then::pickAnother)
         {
@@ -378,6 +398,192 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
             EXPECT_FALSE (rig->processor.pluginHost.isPluginLoaded()) << "the dropped load was hosted";
             EXPECT_FALSE (page.browser().isLoading());
         }
+        EXPECT_FALSE (share.hadToAnswerForIt());
+        rig.reset();
+    }
+}
+
+namespace
+{
+// The description of a synth bundle, as a scan finds it; the cache knows it
+// from then on, so the bundle is restored and loaded without a scan.
+juce::PluginDescription cachedDescriptionOf (const juce::String& bundle)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle);
+    if (found.isEmpty())
+        return {};
+    writePluginCache (bundle, *found.getFirst());
+    return *found.getFirst();
+}
+} // namespace
+
+// A synth picked through the synth menu while another is hosted: the hosted
+// one keeps playing, with its state, until the new one is created, which
+// then takes its place; Cancel on the loading card, or a load that fails,
+// leaves it as it was, and the saved state names it. The hosted synth shows
+// no editor of its own here, so its page keeps the browser and its menu.
+TEST (HostedSynthModule, APickLeavesTheHostedSynthPlayingUntilItsSuccessorIsReady)
+{
+    enum class Then { cancel, shareAnswers, creationFails };
+    const struct
+    {
+        const char* name;
+        bool cached;
+        Then then;
+    } cases[] = {
+        { "a known synth held, then Cancel", true, Then::cancel },
+        { "a first load held, then Cancel", false, Then::cancel },
+        { "a known synth held, then the share answers", true, Then::shareAnswers },
+        { "a known synth whose module is gone", true, Then::creationFails },
+    };
+    const ScopedPluginSetting noEditor ("NOCTEST_NO_EDITOR", "1");
+    getAppSettings().showSynthQuickStart = false;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StalledShare share ((int) (8000 * sanitizerSlowdown));
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        const auto folder = juce::String ("pick-") + juce::String ((int) (&c - cases));
+        juce::File picked;
+        if (c.then == Then::creationFails)
+        {
+            // The cache knows it; the module inside is gone.
+            picked = NoctavelleTestEnvironment::getRoot().getChildFile (folder).getChildFile ("Gone Synth.vst3");
+            ASSERT_TRUE (juce::File (testSynth).copyDirectoryTo (picked));
+            ASSERT_TRUE (cacheAsTestSynth (picked).isDirectory());
+            ASSERT_TRUE (moduleFileOfBundle (picked.getFullPathName()).deleteFile());
+        }
+        else
+        {
+            picked = c.cached ? cachedCopyOfTestSynth (share, folder)
+                              : share.putFolder (folder + "/" + juce::File (testSynth).getFileName(), juce::File (testSynth));
+        }
+        ASSERT_EQ (readPluginCache (picked.getFullPathName()) != nullptr, c.cached);
+
+        auto rig = std::make_unique<CreatedEditorRig>();
+        rig->processor.prepareToPlay (48000.0, 256);
+        auto& host = rig->processor.pluginHost;
+        SynthPage page { *rig };
+        page.showBrowser();
+        // The synth the person has, with a parameter of theirs.
+        page.browseFor (juce::File (otherSynth));
+        ASSERT_TRUE (waitFor ([&] { return page.hosts ("Noctest Synth 2"); }));
+        auto* had = host.getPluginInstance();
+        had->getParameters()[1]->setValueNotifyingHost (0.9f);
+        ASSERT_TRUE (page.browser().getBrowseButton().isShowing());
+        const auto savedBefore = savedSynthOf (rig->processor);
+        ASSERT_EQ (savedBefore, juce::StringArray (otherSynth, otherSynth));
+        const DefaultLookRecording recording;
+
+        page.browseFor (picked);
+        if (c.then == Then::creationFails)
+        {
+            EXPECT_TRUE (waitFor ([&] { return recording.look.boxes.joinIntoString ("|").contains ("Failed to load plugin"); }));
+        }
+        else
+        {
+            ASSERT_TRUE (waitFor ([&] { return share.heldCount() >= 1; }, 4000)) << "the module was never read";
+            EXPECT_TRUE (page.browser().isLoading());
+            EXPECT_EQ (host.getPluginInstance(), had) << "the hosted synth went before its successor was ready";
+            EXPECT_GT (peakOfBlocksWithAPreviewNote (rig->processor), 0.0f) << "the hosted synth stopped playing";
+        }
+        if (c.then == Then::cancel)
+        {
+            ASSERT_TRUE (page.browser().getCancelLoadButton().isShowing());
+            page.click (page.browser().getCancelLoadButton());
+            EXPECT_FALSE (page.browser().isLoading());
+        }
+        share.answerNow();
+        if (c.then == Then::shareAnswers)
+        {
+            EXPECT_TRUE (waitFor ([&] { return page.hosts ("Noctest Synth"); }));
+            EXPECT_EQ (savedSynthOf (rig->processor), juce::StringArray (picked.getFullPathName(), picked.getFullPathName()));
+            EXPECT_GT (peakOfBlocksWithAPreviewNote (rig->processor), 0.0f);
+        }
+        else
+        {
+            EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" })) << "the dropped load never ended";
+            EXPECT_EQ (host.getPluginInstance(), had) << "the hosted synth was not left as it was";
+            EXPECT_EQ (host.getPluginName(), "Noctest Synth 2");
+            EXPECT_FLOAT_EQ (had->getParameters()[1]->getValue(), 0.9f);
+            EXPECT_EQ (savedSynthOf (rig->processor), savedBefore) << "the saved state names another synth";
+            EXPECT_GT (peakOfBlocksWithAPreviewNote (rig->processor), 0.0f);
+            EXPECT_EQ (recording.look.boxes.joinIntoString ("|").contains ("Failed to load plugin"), c.then == Then::creationFails)
+                << recording.look.boxes.joinIntoString ("|");
+        }
+        EXPECT_FALSE (share.hadToAnswerForIt());
+        rig.reset();
+    }
+}
+
+// A sketch opened, or a host's saved state, while a pick is held by a silent
+// share: the restore supersedes the pick and its loading card goes; the
+// restored synth's editor takes the page, with no browser over it, and the
+// pick, when the share answers, changes nothing.
+TEST (HostedSynthModule, ARestoreOverAHeldPickTakesItsLoadingCardDown)
+{
+    const auto restoredDescription = cachedDescriptionOf (otherSynth);
+    ASSERT_EQ (restoredDescription.name, "Noctest Synth 2");
+    const auto state = stateHosting (restoredDescription);
+    const auto sketch = NoctavelleTestEnvironment::getRoot().getChildFile ("restore-over-pick").getChildFile ("With Synth Two.nv");
+    sketch.getParentDirectory().createDirectory();
+    ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));
+    getAppSettings().showSynthQuickStart = false;
+
+    const struct
+    {
+        const char* name;
+        std::function<void (CreatedEditorRig&)> restore;
+    } rows[] = {
+        { "FILE > Open Sketch",
+          [&] (CreatedEditorRig& rig)
+          {
+              const auto at = rig.editor->getLocalArea (&rig.editor->fileButton, rig.editor->fileButton.getLocalBounds()).getCentre().toFloat();
+              rig.mouse->click (at.x, at.y);
+              ASSERT_TRUE (waitFor ([] { return openmenus::itemTexts().contains ("Open Sketch (.nv)..."); }, 2000));
+              ASSERT_TRUE (openmenus::choose ("Open Sketch (.nv)..."));
+              auto dialog = ChooserDialog::waitForOne();
+              ASSERT_NE (dialog.browser, nullptr);
+              dialog.choose (sketch, "Open");
+          } },
+        { "the host's saved state",
+          [&] (CreatedEditorRig& rig) { rig.processor.setStateInformation (state.getData(), (int) state.getSize()); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        StalledShare share ((int) (8000 * sanitizerSlowdown));
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        const auto folder = juce::String ("restore-over-") + juce::String ((int) (&row - rows));
+        const auto held = share.putFolder (folder + "/" + juce::File (testSynth).getFileName(), juce::File (testSynth));
+
+        auto rig = std::make_unique<CreatedEditorRig>();
+        rig->processor.prepareToPlay (48000.0, 256);
+        SynthPage page { *rig };
+        page.showBrowser();
+        const DefaultLookRecording recording;
+        page.browseFor (held);
+        ASSERT_TRUE (waitFor ([&] { return share.heldCount() >= 1; }, 4000)) << "the module was never read";
+        ASSERT_TRUE (page.browser().isLoading());
+
+        ASSERT_NO_FATAL_FAILURE (row.restore (*rig));
+        ASSERT_TRUE (waitFor ([&] { return rig->processor.pluginHost.getPluginName() == "Noctest Synth 2" && page.browser().getPluginWindow() != nullptr; }));
+        EXPECT_FALSE (page.browser().isLoading()) << "the superseded pick's card stayed up";
+        EXPECT_FALSE (page.browser().getCancelLoadButton().isShowing());
+        EXPECT_FALSE (page.browser().getQuickScanButton().isShowing()) << "the browser shows over the restored synth";
+        EXPECT_FALSE (page.browser().getPanel (0).isShowing()) << "the browser shows over the restored synth";
+
+        share.answerNow();
+        EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" })) << "the held pick never ended";
+        EXPECT_EQ (rig->processor.pluginHost.getPluginName(), "Noctest Synth 2");
+        EXPECT_EQ (savedSynthOf (rig->processor), juce::StringArray (otherSynth, otherSynth));
+        EXPECT_FALSE (recording.look.boxes.joinIntoString ("|").contains ("Failed to load plugin")) << recording.look.boxes.joinIntoString ("|");
         EXPECT_FALSE (share.hadToAnswerForIt());
         rig.reset();
     }

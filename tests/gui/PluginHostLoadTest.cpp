@@ -15,6 +15,7 @@
 #include "platform/Vst3Folders.h"
 #include "support/TestEnvironment.h"
 #include "support/TestBundles.h"
+#include "support/WorkersEnded.h"
 
 namespace
 {
@@ -335,9 +336,10 @@ TEST_F (LoadFixture, RestoreOfAModuleFromAnUnlistedFolderLoadsNothingAndKeepsThe
     elsewhere.deleteRecursively();
 }
 
-TEST_F (LoadFixture, FailedCreationAfterAHostedPluginLeavesNothingHosted)
+TEST_F (LoadFixture, FailedCreationLeavesTheHostedPluginAsItWas)
 {
     ASSERT_TRUE (load (host, synthOne).ok);
+    auto* hosted = host.getPluginInstance();
     auto other = host.getDescription();
     other.pluginFormatName = "AudioUnit";
 
@@ -347,7 +349,8 @@ TEST_F (LoadFixture, FailedCreationAfterAHostedPluginLeavesNothingHosted)
     ASSERT_TRUE (waitFor ([&] { return result.reported; }));
     EXPECT_FALSE (result.ok);
     EXPECT_EQ (result.message, "No compatible plug-in format exists for this plug-in");
-    EXPECT_FALSE (host.isPluginLoaded());
+    EXPECT_EQ (host.getPluginInstance(), hosted);
+    EXPECT_EQ (host.getPluginName(), "Noctest Synth");
     EXPECT_EQ (host.filePath, synthOne);
 }
 
@@ -403,7 +406,8 @@ TEST_F (LoadFixture, OfTwoQuickLoadsTheLatestAloneReportsAndIsHosted)
     host.loadPluginFromPath (synthOne, [&] (bool ok, const juce::String&) { reports.add (ok ? "one" : "one failed"); });
     host.loadPluginFromPath (synthTwo, [&] (bool ok, const juce::String&) { reports.add (ok ? "two" : "two failed"); });
     ASSERT_TRUE (waitFor ([&] { return reports.contains ("two"); }));
-    runMessageLoopFor (100);
+    // Whatever the first load's worker would answer has arrived by then.
+    ASSERT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" }));
     EXPECT_EQ (reports.joinIntoString (","), "two");
     EXPECT_EQ (host.getPluginName(), "Noctest Synth 2");
     EXPECT_EQ (host.filePath, synthTwo);

@@ -29,6 +29,8 @@
 #include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
 #include "support/TestBundles.h"
+#include "support/ThreadsNamed.h"
+#include "support/WorkersEnded.h"
 
 namespace
 {
@@ -793,5 +795,82 @@ TEST_F (SynthBrowserRig, AScanFolderOnASilentShareNeverHoldsTheWindowOrItsClose)
             EXPECT_FALSE (share.hadToAnswerForIt()) << "something waited on the share";
             paths.removeCustom (getAppSettings().customScanPaths.size() - 1);
         }
+    installs.deleteRecursively();
+}
+
+// A quick scan held by a scan folder on a share that stopped answering is
+// asked for again, by each way a person does so: no second scan starts
+// beside it (each would be one more worker held by the share). The menu
+// shows what is known meanwhile, and the one scan, once the share answers,
+// brings the menu on screen or the browser's lists up to date.
+TEST_F (SynthBrowserRig, AQuickScanHeldByASilentShareIsNotJoinedByAnother)
+{
+    const auto openMenu = [] (SynthBrowserRig& t)
+    {
+        ASSERT_TRUE (t.openMenuOf (t.browser().getBrowseButton()));
+        EXPECT_TRUE (openmenus::itemTexts().contains ("Cached Synth")) << "what is known";
+    };
+    const auto closeMenu = []
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (waitFor ([] { return openPopupMenus() == 0; }, 2000));
+    };
+    const HeldScanRow rows[] = {
+        { "the synth menu, opened five times", true,
+          [&] (SynthBrowserRig& t)
+          {
+              for (int i = 0; i < 5; ++i)
+              {
+                  if (i > 0)
+                  {
+                      ASSERT_NO_FATAL_FAILURE (closeMenu());
+                  }
+                  ASSERT_NO_FATAL_FAILURE (openMenu (t));
+              }
+          },
+          [] (SynthBrowserRig&) { return openmenus::itemTexts().contains ("Diva"); } },
+        { "the synth menu, then Quick Scan twice", true,
+          [&] (SynthBrowserRig& t)
+          {
+              ASSERT_NO_FATAL_FAILURE (openMenu (t));
+              ASSERT_NO_FATAL_FAILURE (closeMenu());
+              t.click (t.browser().getQuickScanButton());
+              t.click (t.browser().getQuickScanButton());
+          },
+          [] (SynthBrowserRig& t) { return t.rowOf ("Diva").has_value(); } },
+    };
+
+    const auto installs = NoctavelleTestEnvironment::getRoot().getNonexistentChildFile ("held-quick-scan", "");
+    installs.getChildFile ("Diva.vst3/Contents/x86_64-linux").createDirectory(); // a name the quick scan knows
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        StalledShare share ((int) (8000 * sanitizerSlowdown));
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        ScanPathList paths (getAppSettings());
+        ASSERT_TRUE (paths.addFolder (share.putFolder ("stalled-list synths", installs)));
+        ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", installs.getFullPathName(), CompatTier::Unknown, {} } }));
+        rig.reset();
+        rig = std::make_unique<CreatedEditorRig>();
+        rig->processor.prepareToPlay (48000.0, 256);
+        switchSynth();
+        openSoundPage();
+        ASSERT_TRUE (rowOf ("Cached Synth").has_value());
+
+        row.start (*this);
+        ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the scan never reached the share";
+        // A worker bears its work's name from the hand-over on.
+        EXPECT_EQ (threadsNamed ("Synth scan"), 1) << "scans held by the share";
+
+        share.answerNow();
+        EXPECT_TRUE (waitFor ([&] { return row.broughtUpToDate (*this); }, 5000));
+        EXPECT_TRUE (waitForWorkersToEnd ({ "Synth scan" }));
+        closeModals();
+        juce::PopupMenu::dismissAllActiveMenus();
+        rig.reset();
+        EXPECT_FALSE (share.hadToAnswerForIt()) << "something waited on the share";
+        paths.removeCustom (getAppSettings().customScanPaths.size() - 1);
+    }
     installs.deleteRecursively();
 }

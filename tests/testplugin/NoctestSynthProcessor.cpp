@@ -21,6 +21,13 @@ void NoctestSynthProcessor::prepareToPlay (double sampleRate, int)
     silent = juce::SystemStats::getEnvironmentVariable ("NOCTEST_SILENT", {}) == "1";
 }
 
+// "NOCTEST_NO_EDITOR=1": the instrument offers no editor, as many a small
+// synth does; read whenever the host asks.
+bool NoctestSynthProcessor::hasEditor() const
+{
+    return juce::SystemStats::getEnvironmentVariable ("NOCTEST_NO_EDITOR", {}) != "1";
+}
+
 bool NoctestSynthProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();

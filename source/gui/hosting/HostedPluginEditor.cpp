@@ -140,9 +140,11 @@ void HostedPluginEditor::showLoading (bool isLoading, const juce::String& plugin
 {
     loading = isLoading;
     loadingPluginName = pluginName;
-    setBrowserVisible (! isLoading);
+    // A hosted synth's view keeps the page when its load ends or is
+    // cancelled: the browser never shows over it.
+    setBrowserVisible (! isLoading && pluginWindow == nullptr);
     // The synth menu stays in reach while a load is under way.
-    browseButton.setVisible (true);
+    browseButton.setVisible (isLoading || pluginWindow == nullptr);
     cancelLoadButton.setVisible (isLoading);
     layoutLoadingCard();
     repaint();
@@ -303,7 +305,8 @@ void HostedPluginEditor::closePluginWindow()
         pluginScale = 1.0f;
         repaint();
     }
-    setBrowserVisible (true);
+    // While a load is under way its card keeps the page.
+    setBrowserVisible (! loading);
 }
 
 void HostedPluginEditor::attachPluginWindow()

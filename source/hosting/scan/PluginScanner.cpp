@@ -307,9 +307,11 @@ ScanInputs PluginScanner::makeInputs (bool forQuickScan) const
     return in;
 }
 
+// A scan held by a silent share would otherwise be joined by one more held
+// worker at each opening of the synth menu.
 void PluginScanner::startQuickScan (std::function<void()> onFinished)
 {
-    if (deepScanRunning)
+    if (isScanRunning())
     {
         if (onFinished != nullptr)
             whenLanded.push_back (std::move (onFinished));
@@ -328,7 +330,6 @@ void PluginScanner::startScan (bool deep, std::function<void()> onFinished)
     startCompatFetch();
     if (onFinished != nullptr)
         whenLanded.push_back (std::move (onFinished));
-    deepScanRunning = deep;
     // The work owns its inputs: the scanner may be gone before it ends.
     scans.read<juce::Array<SynthEntry>> (
         [in = makeInputs (! deep), deep] (const OutsideReads::Stop& stop)
@@ -338,7 +339,6 @@ void PluginScanner::startScan (bool deep, std::function<void()> onFinished)
 
 void PluginScanner::scanLanded (bool deep, juce::Array<SynthEntry> found)
 {
-    deepScanRunning = false;
     if (deep)
         applyDeepScan (std::move (found));
     else

@@ -66,8 +66,9 @@ public:
     // the list is up to date, and not at all when the scanner goes first.
     // The latest scan wins: one still running is told to stop and its
     // answer dropped, and its `onFinished` runs when the latest one lands.
-    // A quick scan asked for while a deep scan runs waits for that one,
-    // which lists everything the quick scan would find.
+    // A quick scan asked for while a scan runs starts none: it waits for
+    // that one, whose answer brings the list up to date (a deep scan lists
+    // everything the quick scan would find).
     void startQuickScan (std::function<void()> onFinished = {});
     void startDeepScan (std::function<void()> onFinished = {});
     bool isScanRunning() const;
@@ -107,7 +108,6 @@ private:
 
     std::unique_ptr<RemoteCompatFetch> fetch;
     OutsideReads scans { "Synth scan" };
-    bool deepScanRunning = false;
     // What waits for the running scan: its own and superseded ones' callers.
     using Landed = std::function<void()>;
     std::vector<Landed> whenLanded;

@@ -5,6 +5,7 @@
 #include "hosting/scan/ScanTestTree.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
+#include "support/WorkersEnded.h"
 
 namespace
 {
@@ -96,7 +97,7 @@ TEST (ScanWorker, ALaterScanLandsWhileAnEarlierOneIsHeldAndTheEarlierAnswerIsDro
     EXPECT_EQ (names(), latest);
 
     share.answerNow();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_TRUE (waitForWorkersToEnd ({ "Synth scan" })) << "the held scan never ended";
     EXPECT_EQ (finished, 2);
     EXPECT_EQ (names(), latest);
     EXPECT_EQ (readScanCache (cache).size(), 2);
