@@ -484,7 +484,8 @@ TEST (DesktopChooser, ClosingOverAChooserThatCannotDieAtOnceNeitherWaitsNorLeave
     StandInDesktopChooser desktop ("zenity");
     desktop.endBy ("stuck " + held.getFullPathName());
     rig.open ("FILE", "Save Sketch (.nv)...");
-    ASSERT_TRUE (share.waitUntilHeld (1, chooserTimeoutMs));
+    // The menu's pick and the launch come through the message loop.
+    ASSERT_TRUE (waitFor ([&share] { return share.heldCount() > 0; }, chooserTimeoutMs));
     const auto id = desktop.runId();
     ASSERT_GT (id, 0);
 

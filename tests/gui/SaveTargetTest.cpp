@@ -145,6 +145,17 @@ const SaveCommand saveCommands[] = {
 // box stands; false (with a failure) when neither came.
 bool saveAnswering (SaveRig& rig, const SaveCommand& command, const juce::File& typed, const std::function<bool()>& done)
 {
+    // A dismissed box goes on a later turn, and until then would take the
+    // click meant for what lies under it.
+    const auto boxesGone = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (waitFor (boxesGone, waitMs));
     rig.look.boxes.clear();
     StandInDesktopChooser desktop ("zenity");
     desktop.answer (typed);
@@ -335,7 +346,9 @@ TEST (SaveTarget, EverySaveToALinkWritesTheFileItNamesAndRefusesOneThatLeadsNowh
             ASSERT_TRUE (elsewhere.createDirectory());
             const auto named = elsewhere.getChildFile ("named" + extension);
             if (link != Link::dangling)
+            {
                 ASSERT_TRUE (named.replaceWithText (older));
+            }
             const auto linkFile = folder.getChildFile ("link" + extension);
             const auto pointsTo = link == Link::extensionAdded ? named.getFullPathName() : "elsewhere/named" + extension;
             ASSERT_EQ (::symlink (pointsTo.toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0);
