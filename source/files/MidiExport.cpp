@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/OutputMode.h"
+#include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
 const char* const midiExportFileName = "Noctavelle_export.mid";
@@ -262,15 +263,11 @@ juce::File exportMidiToTempFile (const std::vector<NoteData>& notes, int outputM
     return file;
 }
 
-bool saveExportCopy (const juce::File& exported, const juce::File& target)
+bool saveExportCopy (const juce::File& exported, const juce::File& target, juce::String* why)
 {
-    if (! exported.existsAsFile())
-        return false;
-
     // The same file under this platform's rules for the case of names.
-    if (exported == target)
+    if (exported == target && exported.existsAsFile())
         return true;
 
-    juce::TemporaryFile beside (target, juce::TemporaryFile::useHiddenFile);
-    return exported.copyFileTo (beside.getFile()) && beside.overwriteTargetFileWithTemporary();
+    return replaceFileWithCopy (target, exported, why);
 }

@@ -39,6 +39,8 @@ bool writeMidiExportFile (const std::vector<NoteData>& notes, int outputMode, in
 juce::File exportMidiToTempFile (const std::vector<NoteData>& notes, int outputMode, int monoBendRange);
 
 // Copies a finished export to the file the user chose: written beside the
-// target and moved over it, so a failure leaves an existing file as it was.
-// Copying a file onto itself does nothing and succeeds.
-bool saveExportCopy (const juce::File& exported, const juce::File& target);
+// target and moved over it (`replaceFileWithCopy`: through a link, to the
+// file it names), so a failure leaves an existing file as it was and sets
+// `why`, when given, to the system's reason. Copying a file onto itself does
+// nothing and succeeds.
+bool saveExportCopy (const juce::File& exported, const juce::File& target, juce::String* why = nullptr);

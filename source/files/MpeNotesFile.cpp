@@ -198,10 +198,11 @@ std::string MpeNotesFile::writeText (const std::vector<NoteData>& notes, const L
     return text;
 }
 
-bool MpeNotesFile::writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop)
+bool MpeNotesFile::writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop,
+                              juce::String* why)
 {
     const auto text = writeText (notes, loop);
-    return replaceFileContents (target, text.data(), text.size());
+    return replaceFileContents (target, text.data(), text.size(), why);
 }
 
 NotesFileResult MpeNotesFile::readText (const char* text, std::size_t size)

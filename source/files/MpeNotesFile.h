@@ -45,8 +45,10 @@ public:
 
     // The document's one line, without a line break.
     static std::string writeText (const std::vector<NoteData>& notes, const LoopValues& loop);
-    // Written beside `target` and renamed over it: a failure keeps the old file.
-    static bool writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop);
+    // Written beside `target` and renamed over it (`replaceFileContents`): a
+    // failure keeps the old file and sets `why`, when given, to its reason.
+    static bool writeFile (const juce::File& target, const std::vector<NoteData>& notes, const LoopValues& loop,
+                           juce::String* why = nullptr);
 
     // The notes of a document; no notes for anything that is no such
     // document, too large past the caps above.

@@ -5,6 +5,7 @@
 
 #include "engine/SafeMarkup.h"
 #include "platform/AddedExtension.h"
+#include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
 
 namespace
@@ -59,14 +60,6 @@ juce::String toFileText (const juce::var& object)
 {
     // Normalise first so a CR LF already in the text is not doubled.
     return juce::JSON::toString (object, false, 15).replace ("\r\n", "\n").replace ("\n", "\r\n");
-}
-
-bool writeReplacing (const juce::File& target, const juce::String& text)
-{
-    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
-    if (! temp.getFile().replaceWithText (text, false, false, nullptr))
-        return false;
-    return temp.overwriteTargetFileWithTemporary();
 }
 
 juce::var readJsonObject (const juce::File& file)
@@ -124,14 +117,14 @@ juce::String lfoPresetFileText (const LfoPresetData& preset)
     return toFileText (juce::var (object));
 }
 
-bool writeWaveformFile (juce::File target, const std::vector<PitchPoint>& shape)
+bool writeWaveformFile (juce::File target, const std::vector<PitchPoint>& shape, juce::String* why)
 {
-    return writeReplacing (withExtensionAdded (target, ".nvwav"), waveformFileText (shape));
+    return replaceFileContents (withExtensionAdded (target, ".nvwav"), waveformFileText (shape), why);
 }
 
-bool writeLfoPresetFile (juce::File target, const LfoPresetData& preset)
+bool writeLfoPresetFile (juce::File target, const LfoPresetData& preset, juce::String* why)
 {
-    return writeReplacing (withExtensionAdded (target, ".nvlfop"), lfoPresetFileText (preset));
+    return replaceFileContents (withExtensionAdded (target, ".nvlfop"), lfoPresetFileText (preset), why);
 }
 
 std::optional<std::vector<PitchPoint>> readWaveformFile (const juce::File& file)

@@ -30,11 +30,12 @@ std::vector<PitchPoint> screenCurvePoints (std::vector<PitchPoint> points, doubl
 juce::String waveformFileText (const std::vector<PitchPoint>& shape);
 juce::String lfoPresetFileText (const LfoPresetData& preset);
 
-// Writes through a temporary file that then replaces the target, so a failed
-// write leaves an existing file as it was. A name that does not end in the
-// kind's own extension (in any case) gets it in place of its own.
-bool writeWaveformFile (juce::File target, const std::vector<PitchPoint>& shape);
-bool writeLfoPresetFile (juce::File target, const LfoPresetData& preset);
+// Writes through a temporary file that then replaces the target (through a
+// link, the file it names), so a failed write leaves an existing file as it
+// was and sets `why`, when given, to its reason. A name that does not end in
+// the kind's own extension (in any case) gets it added (`withExtensionAdded`).
+bool writeWaveformFile (juce::File target, const std::vector<PitchPoint>& shape, juce::String* why = nullptr);
+bool writeLfoPresetFile (juce::File target, const LfoPresetData& preset, juce::String* why = nullptr);
 
 // Empty when the file is missing, too large, not safe JSON, not the expected
 // object, or holds no point; the points are screened for a -1..1 canvas.

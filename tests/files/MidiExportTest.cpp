@@ -292,10 +292,17 @@ TEST (MidiExport, SavedCopyReplacesTheTargetOrLeavesIt)
     EXPECT_FALSE (saveExportCopy (scratchFile ("missing.mid"), target));
     EXPECT_EQ (target.loadFileAsString(), "new");
 
-    // A copy that cannot be written (here: the file beside the target would
-    // need a name longer than the file system allows) keeps the old file.
-    const auto longName = scratchFile ((juce::String::repeatedString ("x", 245) + ".mid").toRawUTF8());
+    // A copy that cannot be made (here: what is copied is a folder) keeps the
+    // old file and says why.
+    juce::String why;
+    EXPECT_FALSE (saveExportCopy (exported.getParentDirectory(), target, &why));
+    EXPECT_EQ (why, "Is a directory.");
+    EXPECT_EQ (target.loadFileAsString(), "new");
+
+    // A name as long as a folder takes is written, though the file beside
+    // it is named after it.
+    const auto longName = scratchFile ((juce::String::repeatedString ("x", 251) + ".mid").toRawUTF8());
     ASSERT_TRUE (longName.appendText ("old"));
-    EXPECT_FALSE (saveExportCopy (exported, longName));
-    EXPECT_EQ (longName.loadFileAsString(), "old");
+    EXPECT_TRUE (saveExportCopy (exported, longName));
+    EXPECT_EQ (longName.loadFileAsString(), "new");
 }

@@ -31,9 +31,9 @@ TEST (LfoPresetFiles, PresetAndWaveformRoundTripThroughRealFiles)
     TempFolder temp;
     const std::vector<PitchPoint> shape { point (0.0, 0.0), point (0.3, 0.75, 0.05, true), point (1.0, -0.25) };
 
-    // A name typed with another extension is saved under the kind's own.
+    // A name typed with another extension keeps it and gains the kind's own.
     ASSERT_TRUE (writeLfoPresetFile (temp.folder.getChildFile ("Wobble.txt"), { 6.5, 3.25, shape }));
-    const auto presetFile = temp.folder.getChildFile ("Wobble.nvlfop");
+    const auto presetFile = temp.folder.getChildFile ("Wobble.txt.nvlfop");
     ASSERT_TRUE (presetFile.existsAsFile());
     const auto preset = readLfoPresetFile (presetFile);
     ASSERT_TRUE (preset.has_value());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -14,7 +15,9 @@
 #include "gui/RecordingLook.h"
 #include "gui/StandInDesktopChooser.h"
 #include "platform/UserFolders.h"
+#include "support/ResidentMemory.h"
 #include "support/SanitizerSlowdown.h"
+#include "support/StalledShare.h"
 #include "support/StoreEdit.h"
 #include "support/TestEnvironment.h"
 #include "support/ToneFile.h"
@@ -424,4 +427,75 @@ TEST (DesktopChooser, AChooserStillOpenWhenTheWindowClosesEndsWithIt)
         if (! hasGone (id))
             ::kill (id, SIGKILL);
     }
+}
+
+// A chooser that prints without end is not answering: past what an answer
+// holds it is ended and reaped, and answers nothing, so nothing is written.
+// Meanwhile the window goes on answering, and what it printed is not kept.
+TEST (DesktopChooser, AChooserThatPrintsWithoutEndIsEndedAndAnswersNothing)
+{
+    ChooserRig rig;
+    rig.addNote (62, 0.0, 1.0);
+    const auto folder = folderOfThisTest();
+    const auto answer = folder.getChildFile ("Endless.nv");
+    StandInDesktopChooser desktop ("zenity");
+    desktop.endBy ("endless");
+    desktop.answer (answer);
+    const auto residentBefore = residentBytes();
+    rig.open ("FILE", "Save Sketch (.nv)...");
+    ASSERT_TRUE (waitFor ([&] { return desktop.runId() > 0; }, chooserTimeoutMs));
+
+    auto lastTurn = juce::Time::getMillisecondCounterHiRes();
+    double longestTurn = 0.0;
+    const bool ended = waitFor ([&]
+                                {
+                                    const auto now = juce::Time::getMillisecondCounterHiRes();
+                                    longestTurn = std::max (longestTurn, now - lastTurn);
+                                    lastTurn = now;
+                                    return hasGone (desktop.runId());
+                                },
+                                chooserTimeoutMs);
+    if (! ended)
+        ::kill (desktop.runId(), SIGKILL);
+    EXPECT_TRUE (ended) << "the chooser still printing, or left unreaped";
+    EXPECT_LT (longestTurn, 500.0 * sanitizerSlowdown) << "the window stopped answering";
+#if ! defined(NOCTAVELLE_TEST_SHADOW_MEMORY)
+    EXPECT_LT (residentBytes() - residentBefore, 16L * 1024 * 1024);
+#endif
+    runMessageLoopFor (50);
+    EXPECT_FALSE (answer.exists());
+    EXPECT_TRUE (rig.look.boxes.isEmpty()) << rig.look.boxes.joinIntoString ("|");
+}
+
+// A chooser still open when the window closes may not die at once: one held
+// in the kernel on a share that stopped answering dies only once the share
+// answers. The close does not wait for it, and once it dies it is reaped:
+// no zombie is left for the program's life.
+TEST (DesktopChooser, ClosingOverAChooserThatCannotDieAtOnceNeitherWaitsNorLeavesAZombie)
+{
+    StalledShare share;
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    juce::MemoryBlock listing;
+    listing.setSize (256 * 1024, true);
+    const auto held = share.put ("listing", listing);
+
+    ChooserRig rig;
+    StandInDesktopChooser desktop ("zenity");
+    desktop.endBy ("stuck " + held.getFullPathName());
+    rig.open ("FILE", "Save Sketch (.nv)...");
+    // The menu's pick and the launch come through the message loop.
+    ASSERT_TRUE (waitFor ([&share] { return share.heldCount() > 0; }, chooserTimeoutMs));
+    const auto id = desktop.runId();
+    ASSERT_GT (id, 0);
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    rig.editor.reset();
+    const auto closing = juce::Time::getMillisecondCounterHiRes() - started;
+    EXPECT_LT (closing, 150.0 * sanitizerSlowdown) << "the close waited for the chooser";
+    EXPECT_FALSE (hasGone (id)) << "held by the share, it cannot have died yet";
+
+    share.answerNow();
+    EXPECT_TRUE (waitFor ([id] { return hasGone (id); }, chooserTimeoutMs)) << "left a zombie";
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }

@@ -183,7 +183,7 @@ TEST_F (FileActions, ExportedMpeFilesImportBack)
 {
     storeEdit (processor.noteStore).createNote (72, 2.0, 0.5);
     notes.exportMpeFile (folder.getChildFile ("song.json"));
-    const auto written = folder.getChildFile ("song.mpe");
+    const auto written = folder.getChildFile ("song.json.mpe");
     ASSERT_TRUE (written.existsAsFile());
 
     NoctavelleAudioProcessor other;
@@ -214,7 +214,7 @@ TEST_F (FileActions, AudioExportRendersShowsTheResultAndSavesACopy)
     ASSERT_TRUE (rendered.existsAsFile());
 
     audio.saveRenderedAudioAs (folder.getChildFile ("mixdown.aiff"));
-    const auto saved = folder.getChildFile ("mixdown.wav");
+    const auto saved = folder.getChildFile ("mixdown.aiff.wav");
     ASSERT_TRUE (saved.existsAsFile());
     EXPECT_EQ (saved.getSize(), rendered.getSize());
 

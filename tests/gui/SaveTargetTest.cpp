@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include "gui/ChooserDialog.h"
@@ -122,16 +123,64 @@ struct SaveCommand
     const char* title;
     const char* extension;
     std::function<void (SaveRig&)> open;
+    const char* failed; // how its message for a failed write begins
 };
 
 const SaveCommand saveCommands[] = {
-    { "Save Sketch", "Save Sketch", ".nv", [] (SaveRig& r) { r.menu (r.editor->fileButton, "Save Sketch (.nv)..."); } },
-    { "Export MIDI", "Export MIDI", ".mid", [] (SaveRig& r) { r.menu (r.editor->exportButton, "Export MIDI (.mid)"); } },
-    { "Export MPE", "Export MPE File", ".mpe", [] (SaveRig& r) { r.menu (r.editor->exportButton, "Export MPE MIDI (.mpe)"); } },
-    { "Export Audio", "Export Audio", ".wav", [] (SaveRig& r) { r.saveAudioAs(); } },
-    { "Save LFO Preset", "Save LFO Preset", ".nvlfop", [] (SaveRig& r) { r.clickOn (r.lfoDialog().saveButton); } },
-    { "Export Waveform", "Export Waveform", ".nvwav", [] (SaveRig& r) { r.clickOn (r.lfoDialog().exportButton); } },
+    { "Save Sketch", "Save Sketch", ".nv", [] (SaveRig& r) { r.menu (r.editor->fileButton, "Save Sketch (.nv)..."); },
+      "Failed to save sketch to:" },
+    { "Export MIDI", "Export MIDI", ".mid", [] (SaveRig& r) { r.menu (r.editor->exportButton, "Export MIDI (.mid)"); },
+      "Failed to save MIDI file to:" },
+    { "Export MPE", "Export MPE File", ".mpe", [] (SaveRig& r) { r.menu (r.editor->exportButton, "Export MPE MIDI (.mpe)"); },
+      "Failed to write file:" },
+    { "Export Audio", "Export Audio", ".wav", [] (SaveRig& r) { r.saveAudioAs(); }, "Failed to save audio to:" },
+    { "Save LFO Preset", "Save LFO Preset", ".nvlfop", [] (SaveRig& r) { r.clickOn (r.lfoDialog().saveButton); },
+      "Failed to write file:" },
+    { "Export Waveform", "Export Waveform", ".nvwav", [] (SaveRig& r) { r.clickOn (r.lfoDialog().exportButton); },
+      "Failed to write file:" },
 };
+
+// Runs `command` with the desktop's chooser (the stand-in zenity) answering
+// `typed`, and waits until the file `done` says it is done or a message
+// box stands; false (with a failure) when neither came.
+bool saveAnswering (SaveRig& rig, const SaveCommand& command, const juce::File& typed, const std::function<bool()>& done)
+{
+    // A dismissed box goes on a later turn, and until then would take the
+    // click meant for what lies under it.
+    const auto boxesGone = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (waitFor (boxesGone, waitMs));
+    rig.look.boxes.clear();
+    StandInDesktopChooser desktop ("zenity");
+    desktop.answer (typed);
+    command.open (rig);
+    if (waitFor ([&] { return done() || (! rig.look.boxes.isEmpty() && topModal() != nullptr); }, waitMs))
+        return true;
+    ADD_FAILURE() << "nothing was written or said";
+    return false;
+}
+
+// Every entry of the folder as it is, hidden ones and links that lead
+// nowhere too.
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    if (auto* listing = ::opendir (folder.getFullPathName().toRawUTF8()))
+    {
+        while (const auto* entry = ::readdir (listing))
+            if (juce::String name (entry->d_name); name != "." && name != "..")
+                names.add (name);
+        ::closedir (listing);
+    }
+    names.sort (false);
+    return names;
+}
 
 enum class InTheWay
 {
@@ -237,5 +286,164 @@ TEST (SaveTarget, EverySaveAsksBeforeItReplacesAFileAndRefusesWhatIsNoFile)
             EXPECT_EQ (topModal(), nullptr);
         }
     // The dialog's dismissed boxes go on the next turn of the loop.
+    runMessageLoopFor (50);
+}
+
+// A name that does not end in a save's own extension keeps every character
+// typed and gains it: the ".2" of "mix v1.2" is part of the name, not an
+// extension to put the save's in place of. One that ends in it, in any
+// case, is written as it stands.
+TEST (SaveTarget, EverySaveKeepsEveryCharacterTypedAndAddsItsExtension)
+{
+    SaveRig rig;
+    // '%' stands for the command's extension, '^' for it in capitals.
+    const struct
+    {
+        const char* typed;
+        bool gainsExtension;
+    } names[] = {
+        { "mix v1.2", true }, { "take.txt", true }, { "v2%.bak", true }, { "plain%", false }, { "LOUD^", false },
+    };
+    for (const auto& command : saveCommands)
+        for (const auto& name : names)
+        {
+            const juce::String extension (command.extension);
+            const auto typed = juce::String (name.typed).replace ("%", extension).replace ("^", extension.toUpperCase());
+            const auto written = name.gainsExtension ? typed + extension : typed;
+            SCOPED_TRACE (juce::String (command.name) + " \"" + typed + "\"");
+            const auto folder = folderOfThisTest();
+            const auto file = folder.getChildFile (written);
+            if (! saveAnswering (rig, command, folder.getChildFile (typed), [&] { return file.existsAsFile(); }))
+                continue;
+            EXPECT_TRUE (rig.look.boxes.isEmpty()) << rig.look.boxes.joinIntoString ("|");
+            EXPECT_EQ (namesIn (folder).joinIntoString ("|"), written);
+            closeModals();
+        }
+    runMessageLoopFor (50);
+}
+
+// A save to a symbolic link writes the file the link names and keeps the
+// link, whichever writer the command has: a link typed whole, a relative
+// one, and one the extension led to, which is asked about as a link to that
+// file. A link that leads to no file is refused, saying where it points,
+// and nothing is made there.
+TEST (SaveTarget, EverySaveToALinkWritesTheFileItNamesAndRefusesOneThatLeadsNowhere)
+{
+    SaveRig rig;
+    enum class Link
+    {
+        typedWhole,     // relative: "elsewhere/named.nv"
+        extensionAdded, // a full path
+        dangling        // relative, to a name not there
+    };
+    for (const auto& command : saveCommands)
+        for (const auto link : { Link::typedWhole, Link::extensionAdded, Link::dangling })
+        {
+            const juce::String extension (command.extension);
+            SCOPED_TRACE (juce::String (command.name) + " " + juce::String ((int) link));
+            const auto folder = folderOfThisTest();
+            const auto elsewhere = folder.getChildFile ("elsewhere");
+            ASSERT_TRUE (elsewhere.createDirectory());
+            const auto named = elsewhere.getChildFile ("named" + extension);
+            if (link != Link::dangling)
+            {
+                ASSERT_TRUE (named.replaceWithText (older));
+            }
+            const auto linkFile = folder.getChildFile ("link" + extension);
+            const auto pointsTo = link == Link::extensionAdded ? named.getFullPathName() : "elsewhere/named" + extension;
+            ASSERT_EQ (::symlink (pointsTo.toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0);
+
+            const auto typed = link == Link::extensionAdded ? folder.getChildFile ("link") : linkFile;
+            const auto namedWritten = [&] { return named.existsAsFile() && contentsOf (named) != older; };
+            if (! saveAnswering (rig, command, typed, namedWritten))
+                continue;
+            const auto title = juce::String (command.title) + ": ";
+            if (link == Link::extensionAdded)
+            {
+                EXPECT_EQ (rig.look.boxes.joinIntoString ("|"),
+                           title + "\"link" + extension + "\" already exists in\n" + folder.getFullPathName() + "\nas a link to \""
+                               + pointsTo + "\", which the save writes\n\nDo you want to replace it?");
+                pressBoxButton ("Replace");
+                EXPECT_TRUE (waitFor (namedWritten, waitMs));
+            }
+            else if (link == Link::dangling)
+            {
+                EXPECT_EQ (rig.look.boxes.joinIntoString ("|"),
+                           title + "\"link" + extension + "\" in\n" + folder.getFullPathName() + "\nis a link to \"" + pointsTo
+                               + "\", where there is no file: nothing was written. Choose another name.");
+                closeModals();
+                runMessageLoopFor (50);
+            }
+            else
+            {
+                EXPECT_TRUE (rig.look.boxes.isEmpty()) << rig.look.boxes.joinIntoString ("|");
+            }
+            EXPECT_EQ (linkFile.getNativeLinkedTarget(), pointsTo)
+                << "the link kept";
+            EXPECT_EQ (namesIn (folder).joinIntoString ("|"), "elsewhere|link" + extension);
+            EXPECT_EQ (namesIn (elsewhere).joinIntoString ("|"), link == Link::dangling ? "" : "named" + extension);
+            closeModals();
+        }
+    runMessageLoopFor (50);
+}
+
+// A save that fails says why in its command's message box, in the system's
+// words, with the file it was writing: the folder removed while the
+// question stood, a path through a file, a name longer than a folder takes.
+// Nothing is left behind.
+TEST (SaveTarget, EverySaveThatFailsSaysWhy)
+{
+    SaveRig rig;
+    enum class Failure
+    {
+        folderRemoved,
+        throughAFile,
+        nameTooLong
+    };
+    for (const auto& command : saveCommands)
+        for (const auto failure : { Failure::folderRemoved, Failure::throughAFile, Failure::nameTooLong })
+        {
+            const juce::String extension (command.extension);
+            SCOPED_TRACE (juce::String (command.name) + " " + juce::String ((int) failure));
+            const auto folder = folderOfThisTest();
+            const auto inner = folder.getChildFile ("inner");
+            juce::File typed;
+            juce::String reason, left;
+            switch (failure)
+            {
+                case Failure::folderRemoved:
+                    ASSERT_TRUE (inner.createDirectory());
+                    ASSERT_TRUE (inner.getChildFile ("take" + extension).replaceWithText (older));
+                    typed = inner.getChildFile ("take");
+                    reason = "No such file or directory.";
+                    break;
+                case Failure::throughAFile:
+                    ASSERT_TRUE (folder.getChildFile ("plain.txt").replaceWithText (older));
+                    typed = folder.getChildFile ("plain.txt").getChildFile ("take");
+                    reason = "Not a directory.";
+                    left = "plain.txt";
+                    break;
+                case Failure::nameTooLong:
+                    typed = folder.getChildFile (juce::String::repeatedString ("n", 300));
+                    reason = "File name too long.";
+                    break;
+            }
+            const auto title = juce::String (command.title) + ": ";
+            if (! saveAnswering (rig, command, typed, [] { return false; }))
+                continue;
+            if (failure == Failure::folderRemoved)
+            {
+                ASSERT_TRUE (rig.look.boxes.joinIntoString ("|").endsWith ("Do you want to replace it?"))
+                    << rig.look.boxes.joinIntoString ("|");
+                ASSERT_TRUE (inner.deleteRecursively());
+                rig.look.boxes.clear();
+                pressBoxButton ("Replace");
+                ASSERT_TRUE (waitFor ([&] { return ! rig.look.boxes.isEmpty(); }, waitMs)) << "nothing was said";
+            }
+            EXPECT_EQ (rig.look.boxes.joinIntoString ("|"), title + command.failed + "\n" + typed.getFullPathName() + extension
+                                                                  + "\n\n" + reason);
+            EXPECT_EQ (namesIn (folder).joinIntoString ("|"), left);
+            closeModals();
+        }
     runMessageLoopFor (50);
 }

@@ -129,8 +129,8 @@ protected:
 TEST_F (SketchFiles, SavedSketchOpensBackUnderTheExtensionRule)
 {
     struct Case { const char* typed; const char* written; };
-    for (const auto& c : { Case { "take1", "take1.nv" }, Case { "take2.mid", "take2.nv" },
-                           Case { "TAKE3.NV", "TAKE3.NV" }, Case { "take4.txt", "take4.nv" } })
+    for (const auto& c : { Case { "take1", "take1.nv" }, Case { "take2", "take2.nv" },
+                           Case { "TAKE3.NV", "TAKE3.NV" }, Case { "take4.txt", "take4.txt.nv" } })
     {
         actions.saveSketch (folder.getChildFile (c.typed));
         const auto file = folder.getChildFile (c.written);
@@ -225,14 +225,14 @@ TEST_F (SketchFiles, NameChangedOntoAnExistingSketchIsAskedAbout)
     const auto existing = folder.getChildFile ("take2.nv");
     ASSERT_TRUE (existing.replaceWithText ("an older sketch"));
 
-    actions.saveSketch (folder.getChildFile ("take2.mid"));
+    actions.saveSketch (folder.getChildFile ("take2"));
     const auto question = "\"take2.nv\" already exists in\n" + folder.getFullPathName() + "\n\nDo you want to replace it?";
     expectOneBox ("Save Sketch", question, { "Replace", "Cancel" });
     answer ("Cancel");
     EXPECT_EQ (contentsOf (existing), "an older sketch");
 
     look.boxes.clear();
-    actions.saveSketch (folder.getChildFile ("take2.mid"));
+    actions.saveSketch (folder.getChildFile ("take2"));
     answer ("Replace");
     EXPECT_EQ (contentsOf (existing), stateOf (processor));
 
@@ -260,7 +260,7 @@ TEST_F (SketchFiles, FailedSaveIsReportedAndLeavesWhatWasThere)
     look.boxes.clear();
     const auto nowhere = folder.getChildFile ("missing folder").getChildFile ("take");
     actions.saveSketch (nowhere);
-    expectOneBox ("Save Sketch", "Failed to save sketch to:\n" + nowhere.withFileExtension ("nv").getFullPathName(),
+    expectOneBox ("Save Sketch", "Failed to save sketch to:\n" + nowhere.getFullPathName() + ".nv\n\nNo such file or directory.",
                   { "OK" });
 }
 
@@ -291,8 +291,8 @@ TEST_F (SketchFiles, ExportedMidiIsSavedUnderTheMidExtension)
     const auto target = folder.getChildFile ("take.mid");
     ASSERT_TRUE (target.replaceWithText ("old"));
 
-    // The chooser asked about "take.midi", not about the file written.
-    actions.exportMidiFile (folder.getChildFile ("take.midi"));
+    // The chooser asked about "take", not about the file written.
+    actions.exportMidiFile (folder.getChildFile ("take"));
     answer ("Replace");
     EXPECT_EQ (look.boxes.size(), 1u);
     look.boxes.clear();
@@ -334,7 +334,8 @@ TEST_F (SketchFiles, FailedMidiCopyIsReportedAndKeepsTheOldFile)
     look.boxes.clear();
     const auto nowhere = folder.getChildFile ("missing folder").getChildFile ("take.mid");
     actions.exportMidiFile (nowhere);
-    expectOneBox ("Export MIDI", "Failed to save MIDI file to:\n" + nowhere.getFullPathName(), { "OK" });
+    expectOneBox ("Export MIDI", "Failed to save MIDI file to:\n" + nowhere.getFullPathName() + "\n\nNo such file or directory.",
+                  { "OK" });
 }
 
 TEST_F (SketchFiles, SaveChooserStartsInDocumentsAndWritesTheChosenSketch)

@@ -48,7 +48,7 @@ public:
     // The next run is cancelled.
     void cancel() { answerFile().deleteFile(); }
     // How the next runs end (see the stand-in): "open", "exit 5", "killed",
-    // "child"; empty: as the desktop's program does.
+    // "child", "endless", "stuck PATH"; empty: as the desktop's program does.
     void endBy (const juce::String& ending) { folder.getChildFile ("ending").replaceWithText (ending); }
     // The process id of the last run, or of the child it left; 0 before.
     int runId() const { return folder.getChildFile ("pid").loadFileAsString().getIntValue(); }

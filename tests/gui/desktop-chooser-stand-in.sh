@@ -11,7 +11,10 @@
 # may change how the run ends: "open" stays open (until ended, or a minute),
 # "exit N" answers and exits with N, "killed" answers and is killed,
 # "child" answers and leaves a child holding its output for half a minute
-# (its id in "child"). The arguments are written beside their file and
+# (its id in "child"), "endless" prints its answer over and over without
+# end, and "stuck PATH" reads the file PATH (one on a share that stopped
+# answering holds it in the kernel, where not even SIGKILL ends it until
+# the share answers). The arguments are written beside their file and
 # renamed into it, so a test that looks meanwhile finds either none or all
 # of them.
 here="${NOCTAVELLE_CHOOSER_ANSWER%/*}"
@@ -20,6 +23,8 @@ echo $$ > "$here/pid"
 printf '%s\n' "${0##*/}" "$@" > "$NOCTAVELLE_CHOOSER_ARGUMENTS.$$"
 mv -f "$NOCTAVELLE_CHOOSER_ARGUMENTS.$$" "$NOCTAVELLE_CHOOSER_ARGUMENTS"
 [ "$ending" = open ] && exec sleep 60
+[ "$ending" = endless ] && exec yes "$(cat "$NOCTAVELLE_CHOOSER_ANSWER")"
+case "$ending" in "stuck "*) exec cat "${ending#stuck }" > /dev/null ;; esac
 [ -f "$NOCTAVELLE_CHOOSER_ANSWER" ] || exit 1
 cat "$NOCTAVELLE_CHOOSER_ANSWER"
 echo

@@ -159,9 +159,10 @@ void AudioExportActions::saveRenderedAudioAs (const juce::File& chosen)
     saveToChosenName (chosen, { title, wavExtension, parent },
                       [weak = juce::WeakReference<AudioExportActions> (this)] (const juce::File& target)
                       {
-                          if (auto* self = weak.get(); self != nullptr && ! saveExportCopy (self->renderedFile, target))
+                          juce::String why;
+                          if (auto* self = weak.get(); self != nullptr && ! saveExportCopy (self->renderedFile, target, &why))
                               self->showBox (juce::MessageBoxIconType::WarningIcon,
-                                             "Failed to save audio to:\n" + target.getFullPathName());
+                                             "Failed to save audio to:\n" + target.getFullPathName() + "\n\n" + why);
                       });
 }
 

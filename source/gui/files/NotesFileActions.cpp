@@ -208,9 +208,10 @@ void NotesFileActions::exportMpeFile (const juce::File& chosen)
                           loop.loopEndManual = own.viewState.loopEndManual;
                           loop.loopCount = own.transport.loopCount.load();
 
-                          if (! MpeNotesFile::writeFile (target, own.noteStore.copyNotes(), loop))
+                          juce::String why;
+                          if (! MpeNotesFile::writeFile (target, own.noteStore.copyNotes(), loop, &why))
                               self->showBox (juce::MessageBoxIconType::WarningIcon, exportMpeTitle,
-                                             "Failed to write file:\n" + target.getFullPathName());
+                                             "Failed to write file:\n" + target.getFullPathName() + "\n\n" + why);
                       });
 }
 

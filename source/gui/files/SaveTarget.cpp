@@ -1,8 +1,13 @@
 #include "gui/files/SaveTarget.h"
 
+#include <cerrno>
+
+#include <sys/stat.h>
+
 #include "engine/OutsideText.h"
 #include "platform/AddedExtension.h"
 #include "platform/RegularFile.h"
+#include "platform/SymbolicLinks.h"
 
 namespace
 {
@@ -11,6 +16,19 @@ namespace
 bool isInTheWay (const juce::File& file)
 {
     return file.exists() && ! isRegularFile (file);
+}
+
+// A link that leads to nothing: a save would make a file wherever it
+// points, which may be a drive that is not there now, or replace the link.
+// `loop` is set when its links lead round in a loop.
+bool isDanglingLink (const juce::File& file, bool& loop)
+{
+    struct stat info {};
+    const auto& path = file.getFullPathName();
+    if (linkText (file).isEmpty() || ::stat (path.toRawUTF8(), &info) == 0)
+        return false;
+    loop = errno == ELOOP;
+    return true;
 }
 
 // Names as messages show them: stray bytes as replacement characters.
@@ -33,24 +51,45 @@ juce::MessageBoxOptions warning (const SaveTarget& target, const juce::String& m
         .withAssociatedComponent (target.parent.getComponent());
 }
 
-void refuse (const juce::File& file, const SaveTarget& target)
+void refuseWith (const juce::File& file, const SaveTarget& target, const juce::String& what)
 {
-    const juce::String what = file.isDirectory() ? "is a folder" : "is not a regular file but a pipe, a device or a socket";
-    juce::AlertWindow::showAsync (warning (target, placeOf (file) + "\n" + what
-                                                       + ", which a save does not replace: nothing was written. "
-                                                         "Choose another name.")
+    juce::AlertWindow::showAsync (warning (target, placeOf (file) + "\n" + what + ": nothing was written. Choose another name.")
                                       .withButton (TRANS ("OK")),
                                   nullptr);
 }
 
+void refuse (const juce::File& file, const SaveTarget& target)
+{
+    refuseWith (file, target, juce::String (file.isDirectory() ? "is a folder" : "is not a regular file but a pipe, a device or a socket")
+                                  + ", which a save does not replace");
+}
+
+void refuseDangling (const juce::File& file, const SaveTarget& target, bool loop)
+{
+    refuseWith (file, target, "is a link to \"" + shown (linkText (file)) + "\", "
+                                  + (loop ? "which leads round in a loop of links" : "where there is no file"));
+}
+
 // Looked at again as it is written: the question may have stood open while
-// something else took the name.
+// something else took the name or a link was pointed elsewhere. The file
+// handed on is the one chosen: its writer writes through a link.
 void writeUnlessInTheWay (const juce::File& file, const SaveTarget& target, const std::function<void (const juce::File&)>& write)
 {
-    if (isInTheWay (file))
+    if (bool loop = false; isDanglingLink (file, loop))
+        refuseDangling (file, target, loop);
+    else if (isInTheWay (file))
         refuse (file, target);
     else
         write (file);
+}
+
+// What the question asks about: a link is named with the file it writes.
+juce::String replaceQuestion (const juce::File& file)
+{
+    const auto link = linkText (file);
+    return "\"" + shown (file.getFileName()) + "\" already exists in\n" + shown (file.getParentDirectory().getFullPathName())
+           + (link.isEmpty() ? juce::String() : "\nas a link to \"" + shown (link) + "\", which the save writes")
+           + "\n\nDo you want to replace it?";
 }
 } // namespace
 
@@ -63,11 +102,7 @@ void saveToChosenName (const juce::File& chosen, const SaveTarget& target, std::
     if (file == chosen || ! file.exists() || isInTheWay (file))
         return writeUnlessInTheWay (file, target, write);
 
-    const auto options = warning (target, "\"" + shown (file.getFileName()) + "\" already exists in\n"
-                                              + shown (file.getParentDirectory().getFullPathName())
-                                              + "\n\nDo you want to replace it?")
-                             .withButton ("Replace")
-                             .withButton ("Cancel");
+    const auto options = warning (target, replaceQuestion (file)).withButton ("Replace").withButton ("Cancel");
     juce::AlertWindow::showAsync (options, [file, target, write = std::move (write)] (int result)
                                   {
                                       if (result == 1)

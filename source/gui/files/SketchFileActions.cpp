@@ -9,6 +9,7 @@
 #include "engine/OutsideText.h"
 #include "engine/StateBinary.h"
 #include "files/MidiExport.h"
+#include "platform/FileReplacement.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
@@ -228,8 +229,10 @@ void SketchFileActions::exportMidiFile (const juce::File& chosen)
                                                                                self.services.output.midiOutputMode.load(),
                                                                                self.services.output.monoBendRange.load());
                                    // The copy replaces the target in one step, so a failure keeps the old file.
-                                   if (exported.getFullPathName().isNotEmpty() && ! saveExportCopy (exported, target))
-                                       self.showFailure (exportMidiTitle, "Failed to save MIDI file to:\n" + target.getFullPathName());
+                                   juce::String why;
+                                   if (exported.getFullPathName().isNotEmpty() && ! saveExportCopy (exported, target, &why))
+                                       self.showFailure (exportMidiTitle, "Failed to save MIDI file to:\n" + target.getFullPathName()
+                                                                             + "\n\n" + why);
                                }));
 }
 
@@ -241,8 +244,9 @@ void SketchFileActions::writeSketch (const juce::File& file)
 
     // Written beside the target and moved over it: a failed write leaves an
     // existing sketch as it was.
-    if (! file.replaceWithData (state.getData(), state.getSize()))
-        showFailure (saveSketchTitle, "Failed to save sketch to:\n" + file.getFullPathName());
+    juce::String why;
+    if (! replaceFileContents (file, static_cast<const char*> (state.getData()), state.getSize(), &why))
+        showFailure (saveSketchTitle, "Failed to save sketch to:\n" + file.getFullPathName() + "\n\n" + why);
 }
 
 void SketchFileActions::showFailure (const juce::String& title, const juce::String& message)

@@ -313,9 +313,10 @@ void LFODialog::importWaveformFrom (const juce::File& file)
 bool LFODialog::exportWaveformTo (const juce::File& file)
 {
     const auto target = withExtensionAdded (file, waveformExtension);
-    if (writeWaveformFile (target, shapeCanvas.getPoints()))
+    juce::String why;
+    if (writeWaveformFile (target, shapeCanvas.getPoints(), &why))
         return true;
-    reportFileFailure ("Export Waveform", "Failed to write file:\n" + target.getFullPathName());
+    reportFileFailure ("Export Waveform", "Failed to write file:\n" + target.getFullPathName() + "\n\n" + why);
     return false;
 }
 
@@ -563,10 +564,11 @@ void LFODialog::loadUserPreset (int id)
 bool LFODialog::savePresetTo (const juce::File& file)
 {
     const auto target = withExtensionAdded (file, presetExtension);
-    const bool written = writeLfoPresetFile (target, { getCycles(), getDepth(), shapeCanvas.getPoints() });
+    juce::String why;
+    const bool written = writeLfoPresetFile (target, { getCycles(), getDepth(), shapeCanvas.getPoints() }, &why);
     buildPresetMenu();
     if (! written)
-        reportFileFailure ("Save LFO Preset", "Failed to write file:\n" + target.getFullPathName());
+        reportFileFailure ("Save LFO Preset", "Failed to write file:\n" + target.getFullPathName() + "\n\n" + why);
     return written;
 }
 

@@ -47,8 +47,9 @@ public:
     // A random shape of eight kinds, tied ends, 1 to 8 cycles and depth 2.
     void applyRandomPreset();
     static constexpr int randomPresetId = 11;
-    // Writes a preset of the current settings (the extension becomes
-    // ".nvlfop") and lists it; a failed write is reported to the user.
+    // Writes a preset of the current settings (".nvlfop" added to a name
+    // without it) and lists it; a failed write is reported to the user with
+    // its reason.
     bool savePresetTo (const juce::File& target);
 
     WaveformCanvas shapeCanvas, depthCanvas, speedCanvas;
