@@ -39,8 +39,8 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Where both windows below are put: the program's menus and boxes then
-// open at the same places on the screen.
+// Where both windows below ask to be put: the program's menus and boxes
+// then open at the same places on the screen.
 const juce::Point<int> windowPlace { 60, 40 };
 
 // A place to click and what the screen shows around it, pointer and all,
@@ -161,6 +161,7 @@ Ways waysThroughTheWindow (DisplayInput& input)
     Ways ways;
     if (twin.editor == nullptr || twin.optionsButton() == nullptr || twin.window->getPeer() == nullptr)
         return ways;
+    // Placed by the display, within its bounds, as the program's will be.
     ways.origin = screen::originOf ((unsigned long) (juce::pointer_sized_uint) twin.window->getPeer()->getNativeHandle());
     ways.close = twin.stepOn (*twin.window->getCloseButton());
     ways.resetToDefaultState = twin.stepsToMenuItem (*twin.optionsButton(), "Reset to default state");
@@ -244,10 +245,11 @@ struct RunningProgram
 {
     RunningProgram (DisplayInput& in, const ProgramHome& home) : input (in), program (home.folder) {}
 
-    bool shown()
+    // Shown where the display put the twin's window.
+    bool shown (juce::Point<int> twinsOrigin)
     {
         return waitFor ([this] { return program.mainWindow() != 0; }, 20000)
-               && screen::originOf (program.mainWindow()) == windowPlace;
+               && screen::originOf (program.mainWindow()) == twinsOrigin;
     }
 
     // Waits until the screen shows what the twin showed there, steadily
@@ -369,7 +371,6 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
     DisplayInput input;
     ASSERT_TRUE (input.isAvailable());
     const auto ways = waysThroughTheWindow (input);
-    ASSERT_EQ (ways.origin, windowPlace);
     ASSERT_EQ (ways.browseForASynth.size(), 5u) << "the twin window's way to the synth chooser was not found";
     ASSERT_EQ (ways.resetToDefaultState.size(), 2u);
     ASSERT_EQ (ways.loadASavedState.size(), 2u);
@@ -401,7 +402,7 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
 
         RunningProgram running (input, home);
         ASSERT_TRUE (running.program.started());
-        ASSERT_TRUE (running.shown()) << "no window where the twin's was\n" << running.program.output();
+        ASSERT_TRUE (running.shown (ways.origin)) << "no window where the twin's was\n" << running.program.output();
 
         if (c.way == Way::pickedFresh)
         {
