@@ -437,6 +437,8 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
             running.program.waitForEnd (20000);
         EXPECT_EQ (ended.value_or (-1), 0) << running.program.output();
         EXPECT_LT (tookMs, boundMs);
+        // A sanitizer's report in the program fails the test, as in the test's own process.
+        EXPECT_FALSE (running.program.output().contains ("Sanitizer")) << running.program.output();
 
         // What the program keeps: its settings file, written at the close,
         // with its own save of the sketch in it and, after a reset and a
