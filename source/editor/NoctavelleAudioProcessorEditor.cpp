@@ -4,6 +4,7 @@
 #include "editor/PersistedRollValues.h"
 #include "editor/SynthOnboardingOverlay.h"
 #include "plugin/NoctavelleAudioProcessor.h"
+#include "plugin/StandaloneEnd.h"
 #include "platform/ServiceEndpoint.h"
 #include "platform/UpdateCheck.h"
 
@@ -127,6 +128,9 @@ NoctavelleAudioProcessorEditor::~NoctavelleAudioProcessorEditor()
     stopTimer();
     writeViewStateBack();
     saveStandaloneSettingsNow();
+    // Before any of the editor's parts go: a hosted synth's view among them
+    // may wait for a module's load as it closes.
+    standaloneend::endHereIfTheLoaderIsHeld();
     pianoRoll.onPlayFromBeat = nullptr;
     paramMappingStrip.setProcessor (nullptr);
 

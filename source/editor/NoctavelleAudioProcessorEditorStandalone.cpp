@@ -6,6 +6,8 @@
 // After the modules it uses, which it does not include itself.
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "plugin/StandaloneEnd.h"
+
 // The standalone program's window puts the sketch into the settings as it
 // closes, but the settings file is written only once the processor is gone,
 // and a processor's teardown may take its time (a scan's loader stuck in a
@@ -20,6 +22,10 @@ void NoctavelleAudioProcessorEditor::saveStandaloneSettingsNow()
     if (holder == nullptr)
         return;
     holder->savePluginState();
+    // At the program's end the framework records the audio devices only
+    // after the processor has gone: here they reach the disk with the rest.
+    if (standaloneend::isEnding())
+        holder->saveAudioDeviceState();
     if (auto* file = dynamic_cast<juce::PropertiesFile*> (holder->settings.get()))
         file->saveIfNeeded();
 }

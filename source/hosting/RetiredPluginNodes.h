@@ -10,10 +10,22 @@
 // The graph's render sequences hold their nodes and drop them later, from its
 // own timer; if that drop destroyed a hosted instance, the release would
 // happen outside the VST3 format's lock. Kept here, the last reference is
-// always this one, and it is dropped under the lock. Message thread only.
+// always this one, and it is dropped under the lock. Message thread only,
+// but the construction and the destruction, which a host may call on
+// another thread.
+//
+// A holder's end never waits for a scan, which may sit on a silent share for
+// as long as it likes: the nodes it could not release go to another live
+// holder, which releases them once the format is free; with none left (the
+// last instance gone, or the processor being made again), they wait for the
+// next holder made in the same run of the framework, or for the standalone
+// program's end (releaseLeftNodes). A node left when the framework shuts
+// down is never released: the hosted modules are never unloaded, so its
+// instance never outlives its module.
 class RetiredPluginNodes : private juce::Timer
 {
 public:
+    RetiredPluginNodes();
     ~RetiredPluginNodes() override;
 
     void add (juce::AudioProcessorGraph::Node::Ptr node);
@@ -22,8 +34,15 @@ public:
     void releaseUnused();
     int size() const noexcept { return (int) nodes.size(); }
 
+    // The nodes no live holder took over, released under the format's
+    // lock when it is free; true when none is left (or none was). Message
+    // thread, at the standalone program's end, with the format's lock held.
+    static bool releaseLeftNodes();
+
 private:
     void timerCallback() override;
+    void takeOver (std::vector<juce::AudioProcessorGraph::Node::Ptr> taken);
+    void check();
 
     std::vector<juce::AudioProcessorGraph::Node::Ptr> nodes;
     // Releases come last in their turn of the event loop (see LastInTurnCall).

@@ -2,9 +2,11 @@
 
 namespace
 {
+// Never destroyed: the standalone program's end keeps it locked until the
+// process is gone, while a scan's loader may still wait for it.
 std::recursive_mutex& formatMutex()
 {
-    static std::recursive_mutex mutex;
+    static auto& mutex = *new std::recursive_mutex();
     return mutex;
 }
 } // namespace

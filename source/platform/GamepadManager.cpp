@@ -42,16 +42,36 @@ bool GamepadManager::startPolling()
         ++users;
         return true;
     }
+    if (! startSdl())
+        return false;
+
+    users = 1;
+    openFirstController();
+    pace();
+    return true;
+}
+
+// Once started, SDL's controller support stays up until the process ends:
+// stopping it unloads the device libraries it loaded (dlclose), which waits
+// for the dynamic linker's lock, and so would an editor's close or a reset
+// while another thread's module load is held by a share that stopped
+// answering.
+bool GamepadManager::startSdl()
+{
+    if (sdlStarted)
+    {
+        // Devices plugged in or out meanwhile are listed before the next
+        // editor opens its controller.
+        SDL_PumpEvents();
+        return true;
+    }
 
     // A host may have SDL loaded already: it keeps its own signal handling.
     SDL_SetHint (SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) < 0)
         return false;
     SDL_GameControllerEventState (SDL_ENABLE);
-
-    users = 1;
-    openFirstController();
-    pace();
+    sdlStarted = true;
     return true;
 }
 
@@ -64,7 +84,6 @@ void GamepadManager::stopPolling()
     closeController();
     state = {};
     edges = {};
-    SDL_QuitSubSystem (SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
 void GamepadManager::setReceiver (const void* owner, Receiver receiver)

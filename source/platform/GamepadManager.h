@@ -18,7 +18,8 @@ struct _SDL_GameController;
 // With no controller attached there is no 16 ms poll: only a hot-plug check
 // once a second, which looks for devices and nothing else. Only the
 // standalone program uses it (a plug-in's host may run SDL itself): only the
-// two subsystems are started and stopped, without SDL's signal handlers.
+// two subsystems are started, without SDL's signal handlers, and they stay
+// up for the process's life (see startSdl).
 //
 // Everything runs on the message thread.
 class GamepadManager : private juce::Timer
@@ -32,10 +33,12 @@ public:
 
     static GamepadManager& getInstance();
 
-    // Counted per user: the first starts SDL's controller subsystems and the
-    // reading; false (and nothing polls) when SDL cannot start them.
+    // Counted per user: the first starts the reading, and SDL's controller
+    // subsystems unless they run already; false (and nothing polls) when SDL
+    // cannot start them.
     bool startPolling();
-    // The last user's call closes the controller and stops SDL's subsystems.
+    // The last user's call stops the reading and closes the controller; SDL
+    // stays up.
     void stopPolling();
     bool isPolling() const noexcept { return users > 0; }
 
@@ -57,6 +60,7 @@ private:
     GamepadManager() = default;
     ~GamepadManager() override;
 
+    bool startSdl();
     void timerCallback() override;
     void takeDeviceEvents();
     void openFirstController();
@@ -65,6 +69,7 @@ private:
     void pace();
 
     int users = 0;
+    bool sdlStarted = false;
     _SDL_GameController* controller = nullptr;
     GamepadState state;
     ButtonEdges edges;

@@ -46,6 +46,11 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
 
 NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
 {
+    // At the standalone program's end, before the hosted synth is released:
+    // its teardown may wait for a module's load.
+    if (wrapperType == wrapperType_Standalone)
+        standaloneend::endHereIfTheLoaderIsHeld();
+
     InstanceRegistry::instance().unregisterInstance (this);
 
     // A block arriving from now on is silent (processBlock checks the flag).
@@ -64,9 +69,6 @@ NoctavelleAudioProcessor::~NoctavelleAudioProcessor()
     pluginHost.releaseResources();
 
     heartbeat.reset();
-
-    if (wrapperType == wrapperType_Standalone)
-        standaloneend::endWithoutWaitingForAHeldLoad();
 }
 
 PluginScanner& NoctavelleAudioProcessor::getPluginScanner()

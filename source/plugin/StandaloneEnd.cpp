@@ -5,16 +5,23 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <juce_events/juce_events.h>
 
+#include "hosting/RetiredPluginNodes.h"
+#include "hosting/Vst3FormatLock.h"
 #include "platform/ReadyWorkers.h"
 
 namespace
 {
+// How long the end waits for the loader, and then for the format.
+constexpr std::chrono::milliseconds answerLimit { 500 };
+
 // True when a worker got through a call that takes the loader's lock
 // within `limit`.
 bool loaderAnswers (std::chrono::milliseconds limit)
@@ -37,19 +44,47 @@ bool loaderAnswers (std::chrono::milliseconds limit)
     return probe->done.wait_for (guard, limit, [&probe] { return probe->answered; });
 }
 
+[[noreturn]] void endNow (int status)
+{
+    std::fflush (nullptr);
+    ::_exit (status);
+}
+
+// The format's lock, taken for the rest of the process once free within
+// `limit`: no scan is under way in a hosted module then, and none starts.
+bool holdTheFormatUntilTheEnd (std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;)
+    {
+        auto lock = std::make_unique<Vst3FormatLock> (Vst3FormatLock::tryLock);
+        if (lock->ownsLock())
+        {
+            lock.release();
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+}
+
 // Deleted among the framework's objects at its shutdown, after the
-// application (and the settings it writes as it goes); made last, so
-// deleted first, before the framework unloads the modules it hosted.
+// application (and the settings it writes as it goes); made once the end
+// has begun, so deleted before every object made earlier.
 struct EndAtShutdown : juce::DeletedAtShutdown
 {
+    // The application is gone by then: its return value is kept here.
     explicit EndAtShutdown (int code) : status (code) {}
 
     ~EndAtShutdown() override
     {
-        if (loaderAnswers (std::chrono::milliseconds (500)))
-            return;
-        std::fflush (nullptr);
-        ::_exit (status);
+        // Instances a scan kept from being released go now, under the
+        // format's lock; while the scan still holds it, the process ends
+        // here rather than exit under an instance or a scan.
+        if (! loaderAnswers (answerLimit) || ! holdTheFormatUntilTheEnd (answerLimit)
+            || ! RetiredPluginNodes::releaseLeftNodes())
+            endNow (status);
     }
 
     const int status;
@@ -58,14 +93,23 @@ struct EndAtShutdown : juce::DeletedAtShutdown
 
 namespace standaloneend
 {
-void endWithoutWaitingForAHeldLoad()
+bool isEnding()
 {
     auto* app = juce::JUCEApplicationBase::getInstance();
-    if (app == nullptr || ! juce::JUCEApplicationBase::isStandaloneApp())
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return app != nullptr && juce::JUCEApplicationBase::isStandaloneApp() && messages != nullptr
+           && messages->hasStopMessageBeenSent();
+}
+
+void endHereIfTheLoaderIsHeld()
+{
+    if (! isEnding())
         return;
+    const auto status = juce::JUCEApplicationBase::getInstance()->getApplicationReturnValue();
     static bool armed = false;
-    if (! armed)
-        new EndAtShutdown (app->getApplicationReturnValue());
-    armed = true;
+    if (! std::exchange (armed, true))
+        new EndAtShutdown (status);
+    if (! loaderAnswers (answerLimit))
+        endNow (status);
 }
 } // namespace standaloneend

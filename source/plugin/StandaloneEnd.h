@@ -4,15 +4,25 @@
 //
 // While another thread's module load waits in a page fault (a synth on a
 // share that stopped answering), it holds the dynamic linker's lock; the
-// framework's last unloading of hosted modules and the process's exit both
-// wait for that lock, for as long as the share is silent. So, after the
-// window, the state, the settings and the framework's other objects of the
-// application are gone, the program looks whether the loader answers; if
-// it does not within a moment, the process ends there, skipping only the
-// unloading of libraries and modules, which keep nothing of the person's.
+// rest of the end waits for that lock, for as long as the share is silent:
+// a hosted synth's teardown, the audio devices' libraries and the hosted
+// modules unloaded, the process's exit. So at each step of the end, once
+// what the person keeps is on disk, the program looks whether the loader
+// answers; if it does not within a moment, the process ends there, skipping
+// only teardown, which keeps nothing of the person's.
 namespace standaloneend
 {
-// Called as the standalone program's processor goes; does nothing inside a
-// host or where no standalone application runs.
-void endWithoutWaitingForAHeldLoad();
+// True while the standalone program's application ends: its event loop was
+// told to stop (its window closed, or the system asked it to quit). False
+// inside a host, where no standalone application runs, and while the
+// processor is deleted and made again (Options > "Reset to default state").
+bool isEnding();
+
+// Ends the process here, with the application's return value, when the
+// program is ending and the loader does not answer within a moment. The
+// first call of the end also arms the last look, made before the
+// framework's own objects go at its shutdown, which also releases the
+// hosted instances a scan kept from being released (or ends the process
+// when that scan still holds the format): none outlives its module.
+void endHereIfTheLoaderIsHeld();
 } // namespace standaloneend

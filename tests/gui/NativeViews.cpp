@@ -59,6 +59,23 @@ NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo)
     return state;
 }
 
+int childWindowsOf (unsigned long window)
+{
+    auto* d = display();
+    if (d == nullptr || window == 0)
+        return 0;
+    auto* previous = XSetErrorHandler (ignoreErrors);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (d, (Window) window, &root, &parent, &children, &count) == 0)
+        count = 0;
+    if (children != nullptr)
+        XFree (children);
+    XSync (d, False);
+    XSetErrorHandler (previous);
+    return (int) count;
+}
+
 bool resizePluginsOwnWindow (unsigned long embedding, juce::Point<int> size)
 {
     auto* d = display();

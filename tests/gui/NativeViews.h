@@ -20,6 +20,10 @@ unsigned long embeddedViewOf (juce::Component* pluginEditor);
 
 NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo);
 
+// How many windows lie directly inside `window` (a plug-in's own window
+// inside the one a host embeds it in); 0 when there is no such window.
+int childWindowsOf (unsigned long window);
+
 // The hosted plug-in's own window inside that embedding window resized, as
 // a plug-in resizes itself: the display tells the embedding side at its next
 // read. False when there is no such window.

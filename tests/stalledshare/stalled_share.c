@@ -7,8 +7,12 @@
  * its size: a stat) whose name begins with "stalled-stat", and a file
  * named "cut-at-N-..."
  * shows its whole size but ends after N bytes for its readers, as one cut
- * short after it was opened. It counts the reads and opens it
- * holds in "held" in the control folder, so a test knows a reader is stuck.
+ * short after it was opened. A file inside a folder whose name begins with
+ * "read-once" is read in full at once until a reader has reached its end;
+ * from then on its reads past the first 64 KB wait like any other's, as on
+ * a share that stopped answering right after a program read the file
+ * through. It counts the reads and opens it holds in "held" in the control
+ * folder, so a test knows a reader is stuck.
  *
  * Usage: stalled_share BACKING CONTROL MOUNTPOINT (stays in the foreground,
  * multithreaded, so one held read does not hold the others).
@@ -35,6 +39,12 @@ static pid_t parent;
 static volatile int orphaned = 0;
 static pthread_mutex_t countLock = PTHREAD_MUTEX_INITIALIZER;
 static int held = 0;
+
+/* The files under a "read-once" folder that a reader has read to their end. */
+enum { mostReadOnce = 64 };
+static pthread_mutex_t readOnceLock = PTHREAD_MUTEX_INITIALIZER;
+static char readThrough[mostReadOnce][PATH_MAX];
+static int readThroughCount = 0;
 
 enum { freeBytes = 64 * 1024 };
 
@@ -172,6 +182,31 @@ static off_t cutAt (const char* path)
     return (off_t) strtoll (name + 8, NULL, 10);
 }
 
+static int isReadOnce (const char* path)
+{
+    return strstr (path, "/read-once") != NULL;
+}
+
+static int wasReadThrough (const char* path)
+{
+    int found = 0;
+    pthread_mutex_lock (&readOnceLock);
+    for (int i = 0; i < readThroughCount && ! found; ++i)
+        found = strcmp (readThrough[i], path) == 0;
+    pthread_mutex_unlock (&readOnceLock);
+    return found;
+}
+
+static void markReadThrough (const char* path)
+{
+    if (wasReadThrough (path))
+        return;
+    pthread_mutex_lock (&readOnceLock);
+    if (readThroughCount < mostReadOnce)
+        snprintf (readThrough[readThroughCount++], PATH_MAX, "%s", path);
+    pthread_mutex_unlock (&readOnceLock);
+}
+
 static int readFile (const char* path, char* into, size_t size, off_t offset, struct fuse_file_info* file)
 {
     struct stat info;
@@ -180,11 +215,18 @@ static int readFile (const char* path, char* into, size_t size, off_t offset, st
     const off_t cut = cutAt (path);
     if (cut >= 0 && info.st_size > cut)
         info.st_size = cut;
+    const int readOnce = isReadOnce (path);
     if (offset >= info.st_size)
+    {
+        if (readOnce)
+            markReadThrough (path);
         return 0;
+    }
     const off_t end = offset + (off_t) size < info.st_size ? offset + (off_t) size : info.st_size;
-    if (end > freeBytes)
+    if (end > freeBytes && (! readOnce || wasReadThrough (path)))
         holdUntilAnswered();
+    if (readOnce && end == info.st_size)
+        markReadThrough (path);
     const ssize_t got = pread ((int) file->fh, into, (size_t) (end - offset), offset);
     return got < 0 ? -errno : (int) got;
 }

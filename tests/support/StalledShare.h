@@ -27,9 +27,13 @@ extern char** environ;
 // begins with "stalled-open", the listing of a folder whose name begins
 // with "stalled-list" and any look at an entry (a stat, also on the way to
 // what lies below it) whose name begins with "stalled-stat"; one named
-// "cut-at-N-..." shows its whole size
-// but ends after N bytes, as a file cut short once opened. The kernel holds the reader all that time;
-// no stop request reaches it.
+// "cut-at-N-..." shows its whole size but ends after N bytes, as a file cut
+// short once opened; a file inside a folder whose name begins with
+// "read-once" is read in full at once until a reader has reached its end,
+// and only its later reads wait, as on a share that went silent right after
+// a program read the file through (a module read ahead of its load, whose
+// load then waits in a page fault). The kernel holds the reader all that
+// time; no stop request reaches it.
 //
 // So that a faulty program fails its test instead of hanging it, a watchdog
 // answers after `answerMs` and remembers whether a reader was held then.
