@@ -1,6 +1,7 @@
 #include "editor/SettingsProblemsCard.h"
 
 #include "editor/ButtonPalette.h"
+#include "editor/DismissKeys.h"
 #include "editor/Fonts.h"
 #include "editor/ThemeManager.h"
 
@@ -248,10 +249,7 @@ void SettingsProblemsCard::focusLost (FocusChangeType)
 
 bool SettingsProblemsCard::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    const bool plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
-    const int code = key.getKeyCode();
-    if (plain && (code == juce::KeyPress::escapeKey || code == juce::KeyPress::returnKey))
+    if (isPlainDismissKey (key))
     {
         close();
         return true;

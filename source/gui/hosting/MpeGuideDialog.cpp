@@ -1,6 +1,7 @@
 #include "gui/hosting/MpeGuideDialog.h"
 
 #include "editor/ButtonPalette.h"
+#include "editor/DismissKeys.h"
 #include "editor/Fonts.h"
 #include "editor/ThemeManager.h"
 
@@ -154,10 +155,7 @@ void MpeGuideDialog::mouseDown (const juce::MouseEvent& e)
 
 bool MpeGuideDialog::keyPressed (const juce::KeyPress& key)
 {
-    const auto mods = key.getModifiers();
-    const bool plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
-    const int code = key.getKeyCode();
-    if (plain && (code == juce::KeyPress::escapeKey || code == juce::KeyPress::returnKey))
+    if (isPlainDismissKey (key))
     {
         close();
         return true;
