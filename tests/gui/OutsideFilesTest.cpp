@@ -133,7 +133,7 @@ void expectPickSays (MenuRig& rig, RecordingLook& look, const juce::String& item
                      const juce::String& box)
 {
     look.boxes.clear();
-    EXPECT_LT (rig.pick (item, file), 2000.0) << box;
+    EXPECT_LT (rig.pick (item, file), 2000.0 * sanitizerSlowdown) << box;
     EXPECT_TRUE (waitFor ([&] { return ! look.boxes.isEmpty(); }, chooserTimeoutMs)) << box;
     EXPECT_EQ (look.boxes.joinIntoString ("|"), box);
     closeModals();
