@@ -6,6 +6,7 @@
 
 #include "gui/CreatedEditorRig.h"
 #include "gui/RepaintCounter.h"
+#include "gui/StandaloneEditorRig.h"
 #include "pianoroll/RollTypes.h"
 #include "pianoroll/input/GamepadInput.h"
 #include "editor/ThemeManager.h"
@@ -53,18 +54,6 @@ void wakeCursor (int up = 0)
 }
 
 int storeCount (CreatedEditorRig& rig) { return (int) rig.roll().notes.size(); }
-
-// The processor as the standalone program's wrapper makes it: the only
-// program that reads game controllers.
-struct MadeAsStandalone
-{
-    MadeAsStandalone() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
-};
-
-struct StandaloneEditorRig : MadeAsStandalone, CreatedEditorRig
-{
-    StandaloneEditorRig() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
-};
 } // namespace
 
 TEST (GamepadDeadZone, TheRadialDeadZoneKeepsTheDirectionAndRescalesTheMagnitude)

@@ -11,7 +11,7 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "gui/files/AudioExportResultComp.h"
-#include "hosting/Vst3FormatLock.h"
+#include "support/ScanHoldingTheFormat.h"
 #include "support/TestBundles.h"
 #include "support/TestEnvironment.h"
 #include "support/SanitizerSlowdown.h"
@@ -59,35 +59,6 @@ struct HostedRig
 
     std::unique_ptr<CreatedEditorRig> rig;
     bool loaded = false, shown = false;
-};
-
-// Stands in for a loader thread: holds the plug-in format's lock, as a scan
-// holds it for a module's whole scan, until released or for at most 10 s.
-struct ScanInProgress
-{
-    ScanInProgress()
-    {
-        thread = std::thread ([this] {
-            const Vst3FormatLock lock;
-            held = true;
-            for (int i = 0; i < 1000 && ! release.load(); ++i)
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-        });
-        while (! held.load())
-            std::this_thread::yield();
-    }
-
-    ~ScanInProgress() { end(); }
-
-    void end()
-    {
-        release = true;
-        if (thread.joinable())
-            thread.join();
-    }
-
-    std::atomic<bool> held { false }, release { false };
-    std::thread thread;
 };
 
 // How long a step on the message thread took, in milliseconds.
@@ -261,7 +232,7 @@ TEST (HostedSynthLifetime, TheWindowNeverWaitsForAScan)
     auto& processor = h.rig->processor;
     auto& editor = h.editor();
 
-    ScanInProgress scan;
+    ScanHoldingTheFormat scan;
     // Waiting for the scan would be for ever; a second is what a click may take.
     const double quickMs = 1000.0 * sanitizerSlowdown;
     const auto switchTab = [&] (int tab) {

@@ -18,6 +18,7 @@
 #include "hosting/ModulePreloads.h"
 #include "hosting/PluginDescriptionCache.h"
 #include "platform/RegularFile.h"
+#include "support/HeldSynthBundles.h"
 #include "support/LeasedFile.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
@@ -185,26 +186,6 @@ struct SynthPage
     }
 };
 
-// The saved state of a processor that hosted `description`, as a sketch
-// carries it.
-juce::MemoryBlock stateHosting (const juce::PluginDescription& description)
-{
-    NoctavelleAudioProcessor writer;
-    juce::MemoryBlock state;
-    writer.getStateInformation (state);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    if (xml == nullptr)
-        return {};
-    auto* hosted = xml->getChildByName ("HostedPlugin");
-    if (hosted == nullptr)
-        hosted = xml->createNewChildElement ("HostedPlugin");
-    hosted->addChildElement (description.createXml().release());
-    hosted->setAttribute ("filePath", description.fileOrIdentifier);
-    juce::MemoryBlock written;
-    juce::AudioProcessor::copyXmlToBinary (*xml, written);
-    return written;
-}
-
 // The module the saved state's "HostedPlugin" element names, and its path.
 juce::StringArray savedSynthOf (NoctavelleAudioProcessor& processor)
 {
@@ -334,7 +315,7 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
 
         if (c.restored)
         {
-            const auto state = stateHosting (*readPluginCache (held.getFullPathName()));
+            const auto state = heldsynth::stateHosting (*readPluginCache (held.getFullPathName()));
             rig->processor.setStateInformation (state.getData(), (int) state.getSize());
         }
         else
@@ -528,7 +509,7 @@ TEST (HostedSynthModule, ARestoreOverAHeldPickTakesItsLoadingCardDown)
 {
     const auto restoredDescription = cachedDescriptionOf (otherSynth);
     ASSERT_EQ (restoredDescription.name, "Noctest Synth 2");
-    const auto state = stateHosting (restoredDescription);
+    const auto state = heldsynth::stateHosting (restoredDescription);
     const auto sketch = NoctavelleTestEnvironment::getRoot().getChildFile ("restore-over-pick").getChildFile ("With Synth Two.nv");
     sketch.getParentDirectory().createDirectory();
     ASSERT_TRUE (sketch.replaceWithData (state.getData(), state.getSize()));

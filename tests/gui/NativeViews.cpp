@@ -2,7 +2,7 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-#include <X11/Xlib.h>
+#include "gui/TestDisplay.h"
 
 namespace
 {
@@ -15,19 +15,6 @@ unsigned long findEmbedded (juce::Component& c)
             return found;
     return 0;
 }
-
-Display* display()
-{
-    struct CloseDisplay
-    {
-        void operator() (Display* d) const { XCloseDisplay (d); }
-    };
-    static std::unique_ptr<Display, CloseDisplay> own (XOpenDisplay (nullptr));
-    return own.get();
-}
-
-// A failed request (the window gone meanwhile) must not end the test run.
-int ignoreErrors (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 unsigned long embeddedViewOf (juce::Component* pluginEditor)
@@ -38,10 +25,10 @@ unsigned long embeddedViewOf (juce::Component* pluginEditor)
 NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo)
 {
     NativeViewState state;
-    auto* d = display();
+    auto* d = testDisplay();
     if (d == nullptr || window == 0)
         return state;
-    auto* previous = XSetErrorHandler (ignoreErrors);
+    auto* previous = XSetErrorHandler (ignoreXErrors);
     XSync (d, False);
     XWindowAttributes attributes {};
     if (XGetWindowAttributes (d, (Window) window, &attributes) != 0)
@@ -61,10 +48,10 @@ NativeViewState queryNativeView (unsigned long window, unsigned long relativeTo)
 
 int childWindowsOf (unsigned long window)
 {
-    auto* d = display();
+    auto* d = testDisplay();
     if (d == nullptr || window == 0)
         return 0;
-    auto* previous = XSetErrorHandler (ignoreErrors);
+    auto* previous = XSetErrorHandler (ignoreXErrors);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (XQueryTree (d, (Window) window, &root, &parent, &children, &count) == 0)
@@ -78,7 +65,7 @@ int childWindowsOf (unsigned long window)
 
 bool resizePluginsOwnWindow (unsigned long embedding, juce::Point<int> size)
 {
-    auto* d = display();
+    auto* d = testDisplay();
     if (d == nullptr || embedding == 0)
         return false;
     Window root = 0, parent = 0, *children = nullptr;

@@ -19,6 +19,7 @@
 #include "gui/ModalWindows.h"
 #include "gui/OpenMenus.h"
 #include "gui/StandInDesktopChooser.h"
+#include "gui/StandaloneEditorRig.h"
 #include "gui/StandaloneProgram.h"
 #include "gui/WaitFor.h"
 #include "hosting/ModulePreloads.h"
@@ -318,18 +319,6 @@ struct HeldPreload
     StalledShare& share;
     PreloadedModule module;
     std::thread thread;
-};
-
-// The editor of a processor made as the standalone program's wrapper makes
-// it: the one that reads game controllers.
-struct StandaloneProcessorType
-{
-    StandaloneProcessorType() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone); }
-};
-
-struct StandaloneEditorRig : StandaloneProcessorType, CreatedEditorRig
-{
-    StandaloneEditorRig() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
 };
 } // namespace
 

@@ -14,25 +14,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "gui/TestDisplay.h"
 #include "gui/WaitFor.h"
 
 extern char** environ;
 
 namespace
 {
-Display* display()
-{
-    struct CloseDisplay
-    {
-        void operator() (Display* d) const { XCloseDisplay (d); }
-    };
-    static std::unique_ptr<Display, CloseDisplay> own (XOpenDisplay (nullptr));
-    return own.get();
-}
-
-// A window gone meanwhile must not end the test run.
-int ignoreErrors (Display*, XErrorEvent*) { return 0; }
-
 long pidOfWindow (Display* d, Window window)
 {
     const auto atom = XInternAtom (d, "_NET_WM_PID", True);
@@ -115,10 +103,10 @@ StandaloneProgram::~StandaloneProgram()
 
 unsigned long StandaloneProgram::mainWindow() const
 {
-    auto* d = display();
+    auto* d = testDisplay();
     if (d == nullptr || pid <= 0)
         return 0;
-    auto* previous = XSetErrorHandler (ignoreErrors);
+    auto* previous = XSetErrorHandler (ignoreXErrors);
     Window root = 0, parent = 0, *children = nullptr, found = 0;
     unsigned int count = 0;
     if (XQueryTree (d, DefaultRootWindow (d), &root, &parent, &children, &count) != 0)
@@ -175,7 +163,7 @@ namespace screen
 {
 juce::Point<int> originOf (unsigned long window)
 {
-    auto* d = display();
+    auto* d = testDisplay();
     int x = 0, y = 0;
     Window child = 0;
     if (d != nullptr && window != 0)
@@ -187,7 +175,7 @@ Patch patchAround (juce::Point<int> centre)
 {
     constexpr int half = 6;
     Patch patch;
-    auto* d = display();
+    auto* d = testDisplay();
     if (d == nullptr)
         return patch;
     XSync (d, False);

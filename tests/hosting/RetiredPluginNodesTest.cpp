@@ -8,7 +8,7 @@
 #include "gui/WaitFor.h"
 #include "hosting/PluginHost.h"
 #include "hosting/RetiredPluginNodes.h"
-#include "hosting/Vst3FormatLock.h"
+#include "support/ScanHoldingTheFormat.h"
 #include "support/RecordingPluginInstance.h"
 
 // A host that goes while a scan holds the VST3 format (its loader may sit on
@@ -37,33 +37,6 @@ std::unique_ptr<PluginHost> hostWithAnInstance (std::shared_ptr<std::atomic<bool
     return host;
 }
 
-// A loader thread's scan, holding the format's lock until it ends.
-struct ScanUnderWay
-{
-    ScanUnderWay()
-    {
-        thread = std::thread ([this] {
-            const Vst3FormatLock lock;
-            held = true;
-            while (! release.load())
-                std::this_thread::sleep_for (std::chrono::milliseconds (5));
-        });
-        while (! held.load())
-            std::this_thread::yield();
-    }
-
-    ~ScanUnderWay() { end(); }
-
-    void end()
-    {
-        release = true;
-        if (thread.joinable())
-            thread.join();
-    }
-
-    std::atomic<bool> held { false }, release { false };
-    std::thread thread;
-};
 } // namespace
 
 TEST (RetiredPluginNodes, AHostGoneDuringAScanHasItsInstanceReleasedOnceTheScanEndsWithoutWaiting)
@@ -89,7 +62,7 @@ TEST (RetiredPluginNodes, AHostGoneDuringAScanHasItsInstanceReleasedOnceTheScanE
         if (c.then == Then::anotherHostLives)
             other = std::make_unique<PluginHost>();
 
-        ScanUnderWay scan;
+        ScanHoldingTheFormat scan;
         const auto start = std::chrono::steady_clock::now();
         host.reset();
         EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds ((int) (500 * sanitizerSlowdown)))
