@@ -50,6 +50,10 @@ bool loaderAnswers (std::chrono::milliseconds limit)
     ::_exit (status);
 }
 
+// The lock below, never released; kept where the leak check sees it still
+// held (volatile, so the store is not dropped as never read).
+Vst3FormatLock* volatile formatHeldUntilExit = nullptr;
+
 // The format's lock, taken for the rest of the process once free within
 // `limit`: no scan is under way in a hosted module then, and none starts.
 bool holdTheFormatUntilTheEnd (std::chrono::milliseconds limit)
@@ -60,7 +64,7 @@ bool holdTheFormatUntilTheEnd (std::chrono::milliseconds limit)
         auto lock = std::make_unique<Vst3FormatLock> (Vst3FormatLock::tryLock);
         if (lock->ownsLock())
         {
-            lock.release();
+            formatHeldUntilExit = lock.release();
             return true;
         }
         if (std::chrono::steady_clock::now() >= until)
