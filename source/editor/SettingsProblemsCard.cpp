@@ -45,7 +45,8 @@ struct SettingsProblemsCard::ShownWatch : juce::ComponentMovementWatcher
             card.setBounds (card.editor.getLocalBounds());
     }
 
-    void componentPeerChanged() override {}
+    // A window may be put on the desktop already visible.
+    void componentPeerChanged() override { componentVisibilityChanged(); }
 
     using ComponentMovementWatcher::componentMovedOrResized;
     using ComponentMovementWatcher::componentVisibilityChanged;
