@@ -44,6 +44,10 @@ using Clock = std::chrono::steady_clock;
 // then open at the same places on the screen.
 const juce::Point<int> windowPlace { 60, 40 };
 
+// How long a look stays on the screen before it counts as what the window
+// shows there.
+constexpr juce::uint32 steadyMs = 300;
+
 // A place to click and what the screen shows around it, pointer and all,
 // when the program is ready for the click.
 struct Step
@@ -88,22 +92,26 @@ struct TwinWindow
         return NoctavelleTestEnvironment::getRoot().getChildFile ("twin-window").getNonexistentChildFile ("Noctavelle", ".settings");
     }
 
-    // The pointer over the place, once the window has painted what it shows
-    // under it.
-    Step stepAt (juce::Point<int> at)
+    // The pointer over a control, once the control has heard it come and the
+    // window has shown what it shows under it for a while: on a busy machine
+    // two equal looks in a row can both be the look from before the pointer
+    // came, which the program, once it answers the move, never shows again.
+    Step stepOn (juce::Component& c)
     {
+        const auto at = c.getScreenBounds().getCentre();
         input.movePointer (at);
+        waitFor ([&] { return c.isMouseOver (true); });
         screen::Patch last;
+        auto steadySince = juce::Time::getMillisecondCounter();
         waitFor ([&] {
             auto now = screen::patchAround (at);
-            const bool still = screen::alike (now, last);
+            if (! screen::alike (now, last))
+                steadySince = juce::Time::getMillisecondCounter();
             last = std::move (now);
-            return still;
+            return juce::Time::getMillisecondCounter() - steadySince >= steadyMs;
         });
         return { at, last };
     }
-
-    Step stepOn (juce::Component& c) { return stepAt (c.getScreenBounds().getCentre()); }
 
     Step take (const Step& step)
     {
@@ -286,8 +294,6 @@ struct RunningProgram
         input.clickButton (1);
         return true;
     }
-
-    static constexpr juce::uint32 steadyMs = 300;
 
     bool takeAll (const std::vector<Step>& steps)
     {
