@@ -1,5 +1,7 @@
 #include "editor/ButtonPalette.h"
 
+#include "editor/Fonts.h"
+
 namespace
 {
 // Both palettes are one base colour at a few opacities, the face tinted
@@ -22,3 +24,21 @@ ButtonPalette makePalette (juce::uint32 baseRgb, juce::uint32 lip)
 
 ButtonPalette makeGreenButtonGradient() { return makePalette (0x4ADE80, 0xFF2C864D); }
 ButtonPalette makeRedButtonGradient() { return makePalette (0xEF4444, 0xFF902929); }
+
+void paintGreenOkButton (juce::Graphics& g, juce::Rectangle<float> bounds)
+{
+    const auto palette = makeGreenButtonGradient();
+    const auto face = bounds.withTrimmedBottom (3.0f);
+
+    g.setColour (palette.lip);
+    g.fillRoundedRectangle (bounds.withTop (face.getBottom()), 4.0f);
+    g.setGradientFill (juce::ColourGradient::vertical (palette.fillTop, face.getY(), palette.fillBottom, face.getBottom()));
+    g.fillRoundedRectangle (face, 4.0f);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 38));
+    g.drawLine (face.getX() + 3.0f, face.getY() + 1.0f, face.getRight() - 3.0f, face.getY() + 1.0f, 1.0f);
+    g.setColour (palette.outline);
+    g.drawRoundedRectangle (face, 4.0f, 0.8f);
+    g.setColour (juce::Colours::white);
+    g.setFont (makeBoldFont (13.0f));
+    g.drawText ("OK", face, juce::Justification::centred, true);
+}

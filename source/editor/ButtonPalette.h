@@ -18,3 +18,7 @@ struct ButtonPalette
 
 ButtonPalette makeGreenButtonGradient();
 ButtonPalette makeRedButtonGradient();
+
+// The green "OK" of a card or a dialog with one answer: a face over a lip
+// three pixels deep, both inside `bounds`, which is what answers the mouse.
+void paintGreenOkButton (juce::Graphics&, juce::Rectangle<float> bounds);

@@ -205,23 +205,7 @@ void SettingsProblemsCard::paint (juce::Graphics& g)
             y += p.height + paragraphGap;
         }
     }
-    paintOkButton (g);
-}
-
-void SettingsProblemsCard::paintOkButton (juce::Graphics& g) const
-{
-    const auto palette = makeGreenButtonGradient();
-    const auto face = okBounds.withTrimmedBottom (3.0f);
-
-    g.setColour (palette.lip);
-    g.fillRoundedRectangle (okBounds.withTop (face.getBottom()), 4.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (palette.fillTop, face.getY(), palette.fillBottom, face.getBottom()));
-    g.fillRoundedRectangle (face, 4.0f);
-    g.setColour (palette.outline);
-    g.drawRoundedRectangle (face, 4.0f, 0.8f);
-    g.setColour (juce::Colours::white);
-    g.setFont (makeBoldFont (13.0f));
-    g.drawText ("OK", face, juce::Justification::centred, true);
+    paintGreenOkButton (g, okBounds);
 }
 
 void SettingsProblemsCard::mouseDown (const juce::MouseEvent& e)

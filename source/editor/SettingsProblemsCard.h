@@ -50,7 +50,6 @@ private:
     void close();
     void layOut();
     std::vector<Paragraph> layOutText (int namedCount, float width) const;
-    void paintOkButton (juce::Graphics&) const;
 
     juce::Component& editor;
     std::function<juce::StringArray()> takeProblems;

@@ -121,27 +121,9 @@ void MpeGuideDialog::paint (juce::Graphics& g)
         y += rh;
     }
 
-    paintOkButton (g, boxBounds.getX() + 220.0f, y + 8.0f);
-}
-
-void MpeGuideDialog::paintOkButton (juce::Graphics& g, float ox, float y)
-{
     // 30 pixels answer the mouse while the face is 27 high: the lip counts.
-    okBounds = { ox, y, 100.0f, 30.0f };
-    const auto palette = makeGreenButtonGradient();
-    const juce::Rectangle<float> face (ox, y, 100.0f, 27.0f);
-
-    g.setColour (palette.lip);
-    g.fillRoundedRectangle ({ ox, y + 27.0f, 100.0f, 3.0f }, 4.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (palette.fillTop, y, palette.fillBottom, y + 27.0f));
-    g.fillRoundedRectangle (face, 4.0f);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 38));
-    g.drawLine (ox + 3.0f, y + 1.0f, ox + 97.0f, y + 1.0f, 1.0f);
-    g.setColour (palette.outline);
-    g.drawRoundedRectangle (face, 4.0f, 0.8f);
-    g.setColour (juce::Colours::white);
-    g.setFont (makeBoldFont (13.0f));
-    g.drawText ("OK", face, juce::Justification::centred, true);
+    okBounds = { boxBounds.getX() + 220.0f, y + 8.0f, 100.0f, 30.0f };
+    paintGreenOkButton (g, okBounds);
 }
 
 void MpeGuideDialog::mouseDown (const juce::MouseEvent& e)

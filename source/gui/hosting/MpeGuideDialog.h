@@ -32,7 +32,6 @@ public:
 
 private:
     void close();
-    void paintOkButton (juce::Graphics&, float x, float y);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MpeGuideDialog)
 };
