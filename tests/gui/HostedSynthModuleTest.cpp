@@ -40,15 +40,7 @@ const juce::String otherSynth = bundleOfBinary (NOCTEST_SYNTH_TWO_BINARY).getFul
 // the cache knows: its next load is a synth's first load after a scan.
 juce::File cacheAsTestSynth (const juce::File& copy)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, testSynth);
-    if (found.isEmpty())
-        return {};
-    auto description = *found.getFirst();
-    description.fileOrIdentifier = copy.getFullPathName();
-    writePluginCache (copy.getFullPathName(), description);
-    return copy;
+    return heldsynth::cachedDescription (copy).name.isNotEmpty() ? copy : juce::File();
 }
 
 juce::File cachedCopyOfTestSynth (const juce::File& folder)
@@ -384,22 +376,6 @@ TEST (HostedSynthModule, ALoadHeldByTheShareNeverOutranksWhatThePersonDidNext)
     }
 }
 
-namespace
-{
-// The description of a synth bundle, as a scan finds it; the cache knows it
-// from then on, so the bundle is restored and loaded without a scan.
-juce::PluginDescription cachedDescriptionOf (const juce::String& bundle)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle);
-    if (found.isEmpty())
-        return {};
-    writePluginCache (bundle, *found.getFirst());
-    return *found.getFirst();
-}
-} // namespace
-
 // A synth picked through the synth menu while another is hosted: the hosted
 // one keeps playing, with its state, until the new one is created, which
 // then takes its place; Cancel on the loading card, or a load that fails,
@@ -507,7 +483,7 @@ TEST (HostedSynthModule, APickLeavesTheHostedSynthPlayingUntilItsSuccessorIsRead
 // pick, when the share answers, changes nothing.
 TEST (HostedSynthModule, ARestoreOverAHeldPickTakesItsLoadingCardDown)
 {
-    const auto restoredDescription = cachedDescriptionOf (otherSynth);
+    const auto restoredDescription = heldsynth::cachedDescription (juce::File (otherSynth), juce::File (otherSynth));
     ASSERT_EQ (restoredDescription.name, "Noctest Synth 2");
     const auto state = heldsynth::stateHosting (restoredDescription);
     const auto sketch = NoctavelleTestEnvironment::getRoot().getChildFile ("restore-over-pick").getChildFile ("With Synth Two.nv");

@@ -124,16 +124,6 @@ unsigned long StandaloneProgram::mainWindow() const
     return found;
 }
 
-int StandaloneProgram::threadsNamed (const juce::String& name) const
-{
-    int count = 0;
-    const juce::File tasks ("/proc/" + juce::String ((int) pid) + "/task");
-    for (const auto& task : tasks.findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
-            ++count;
-    return count;
-}
-
 bool StandaloneProgram::maps (const juce::String& path) const
 {
     return juce::File ("/proc/" + juce::String ((int) pid) + "/maps").loadFileAsString().contains (path);

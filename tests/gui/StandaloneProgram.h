@@ -20,8 +20,6 @@ public:
     bool started() const noexcept { return pid > 0; }
     // Its main window on the display once it is shown there, else 0.
     unsigned long mainWindow() const;
-    // How many of its threads bear `name` as the system lists them.
-    int threadsNamed (const juce::String& name) const;
     // Whether it holds a file mapped, as a loaded module is.
     bool maps (const juce::String& path) const;
     // Its exit status once it ended within `timeoutMs` (a signal that ended

@@ -20,12 +20,14 @@ inline juce::File testSynthBundle()
 
 // The description a scan of `bundle` gives, recorded in the description
 // cache of the user folders the test runs with: a restore of it is allowed
-// and no scan is needed. Empty when the test instrument cannot be scanned.
-inline juce::PluginDescription cachedDescription (const juce::File& bundle)
+// and no scan is needed. `bundle` is a copy of `scanned` (the test
+// instrument, unless said otherwise), or `scanned` itself. Empty when
+// `scanned` cannot be scanned.
+inline juce::PluginDescription cachedDescription (const juce::File& bundle, const juce::File& scanned = testSynthBundle())
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, testSynthBundle().getFullPathName());
+    format.findAllTypesForFile (found, scanned.getFullPathName());
     if (found.isEmpty())
         return {};
     auto description = *found.getFirst();
