@@ -1,6 +1,7 @@
 #include "settings/KeptSettingBytes.h"
 
 #include "engine/OutsideText.h"
+#include "engine/SafeMarkup.h"
 
 namespace
 {
@@ -160,7 +161,8 @@ std::vector<RawJsonString> valuesNotUtf8 (std::string_view json, std::string_vie
 
 namespace
 {
-int hexDigits (std::string_view text, size_t at)
+// Four hexadecimal digits at `at`, or -1.
+int hexUnit (std::string_view text, size_t at)
 {
     if (at + 4 > text.size())
         return -1;
@@ -174,30 +176,6 @@ int hexDigits (std::string_view text, size_t at)
     }
     return value;
 }
-
-void appendUtf8 (std::string& out, juce::uint32 c)
-{
-    const auto byte = [&out] (juce::uint32 b) { out += (char) (unsigned char) b; };
-    if (c < 0x80)
-    {
-        byte (c);
-        return;
-    }
-    if (c < 0x800)
-        byte (0xc0 | (c >> 6));
-    else if (c < 0x10000)
-    {
-        byte (0xe0 | (c >> 12));
-        byte (0x80 | ((c >> 6) & 0x3f));
-    }
-    else
-    {
-        byte (0xf0 | (c >> 18));
-        byte (0x80 | ((c >> 12) & 0x3f));
-        byte (0x80 | ((c >> 6) & 0x3f));
-    }
-    byte (0x80 | (c & 0x3f));
-}
 } // namespace
 
 std::string bytesOfString (std::string_view literal)
@@ -205,7 +183,9 @@ std::string bytesOfString (std::string_view literal)
     std::string bytes;
     if (literal.size() < 2)
         return bytes;
-    const auto inner = literal.substr (1, literal.size() - 2);
+    // Surrogate escapes first, as the settings reader joins them: a pair
+    // becomes its character, a lone half U+FFFD.
+    const auto inner = SafeMarkup::joinSurrogateEscapes (literal.substr (1, literal.size() - 2));
     for (size_t i = 0; i < inner.size(); ++i)
     {
         if (inner[i] != '\\' || i + 1 >= inner.size())
@@ -224,20 +204,14 @@ std::string bytesOfString (std::string_view literal)
             case 't': bytes += '\t'; break;
             case 'u':
             {
-                auto unit = hexDigits (inner, i + 1);
+                const auto unit = hexUnit (inner, i + 1);
                 if (unit < 0)
                 {
                     bytes += escaped;
                     break;
                 }
                 i += 4;
-                const auto low = inner.substr (i + 1, 2) == "\\u" ? hexDigits (inner, i + 3) : -1;
-                if (unit >= 0xd800 && unit < 0xdc00 && low >= 0xdc00 && low < 0xe000)
-                {
-                    unit = 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00);
-                    i += 6;
-                }
-                appendUtf8 (bytes, (juce::uint32) unit);
+                bytes += juce::String::charToString ((juce::juce_wchar) unit).toStdString();
                 break;
             }
             default: bytes += escaped; break;

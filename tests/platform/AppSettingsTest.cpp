@@ -339,6 +339,9 @@ TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
     const std::string plain = root + "/caf\xe9", escaped = root + "/caf\xe9 \\\"quoted\\\" \\u00e9\\ud83c\\udfb5";
     ASSERT_TRUE (makeFolder (plain));
     ASSERT_TRUE (makeFolder (root + "/caf\xe9 \"quoted\" \xc3\xa9\xf0\x9f\x8e\xb5"));
+    // A lone half of a pair reads as U+FFFD, as the settings reader reads it.
+    const std::string loneHalf = root + "/caf\xe9 \\ud83c";
+    ASSERT_TRUE (makeFolder (root + "/caf\xe9 \xef\xbf\xbd"));
     const struct
     {
         const char* what;
@@ -354,6 +357,7 @@ TEST_F (AppSettingsTest, FoldersWhoseNamesAreNotUtf8AreKeptAsTheyStood)
           R"({"customScanPaths": ["/data/a"], "customScanPaths": [@, "/data/b"]})", 1 },
         { "with escapes in its name", "\"" + escaped + "\"", R"({"customScanPaths": [@]})", 0 },
         { "in single quotes", "'" + plain + "'", R"({"customScanPaths": [@]})", 0 },
+        { "with a lone half of a pair escaped in its name", "\"" + loneHalf + "\"", R"({"customScanPaths": [@]})", 0 },
     };
     for (const auto& row : rows)
     {
