@@ -357,7 +357,10 @@ TEST (LfoDialogControls, FlipsAndWaveformFilesReshapeTheCurve)
     dialog.shapeButtons[0].onClick();
     const int before = previews;
     dialog.importWaveformFrom (folder.getChildFile ("sq.nvwav"));
-    ASSERT_TRUE (waitFor ([&] { return previews > before; }, 4000));
+    // The dialog's sliders announce their first values when the loop first
+    // turns, with a preview of the shape as it stands: the import's own
+    // answer is the preview that leaves no shape button selected.
+    ASSERT_TRUE (waitFor ([&] { return previews > before && ! dialog.shapeButtons[0].selected; }, 4000));
     EXPECT_EQ (dialog.shapeCanvas.getPoints().size(), square.size());
     folder.getChildFile ("bad.nvwav").replaceWithText ("{\"points\": []}");
     dialog.importWaveformFrom (folder.getChildFile ("bad.nvwav"));
