@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/SymbolicLinks.h"
@@ -61,15 +63,40 @@ bool writeAll (int fd, const char* data, size_t size)
     return true;
 }
 
-// Fills a new file through `fill`; 0 once it reached the disk, else errno
-// and the file is gone again.
-int writeNewFile (const juce::File& file, const std::function<bool (int)>& fill)
+// Who may read and write the file a save replaces; none for a new one.
+std::optional<struct stat> accessOf (const juce::File& file)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+        return std::nullopt;
+    return info;
+}
+
+// The replaced file's permission bits, and its group where the person may
+// give it (one of their own groups); else the group the file was made with.
+// A file system without modes (a FAT stick) refuses them, and its files
+// have none to keep: neither stops the save.
+void keepAccess (int fd, const struct stat& old)
+{
+    [[maybe_unused]] const auto group = ::fchown (fd, (uid_t) -1, old.st_gid);
+    [[maybe_unused]] const auto mode = ::fchmod (fd, old.st_mode & 07777);
+}
+
+// Fills a new file through `fill`, with the access of the file it is to
+// replace when there is one; 0 once it reached the disk, else errno and the
+// file is gone again.
+int writeNewFile (const juce::File& file, const std::optional<struct stat>& replaced,
+                  const std::function<bool (int)>& fill)
 {
     const auto& name = file.getFullPathName();
     const auto* path = name.toRawUTF8();
-    const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Made private until it has the replaced file's access, so a private
+    // file's new bytes are never readable to others on the way.
+    const int fd = ::open (path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replaced ? 0600 : 0644);
     if (fd < 0)
         return errno;
+    if (replaced)
+        keepAccess (fd, *replaced);
 
     // fsync before the rename: otherwise a power cut can leave the new name
     // pointing at a file whose data never reached the disk.
@@ -109,17 +136,18 @@ bool fail (int error, juce::String* why)
 
 bool replaceWith (const juce::File& target, const std::function<bool (int)>& fill, juce::String* why)
 {
-    const auto named = throughLinks (target);
+    int error = 0;
+    const auto named = throughLinks (target, error);
     if (! named)
-        return fail (ELOOP, why);
+        return fail (error, why);
 
     const auto temporary = makeTemporarySibling (*named);
-    if (const int error = writeNewFile (temporary, fill); error != 0)
+    if (error = writeNewFile (temporary, accessOf (*named), fill); error != 0)
         return fail (error, why);
 
     if (std::rename (temporary.getFullPathName().toRawUTF8(), named->getFullPathName().toRawUTF8()) != 0)
     {
-        const int error = errno;
+        error = errno;
         temporary.deleteFile();
         return fail (error, why);
     }

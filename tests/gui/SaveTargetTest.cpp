@@ -2,8 +2,12 @@
 
 #include <functional>
 
+#include <algorithm>
+#include <vector>
+
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "gui/ChooserDialog.h"
 #include "gui/CreatedEditorRig.h"
@@ -13,6 +17,7 @@
 #include "gui/RecordingLook.h"
 #include "gui/StandInDesktopChooser.h"
 #include "gui/generators/LFODialog.h"
+#include "hosting/scan/ScanCache.h"
 #include "platform/UserFolders.h"
 #include "settings/AppSettings.h"
 #include "support/SanitizerSlowdown.h"
@@ -182,6 +187,33 @@ juce::StringArray namesIn (const juce::File& folder)
     return names;
 }
 
+// Every entry under `folder`, links as links, folders before what they hold.
+juce::StringArray entriesUnder (const juce::File& folder, const juce::String& prefix = {})
+{
+    juce::StringArray entries;
+    for (const auto& name : namesIn (folder))
+    {
+        const auto entry = folder.getChildFile (name);
+        entries.add (prefix + name);
+        if (entry.isDirectory() && ! entry.isSymbolicLink())
+            entries.addArray (entriesUnder (entry, prefix + name + "/"));
+    }
+    return entries;
+}
+
+// A group the person may give a file that a new file does not get: one of
+// their own, or any for the administrator; else their own (the mode is
+// still seen kept).
+gid_t aGroupNewFilesDoNotGet()
+{
+    std::vector<gid_t> groups ((size_t) std::max (::getgroups (0, nullptr), 0));
+    groups.resize ((size_t) std::max (::getgroups ((int) groups.size(), groups.data()), 0));
+    for (const auto group : groups)
+        if (group != ::getegid())
+            return group;
+    return ::geteuid() == 0 ? ::getegid() + 1 : ::getegid();
+}
+
 enum class InTheWay
 {
     file,   // a file of the command's own kind
@@ -322,68 +354,137 @@ TEST (SaveTarget, EverySaveKeepsEveryCharacterTypedAndAddsItsExtension)
     runMessageLoopFor (50);
 }
 
-// A save to a symbolic link writes the file the link names and keeps the
-// link, whichever writer the command has: a link typed whole, a relative
-// one, and one the extension led to, which is asked about as a link to that
-// file. A link that leads to no file is refused, saying where it points,
-// and nothing is made there.
-TEST (SaveTarget, EverySaveToALinkWritesTheFileItNamesAndRefusesOneThatLeadsNowhere)
+// A save to a symbolic link writes the file the system opens through it and
+// keeps every link, whichever writer the command has: a relative link typed
+// whole, a full one the extension led to (asked about as a link to that
+// file), a chain of links, and a link whose text goes through a linked
+// folder and then "..", which leads on from where that folder's link went,
+// not back to the link's own folder, whose file of that name stays as it
+// was. A link that leads to no file is refused, saying where it points, and
+// nothing is made there.
+TEST (SaveTarget, EverySaveToALinkWritesTheFileTheSystemOpensThroughIt)
 {
     SaveRig rig;
-    enum class Link
+    // '%' stands for the command's extension, '@' for the test's folder.
+    const struct
     {
-        typedWhole,     // relative: "elsewhere/named.nv"
-        extensionAdded, // a full path
-        dangling        // relative, to a name not there
+        const char* name;
+        std::vector<const char*> folders, files; // the files hold `older`
+        std::vector<std::pair<const char*, const char*>> links; // where, its text
+        const char* typed;
+        const char* written; // none: refused as leading nowhere
+    } cases[] = {
+        { "relative", { "elsewhere" }, { "elsewhere/named%" }, { { "link%", "elsewhere/named%" } }, "link%",
+          "elsewhere/named%" },
+        { "full, extension added", { "elsewhere" }, { "elsewhere/named%" }, { { "link%", "@/elsewhere/named%" } }, "link",
+          "elsewhere/named%" },
+        { "chain", { "elsewhere", "hop" }, { "elsewhere/named%" },
+          { { "link%", "hop/next%" }, { "hop/next%", "../elsewhere/named%" } }, "link%", "elsewhere/named%" },
+        { ".. after a linked folder", { "a", "c/deep" }, { "a/t%", "c/t%" },
+          { { "a/dd%", "sub/../t%" }, { "a/sub", "../c/deep" } }, "a/dd%", "c/t%" },
+        { "dangling", { "elsewhere" }, {}, { { "link%", "elsewhere/named%" } }, "link%", nullptr },
     };
     for (const auto& command : saveCommands)
-        for (const auto link : { Link::typedWhole, Link::extensionAdded, Link::dangling })
+        for (const auto& c : cases)
         {
             const juce::String extension (command.extension);
-            SCOPED_TRACE (juce::String (command.name) + " " + juce::String ((int) link));
+            SCOPED_TRACE (juce::String (command.name) + ", " + c.name);
             const auto folder = folderOfThisTest();
-            const auto elsewhere = folder.getChildFile ("elsewhere");
-            ASSERT_TRUE (elsewhere.createDirectory());
-            const auto named = elsewhere.getChildFile ("named" + extension);
-            if (link != Link::dangling)
-            {
-                ASSERT_TRUE (named.replaceWithText (older));
-            }
-            const auto linkFile = folder.getChildFile ("link" + extension);
-            const auto pointsTo = link == Link::extensionAdded ? named.getFullPathName() : "elsewhere/named" + extension;
-            ASSERT_EQ (::symlink (pointsTo.toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0);
+            const auto named = [&] (const char* text)
+            { return juce::String (text).replace ("%", extension).replace ("@", folder.getFullPathName()); };
+            for (const auto* name : c.folders)
+                ASSERT_TRUE (folder.getChildFile (named (name)).createDirectory());
+            for (const auto* name : c.files)
+                ASSERT_TRUE (folder.getChildFile (named (name)).replaceWithText (older));
+            for (const auto& [where, text] : c.links)
+                ASSERT_EQ (::symlink (named (text).toRawUTF8(), folder.getChildFile (named (where)).getFullPathName().toRawUTF8()), 0);
+            const auto entriesBefore = entriesUnder (folder);
 
-            const auto typed = link == Link::extensionAdded ? folder.getChildFile ("link") : linkFile;
-            const auto namedWritten = [&] { return named.existsAsFile() && contentsOf (named) != older; };
-            if (! saveAnswering (rig, command, typed, namedWritten))
+            const auto linkFile = folder.getChildFile (named (c.links.front().first));
+            const auto pointsTo = named (c.links.front().second);
+            const auto written = c.written != nullptr ? folder.getChildFile (named (c.written)) : juce::File();
+            const auto writtenNow = [&] { return written.existsAsFile() && contentsOf (written) != older; };
+            if (! saveAnswering (rig, command, folder.getChildFile (named (c.typed)), writtenNow))
                 continue;
             const auto title = juce::String (command.title) + ": ";
-            if (link == Link::extensionAdded)
+            if (c.written == nullptr)
             {
                 EXPECT_EQ (rig.look.boxes.joinIntoString ("|"),
-                           title + "\"link" + extension + "\" already exists in\n" + folder.getFullPathName() + "\nas a link to \""
-                               + pointsTo + "\", which the save writes\n\nDo you want to replace it?");
-                pressBoxButton ("Replace");
-                EXPECT_TRUE (waitFor (namedWritten, waitMs));
-            }
-            else if (link == Link::dangling)
-            {
-                EXPECT_EQ (rig.look.boxes.joinIntoString ("|"),
-                           title + "\"link" + extension + "\" in\n" + folder.getFullPathName() + "\nis a link to \"" + pointsTo
-                               + "\", where there is no file: nothing was written. Choose another name.");
+                           title + "\"" + linkFile.getFileName() + "\" in\n" + linkFile.getParentDirectory().getFullPathName() + "\nis a link to \""
+                               + pointsTo + "\", where there is no file: nothing was written. Choose another name.");
                 closeModals();
                 runMessageLoopFor (50);
+            }
+            else if (folder.getChildFile (named (c.typed)) != linkFile)
+            {
+                EXPECT_EQ (rig.look.boxes.joinIntoString ("|"),
+                           title + "\"" + linkFile.getFileName() + "\" already exists in\n" + folder.getFullPathName()
+                               + "\nas a link to \"" + pointsTo + "\", which the save writes\n\nDo you want to replace it?");
+                pressBoxButton ("Replace");
+                EXPECT_TRUE (waitFor (writtenNow, waitMs));
             }
             else
             {
                 EXPECT_TRUE (rig.look.boxes.isEmpty()) << rig.look.boxes.joinIntoString ("|");
             }
-            EXPECT_EQ (linkFile.getNativeLinkedTarget(), pointsTo)
-                << "the link kept";
-            EXPECT_EQ (namesIn (folder).joinIntoString ("|"), "elsewhere|link" + extension);
-            EXPECT_EQ (namesIn (elsewhere).joinIntoString ("|"), link == Link::dangling ? "" : "named" + extension);
+            for (const auto& [where, text] : c.links)
+                EXPECT_EQ (folder.getChildFile (named (where)).getNativeLinkedTarget(), named (text)) << "a link replaced";
+            for (const auto* name : c.files)
+                if (folder.getChildFile (named (name)) != written)
+                {
+                    EXPECT_EQ (contentsOf (folder.getChildFile (named (name))), older) << named (name) << " written";
+                }
+            EXPECT_EQ (entriesUnder (folder).joinIntoString ("|"), entriesBefore.joinIntoString ("|"));
             closeModals();
         }
+    runMessageLoopFor (50);
+}
+
+// A save over a file keeps who may read it: a sketch the person made
+// private stays private, one shared with a group stays shared with that
+// group and no further; settings and the scan's cache are kept alike.
+TEST (SaveTarget, ASaveOverAFileKeepsWhoMayReadIt)
+{
+    SaveRig rig;
+    const auto folder = folderOfThisTest();
+    const auto& saveSketch = saveCommands[0];
+    ASSERT_STREQ (saveSketch.name, "Save Sketch");
+    const struct
+    {
+        const char* what;
+        juce::File file;
+        std::function<void (const juce::File&)> write;
+    } writers[] = {
+        { "sketch", folder.getChildFile ("private.nv"),
+          [&] (const juce::File& file)
+          { saveAnswering (rig, saveSketch, file, [&] { return contentsOf (file) != older; }); } },
+        { "settings", getSettingsFile(), [] (const juce::File&) { getAppSettings().save(); } },
+        { "scan cache", scanResultsCacheFile(),
+          [] (const juce::File& file) { writeScanCache (file, { { "Synth", "/plugins/Synth.vst3", 0, {} } }); } },
+    };
+    const auto group = aGroupNewFilesDoNotGet();
+    const struct
+    {
+        mode_t mode;
+        gid_t group;
+    } accesses[] = { { 0600, ::getegid() }, { 0640, group } };
+    for (const auto& writer : writers)
+        for (const auto& access : accesses)
+        {
+            SCOPED_TRACE (juce::String (writer.what) + " " + juce::String::formatted ("%o", (unsigned) access.mode));
+            const auto* path = writer.file.getFullPathName().toRawUTF8();
+            ASSERT_TRUE (writer.file.replaceWithText (older));
+            ASSERT_EQ (::chown (path, (uid_t) -1, access.group), 0);
+            ASSERT_EQ (::chmod (path, access.mode), 0);
+            writer.write (writer.file);
+            EXPECT_NE (contentsOf (writer.file), older) << "not written";
+            struct stat info {};
+            ASSERT_EQ (::stat (path, &info), 0);
+            EXPECT_EQ (info.st_mode & 07777, access.mode);
+            EXPECT_EQ (info.st_gid, access.group);
+            closeModals();
+        }
+    ::chmod (getSettingsFile().getFullPathName().toRawUTF8(), 0644);
     runMessageLoopFor (50);
 }
 
