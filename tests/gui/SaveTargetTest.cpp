@@ -397,7 +397,10 @@ TEST (SaveTarget, EverySaveToALinkWritesTheFileTheSystemOpensThroughIt)
             for (const auto* name : c.files)
                 ASSERT_TRUE (folder.getChildFile (named (name)).replaceWithText (older));
             for (const auto& [where, text] : c.links)
-                ASSERT_EQ (::symlink (named (text).toRawUTF8(), folder.getChildFile (named (where)).getFullPathName().toRawUTF8()), 0);
+            {
+                const auto link = folder.getChildFile (named (where));
+                ASSERT_EQ (::symlink (named (text).toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+            }
             const auto entriesBefore = entriesUnder (folder);
 
             const auto linkFile = folder.getChildFile (named (c.links.front().first));
@@ -410,8 +413,8 @@ TEST (SaveTarget, EverySaveToALinkWritesTheFileTheSystemOpensThroughIt)
             if (c.written == nullptr)
             {
                 EXPECT_EQ (rig.look.boxes.joinIntoString ("|"),
-                           title + "\"" + linkFile.getFileName() + "\" in\n" + linkFile.getParentDirectory().getFullPathName() + "\nis a link to \""
-                               + pointsTo + "\", where there is no file: nothing was written. Choose another name.");
+                           title + "\"" + linkFile.getFileName() + "\" in\n" + linkFile.getParentDirectory().getFullPathName()
+                               + "\nis a link to \"" + pointsTo + "\", where there is no file: nothing was written. Choose another name.");
                 closeModals();
                 runMessageLoopFor (50);
             }
