@@ -45,6 +45,7 @@
 #include "pianoroll/model/RollStatusTexts.h"
 #include "plugin/ProcessorFileServices.h"
 #include "settings/AppSettings.h"
+#include "settings/FailedWrites.h"
 
 class NoctavelleAudioProcessor;
 
@@ -251,7 +252,12 @@ public:
     std::unique_ptr<RoutingDialog> routingDialog;
     // What the settings read at the start could not use, said once the
     // editor is on screen.
-    SettingsProblemsCard settingsProblems { *this, [] { return getAppSettings().takeLoadProblems(); } };
+    SettingsProblemsCard settingsProblems { *this, []
+    {
+        auto problems = getAppSettings().takeLoadProblems();
+        problems.addArray (takeFailedWrites());
+        return problems;
+    } };
     // Shown by the timer once a check of the maker's service found a newer version.
     UpdateBanner updateBanner;
     // Game-controller ticks reach the roll while the editor lives; after

@@ -16,6 +16,8 @@ constexpr float footerHeight = 68.0f;   // the space above the OK button, the bu
 constexpr float paragraphGap = 10.0f;
 constexpr float okWidth = 100.0f;
 constexpr float okHeight = 30.0f;
+// How often an editor on screen looks for writes that failed since.
+constexpr int lookAgainMs = 500;
 
 juce::Font textFont() { return makeRegularFont (14.0f); }
 } // namespace
@@ -83,10 +85,31 @@ void SettingsProblemsCard::editorShowing()
             card->askedForProblems = false;
             return;
         }
-        card->problems = card->takeProblems();
-        if (! card->problems.isEmpty())
-            card->open();
+        card->take();
+        card->startTimer (lookAgainMs);
     });
+}
+
+void SettingsProblemsCard::take()
+{
+    const auto found = takeProblems();
+    ++timesTaken;
+    if (found.isEmpty())
+        return;
+    problems.addArray (found);
+    if (getParentComponent() == nullptr)
+        open();
+    else
+    {
+        layOut();
+        repaint();
+    }
+}
+
+void SettingsProblemsCard::timerCallback()
+{
+    if (editor.isShowing())
+        take();
 }
 
 void SettingsProblemsCard::open()
@@ -187,7 +210,7 @@ void SettingsProblemsCard::paint (juce::Graphics& g)
     const float x = boxBounds.getX() + padding;
     g.setColour (juce::Colour (0xFFFBBF24));
     g.setFont (makeBoldFont (11.0f));
-    g.drawText ("SETTINGS NOT USED", juce::Rectangle<float> (x, boxBounds.getY() + 18.0f, textArea.getWidth(), 16.0f),
+    g.drawText ("SETTINGS NOT USED OR NOT SAVED", juce::Rectangle<float> (x, boxBounds.getY() + 18.0f, textArea.getWidth(), 16.0f),
                 juce::Justification::centredLeft, true);
     g.setColour (juce::Colours::white);
     g.setFont (makeBoldFont (18.0f));

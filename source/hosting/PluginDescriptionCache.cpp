@@ -4,6 +4,7 @@
 #include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
 #include "platform/UserFolders.h"
+#include "settings/FailedWrites.h"
 
 namespace
 {
@@ -110,7 +111,14 @@ void writePluginCache (const juce::String& path, const juce::PluginDescription& 
         return;
     xml->setAttribute ("_cachedFileSize", juce::String (pluginCacheSizeOf (path)));
     xml->setAttribute ("_cachedFilePath", path);
-    replaceFileContents (file, xml->toString());
+    // One name for every path's file: a folder that cannot be written is
+    // said once, not once a synth.
+    constexpr const char* cacheName = "What a scan found in a synth";
+    juce::String why;
+    if (replaceFileContents (file, xml->toString(), &why))
+        noteWriteWorked (cacheName);
+    else
+        noteFailedWrite (cacheName, file, why, "The synth is scanned again the next time it is loaded.");
 }
 
 bool pluginCacheKnowsModule (const juce::String& path)

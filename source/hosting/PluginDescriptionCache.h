@@ -23,7 +23,8 @@ int32_t pluginCacheSizeOf (const juce::String& path);
 // longer matches the file is deleted.
 std::unique_ptr<juce::PluginDescription> readPluginCache (const juce::String& path);
 
-// Records the description found for a path; failures are ignored.
+// Records the description found for a path; a failure is said once (see
+// settings/FailedWrites.h).
 void writePluginCache (const juce::String& path, const juce::PluginDescription& description);
 
 // True when the cache holds an entry for `path` that describes the module

@@ -374,10 +374,13 @@ void PianoRollEditor::loadCustomChords()
 
 bool PianoRollEditor::saveCustomChords()
 {
-    const bool saved = customChordFile.save (model.chords.customChords);
+    // A failed write leaves the chords in the list, and the next save
+    // writes them too.
+    juce::String why;
+    const bool saved = customChordFile.save (model.chords.customChords, &why);
     model.chords.rebuildCustomShapes();
     if (! saved)
-        showToast ("Custom chords not saved", "Could not write custom_chords.json");
+        showToast ("Custom chords not saved", "Could not write custom_chords.json" + (why.isEmpty() ? "" : ": " + why));
     return saved;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/SafeMarkup.h"
 #include "platform/FileReplacement.h"
+#include "settings/FailedWrites.h"
 #include "platform/FolderPresence.h"
 #include "platform/UserFolders.h"
 
@@ -20,6 +21,8 @@ constexpr int maxSessionIdLength = 64;
 // How long the start waits to learn whether kept folders are still there;
 // a look at a local disk takes far less.
 constexpr int keptFolderCheckMs = 1000;
+// What a failed write of the file is called when it is said.
+constexpr const char* writtenName = "The settings";
 
 // Looks keys up in the file's top-level object; a key that is absent, or a
 // top level that is no object at all, yields the fallback.
@@ -94,6 +97,21 @@ juce::String notUtf8Problem (const juce::String& what, const juce::String& shown
            + " is not UTF-8 text, so it is not used. It stays in the file as it was; rename the folder and "
            + andThen + ".";
 }
+
+juce::String damagedFileProblem()
+{
+    return getSettingsFile().getFullPathName() + " could not be read: it is damaged or is not settings text. "
+           "Every setting is back to its default; the damaged file is kept as "
+           + getSettingsBackupFile().getFullPathName() + ".";
+}
+
+// Beside the settings while what the reader found in a damaged file has not
+// been said: the process that read it may show no editor (a host's plug-in
+// scan asks only whether there is one), and the file it read is replaced.
+juce::File unsaidDamageFile()
+{
+    return getAppDataFolder().getChildFile ("settings.json.unsaid");
+}
 } // namespace
 
 AppSettings::AppSettings (KeyBindings& keyBindings) : keys (keyBindings) {}
@@ -111,7 +129,14 @@ void AppSettings::initialise()
 
 void AppSettings::load()
 {
-    const auto file = getSettingsFile();
+    loadProblems.clear();
+    readFile (getSettingsFile());
+    if (unsaidDamageFile().existsAsFile() && ! loadProblems.contains (damagedFileProblem()))
+        loadProblems.insert (0, damagedFileProblem());
+}
+
+void AppSettings::readFile (const juce::File& file)
+{
     if (! file.existsAsFile())
         return;
 
@@ -123,13 +148,11 @@ void AppSettings::load()
                           ? SafeMarkup::parseJson (static_cast<const char*> (bytes.getData()),
                                                    bytes.getSize(), maxSettingsBytes)
                           : juce::var();
-    loadProblems.clear();
     if (root.getDynamicObject() == nullptr)
     {
         keepUnreadableCopy (file);
-        loadProblems.add (file.getFullPathName() + " could not be read: it is damaged or is not settings text. "
-                          "Every setting is back to its default; the damaged file is kept as "
-                          + getSettingsBackupFile().getFullPathName() + ".");
+        loadProblems.add (damagedFileProblem());
+        replaceFileContents (unsaidDamageFile(), damagedFileProblem());
     }
     if (root.isVoid())
         return;
@@ -232,11 +255,25 @@ void AppSettings::save()
         savePending = true;
         return;
     }
-    // A failed save is not reported: the record keeps the new values and the
-    // next save tries again.
+    // A failed save keeps the record's values, and the next save writes
+    // them all. A settings.json that links into a folder that is not there
+    // (a drive not mounted) stays a link: the failure is said instead.
     KeptSettingBytes kept;
     const auto text = kept.restore (juce::JSON::toString (toJson (kept), true));
-    replaceFileContents (getSettingsFile(), text.data(), text.size());
+    const auto file = getSettingsFile();
+    juce::String why;
+    if (replaceFileContents (file, text.data(), text.size(), &why))
+        noteWriteWorked (writtenName);
+    else
+        noteFailedWrite (writtenName, file, why,
+                         "They stay as they are while the program runs, and the next change writes them all.");
+}
+
+juce::StringArray AppSettings::takeLoadProblems()
+{
+    if (! loadProblems.isEmpty())
+        unsaidDamageFile().deleteFile();
+    return std::exchange (loadProblems, {});
 }
 
 void AppSettings::releaseSaves()

@@ -55,8 +55,9 @@ public:
 
     // What the last load could not use, one sentence each for the person
     // (a damaged file, a folder whose name is not text); taking them empties
-    // the list, so they are said once.
-    juce::StringArray takeLoadProblems() { return std::exchange (loadProblems, {}); }
+    // the list, so they are said once. A damaged file found by an earlier
+    // process that never said so is among them until they are taken.
+    juce::StringArray takeLoadProblems();
 
     // Copies for work that runs on other threads (see above).
     juce::String getSessionId() const { return sessionId; }
@@ -83,6 +84,7 @@ public:
     float cameraShakeAmount = 0.0f;
 
 private:
+    void readFile (const juce::File& file);
     void readValues (const juce::var& root, std::string_view bytes);
     void readFolders (const juce::var& root, std::string_view bytes);
     juce::var toJson (KeptSettingBytes& placeholders) const;

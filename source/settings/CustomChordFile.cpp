@@ -179,7 +179,7 @@ std::optional<std::vector<CustomChordDef>> CustomChordFile::load()
     return chords;
 }
 
-bool CustomChordFile::save (std::vector<CustomChordDef>& chords)
+bool CustomChordFile::save (std::vector<CustomChordDef>& chords, juce::String* why)
 {
     if (file == juce::File())
         return false;
@@ -200,7 +200,7 @@ bool CustomChordFile::save (std::vector<CustomChordDef>& chords)
         return false;
     if (! file.getParentDirectory().isDirectory() && ! ensurePrivateFolder (file.getParentDirectory()))
         return false;
-    if (! replaceFileContents (file, text))
+    if (! replaceFileContents (file, text, why))
         return false;
 
     baseline = merged;

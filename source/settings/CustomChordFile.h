@@ -40,8 +40,9 @@ public:
     // Merges `chords` (this instance's list) with the file as it is now and
     // writes the result. True with `chords` replaced by the merged list; false
     // when the write failed or the merged list would not fit the file (the
-    // old file stays, `chords` is left alone).
-    bool save (std::vector<CustomChordDef>& chords);
+    // old file stays, `chords` is left alone), with the system's reason for
+    // a failed write in `why` when given.
+    bool save (std::vector<CustomChordDef>& chords, juce::String* why = nullptr);
 
     // Whether the list, written out, stays within what the reader takes.
     static bool fits (const std::vector<CustomChordDef>& chords);

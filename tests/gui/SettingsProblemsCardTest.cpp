@@ -9,6 +9,7 @@
 #include "gui/DisplayInput.h"
 #include "gui/FreshProcess.h"
 #include "gui/ModalWindows.h"
+#include "pianoroll/model/QuickStartLayout.h"
 #include "support/TestEnvironment.h"
 
 // What the settings read at the start could not use is said on a card
@@ -53,8 +54,11 @@ TEST (SettingsProblemsCard, AnUnseenEditorLeavesTheProblemForTheShownOneWhichSay
         NoctavelleAudioProcessor unseen;
         std::unique_ptr<juce::AudioProcessorEditor> editor (unseen.createEditor());
         editor->setSize (1200, 800);
-        runMessageLoopFor (300);
-        EXPECT_EQ (dynamic_cast<NoctavelleAudioProcessorEditor&> (*editor).settingsProblems.getParentComponent(), nullptr);
+        // What the editor posted as it was made has run.
+        ASSERT_TRUE (runWhatWasPosted());
+        const auto& card = dynamic_cast<NoctavelleAudioProcessorEditor&> (*editor).settingsProblems;
+        EXPECT_EQ (card.timesTaken, 0);
+        EXPECT_EQ (card.getParentComponent(), nullptr);
         EXPECT_EQ (topModal(), nullptr) << "a message box is open";
     }
 
@@ -93,9 +97,10 @@ TEST (SettingsProblemsCard, AnUnseenEditorLeavesTheProblemForTheShownOneWhichSay
         EXPECT_EQ (card.getParentComponent(), nullptr);
     }
 
-    // Said once: the next editor on screen has nothing to say.
+    // Said once: the next editor on screen, once it has looked, has nothing
+    // to say.
     CreatedEditorRig next;
-    runMessageLoopFor (300);
+    ASSERT_TRUE (waitFor ([&next] { return next.editor->settingsProblems.timesTaken > 0; }, 4000));
     EXPECT_EQ (next.editor->settingsProblems.getParentComponent(), nullptr);
 }
 
@@ -140,4 +145,70 @@ TEST (SettingsProblemsCard, FourteenKeptFoldersFitTheWindow)
         EXPECT_TRUE (contains (card.boxBounds, card.okBounds)) << card.okBounds.toString();
         EXPECT_LE (card.textBounds.getBottom(), card.okBounds.getY());
     }
+}
+
+// settings.json links into a folder that is not there (a dotfiles checkout
+// on a drive not mounted): the first write fails and the card says so, once,
+// whatever fails after; the link stays, and once the folder is back the next
+// change writes everything the settings held, the first write's too.
+TEST (SettingsProblemsCard, ASettingsWriteThatFailsIsSaidOnceAndTheNextWriteCarriesWhatItHeld)
+{
+    if (std::getenv (rowVariable) == nullptr)
+    {
+        ASSERT_TRUE (runThisTestInFreshProcess (rowVariable, "0"));
+        return;
+    }
+    const auto unmounted = NoctavelleTestEnvironment::getRoot().getChildFile ("unmounted");
+    const auto target = unmounted.getChildFile ("dotfiles").getChildFile ("settings.json");
+    ASSERT_TRUE (target.createSymbolicLink (getSettingsFile(), true));
+
+    CreatedEditorRig rig;
+    auto& card = rig.editor->settingsProblems;
+    ASSERT_TRUE (waitFor ([&card] { return card.isShowing(); }, 4000)) << "nothing was said";
+    ASSERT_EQ (card.named.size(), 1);
+    EXPECT_TRUE (card.named[0].startsWith ("The settings could not be written to " + getSettingsFile().getFullPathName()
+                                           + ": No such file or directory."))
+        << card.named[0];
+    const auto sessionId = getAppSettings().sessionId;
+    ASSERT_TRUE (sessionId.isNotEmpty());
+    rig.mouse->pause();
+    rig.mouse->click (card.okBounds.getCentreX(), card.okBounds.getCentreY());
+    ASSERT_FALSE (card.isShowing());
+
+    // "Show on startup" on the quick-start card, as a person turns it off.
+    const auto toggleShowOnStartup = [&rig]
+    {
+        auto& roll = rig.roll();
+        if (! roll.model.panels.quickStartOpen)
+        {
+            ASSERT_TRUE (waitFor ([&roll] { return ! roll.paintedControls.helpButtonBounds.isEmpty(); }, 4000));
+            const auto help = rig.fromRoll (roll.paintedControls.helpButtonBounds.getCentreX(),
+                                            roll.paintedControls.helpButtonBounds.getCentreY());
+            rig.mouse->pause();
+            rig.mouse->click (help.x, help.y);
+            ASSERT_TRUE (roll.model.panels.quickStartOpen);
+            ASSERT_TRUE (waitFor ([&roll] { return ! roll.paintedControls.quickStartCardBounds.isEmpty(); }, 4000));
+        }
+        const auto strip = quickStartStartupStrip (roll.paintedControls.quickStartCardBounds).getCentre();
+        const auto at = rig.fromRoll (strip.x, strip.y);
+        rig.mouse->pause();
+        rig.mouse->click (at.x, at.y);
+    };
+    toggleShowOnStartup();
+    ASSERT_FALSE (getAppSettings().getShowQuickStartOnOpen());
+    // Said once: the card looks twice more for anything new and says nothing.
+    const int taken = card.timesTaken;
+    ASSERT_TRUE (waitFor ([&card, taken] { return card.timesTaken >= taken + 2; }, 4000));
+    EXPECT_FALSE (card.isShowing());
+
+    // The drive is back: the next change writes through the link.
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    toggleShowOnStartup();
+    ASSERT_TRUE (getAppSettings().getShowQuickStartOnOpen());
+    EXPECT_TRUE (getSettingsFile().isSymbolicLink());
+    const auto written = juce::JSON::parse (target);
+    EXPECT_EQ (written.getProperty ("sessionId", {}).toString(), sessionId) << target.loadFileAsString();
+    EXPECT_TRUE ((bool) written.getProperty ("showQuickStartOnOpen", false)) << target.loadFileAsString();
+    ASSERT_TRUE (waitFor ([&card, taken] { return card.timesTaken >= taken + 4; }, 4000));
+    EXPECT_FALSE (card.isShowing());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include <juce_events/juce_events.h>
 
@@ -26,4 +28,14 @@ inline bool waitFor (const std::function<bool()>& condition, int timeoutMs = 800
 inline void runMessageLoopFor (int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+// Runs the message loop until every message posted before the call has run
+// (they run in the order they were posted): for checks that what the
+// program posted did not do something. False when the time ran out first.
+inline bool runWhatWasPosted (int timeoutMs = 8000)
+{
+    const auto ran = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([ran] { ran->store (true); });
+    return waitFor ([ran] { return ran->load(); }, timeoutMs);
 }

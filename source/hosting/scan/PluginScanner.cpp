@@ -14,10 +14,13 @@
 #include "platform/FolderEntries.h"
 #include "platform/ServiceEndpoint.h"
 #include "settings/AppSettings.h"
+#include "settings/FailedWrites.h"
 
 namespace
 {
 constexpr int maxScanDepth = 4;
+// What a failed write of the scan's cache is called when it is said.
+constexpr const char* scanListName = "The Deep Scan's list of synths";
 
 bool isVst3 (const juce::String& fileName)
 {
@@ -260,9 +263,15 @@ juce::Array<SynthEntry> runDeepScan (const ScanInputs& in, const std::function<b
         return {};
 
     sortAndRemoveDuplicates (scan.found);
-    // A failed write is not reported: the list stays in memory for this run.
     if (in.cacheFile != juce::File())
-        writeScanCache (in.cacheFile, scan.found);
+    {
+        juce::String why;
+        if (writeScanCache (in.cacheFile, scan.found, &why))
+            noteWriteWorked (scanListName);
+        else
+            noteFailedWrite (scanListName, in.cacheFile, why,
+                             "The list stays for this run, and the next Deep Scan writes it again.");
+    }
     return std::move (scan.found);
 }
 

@@ -131,11 +131,15 @@ juce::Array<SynthEntry> parseScanCache (const juce::String& text)
     return entries;
 }
 
-bool writeScanCache (const juce::File& file, const juce::Array<SynthEntry>& entries)
+bool writeScanCache (const juce::File& file, const juce::Array<SynthEntry>& entries, juce::String* why)
 {
-    if (! file.getParentDirectory().createDirectory())
+    if (const auto made = file.getParentDirectory().createDirectory(); made.failed())
+    {
+        if (why != nullptr)
+            *why = made.getErrorMessage();
         return false;
-    return replaceFileContents (file, formatScanCache (entries));
+    }
+    return replaceFileContents (file, formatScanCache (entries), why);
 }
 
 juce::Array<SynthEntry> readScanCache (const juce::File& file)

@@ -26,8 +26,9 @@ juce::String formatScanCache (const juce::Array<SynthEntry>& entries);
 // unescaped only on a line whose tier field is digits and "%". Unsorted.
 juce::Array<SynthEntry> parseScanCache (const juce::String& text);
 
-// Replaces the file whole (a failed write leaves the old one). False on failure.
-bool writeScanCache (const juce::File& file, const juce::Array<SynthEntry>& entries);
+// Replaces the file whole (a failed write leaves the old one). False on
+// failure, with the system's reason in `why` when given.
+bool writeScanCache (const juce::File& file, const juce::Array<SynthEntry>& entries, juce::String* why = nullptr);
 
 // The file's entries; empty when it is missing, not a regular file (after
 // following links) or larger than `maxScanCacheBytes`.

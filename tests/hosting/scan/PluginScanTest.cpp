@@ -3,6 +3,7 @@
 #include "hosting/scan/PluginScanner.h"
 #include "hosting/scan/ScanCache.h"
 #include "hosting/scan/ScanTestTree.h"
+#include "settings/FailedWrites.h"
 
 TEST (QuickScan, FindsKnownNamesInAnyLetterCaseDirectlyOrOneFolderDown)
 {
@@ -96,6 +97,43 @@ TEST (DeepScan, WalksFourLevelsTakesEachStemOnceAndWritesTheCache)
     ScannerRig again ({});
     again.scanner.cacheFile = rig.scanner.cacheFile;
     EXPECT_FALSE (again.scanner.loadCache());
+}
+
+// The cache's name links into a folder that is not there (a drive not
+// mounted): the failed write is noted for the person once, however many
+// scans fail after it, the list stays for the run, and once the folder is
+// back the next scan writes through the link.
+TEST (DeepScan, ACacheWriteThatFailsIsSaidOnceAndTheNextScanWritesTheList)
+{
+    ScanTestTree installs;
+    const auto a = installs.folder ("a");
+    installs.bundle ("a/Diva.vst3");
+    ScannerRig rig (juce::Array<juce::File> { a });
+    const auto target = installs.root.getChildFile ("unmounted/scan_results.cache");
+    ASSERT_TRUE (rig.scanner.cacheFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (target.createSymbolicLink (rig.scanner.cacheFile, true));
+    takeFailedWrites();
+
+    for (int scan = 0; scan < 2; ++scan)
+    {
+        SCOPED_TRACE ("scan " + std::to_string (scan));
+        ASSERT_TRUE (deepScanNow (rig.scanner));
+        EXPECT_EQ (rig.names(), juce::StringArray ({ "Diva" }));
+        const auto said = takeFailedWrites();
+        ASSERT_EQ (said.size(), scan == 0 ? 1 : 0) << said.joinIntoString ("\n");
+        if (scan == 0)
+        {
+            EXPECT_TRUE (said[0].startsWith ("The Deep Scan's list of synths could not be written to "
+                                             + rig.scanner.cacheFile.getFullPathName() + ": No such file or directory."))
+                << said[0];
+        }
+    }
+
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (deepScanNow (rig.scanner));
+    EXPECT_TRUE (rig.scanner.cacheFile.isSymbolicLink());
+    EXPECT_EQ (readScanCache (target).size(), 1);
+    EXPECT_TRUE (takeFailedWrites().isEmpty());
 }
 
 TEST (ScanCache, DamagedLinesAreSkippedOrReadAsFarAsTheyGo)
