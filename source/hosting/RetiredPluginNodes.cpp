@@ -12,16 +12,17 @@ using NodePtr = juce::AudioProcessorGraph::Node::Ptr;
 // The graph frees replaced render sequences twice a second.
 constexpr int checkIntervalMs = 250;
 
-// The holders alive in the process and the nodes none of them took over
-// yet. Never destroyed: nodes it keeps at the process's end stay.
+class LeftNodes;
+
+// The nodes holders left at their end, and the framework run's keeper of
+// them. Never destroyed: nodes it keeps at the process's end stay.
 struct Holders
 {
     std::mutex lock;
-    std::vector<RetiredPluginNodes*> live;
     std::vector<NodePtr> left;
     // Nodes left when the framework shut down, never touched again.
     std::vector<NodePtr> abandoned;
-    bool shutdownWatched = false;
+    LeftNodes* keeper = nullptr;
 };
 
 Holders& holders()
@@ -30,51 +31,62 @@ Holders& holders()
     return h;
 }
 
-// Deleted with the framework's own objects when it shuts down (a host's
-// last instance gone): a node left then belongs to a run of the framework
-// that is over, and a later holder, in the framework's next run, must not
-// release it.
-struct LeftAtShutdown : juce::DeletedAtShutdown
+// Releases the left nodes on the message thread once the format is free.
+// One per run of the framework, made with its first holder and deleted with
+// the framework's own objects when it shuts down (a host's last instance
+// gone): a node left then belongs to a run that is over, and a later run
+// must not release it.
+class LeftNodes : public juce::DeletedAtShutdown, private juce::Timer
 {
-    ~LeftAtShutdown() override
+public:
+    // Any thread, with the holders' lock held.
+    void check()
     {
+        if (! isTimerRunning())
+            startTimer (checkIntervalMs);
+    }
+
+    ~LeftNodes() override
+    {
+        {
+            auto& h = holders();
+            const std::lock_guard<std::mutex> guard (h.lock);
+            h.keeper = nullptr;
+            for (auto& node : h.left)
+                h.abandoned.push_back (std::move (node));
+            h.left.clear();
+        }
+        stopTimer();
+    }
+
+private:
+    void timerCallback() override { lateRelease.request(); }
+
+    void release()
+    {
+        RetiredPluginNodes::releaseLeftNodes();
         auto& h = holders();
         const std::lock_guard<std::mutex> guard (h.lock);
-        h.shutdownWatched = false;
-        for (auto& node : h.left)
-            h.abandoned.push_back (std::move (node));
-        h.left.clear();
+        if (h.left.empty())
+            stopTimer();
     }
+
+    // Releases come last in their turn of the event loop (see LastInTurnCall).
+    LastInTurnCall lateRelease { [this] { release(); } };
 };
 } // namespace
 
 RetiredPluginNodes::RetiredPluginNodes()
 {
     auto& h = holders();
-    std::vector<NodePtr> taken;
-    {
-        const std::lock_guard<std::mutex> guard (h.lock);
-        h.live.push_back (this);
-        if (! h.shutdownWatched)
-        {
-            new LeftAtShutdown();
-            h.shutdownWatched = true;
-        }
-        taken.swap (h.left);
-    }
-    takeOver (std::move (taken));
+    const std::lock_guard<std::mutex> guard (h.lock);
+    if (h.keeper == nullptr)
+        h.keeper = new LeftNodes();
 }
 
 RetiredPluginNodes::~RetiredPluginNodes()
 {
     stopTimer();
-    auto& h = holders();
-    RetiredPluginNodes* heir = nullptr;
-    {
-        const std::lock_guard<std::mutex> guard (h.lock);
-        h.live.erase (std::remove (h.live.begin(), h.live.end(), this), h.live.end());
-        heir = h.live.empty() ? nullptr : h.live.back();
-    }
     if (nodes.empty())
         return;
     {
@@ -85,16 +97,16 @@ RetiredPluginNodes::~RetiredPluginNodes()
             return;
         }
     }
-    // A host's end never waits for a scan: another holder, on its own
-    // checks, releases these once the format is free.
-    {
-        const std::lock_guard<std::mutex> guard (h.lock);
-        for (auto& node : nodes)
-            h.left.push_back (std::move (node));
-    }
+    // A host's end never waits for a scan: the run's keeper releases these
+    // once the format is free. Handed over under the lock, so the keeper is
+    // never touched once its run is over.
+    auto& h = holders();
+    const std::lock_guard<std::mutex> guard (h.lock);
+    for (auto& node : nodes)
+        h.left.push_back (std::move (node));
     nodes.clear();
-    if (heir != nullptr)
-        heir->startTimer (checkIntervalMs);
+    if (h.keeper != nullptr)
+        h.keeper->check();
 }
 
 void RetiredPluginNodes::add (NodePtr node)
@@ -103,14 +115,6 @@ void RetiredPluginNodes::add (NodePtr node)
         return;
     nodes.push_back (std::move (node));
     check();
-}
-
-void RetiredPluginNodes::takeOver (std::vector<NodePtr> taken)
-{
-    for (auto& node : taken)
-        nodes.push_back (std::move (node));
-    if (! nodes.empty())
-        check();
 }
 
 // Never in the turn that retired a node, and then only after every other
@@ -125,14 +129,6 @@ void RetiredPluginNodes::check()
 
 void RetiredPluginNodes::releaseUnused()
 {
-    auto& h = holders();
-    {
-        const std::lock_guard<std::mutex> guard (h.lock);
-        for (auto& node : h.left)
-            nodes.push_back (std::move (node));
-        h.left.clear();
-    }
-
     const auto unused = [] (const NodePtr& node) { return node->getReferenceCount() == 1; };
     if (std::any_of (nodes.begin(), nodes.end(), unused))
     {

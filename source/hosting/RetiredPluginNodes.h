@@ -15,13 +15,13 @@
 // another thread.
 //
 // A holder's end never waits for a scan, which may sit on a silent share for
-// as long as it likes: the nodes it could not release go to another live
-// holder, which releases them once the format is free; with none left (the
-// last instance gone, or the processor being made again), they wait for the
-// next holder made in the same run of the framework, or for the standalone
-// program's end (releaseLeftNodes). A node left when the framework shuts
-// down is never released: the hosted modules are never unloaded, so its
-// instance never outlives its module.
+// as long as it likes: the nodes it could not release are left to the
+// framework's run, which releases them on the message thread once the format
+// is free, whether or not another holder lives; the standalone program's end
+// releases them itself (releaseLeftNodes). A node left when the framework
+// shuts down is never released: its instance's timers sit in that run's
+// timer queue, which a release in a later run would corrupt, and the hosted
+// modules are never unloaded, so its instance never outlives its module.
 class RetiredPluginNodes : private juce::Timer
 {
 public:
@@ -41,7 +41,6 @@ public:
 
 private:
     void timerCallback() override;
-    void takeOver (std::vector<juce::AudioProcessorGraph::Node::Ptr> taken);
     void check();
 
     std::vector<juce::AudioProcessorGraph::Node::Ptr> nodes;

@@ -874,3 +874,87 @@ TEST_F (SynthBrowserRig, AQuickScanHeldByASilentShareIsNotJoinedByAnother)
     }
     installs.deleteRecursively();
 }
+
+// A Quick Scan asked for while another scan is held by a silent share, after
+// a scan folder was added or a synth installed in a folder that scan had
+// already read: what the person's request brings, once the share answers,
+// holds the new synth, on the browser's lists when the button says it is
+// done, or on the synth menu still open.
+TEST_F (SynthBrowserRig, AQuickScanAskedForDuringAnotherBringsWhatWasAddedSince)
+{
+    struct Row
+    {
+        const char* name;
+        bool intoNewFolder; // else into a folder the running scan had listed
+        std::function<void (SynthBrowserRig&)> startHeldScan, askAgain;
+        // The person's sign that the request was answered, and the new
+        // synth where that answer shows.
+        std::function<bool (SynthBrowserRig&)> done, shows;
+    };
+    const auto menuShows = [] (SynthBrowserRig&) { return openmenus::itemTexts().contains ("Diva"); };
+    const Row rows[] = {
+        { "the menu's scan held, a folder added, Quick Scan clicked", true,
+          [] (SynthBrowserRig& t)
+          {
+              ASSERT_TRUE (t.openMenuOf (t.browser().getBrowseButton()));
+              juce::PopupMenu::dismissAllActiveMenus();
+              ASSERT_TRUE (waitFor ([] { return openPopupMenus() == 0; }, 2000));
+          },
+          [] (SynthBrowserRig& t)
+          {
+              t.click (t.browser().getQuickScanButton());
+              EXPECT_EQ (t.browser().getQuickScanButton().getButtonText(), "Scanning...");
+          },
+          [] (SynthBrowserRig& t) { return t.browser().getQuickScanButton().getButtonText() == "Quick Scan"; },
+          [] (SynthBrowserRig& t) { return t.rowOf ("Diva").has_value(); } },
+        { "Quick Scan's scan held, a synth installed, the synth menu opened", false,
+          [] (SynthBrowserRig& t) { t.click (t.browser().getQuickScanButton()); },
+          [] (SynthBrowserRig& t) { ASSERT_TRUE (t.openMenuOf (t.browser().getBrowseButton())); },
+          menuShows, menuShows },
+    };
+
+    const auto root = NoctavelleTestEnvironment::getRoot().getNonexistentChildFile ("quick-scan-asked-again", "");
+    const auto read = root.getChildFile ("read"), added = root.getChildFile ("added"), empty = root.getChildFile ("empty");
+    const auto customBefore = getAppSettings().customScanPaths.size();
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        StalledShare share ((int) (8000 * sanitizerSlowdown));
+        if (! share.isMounted())
+            GTEST_SKIP() << share.whyNot();
+        root.deleteRecursively();
+        ASSERT_TRUE (read.createDirectory() && added.createDirectory() && empty.createDirectory());
+        ScanPathList paths (getAppSettings());
+        // Listed before the held folder, so the running scan has read it.
+        ASSERT_TRUE (paths.addFolder (read));
+        ASSERT_TRUE (paths.addFolder (share.putFolder ("stalled-list synths", empty)));
+        ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", read.getFullPathName(), CompatTier::Unknown, {} } }));
+        rig.reset();
+        rig = std::make_unique<CreatedEditorRig>();
+        rig->processor.prepareToPlay (48000.0, 256);
+        switchSynth();
+        openSoundPage();
+        ASSERT_TRUE (rowOf ("Cached Synth").has_value());
+
+        row.startHeldScan (*this);
+        ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the scan never reached the share";
+        // A name the quick scan knows.
+        const auto synth = (row.intoNewFolder ? added : read).getChildFile ("Diva.vst3/Contents/x86_64-linux");
+        ASSERT_TRUE (synth.createDirectory());
+        if (row.intoNewFolder)
+        {
+            ASSERT_TRUE (paths.addFolder (added));
+        }
+        row.askAgain (*this);
+
+        share.answerNow();
+        ASSERT_TRUE (waitFor ([&] { return row.done (*this); }, 5000)) << "never done";
+        EXPECT_TRUE (row.shows (*this)) << "done without the new synth";
+        EXPECT_TRUE (waitForWorkersToEnd ({ "Synth scan" }));
+        juce::PopupMenu::dismissAllActiveMenus();
+        rig.reset();
+        while (getAppSettings().customScanPaths.size() > customBefore)
+            paths.removeCustom (getAppSettings().customScanPaths.size() - 1);
+    }
+    root.deleteRecursively();
+}

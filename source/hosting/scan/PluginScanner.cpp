@@ -317,13 +317,16 @@ ScanInputs PluginScanner::makeInputs (bool forQuickScan) const
 }
 
 // A scan held by a silent share would otherwise be joined by one more held
-// worker at each opening of the synth menu.
+// worker at each opening of the synth menu. The running scan read its
+// folders and the listed names when it began, so it cannot answer for a
+// folder added or a synth installed since: one more runs once it lands.
 void PluginScanner::startQuickScan (std::function<void()> onFinished)
 {
     if (isScanRunning())
     {
+        quickScanAsked = true;
         if (onFinished != nullptr)
-            whenLanded.push_back (std::move (onFinished));
+            whenAskedLanded.push_back (std::move (onFinished));
         return;
     }
     startScan (false, std::move (onFinished));
@@ -337,6 +340,10 @@ void PluginScanner::startDeepScan (std::function<void()> onFinished)
 void PluginScanner::startScan (bool deep, std::function<void()> onFinished)
 {
     startCompatFetch();
+    // This scan begins after every request made so far, so it answers them.
+    quickScanAsked = false;
+    for (auto& asked : std::exchange (whenAskedLanded, {}))
+        whenLanded.push_back (std::move (asked));
     if (onFinished != nullptr)
         whenLanded.push_back (std::move (onFinished));
     // The work owns its inputs: the scanner may be gone before it ends.
@@ -355,6 +362,8 @@ void PluginScanner::scanLanded (bool deep, juce::Array<SynthEntry> found)
     // A callback may start the next scan, which collects callbacks anew.
     for (auto& done : std::exchange (whenLanded, {}))
         done();
+    if (quickScanAsked && ! isScanRunning())
+        startScan (false, {});
 }
 
 bool PluginScanner::isScanRunning() const

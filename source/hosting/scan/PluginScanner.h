@@ -66,9 +66,9 @@ public:
     // the list is up to date, and not at all when the scanner goes first.
     // The latest scan wins: one still running is told to stop and its
     // answer dropped, and its `onFinished` runs when the latest one lands.
-    // A quick scan asked for while a scan runs starts none: it waits for
-    // that one, whose answer brings the list up to date (a deep scan lists
-    // everything the quick scan would find).
+    // A quick scan asked for while a scan runs starts none beside it: one
+    // more starts once that one lands, and `onFinished` runs when the
+    // scan that began after the request lands.
     void startQuickScan (std::function<void()> onFinished = {});
     void startDeepScan (std::function<void()> onFinished = {});
     bool isScanRunning() const;
@@ -111,6 +111,10 @@ private:
     // What waits for the running scan: its own and superseded ones' callers.
     using Landed = std::function<void()>;
     std::vector<Landed> whenLanded;
+    // Quick scans asked for while a scan ran, and their callers: the next
+    // scan to start answers them.
+    bool quickScanAsked = false;
+    std::vector<Landed> whenAskedLanded;
 
     JUCE_DECLARE_NON_COPYABLE (PluginScanner)
 };

@@ -49,8 +49,8 @@ TEST (ScanWorker, ResultsArriveOnlyThroughTheMessageThread)
 
     int finished = 0;
     scanner.startDeepScan ([&] { ++finished; });
-    // A quick scan asked for meanwhile (the synth menu opened) waits for the
-    // deep one, which lists all it would find.
+    // A quick scan asked for meanwhile (the synth menu opened) starts none
+    // beside the deep one: it runs once the deep one lands.
     scanner.startQuickScan ([&] { ++finished; });
     // Downloaded rows merged while the worker classifies: it kept its copy.
     scanner.mergeRemoteCompat ({ { "diva", { CompatTier::Unknown, "late" } } });
