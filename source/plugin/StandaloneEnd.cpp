@@ -3,12 +3,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <juce_events/juce_events.h>
@@ -44,10 +46,30 @@ bool loaderAnswers (std::chrono::milliseconds limit)
     return probe->done.wait_for (guard, limit, [&probe] { return probe->answered; });
 }
 
+// A thread the kernel holds in a silent share's request (an open the share
+// took and never answers, which no signal ends) keeps the process, and with
+// it every descriptor, for as long as the share is silent. So the process
+// lets go of them itself: the display connection (its windows leave the
+// screen), the audio device and the clip port's socket go here, and what
+// lingers holds nothing.
 [[noreturn]] void endNow (int status)
 {
     std::fflush (nullptr);
+    ::close_range (0, ~0U, 0);
     ::_exit (status);
+}
+
+// True when a VST3 module is loaded in the process: exit() would run its
+// destructors, from pages that may still lie on a share gone silent (one
+// that stopped answering while a preload touched them).
+bool aPluginModuleIsLoaded()
+{
+    return ::dl_iterate_phdr (
+               [] (dl_phdr_info* info, size_t, void*) {
+                   return info->dlpi_name != nullptr && std::strstr (info->dlpi_name, ".vst3/") != nullptr ? 1 : 0;
+               },
+               nullptr)
+           != 0;
 }
 
 // The lock below, never released; kept where the leak check sees it still
@@ -85,9 +107,10 @@ struct EndAtShutdown : juce::DeletedAtShutdown
     {
         // Instances a scan kept from being released go now, under the
         // format's lock; while the scan still holds it, the process ends
-        // here rather than exit under an instance or a scan.
+        // here rather than exit under an instance or a scan. With a hosted
+        // module loaded it ends here too: exit() would run its code.
         if (! loaderAnswers (answerLimit) || ! holdTheFormatUntilTheEnd (answerLimit)
-            || ! RetiredPluginNodes::releaseLeftNodes())
+            || ! RetiredPluginNodes::releaseLeftNodes() || aPluginModuleIsLoaded())
             endNow (status);
     }
 

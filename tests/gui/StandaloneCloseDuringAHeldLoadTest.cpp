@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -352,14 +353,17 @@ TEST (StandaloneCloseDuringAHeldLoad, TheStandalonesEditorGoesWithoutWaitingForT
 TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhatItKeepsOnDisk)
 {
     enum class Way { restoredAtStart, pickedFresh, afterAReset };
+    using heldsynth::HeldIn;
     const struct
     {
         const char* name;
         Way way;
+        HeldIn heldIn;
     } cases[] = {
-        { "a synth restored at start", Way::restoredAtStart },
-        { "a synth picked fresh", Way::pickedFresh },
-        { "a synth restored after Reset to default state and another hosted", Way::afterAReset },
+        { "a synth restored at start", Way::restoredAtStart, HeldIn::pageFault },
+        { "a synth picked fresh", Way::pickedFresh, HeldIn::pageFault },
+        { "a synth restored after Reset to default state and another hosted", Way::afterAReset, HeldIn::pageFault },
+        { "a synth restored at start, its load held in the open of its module", Way::restoredAtStart, HeldIn::open },
     };
     const auto boundMs = 3000.0 * sanitizerSlowdown;
 
@@ -378,7 +382,7 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
         if (! share.isMounted())
             GTEST_SKIP() << share.whyNot();
         const auto index = juce::String ((int) (&c - cases));
-        const auto held = heldsynth::onTheShare (share, "standalone-" + index);
+        const auto held = heldsynth::onTheShare (share, "standalone-" + index, c.heldIn);
         const auto heldDescription = heldsynth::cachedDescription (held);
         ASSERT_TRUE (heldDescription.name.isNotEmpty());
         ProgramHome home ("case-" + index);
@@ -423,13 +427,23 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
 
         ASSERT_TRUE (running.take (ways.close));
         const auto start = Clock::now();
-        const auto ended = running.program.waitForEnd ((int) (boundMs / sanitizerSlowdown));
+        // Held in the open of its module, the load's thread waits in a
+        // request of the share's that no signal ends, and the process stays
+        // until the share answers: it is what the person sees and what a new
+        // start needs (the display, the audio device, the clip port) that
+        // the close lets go of at once.
+        const bool lingers = c.heldIn == HeldIn::open;
+        auto ended = lingers ? std::optional<int>() : running.program.waitForEnd ((int) (boundMs / sanitizerSlowdown));
+        const bool letGo = waitFor ([&] { return running.program.mainWindow() == 0 && running.program.descriptorsHeld() == 0; },
+                                    (int) (boundMs / sanitizerSlowdown));
         const auto tookMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-        EXPECT_TRUE (ended.has_value()) << "the close waited for the load";
+        EXPECT_TRUE (ended.has_value() || lingers) << "the close waited for the load";
+        EXPECT_TRUE (letGo) << "the window stayed on the screen, or descriptors stayed held: "
+                            << running.program.descriptorsHeld();
         EXPECT_FALSE (share.hasAnswered()) << "the close waited until the share answered";
         share.answerNow();
         if (! ended.has_value())
-            running.program.waitForEnd (20000);
+            ended = running.program.waitForEnd (20000);
         EXPECT_EQ (ended.value_or (-1), 0) << running.program.output();
         EXPECT_LT (tookMs, boundMs);
         // A sanitizer's report in the program fails the test, as in the test's own process.

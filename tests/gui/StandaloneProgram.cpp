@@ -1,10 +1,12 @@
 #include "gui/StandaloneProgram.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -127,6 +129,29 @@ unsigned long StandaloneProgram::mainWindow() const
 bool StandaloneProgram::maps (const juce::String& path) const
 {
     return juce::File ("/proc/" + juce::String ((int) pid) + "/maps").loadFileAsString().contains (path);
+}
+
+int StandaloneProgram::descriptorsHeld() const
+{
+    // The program's own list is read by any thread of it that is left: its
+    // first thread, once ended, lists none.
+    const auto entries = [] (const std::string& path, auto&& each) {
+        if (auto* folder = ::opendir (path.c_str()))
+        {
+            while (const auto* entry = ::readdir (folder))
+                if (entry->d_name[0] != '.')
+                    each (std::string (entry->d_name));
+            ::closedir (folder);
+        }
+    };
+    const auto tasks = "/proc/" + std::to_string (pid) + "/task/";
+    int most = 0;
+    entries (tasks, [&] (const std::string& task) {
+        int count = 0;
+        entries (tasks + task + "/fd", [&count] (const std::string&) { ++count; });
+        most = std::max (most, count);
+    });
+    return most;
 }
 
 std::optional<int> StandaloneProgram::waitForEnd (int timeoutMs)

@@ -22,6 +22,9 @@ public:
     unsigned long mainWindow() const;
     // Whether it holds a file mapped, as a loaded module is.
     bool maps (const juce::String& path) const;
+    // How many descriptors (files, sockets, devices) its threads hold: a
+    // thread that outlives the others holds them all.
+    int descriptorsHeld() const;
     // Its exit status once it ended within `timeoutMs` (a signal that ended
     // it gives minus its number); nothing while it still runs.
     std::optional<int> waitForEnd (int timeoutMs);

@@ -11,7 +11,9 @@
  * "read-once" is read in full at once until a reader has reached its end;
  * from then on its reads past the first 64 KB wait like any other's, as on
  * a share that stopped answering right after a program read the file
- * through. It counts the reads and opens it holds in "held" in the control
+ * through; in a folder whose name begins with "read-once-open" its next
+ * open waits as well, as on a share that went silent as the file, read
+ * through, was opened again (a module's load opening its file). It counts the reads and opens it holds in "held" in the control
  * folder, so a test knows a reader is stuck.
  *
  * Usage: stalled_share BACKING CONTROL MOUNTPOINT (stays in the foreground,
@@ -156,12 +158,19 @@ static int readFolder (const char* path, void* into, fuse_fill_dir_t fill, off_t
     return 0;
 }
 
+static int wasReadThrough (const char* path);
+
+static int opensWaitOnceReadThrough (const char* path)
+{
+    return strstr (path, "/read-once-open") != NULL && wasReadThrough (path);
+}
+
 static int openFile (const char* path, struct fuse_file_info* file)
 {
     if ((file->flags & O_ACCMODE) != O_RDONLY)
         return -EROFS;
     const char* name = strrchr (path, '/');
-    if (name != NULL && strncmp (name + 1, "stalled-open", 12) == 0)
+    if ((name != NULL && strncmp (name + 1, "stalled-open", 12) == 0) || opensWaitOnceReadThrough (path))
         holdUntilAnswered();
     char real[PATH_MAX];
     backingPath (real, path);

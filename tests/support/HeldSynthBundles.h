@@ -36,11 +36,17 @@ inline juce::PluginDescription cachedDescription (const juce::File& bundle, cons
     return description;
 }
 
+// Where a load waits once the share went silent: in a page fault of the
+// mapped module, or in the open of its file.
+enum class HeldIn { pageFault, open };
+
 // A copy of the test instrument on the share, in a folder of its own whose
-// reads go silent once its module was read through.
-inline juce::File onTheShare (StalledShare& share, const juce::String& folder)
+// reads (and, held in `open`, opens) go silent once its module was read
+// through.
+inline juce::File onTheShare (StalledShare& share, const juce::String& folder, HeldIn heldIn = HeldIn::pageFault)
 {
-    return share.putFolder ("read-once-" + folder + "/" + testSynthBundle().getFileName(), testSynthBundle());
+    const juce::String kind = heldIn == HeldIn::open ? "read-once-open-" : "read-once-";
+    return share.putFolder (kind + folder + "/" + testSynthBundle().getFileName(), testSynthBundle());
 }
 
 // A copy of the test instrument in a folder of the test root, under a path

@@ -32,7 +32,9 @@ extern char** environ;
 // "read-once" is read in full at once until a reader has reached its end,
 // and only its later reads wait, as on a share that went silent right after
 // a program read the file through (a module read ahead of its load, whose
-// load then waits in a page fault). The kernel holds the reader all that
+// load then waits in a page fault); in a folder whose name begins with
+// "read-once-open" the file's next open waits too (the load then waits in
+// the open of its file, which no signal ends, not even a kill). The kernel holds the reader all that
 // time; no stop request reaches it.
 //
 // So that a faulty program fails its test instead of hanging it, a watchdog
