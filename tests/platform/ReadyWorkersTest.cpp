@@ -75,11 +75,13 @@ TEST (ReadyWorkers, WorkWaitingForABusyPoolIsWaitedForAsWorkUnderWay)
         {
             const HeldModuleOpen open (share);
             ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the module's open never reached the share";
-            for (int taken = 0; threadsNamed (pool.idleName) > 0; ++taken)
-            {
-                ASSERT_LT (taken, 16) << "workers were started while the loader was held";
+            // As many as the process has threads: every waiting worker takes
+            // one, and so does any worker still busy with earlier work once
+            // it is done.
+            const auto threads = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+            for (int i = 0; i < threads; ++i)
                 pool.run ("Loader wait", waitForTheLoader);
-            }
+            ASSERT_EQ (threadsNamed (pool.idleName), 0) << "workers were started while the loader was held";
             pool.run ("Late work", [ran] { *ran = true; });
             EXPECT_FALSE (waitForWorkersToEnd ({ "Late work" }, 300)) << "it ended before the work began";
             EXPECT_FALSE (ran->load());
