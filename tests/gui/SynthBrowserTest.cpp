@@ -444,24 +444,22 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     rig->editor.reset();
     rig->mouse.reset();
     ASSERT_TRUE (waitFor ([this] { return rig->processor.pluginHost.isPluginLoaded(); }));
-    runMessageLoopFor (100);
+    EXPECT_TRUE (waitForWorkersToEnd ({ "Synth module", "Module release" }));
 
     rig->editor.reset (dynamic_cast<NoctavelleAudioProcessorEditor*> (rig->processor.createEditor()));
     rig->mouse = std::make_unique<DesktopMouse> (*rig->editor);
     ASSERT_TRUE (waitFor ([this] { return browser().getPluginWindow() != nullptr; }));
 
-    // Enough folders that the deep scan is still walking them when the
-    // editor goes.
-    std::function<void (const juce::File&, int)> grow = [&grow] (const juce::File& folder, int depth)
-    {
-        for (int i = 0; depth < 4 && i < 9; ++i)
-        {
-            const auto child = folder.getChildFile ("f" + juce::String (i));
-            child.createDirectory();
-            grow (child, depth + 1);
-        }
-    };
-    grow (scanFolder.folder.getChildFile ("deep"), 0);
+    // A scan folder on a share that stopped answering: the scans are still
+    // walking when the editor goes, however soon a walk of local folders
+    // would have ended (within the message loop's turn that started it, on
+    // a loaded machine).
+    StalledShare share ((int) (8000 * sanitizerSlowdown));
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    const auto installs = NoctavelleTestEnvironment::getRoot().getNonexistentChildFile ("held-deep-scan", "");
+    ASSERT_TRUE (installs.createDirectory());
+    ASSERT_TRUE (ScanPathList (getAppSettings()).addFolder (share.putFolder ("stalled-list synths", installs)));
 
     switchSynth();
     openSoundPage();
@@ -469,13 +467,14 @@ TEST_F (SynthBrowserRig, ClosingTheEditorWhileALoadOrAScanIsPendingIsHarmless)
     click (browser().getDeepScanButton());
     ASSERT_TRUE (waitFor ([] { return alertTitled ("Deep Scan") != nullptr; }));
     clickInItsWindow (*buttonOf (*alertTitled ("Deep Scan"), "Scan"));
-    // The question's answer arrives on the message loop; a loaded machine
-    // may take longer than the click's own turn of it.
-    ASSERT_TRUE (waitFor ([this] { return browser().isDeepScanRunning(); }, 2000));
+    // The question's answer arrives on the message loop.
+    ASSERT_TRUE (waitFor ([this] { return browser().isDeepScanRunning(); }));
     rig->editor.reset();
     rig->mouse.reset();
-    EXPECT_TRUE (waitFor ([this] { return ! rig->processor.getPluginScanner().isScanRunning(); }, 20000));
-    runMessageLoopFor (100);
+    share.answerNow();
+    EXPECT_TRUE (waitForWorkersToEnd ({ "Synth scan" }));
+    EXPECT_FALSE (rig->processor.getPluginScanner().isScanRunning());
+    EXPECT_FALSE (share.hadToAnswerForIt());
 }
 
 // The gear's menu lists the default folders and the user's; a folder picked
