@@ -10,7 +10,10 @@
 namespace
 {
 constexpr std::int64_t sizeNotHere = 0xffffffffLL; // an RF64 size kept in "ds64"
-constexpr std::int64_t soxPipeSize = 0x7ffff000LL; // what sox writes when it cannot seek back
+// What sox writes when it cannot seek back: a WAV's data size, and an AIFF's
+// SSND size (0x7f000000 bytes of sound after the offset and block size).
+constexpr std::int64_t soxPipeSize = 0x7ffff000LL;
+constexpr std::int64_t soxAiffPipeSize = 0x7f000008LL;
 constexpr int ds64MinimumSize = 28;
 
 struct ChunkHeader
@@ -145,7 +148,7 @@ bool aiffChunksFit (juce::InputStream& stream, std::int64_t total, SoundInBytes&
             const auto start = position + 16 + (std::uint32_t) stream.readIntBigEndian();
             const bool runsPast = end > total;
             const auto soundEnd = runsPast ? endBeforeTrailingTags (stream) : end;
-            sound = { true, std::min (start, soundEnd), soundEnd, runsPast, false };
+            sound = { true, std::min (start, soundEnd), soundEnd, runsPast, runsPast && size == soxAiffPipeSize };
             if (runsPast)
                 return true;
         }

@@ -24,7 +24,8 @@ struct SoundInBytes
     // Its chunk claims more than the file holds ...
     bool runsPast = false;
     // ... but only because its writer could not go back to write the size
-    // (it wrote to a pipe): 0xffffffff, or sox's 0x7ffff000. Not a cut.
+    // (it wrote to a pipe): a WAV's 0xffffffff, or sox's (0x7ffff000 in a
+    // WAV, 0x7f000008 in an AIFF). Not a cut.
     bool placeholderSize = false;
 };
 

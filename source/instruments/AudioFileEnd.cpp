@@ -191,6 +191,26 @@ bool frameEndsAt (const Bytes& bytes, size_t from, size_t to)
     return crc == ((bytes[to - 2] << 8) | bytes[to - 1]);
 }
 
+// A frame header is at most 16 bytes: sync and codes (4), the frame number
+// (up to 7), a block size (2), a sample rate (2) and its CRC-8.
+constexpr size_t mostFrameHeaderBytes = 16;
+
+// True when the frame from `from` ends where the bytes do, or just before the
+// start of a header the cut left too short to be read as one.
+bool frameEndsTheBytes (const Bytes& bytes, size_t from)
+{
+    if (frameEndsAt (bytes, from, bytes.size()))
+        return true;
+    for (size_t part = 1; part < mostFrameHeaderBytes && part < bytes.size(); ++part)
+    {
+        const auto at = bytes.size() - part;
+        const bool syncStarts = bytes[at] == 0xff && (part == 1 || (bytes[at + 1] & 0xfe) == 0xf8);
+        if (syncStarts && frameEndsAt (bytes, from, at))
+            return true;
+    }
+    return false;
+}
+
 //==============================================================================
 // An Ogg page's size from its header at `at`, or 0 when no page starts there.
 size_t oggPageSize (const Bytes& bytes, size_t at)
@@ -238,11 +258,11 @@ std::int64_t flacFramesTheBytesHold (juce::InputStream& stream)
             }
         }
 
-    if (last && frameEndsAt (bytes, lastAt, bytes.size()))
+    if (last && frameEndsTheBytes (bytes, lastAt))
         return last->firstFrame + last->blockSize;
     if (last && previous && frameEndsAt (bytes, previousAt, lastAt))
         return last->firstFrame; // the last frame was cut off
-    if (previous && frameEndsAt (bytes, previousAt, bytes.size()))
+    if (previous && frameEndsTheBytes (bytes, previousAt))
         return previous->firstFrame + previous->blockSize;
     return -1;
 }

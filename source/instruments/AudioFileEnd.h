@@ -20,7 +20,8 @@ class InputStream;
 std::int64_t endBeforeTrailingTags (juce::InputStream& stream);
 
 // The frames a FLAC file's bytes hold: where its last whole frame ends, from
-// the last frame header near its end. -1 when that cannot be told (no frame
+// the last frame header near its end, wherever a cut after it lands (in a
+// frame or in a header). -1 when that cannot be told (no frame
 // header near the end, a stream that is not FLAC, or one that could not be
 // read).
 std::int64_t flacFramesTheBytesHold (juce::InputStream& stream);

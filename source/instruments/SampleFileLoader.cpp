@@ -82,9 +82,18 @@ bool isFormat (const juce::AudioFormatReader& reader, const juce::AudioFormat& f
 // of more than 32 bits.
 bool headerIsSound (const juce::AudioFormatReader& reader)
 {
-    return reader.lengthInSamples >= 0 && reader.numChannels >= 1
-        && (std::int64_t) reader.numChannels <= SampleFileLoader::maxChannels && reader.sampleRate > 0.0
+    return reader.lengthInSamples >= 0 && reader.numChannels >= 1 && reader.sampleRate > 0.0
         && reader.bitsPerSample >= 1 && reader.bitsPerSample <= 32;
+}
+
+// Why a file's header refuses it, or none when its sound may be read.
+SampleFileLoader::Refusal refusalOfHeader (const std::unique_ptr<juce::AudioFormatReader>& reader)
+{
+    if (reader == nullptr || ! headerIsSound (*reader))
+        return SampleFileLoader::Refusal::notAudio;
+    if ((std::int64_t) reader->numChannels > SampleFileLoader::maxChannels)
+        return SampleFileLoader::Refusal::tooManyChannels;
+    return SampleFileLoader::Refusal::none;
 }
 
 std::int64_t maxFramesOf (const juce::AudioFormatReader& reader)
@@ -272,10 +281,9 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const Ope
     juce::AudioFormatManager formats;
     registerFormats (formats);
 
-    why = SampleFileLoader::Refusal::notAudio;
     SoundInBytes sound;
     auto reader = createReader (formats, file, opened, sound);
-    if (reader == nullptr || ! headerIsSound (*reader))
+    if (why = refusalOfHeader (reader); why != SampleFileLoader::Refusal::none)
         return {};
     const auto extent = extentOf (*reader, opened, sound);
     // Sound the bytes are known to hold past the cap is not read at all.
@@ -306,16 +314,22 @@ std::unique_ptr<SampleData> readWithFramework (const juce::File& file, const Ope
     return sample;
 }
 
+// Why an MP3 the decoder gave up on gives no sound.
+SampleFileLoader::Refusal mp3Refusal (const OpenedRegularFile& opened, const Mp3FileDecoder::Result& decoded)
+{
+    return opened.wasCutShort() ? SampleFileLoader::Refusal::cutShort
+         : decoded.tooLong      ? SampleFileLoader::Refusal::tooLong
+         : decoded.soundless    ? SampleFileLoader::Refusal::noSound
+                                : SampleFileLoader::Refusal::notAudio;
+}
+
 std::unique_ptr<SampleData> readMp3 (const OpenedRegularFile& opened, const std::function<bool()>& shouldStop,
                                      SampleFileLoader::Refusal& why, bool& cut)
 {
     Mp3FileDecoder::Result decoded;
     if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded, shouldStop))
     {
-        why = opened.wasCutShort()  ? SampleFileLoader::Refusal::cutShort
-            : decoded.tooLong       ? SampleFileLoader::Refusal::tooLong
-            : decoded.soundless     ? SampleFileLoader::Refusal::noSound
-                                    : SampleFileLoader::Refusal::notAudio;
+        why = mp3Refusal (opened, decoded);
         return {};
     }
     // The decoder gives only the frames it decoded: nothing after a cut.
@@ -377,7 +391,7 @@ bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& ope
     registerFormats (formats);
     SoundInBytes sound;
     auto reader = createReader (formats, file, opened, sound);
-    if (reader == nullptr || ! headerIsSound (*reader))
+    if (why = refusalOfHeader (reader); why != SampleFileLoader::Refusal::none)
         return false;
     const auto extent = extentOf (*reader, opened, sound);
     if (why = SampleFileLoader::Refusal::tooLong; extent.placed && extent.frames > maxFramesOf (*reader))
@@ -400,11 +414,15 @@ bool readMonoWithFramework (const juce::File& file, const OpenedRegularFile& ope
 }
 
 bool readMonoMp3 (const OpenedRegularFile& opened, std::vector<float>& mono, double& rate,
-                  const std::function<bool()>& shouldStop)
+                  const std::function<bool()>& shouldStop, SampleFileLoader::Refusal& why)
 {
     Mp3FileDecoder::Result decoded;
-    if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded, shouldStop) || decoded.numChannels < 1
-        || decoded.numChannels > SampleFileLoader::maxChannels)
+    if (! Mp3FileDecoder::decode (*opened.createInputStream(), SampleFileLoader::maxTotalSamples, decoded, shouldStop))
+    {
+        why = mp3Refusal (opened, decoded);
+        return false;
+    }
+    if (decoded.numChannels < 1 || decoded.numChannels > SampleFileLoader::maxChannels)
         return false;
 
     std::vector<const float*> channels;
@@ -454,6 +472,8 @@ juce::String SampleFileLoader::describe (Refusal refusal)
         case Refusal::tooLong:
             return "It holds more sound than a sample may: at most ten minutes of stereo at 192 kHz "
                    "(230,400,000 values).";
+        case Refusal::tooManyChannels:
+            return "It has more channels than a sample may: at most " + juce::String (maxChannels) + ".";
         case Refusal::noMemory: return "There is not enough memory for its sound.";
         case Refusal::notAudio: break;
     }
@@ -488,7 +508,7 @@ bool SampleFileLoader::decodeToMono (const juce::String& path, std::vector<float
     bool ok = false;
     try
     {
-        ok = isMp3 (file) ? readMonoMp3 (opened, mono, sampleRate, shouldStop)
+        ok = isMp3 (file) ? readMonoMp3 (opened, mono, sampleRate, shouldStop, refusal)
                           : readMonoWithFramework (file, opened, mono, sampleRate, shouldStop, refusal);
     }
     catch (const std::bad_alloc&)

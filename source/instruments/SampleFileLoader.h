@@ -34,14 +34,15 @@ public:
     enum class Refusal
     {
         none,
-        notRegular, // a pipe, a device, a folder
-        unreadable, // gone, or no permission
-        lent,       // another program (a file server) holds it for now
-        cutShort,   // cut short (on disk or while it was read) before any of its sound
-        noSound,    // whole, but without a frame of sound
-        tooLong,    // more than maxTotalSamples
-        noMemory,   // its sound would not fit in memory
-        notAudio    // damaged, or in no format it reads
+        notRegular,      // a pipe, a device, a folder
+        unreadable,      // gone, or no permission
+        lent,            // another program (a file server) holds it for now
+        cutShort,        // cut short (on disk or while it was read) before any of its sound
+        noSound,         // whole, but without a frame of sound
+        tooLong,         // more than maxTotalSamples
+        tooManyChannels, // more than maxChannels
+        noMemory,        // its sound would not fit in memory
+        notAudio         // damaged, or in no format it reads
     };
     // The reason in a sentence, to follow "Could not load <name>".
     static juce::String describe (Refusal refusal);

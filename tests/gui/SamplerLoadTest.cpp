@@ -11,6 +11,7 @@
 #include "gui/CreatedEditorRig.h"
 #include "instruments/SampleFileLoader.h"
 #include "support/ResidentMemory.h"
+#include "support/SampleFileBytes.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
 #include "support/TestEnvironment.h"
@@ -52,24 +53,41 @@ juce::File writeSparse (const juce::String& name, const std::string& bytes, off_
     return file;
 }
 
-// A second of the tone as the framework's FLAC writer writes it, then an
-// APE tag (its footer alone) as a tagger appends it.
-std::string taggedFlac()
+// A second of the tone as the framework's writer writes it.
+std::string written (juce::AudioFormat& format, int quality = 0)
 {
     juce::AudioBuffer<float> audio (1, 44100);
     for (int i = 0; i < 44100; ++i)
         audio.setSample (0, i, 0.4f * (float) std::sin (2.0 * 3.14159265358979 * 440.0 * i / 44100.0));
     juce::MemoryBlock bytes;
     {
-        juce::FlacAudioFormat flac;
-        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (new juce::MemoryOutputStream (bytes, false), 44100.0, 1, 16, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (new juce::MemoryOutputStream (bytes, false), 44100.0, 1, 16, {}, quality));
         EXPECT_TRUE (writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, 44100));
     }
+    return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
+// The tone as a FLAC, then an APE tag (its footer alone) as a tagger
+// appends it.
+std::string taggedFlac()
+{
+    juce::FlacAudioFormat flac;
     std::string tag = "APETAGEX";
     putLe32 (tag, 1000);
     putLe32 (tag, 32);
     tag += std::string (16, '\0');
-    return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()) + tag;
+    return written (flac) + tag;
+}
+
+// The tone as flac's own encoder writes it by default (blocks of 4,096
+// frames), cut 3 bytes into the header of its frame 8.
+std::string flacCutInAHeader()
+{
+    juce::FlacAudioFormat flac;
+    const auto bytes = written (flac, 5);
+    const auto frame8 = flacFrameAt (bytes, 8);
+    EXPECT_NE (frame8, std::string::npos);
+    return bytes.substr (0, frame8 + 3);
 }
 
 // The start of a FLAC whose header claims ten minutes of stereo at 192 kHz:
@@ -111,9 +129,10 @@ struct SamplerRig : CreatedEditorRig
 
 // A whole file loads quietly, with a tag after its sound or written through
 // a pipe (its sizes never filled in) too; one cut short on disk (an
-// interrupted copy) loads the sound before the cut and the page says it was
-// cut; one with no sound, or more than a sample may hold, is refused with its
-// reason and the sample before it stays.
+// interrupted copy) loads every whole frame before the cut and the page says
+// it was cut; one with no sound, more sound than a sample may hold or more
+// channels than it may have is refused with its reason and the sample before
+// it stays.
 TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefused)
 {
     SamplerRig rig;
@@ -122,6 +141,7 @@ TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefu
     const auto whole = wavHeader (1, 44100, 2 * 44100) + tone (44100);
     const int copiedFrames = 44100 * 4 / 10;
     const juce::String kept = " The old sample is kept.";
+    juce::AiffAudioFormat aiff;
     const struct
     {
         juce::File file;
@@ -135,6 +155,11 @@ TEST (SamplerLoad, ACutFileLoadsWhatItHoldsAndSaysSoAndAnEmptyOrTooLongOneIsRefu
           "copied.wav was cut short: only the sound before the cut is loaded.", copiedFrames },
         { write ("tagged.flac", taggedFlac()), {}, 44100 },
         { write ("piped.wav", pcm16WavHeader (1, 44100, 0x7ffff000u, 0x7ffff000u - 36) + tone (44100)), {}, 44100 },
+        { write ("piped.aiff", withSoxPipeSizes (written (aiff))), {}, 44100 },
+        { write ("cut in a header.flac", flacCutInAHeader()),
+          "cut in a header.flac was cut short: only the sound before the cut is loaded.", 8 * 4096 },
+        { write ("64 channels.aiff", sixtyFourChannelAiff()),
+          "Could not load 64 channels.aiff: It has more channels than a sample may: at most 8." + kept, 0 },
         { writeSparse ("eleven minutes.wav", wavHeader (2, 192000, 11u * 60 * 192000 * 4) + tone (4000), 44 + 11 * 60 * 192000 * 4),
           "Could not load eleven minutes.wav: " + SampleFileLoader::describe (SampleFileLoader::Refusal::tooLong) + kept, 0 },
         { write ("ninety minutes claimed.wav", pcm16WavHeader (2, 192000, 0xfffffff0u, 8000) + tone (4000)),

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "instruments/SampleFileLoader.h"
+#include "support/SampleFileBytes.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/TestEnvironment.h"
 #include "support/WavBytes.h"
@@ -199,24 +201,39 @@ std::string claimingFrames (std::string flac, unsigned long long frames)
 }
 } // namespace
 
+// Each refused, by the sampler and by Import Audio alike, with its reason.
 TEST (SampleFileLoader, RefusesFilesThatClaimMoreThanTheyHold)
 {
-    struct Case { const char* name; const char* file; std::string bytes; };
+    using Refusal = SampleFileLoader::Refusal;
+    struct Case { const char* name; const char* file; std::string bytes; Refusal why; };
     const Case cases[] = {
-        { "0x8000 channels (44 bytes)", "c8000.wav", wavHeader (0x8000, 0, 0) },
-        { "0xffff channels (44 bytes)", "cffff.wav", wavHeader (0xffff, 0, 0) },
-        { "nine channels", "c9.wav", wavHeader (9, 18 * 10, 18 * 10) },
-        { "an MP3 frame named .wav", "frame.wav", mp3Frame },
-        { "an MP3 frame named .aiff", "frame.aiff", mp3Frame },
-        { "an MP3 frame without extension", "README", mp3Frame },
-        { "an MP3 frame named .mp3", "frame.mp3", mp3Frame },
-        { "a WAV named .mp3", "wave.mp3", wavHeader (1, 200, 200) },
-        { "an smpl chunk claiming 1.6 GB (405 bytes)", "smpl.wav", hugeSmplChunk },
-        { "a cue chunk claiming more than the file", "cue.wav", wavWithTrailingChunk ("cue ", 1u << 30) },
+        { "0x8000 channels (44 bytes)", "c8000.wav", wavHeader (0x8000, 0, 0), Refusal::tooManyChannels },
+        { "0xffff channels (44 bytes)", "cffff.wav", wavHeader (0xffff, 0, 0), Refusal::tooManyChannels },
+        { "nine channels", "c9.wav", wavHeader (9, 18 * 10, 18 * 10), Refusal::tooManyChannels },
+        { "64 channels, as an AIFF writer writes them", "c64.aiff", sixtyFourChannelAiff(), Refusal::tooManyChannels },
+        { "an MP3 frame named .wav", "frame.wav", mp3Frame, Refusal::notAudio },
+        { "an MP3 frame named .aiff", "frame.aiff", mp3Frame, Refusal::notAudio },
+        { "an MP3 frame without extension", "README", mp3Frame, Refusal::notAudio },
+        { "an MP3 frame named .mp3", "frame.mp3", mp3Frame, Refusal::notAudio },
+        { "a WAV named .mp3", "wave.mp3", wavHeader (1, 200, 200), Refusal::noSound },
+        { "an smpl chunk claiming 1.6 GB (405 bytes)", "smpl.wav", hugeSmplChunk, Refusal::notAudio },
+        { "a cue chunk claiming more than the file", "cue.wav", wavWithTrailingChunk ("cue ", 1u << 30), Refusal::notAudio },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (SampleFileLoader::load (writeFile (c.file, c.bytes).getFullPathName()), nullptr) << c.name;
+    {
+        SCOPED_TRACE (c.name);
+        const auto path = writeFile (c.file, c.bytes).getFullPathName();
+        auto why = Refusal::none;
+        EXPECT_EQ (SampleFileLoader::load (path, &why), nullptr);
+        EXPECT_EQ (SampleFileLoader::describe (why), SampleFileLoader::describe (c.why));
+
+        std::vector<float> mono;
+        double rate = 0.0;
+        why = Refusal::none;
+        EXPECT_FALSE (SampleFileLoader::decodeToMono (path, mono, rate, {}, &why));
+        EXPECT_EQ (SampleFileLoader::describe (why), SampleFileLoader::describe (c.why));
+    }
 }
 
 TEST (SampleFileLoader, HeadersThatFitTheFileLoad)
@@ -265,8 +282,9 @@ TEST (SampleFileLoaderDeathTest, ASoundThatDoesNotFitInMemoryIsRefusedSayingSo)
 
 // A file is judged by the sound its bytes hold: tags appended after it are
 // neither sound nor a cut; one cut on disk keeps every frame its bytes hold,
-// its silence too; a size a pipe's writer left, or a claim past the cap, reads
-// what the bytes hold, which is a cut only when a real claim is not met.
+// its silence too, wherever the cut lands; a size a pipe's writer left, or a
+// claim past the cap, reads what the bytes hold, which is a cut only when a
+// real claim is not met.
 TEST (SampleFileLoader, FilesLoadTheSoundTheirBytesHoldWhateverTheirEndsOrHeadersSay)
 {
     juce::WavAudioFormat wav;
@@ -274,19 +292,24 @@ TEST (SampleFileLoader, FilesLoadTheSoundTheirBytesHoldWhateverTheirEndsOrHeader
     juce::FlacAudioFormat flac;
     juce::OggVorbisAudioFormat ogg;
     const auto wavBar = written (wav), aiffBar = written (aiff), flacBar = written (flac), oggBar = written (ogg, 5);
+    // As flac's own encoder writes by default: blocks of 4,096 frames.
+    const auto flacBar5 = written (flac, 5);
     const auto mp3 = mp3Bar();
-    ASSERT_FALSE (wavBar.empty() || aiffBar.empty() || flacBar.empty() || oggBar.empty());
+    ASSERT_FALSE (wavBar.empty() || aiffBar.empty() || flacBar.empty() || oggBar.empty() || flacBar5.empty());
+    const auto frame33 = flacFrameAt (flacBar5, 33);
+    ASSERT_NE (frame33, std::string::npos);
     const auto cutAt = [] (const std::string& bytes, size_t keep) { return bytes.substr (0, keep); };
     const size_t eightSeconds = 8 * 44100 * 4;
     const long long tenHours = 10LL * 3600 * 44100;
 
-    const struct
+    struct Row
     {
-        const char* name;
+        std::string name;
         std::string bytes;
         int least, most; // frames
         bool cut;
-    } rows[] = {
+    };
+    std::vector<Row> rows {
         { "tagged.flac", flacBar + apeTag (true), barFrames, barFrames, false },
         { "ape-then-id3v1.flac", flacBar + apeTag (false) + id3v1Tag(), barFrames, barFrames, false },
         { "id3v2-footer.flac", flacBar + id3v2TagWithFooter(), barFrames, barFrames, false },
@@ -300,23 +323,36 @@ TEST (SampleFileLoader, FilesLoadTheSoundTheirBytesHoldWhateverTheirEndsOrHeader
         { "cut.flac", cutAt (flacBar, flacBar.size() - 4), barFrames - 4608, barFrames - 1, true },
         { "sox-pipe.wav", withPipeSizes (wavBar, 0x7ffff000u), barFrames, barFrames, false },
         { "pipe.wav", withPipeSizes (wavBar, 0xffffffffu), barFrames, barFrames, false },
+        { "sox-pipe.aiff", withSoxPipeSizes (aiffBar), barFrames, barFrames, false },
         { "ten-hours-rf64.wav", asRf64 (wavBar, (unsigned long long) tenHours * 4), barFrames, barFrames, true },
         { "ten-hours.flac", claimingFrames (flacBar, (unsigned long long) tenHours), barFrames, barFrames, true },
         // Claims made in a few bytes.
         { "230 million frames in 108 bytes.wav", wavHeader (1, 460000000u, 64), 32, 32, true },
         { "more frames than bytes.wav", wavHeader (2, 4000, 400), 100, 100, true },
     };
+    // Cut at frame 33, or up to 7 bytes into its header (6 bytes long) and
+    // its first subframe: the 33 whole frames before it.
+    for (size_t into = 0; into <= 7; ++into)
+        rows.push_back ({ "cut " + std::to_string (into) + " bytes into a frame.flac", cutAt (flacBar5, frame33 + into),
+                          33 * 4096, 33 * 4096, true });
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
         auto why = SampleFileLoader::Refusal::none;
         bool cut = ! row.cut;
-        const auto sample = SampleFileLoader::load (writeFile (row.name, row.bytes).getFullPathName(), &why, {}, &cut);
+        const auto path = writeFile (row.name.c_str(), row.bytes).getFullPathName();
+        const auto sample = SampleFileLoader::load (path, &why, {}, &cut);
         ASSERT_NE (sample, nullptr) << SampleFileLoader::describe (why);
         EXPECT_GE (sample->length, row.least);
         EXPECT_LE (sample->length, row.most);
         EXPECT_EQ (sample->samples.getNumSamples(), sample->length);
         EXPECT_EQ (cut, row.cut);
+
+        // Import Audio reads the same frames.
+        std::vector<float> mono;
+        double rate = 0.0;
+        EXPECT_TRUE (SampleFileLoader::decodeToMono (path, mono, rate));
+        EXPECT_EQ ((int) mono.size(), sample->length);
     }
 
     // An Ogg cut in its silence loads every frame its whole pages hold, as
