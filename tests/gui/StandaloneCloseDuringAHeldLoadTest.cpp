@@ -366,6 +366,8 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
         { "a synth restored at start, its load held in the open of its module", Way::restoredAtStart, HeldIn::open },
     };
     const auto boundMs = 3000.0 * sanitizerSlowdown;
+    if (const auto why = StandaloneProgram::whyItCannotRunApart(); why.isNotEmpty())
+        GTEST_SKIP() << why;
 
     DisplayInput input;
     ASSERT_TRUE (input.isAvailable());
