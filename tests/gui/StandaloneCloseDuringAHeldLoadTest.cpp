@@ -50,12 +50,29 @@ const juce::Point<int> windowPlace { 60, 40 };
 constexpr juce::uint32 steadyMs = 300;
 
 // A place to click and what the screen shows around it, pointer and all,
-// when the program is ready for the click.
+// when the program is ready for the click; or, not clicked, what the screen
+// shows there while the pointer stays where the last click left it.
 struct Step
 {
     juce::Point<int> at;
     screen::Patch look;
+    bool clicked = true;
 };
+
+// What the screen shows around `at` once it has stayed the same for a while.
+screen::Patch steadyLookAt (juce::Point<int> at)
+{
+    screen::Patch last;
+    auto steadySince = juce::Time::getMillisecondCounter();
+    waitFor ([&] {
+        auto now = screen::patchAround (at);
+        if (! screen::alike (now, last))
+            steadySince = juce::Time::getMillisecondCounter();
+        last = std::move (now);
+        return juce::Time::getMillisecondCounter() - steadySince >= steadyMs;
+    });
+    return last;
+}
 
 // The program's window as its application makes it (the processor made as
 // the standalone's, the editor from createEditor, the framework's settings
@@ -102,16 +119,7 @@ struct TwinWindow
         const auto at = c.getScreenBounds().getCentre();
         input.movePointer (at);
         waitFor ([&] { return c.isMouseOver (true); });
-        screen::Patch last;
-        auto steadySince = juce::Time::getMillisecondCounter();
-        waitFor ([&] {
-            auto now = screen::patchAround (at);
-            if (! screen::alike (now, last))
-                steadySince = juce::Time::getMillisecondCounter();
-            last = std::move (now);
-            return juce::Time::getMillisecondCounter() - steadySince >= steadyMs;
-        });
-        return { at, last };
+        return { at, steadyLookAt (at) };
     }
 
     Step take (const Step& step)
@@ -139,16 +147,22 @@ struct TwinWindow
         return found;
     }
 
-    // The steps to an item of a menu a button opens: the button, the item.
+    // The steps to an item of a menu a button opens: the button, the menu
+    // shown (the item, the pointer still on the button), the item. A menu
+    // with no place of its own (the window's Options) opens where the
+    // pointer is when the program answers the click, which on a busy machine
+    // is late: a pointer gone ahead to the item would open it there.
     std::vector<Step> stepsToMenuItem (juce::Component& button, const juce::String& item)
     {
         auto onButton = take (stepOn (button));
         if (! waitFor ([&] { return menuItem (item) != nullptr; }))
             return {};
+        const auto itemAt = menuItem (item)->getScreenBounds().getCentre();
+        const Step shown { itemAt, steadyLookAt (itemAt), false };
         auto onItem = stepOn (*menuItem (item));
         juce::PopupMenu::dismissAllActiveMenus();
         waitFor ([] { return openPopupMenus() == 0; });
-        return { onButton, onItem };
+        return { onButton, shown, onItem };
     }
 
     DisplayInput& input;
@@ -269,6 +283,8 @@ struct RunningProgram
     // busy (its content made again) learns where it is only from a move.
     bool take (const Step& step)
     {
+        if (! step.clicked)
+            return waitFor ([&] { return screen::alike (steadyLookAt (step.at), step.look); }, 10000);
         input.movePointer (step.at);
         auto shownSince = juce::Time::getMillisecondCounter(), movedAt = shownSince;
         bool shown = false;
@@ -366,13 +382,15 @@ TEST (StandaloneCloseDuringAHeldLoad, TheCloseButtonEndsTheProgramAtOnceWithWhat
         { "a synth restored at start, its load held in the open of its module", Way::restoredAtStart, HeldIn::open },
     };
     const auto boundMs = 3000.0 * sanitizerSlowdown;
+    if (const auto why = StandaloneProgram::whyItCannotRunApart(); why.isNotEmpty())
+        GTEST_SKIP() << why;
 
     DisplayInput input;
     ASSERT_TRUE (input.isAvailable());
     const auto ways = waysThroughTheWindow (input);
-    ASSERT_EQ (ways.browseForASynth.size(), 5u) << "the twin window's way to the synth chooser was not found";
-    ASSERT_EQ (ways.resetToDefaultState.size(), 2u);
-    ASSERT_EQ (ways.loadASavedState.size(), 2u);
+    ASSERT_EQ (ways.browseForASynth.size(), 6u) << "the twin window's way to the synth chooser was not found";
+    ASSERT_EQ (ways.resetToDefaultState.size(), 3u);
+    ASSERT_EQ (ways.loadASavedState.size(), 3u);
 
     for (const auto& c : cases)
     {

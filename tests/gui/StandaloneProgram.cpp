@@ -12,6 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Before the X headers, whose macros clash with the test framework's names.
+#include "support/TestEnvironment.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,7 +59,58 @@ juce::String nameOfWindow (Display* d, Window window)
         XFree (data);
     return text;
 }
+
+// The program runs in a mount namespace of its own, in which the system's
+// VST3 folders that exist are an empty folder of the test's: its scans and
+// its synth chooser neither read nor find what the machine has installed.
+// Root needs no more; an ordinary user makes the namespace within a user
+// namespace of its own, where it is root. The command is `unshare`'s and
+// the shell's, which each run the next in the same process.
+const char* const hideSystemVst3Folders = R"(empty=$1; shift
+for folder in /usr/lib/vst3 /usr/local/lib/vst3; do
+    if [ -d "$folder" ]; then mount --bind "$empty" "$folder" || exit 125; fi
+done
+exec "$@")";
+
+std::vector<std::string> apartCommand (const std::string& program)
+{
+    const auto empty = NoctavelleTestEnvironment::getRoot().getChildFile ("empty-system-vst3-folder");
+    empty.createDirectory();
+    std::vector<std::string> words { "unshare" };
+    if (::geteuid() != 0)
+        words.insert (words.end(), { "--user", "--map-root-user" });
+    words.insert (words.end(), { "--mount", "sh", "-c", hideSystemVst3Folders, "sh", empty.getFullPathName().toStdString(), program });
+    return words;
+}
+
+std::vector<char*> pointersTo (std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (auto& w : words)
+        pointers.push_back (w.data());
+    pointers.push_back (nullptr);
+    return pointers;
+}
 } // namespace
+
+juce::String StandaloneProgram::whyItCannotRunApart()
+{
+    static const juce::String why = [] {
+        auto words = apartCommand ("true");
+        auto argv = pointersTo (words);
+        pid_t child = -1;
+        int status = 0;
+        if (::posix_spawnp (&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0
+            || ::waitpid (child, &status, 0) != child)
+            return juce::String ("unshare could not be started");
+        if (! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+            return juce::String ("the system allows no mount namespace of the test's own (unshare --mount"
+                                 + juce::String (::geteuid() != 0 ? " --user" : "") + " failed), where the program "
+                                 "would find no VST3 installed on this machine");
+        return juce::String();
+    }();
+    return why;
+}
 
 StandaloneProgram::StandaloneProgram (const juce::File& homeFolder) : home (homeFolder)
 {
@@ -78,19 +132,16 @@ StandaloneProgram::StandaloneProgram (const juce::File& homeFolder) : home (home
     }
     for (const auto& o : overrides)
         words.emplace_back (o.toStdString());
-    std::vector<char*> env;
-    for (auto& w : words)
-        env.push_back (w.data());
-    env.push_back (nullptr);
+    auto env = pointersTo (words);
 
-    const std::string program = NOCTAVELLE_STANDALONE_BINARY;
+    auto command = apartCommand (NOCTAVELLE_STANDALONE_BINARY);
+    auto argv = pointersTo (command);
     const auto log = home.getChildFile ("out.log").getFullPathName().toStdString();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-    char* argv[] = { const_cast<char*> (program.c_str()), nullptr };
-    if (::posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, env.data()) != 0)
+    if (::posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), env.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy (&actions);
 }

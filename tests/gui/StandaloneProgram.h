@@ -9,13 +9,19 @@
 
 // The built standalone program, run as a person runs it: a process of its
 // own, with a home folder the test prepared (its settings, its user folders),
-// on the display the tests share. Whatever the test's end, the process is
-// gone with this.
+// on the display the tests share, and the system's VST3 folders empty (see
+// whyItCannotRunApart()). Whatever the test's end, the process is gone with
+// this.
 class StandaloneProgram
 {
 public:
     explicit StandaloneProgram (const juce::File& home);
     ~StandaloneProgram();
+
+    // Why the program cannot be run here with the system's VST3 folders out
+    // of its sight (no mount namespace of the test's own is allowed): the
+    // test skips. Empty where it can.
+    static juce::String whyItCannotRunApart();
 
     bool started() const noexcept { return pid > 0; }
     // Its main window on the display once it is shown there, else 0.
