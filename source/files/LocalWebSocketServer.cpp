@@ -5,6 +5,7 @@
 #include <fcntl.h>
 
 #include "files/WebSocketSession.h"
+#include "platform/ReadyWorkers.h"
 
 namespace asio = boost::asio;
 using tcp = boost::asio::ip::tcp;
@@ -66,11 +67,16 @@ bool LocalWebSocketServer::listen()
 
 bool LocalWebSocketServer::start()
 {
-    if (acceptor == nullptr || thread.joinable())
+    if (acceptor == nullptr || running.valid())
         return false;
 
     acceptNext();
-    thread = std::thread ([this] { run(); });
+    auto ended = std::make_shared<std::promise<void>>();
+    running = ended->get_future();
+    readyworkers::run ("Clip server", [this, ended] {
+        run();
+        ended->set_value();
+    });
     return true;
 }
 
@@ -81,8 +87,8 @@ void LocalWebSocketServer::stop()
 
     // Ends the thread after the handler it runs, if any; nothing waits on a client.
     io->stop();
-    if (thread.joinable())
-        thread.join();
+    if (running.valid())
+        running.get();
 
     // Destroying the context destroys the connections' pending operations and
     // with them the connections, which close their sockets.

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <boost/asio/io_context.hpp>
@@ -21,7 +21,10 @@
 // Threads: listen, start and stop belong to one owning thread. All network
 // work and every callback run on the server's one thread, so the callbacks
 // never run at the same time. stop ends that thread and closes every
-// connection before it returns; after it no callback runs.
+// connection before it returns; after it no callback runs. The server's
+// thread is a ready worker (ReadyWorkers says why), kept until stop: a server
+// started while another thread's module load holds the dynamic linker's lock
+// would otherwise wait for it.
 class WebSocketSession;
 
 class LocalWebSocketServer
@@ -54,11 +57,12 @@ public:
 
     // Binds and listens; false when the port is taken or cannot be bound.
     bool listen();
-    // Starts the server's thread; false unless listening and not yet started.
+    // Hands the server's work to its thread; false unless listening and not
+    // yet started.
     bool start();
-    // Stops accepting, closes every connection and joins the thread. Does
-    // nothing when not started; returns within the time a running callback
-    // takes to finish.
+    // Stops accepting, closes every connection and waits for the thread's
+    // work to end. Does nothing when not started; returns within the time a
+    // running callback takes to finish.
     void stop();
 
     // The port listened on (the one chosen by the system for port 0).
@@ -83,7 +87,8 @@ private:
     // Paces accepting again after a failed accept (out of descriptors), so
     // that the thread never spins.
     std::unique_ptr<boost::asio::steady_timer> retryTimer;
-    std::thread thread;
+    // Ready once the server's thread is done with it.
+    std::future<void> running;
     unsigned short boundPort = 0;
     int liveConnections = 0; // server thread only (and stop, once the thread is gone)
     std::vector<std::weak_ptr<WebSocketSession>> sessions; // the same

@@ -1,10 +1,68 @@
 #include "platform/ProcessThreads.h"
 
+#include <atomic>
+
+#include "platform/ReadyWorkers.h"
+
+namespace
+{
+// A thread's work, run on a ready worker rather than on a thread of its own:
+// a host adding the plug-in while another module's load holds the dynamic
+// linker's lock would wait for that lock as the new thread started
+// (ReadyWorkers says why). The join waits for the work's end instead.
+class OnAReadyWorker : public juce::Thread
+{
+public:
+    explicit OnAReadyWorker (std::unique_ptr<juce::Thread> threadToRun)
+        : Thread (threadToRun->getThreadName()), work (std::move (threadToRun))
+    {
+    }
+
+    void hand()
+    {
+        readyworkers::run ("Service request", [end = state, w = work.get()] {
+            w->run();
+            end->finished = true;
+            end->signal.signal();
+        });
+    }
+
+    void tellToEnd()
+    {
+        work->signalThreadShouldExit();
+        work->notify(); // wakes one still waiting to start
+    }
+
+    void waitForTheEnd() { state->signal.wait(); }
+    bool hasEnded() const { return state->finished.load(); }
+
+private:
+    // Never started itself.
+    void run() override {}
+
+    // Outlives this, with the worker's hold on it, for as long as the worker
+    // gives the signal.
+    struct End
+    {
+        juce::WaitableEvent signal;
+        std::atomic<bool> finished { false };
+    };
+
+    std::unique_ptr<juce::Thread> work;
+    std::shared_ptr<End> state = std::make_shared<End>();
+};
+
+OnAReadyWorker& ofThe (juce::Thread* thread)
+{
+    return *static_cast<OnAReadyWorker*> (thread);
+}
+} // namespace
+
 void ProcessThreads::start (std::unique_ptr<juce::Thread> thread)
 {
     const juce::ScopedLock lock (mutex);
     removeFinished();
-    threads.add (thread.release())->startThread();
+    ofThe (threads.add (new OnAReadyWorker (std::move (thread)))).hand();
 }
 
 void ProcessThreads::stopAll()
@@ -12,12 +70,9 @@ void ProcessThreads::stopAll()
     const juce::ScopedLock lock (mutex);
     // All are told first, so that they wind down side by side.
     for (auto* thread : threads)
-    {
-        thread->signalThreadShouldExit();
-        thread->notify(); // wakes one still waiting to start
-    }
+        ofThe (thread).tellToEnd();
     for (auto* thread : threads)
-        thread->waitForThreadToExit (-1);
+        ofThe (thread).waitForTheEnd();
     threads.clear();
 }
 
@@ -31,7 +86,7 @@ int ProcessThreads::countRunning()
 void ProcessThreads::removeFinished()
 {
     for (int i = threads.size(); --i >= 0;)
-        if (! threads[i]->isThreadRunning())
+        if (ofThe (threads[i]).hasEnded())
             threads.remove (i);
 }
 

@@ -1,0 +1,26 @@
+#include "plugin/PluginMessageThread.h"
+
+// The plug-in client's message thread starts the framework's X window
+// system, as the VST3 wrapper that includes it does.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
+#endif
+
+namespace pluginmessagethread
+{
+void keepForTheProcess()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // Never deleted: the framework and its message thread stay up once made.
+    struct Kept
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        juce::SharedResourcePointer<juce::MessageThread> messageThread;
+    };
+    [[maybe_unused]] static const Kept* kept = new Kept();
+#endif
+}
+} // namespace pluginmessagethread
