@@ -21,20 +21,28 @@ public:
     void hand()
     {
         readyworkers::run ("Service request", [end = state, w = work.get()] {
-            w->run();
-            end->finished = true;
+            // Dropped while it waited for a worker: `w` may be gone by now.
+            auto expected = End::waiting;
+            if (end->stage.compare_exchange_strong (expected, End::running))
+                w->run();
+            end->stage = End::ended;
             end->signal.signal();
         });
     }
 
     void tellToEnd()
     {
+        // Work still waiting for a worker (every one held, say, on a share
+        // that stopped answering) is dropped, so that nothing waits for it.
+        auto expected = End::waiting;
+        if (state->stage.compare_exchange_strong (expected, End::ended))
+            state->signal.signal();
         work->signalThreadShouldExit();
         work->notify(); // wakes one still waiting to start
     }
 
     void waitForTheEnd() { state->signal.wait(); }
-    bool hasEnded() const { return state->finished.load(); }
+    bool hasEnded() const { return state->stage.load() == End::ended; }
 
 private:
     // Never started itself.
@@ -44,8 +52,9 @@ private:
     // gives the signal.
     struct End
     {
-        juce::WaitableEvent signal;
-        std::atomic<bool> finished { false };
+        enum Stage { waiting, running, ended };
+        juce::WaitableEvent signal { true };
+        std::atomic<Stage> stage { waiting };
     };
 
     std::unique_ptr<juce::Thread> work;
