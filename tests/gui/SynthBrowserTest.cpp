@@ -136,6 +136,19 @@ struct SynthBrowserRig : public testing::Test
         ASSERT_TRUE (browser().isShowing());
     }
 
+    // A new editor on the sound page, its browser listing "Cached Synth",
+    // found in `folder` by an earlier scan.
+    void reopenListingACachedSynth (const juce::File& folder)
+    {
+        ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", folder.getFullPathName(), CompatTier::Unknown, {} } }));
+        rig.reset();
+        rig = std::make_unique<CreatedEditorRig>();
+        rig->processor.prepareToPlay (48000.0, 256);
+        switchSynth();
+        openSoundPage();
+        ASSERT_TRUE (rowOf ("Cached Synth").has_value());
+    }
+
     void deepScan()
     {
         ASSERT_TRUE (waitFor ([this] { return ! browser().isQuickScanRunning(); }));
@@ -849,13 +862,8 @@ TEST_F (SynthBrowserRig, AQuickScanHeldByASilentShareIsNotJoinedByAnother)
             GTEST_SKIP() << share.whyNot();
         ScanPathList paths (getAppSettings());
         ASSERT_TRUE (paths.addFolder (share.putFolder ("stalled-list synths", installs)));
-        ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", installs.getFullPathName(), CompatTier::Unknown, {} } }));
-        rig.reset();
-        rig = std::make_unique<CreatedEditorRig>();
-        rig->processor.prepareToPlay (48000.0, 256);
-        switchSynth();
-        openSoundPage();
-        ASSERT_TRUE (rowOf ("Cached Synth").has_value());
+        reopenListingACachedSynth (installs);
+        ASSERT_FALSE (HasFatalFailure());
 
         row.start (*this);
         ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the scan never reached the share";
@@ -927,13 +935,8 @@ TEST_F (SynthBrowserRig, AQuickScanAskedForDuringAnotherBringsWhatWasAddedSince)
         // Listed before the held folder, so the running scan has read it.
         ASSERT_TRUE (paths.addFolder (read));
         ASSERT_TRUE (paths.addFolder (share.putFolder ("stalled-list synths", empty)));
-        ASSERT_TRUE (writeScanCache (scanResultsCacheFile(), { { "Cached Synth", read.getFullPathName(), CompatTier::Unknown, {} } }));
-        rig.reset();
-        rig = std::make_unique<CreatedEditorRig>();
-        rig->processor.prepareToPlay (48000.0, 256);
-        switchSynth();
-        openSoundPage();
-        ASSERT_TRUE (rowOf ("Cached Synth").has_value());
+        reopenListingACachedSynth (read);
+        ASSERT_FALSE (HasFatalFailure());
 
         row.startHeldScan (*this);
         ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the scan never reached the share";
