@@ -4,6 +4,7 @@
 
 #if JUCE_LINUX || JUCE_BSD
  #include <algorithm>
+ #include <mutex>
  #include <fcntl.h>
  #include <sys/resource.h>
  #include <unistd.h>
@@ -28,6 +29,15 @@ int movedHigh (int fd)
     close (fd);
     return high;
 }
+
+// The framework's event loop tells its listeners of a change outside its
+// own lock; a host may delete two holders of such calls at once on two
+// threads, so ours register and unregister one at a time.
+std::mutex& registrations()
+{
+    static std::mutex m;
+    return m;
+}
 } // namespace
 
 LastInTurnCall::LastInTurnCall (std::function<void()> c) : call (std::move (c))
@@ -37,6 +47,7 @@ LastInTurnCall::LastInTurnCall (std::function<void()> c) : call (std::move (c))
         return;
     readEnd = movedHigh (ends[0]);
     writeEnd = ends[1];
+    const std::lock_guard<std::mutex> guard (registrations());
     juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int) { drain(); });
 }
 
@@ -44,7 +55,10 @@ LastInTurnCall::~LastInTurnCall()
 {
     if (readEnd < 0)
         return;
-    juce::LinuxEventLoop::unregisterFdCallback (readEnd);
+    {
+        const std::lock_guard<std::mutex> guard (registrations());
+        juce::LinuxEventLoop::unregisterFdCallback (readEnd);
+    }
     close (readEnd);
     close (writeEnd);
 }
