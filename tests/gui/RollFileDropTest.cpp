@@ -299,8 +299,8 @@ TEST (RollFileDrop, DamagedPicturesAreRefusedWithAToastAndTheNextFileTried)
         EXPECT_TRUE (waitFor ([&] { return rig.roll().model.toast.title == "Image not loaded: " + name; }, 4000)) << name;
         EXPECT_FALSE (rig.roll().model.imageOverlay.visible) << name;
         EXPECT_TRUE (rig.roll().model.toast.subtitle.contains (c.reason)) << name << ": " << rig.roll().model.toast.subtitle;
-        ASSERT_EQ (rig.notes().size(), 1u) << name;
-        EXPECT_EQ (rig.notes()[0].noteNumber, key) << name;
+        // The next file is read once the picture is refused: its note comes after the toast.
+        EXPECT_TRUE (waitFor ([&] { const auto n = rig.notes(); return n.size() == 1u && n[0].noteNumber == key; }, 4000)) << name;
     }
 }
 
