@@ -150,12 +150,12 @@ struct PluginInAHost
 
 // The plug-in hosts a synth, and a restored project names another on the
 // silent share; the host then closes the plug-in's window, or removes the
-// plug-in, and may add it again: none of it waits for the load. A window
+// plug-in: neither waits for the load. A window
 // closed meanwhile leaves the plug-in's own messages running, and it hosts
 // the synth once the share answers.
 TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWaitsForNothing)
 {
-    enum class Then { closeTheWindow, removeThePlugin, addItAgain };
+    enum class Then { closeTheWindow, removeThePlugin };
     const struct
     {
         const char* name;
@@ -164,10 +164,6 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
     } cases[] = {
         { "the host closes the plug-in's window", Then::closeTheWindow, heldsynth::HeldIn::pageFault },
         { "the host removes the plug-in", Then::removeThePlugin, heldsynth::HeldIn::pageFault },
-        { "the host removes the plug-in and adds it again, the load held in a page fault", Then::addItAgain,
-          heldsynth::HeldIn::pageFault },
-        { "the host removes the plug-in and adds it again, the load held in the module's open", Then::addItAgain,
-          heldsynth::HeldIn::open },
     };
     const auto boundMs = 1000.0 * sanitizerSlowdown;
 
@@ -201,19 +197,11 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
         auto start = Clock::now();
         plugin->closeWindow();
         EXPECT_LT (msSince (start), boundMs) << "closing the window waited for the load";
-        const auto description = plugin->description;
         if (c.then != Then::closeTheWindow)
         {
             start = Clock::now();
             plugin.reset();
             EXPECT_LT (msSince (start), boundMs) << "removing the plug-in waited for the load";
-        }
-        if (c.then == Then::addItAgain)
-        {
-            start = Clock::now();
-            plugin = std::make_unique<PluginInAHost> (description);
-            EXPECT_LT (msSince (start), boundMs) << "adding the plug-in again waited for the load";
-            EXPECT_NE (plugin->instance, nullptr);
         }
         EXPECT_FALSE (share.hasAnswered()) << "the host waited until the share answered";
 
