@@ -66,23 +66,17 @@ private:
 };
 
 // The built VST3 as a host runs it: its module through the framework's
-// format, one instance, and its editor in a window of the host's. A host
-// adds it again from the description it keeps, without a scan.
+// format, one instance, and its editor in a window of the host's.
 struct PluginInAHost
 {
-    explicit PluginInAHost (std::optional<juce::PluginDescription> known = {})
+    PluginInAHost()
     {
-        if (! known.has_value())
-        {
-            juce::OwnedArray<juce::PluginDescription> found;
-            format.findAllTypesForFile (found, bundleOfBinary (NOCTAVELLE_VST3_BINARY).getFullPathName());
-            if (found.isEmpty())
-                return;
-            known = *found.getFirst();
-        }
-        description = *known;
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, bundleOfBinary (NOCTAVELLE_VST3_BINARY).getFullPathName());
+        if (found.isEmpty())
+            return;
         juce::String error;
-        instance = format.createInstanceFromDescription (description, 48000.0, 256, error);
+        instance = format.createInstanceFromDescription (*found.getFirst(), 48000.0, 256, error);
         if (instance != nullptr)
             instance->prepareToPlay (48000.0, 256);
     }
@@ -142,7 +136,6 @@ struct PluginInAHost
     }
 
     juce::VST3PluginFormat format;
-    juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<juce::AudioProcessorEditor> window;
 };
@@ -150,20 +143,18 @@ struct PluginInAHost
 
 // The plug-in hosts a synth, and a restored project names another on the
 // silent share; the host then closes the plug-in's window, or removes the
-// plug-in: neither waits for the load. A window
-// closed meanwhile leaves the plug-in's own messages running, and it hosts
-// the synth once the share answers.
+// plug-in: neither waits for the load. A window closed meanwhile leaves the
+// plug-in's own messages running, and it hosts the synth once the share
+// answers.
 TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWaitsForNothing)
 {
-    enum class Then { closeTheWindow, removeThePlugin };
     const struct
     {
         const char* name;
-        Then then;
-        heldsynth::HeldIn heldIn;
+        bool removeThePlugin;
     } cases[] = {
-        { "the host closes the plug-in's window", Then::closeTheWindow, heldsynth::HeldIn::pageFault },
-        { "the host removes the plug-in", Then::removeThePlugin, heldsynth::HeldIn::pageFault },
+        { "the host closes the plug-in's window", false },
+        { "the host removes the plug-in", true },
     };
     const auto boundMs = 1000.0 * sanitizerSlowdown;
 
@@ -176,7 +167,7 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
             GTEST_SKIP() << share.whyNot();
         const auto index = juce::String ((int) (&c - cases));
         const auto hostedFirst = heldsynth::inTheTestRoot ("hosted-first-" + index);
-        const auto held = heldsynth::onTheShare (share, index, c.heldIn);
+        const auto held = heldsynth::onTheShare (share, index);
         const auto firstDescription = heldsynth::cachedDescription (hostedFirst);
         const auto heldDescription = heldsynth::cachedDescription (held);
         ASSERT_TRUE (firstDescription.name.isNotEmpty() && heldDescription.name.isNotEmpty());
@@ -197,7 +188,7 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
         auto start = Clock::now();
         plugin->closeWindow();
         EXPECT_LT (msSince (start), boundMs) << "closing the window waited for the load";
-        if (c.then != Then::closeTheWindow)
+        if (c.removeThePlugin)
         {
             start = Clock::now();
             plugin.reset();
@@ -206,7 +197,7 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
         EXPECT_FALSE (share.hasAnswered()) << "the host waited until the share answered";
 
         share.answerNow();
-        if (c.then == Then::closeTheWindow)
+        if (! c.removeThePlugin)
         {
             // The plug-in goes on: its window opens again, on the synth it
             // hosts now.
