@@ -77,6 +77,20 @@ __attribute__ ((no_sanitize ("address", "thread"))) void touchEveryPage (void* h
         for (size_t offset = 0; offset < span.length; offset += page)
             (void) span.start[offset];
 }
+
+// The module's own initialisers run in the open and its finalisers in the
+// close, where the thread sanitizer's suppressions name them: it keeps the
+// accesses of a module the loader unmapped, and takes those of the next
+// mapping at the same addresses to race with them.
+[[gnu::noinline]] void* openPreloadedModule (const juce::File& file)
+{
+    return ::dlopen (file.getFullPathName().toRawUTF8(), RTLD_LOCAL | RTLD_NOW);
+}
+
+[[gnu::noinline]] void closePreloadedModule (void* handle)
+{
+    ::dlclose (handle);
+}
 } // namespace
 
 juce::File moduleFileOfBundle (const juce::String& bundlePath)
@@ -103,13 +117,13 @@ PreloadedModule preloadModule (const juce::String& bundlePath, const OutsideRead
 
     // The framework opens the module by this very path, with these flags:
     // its open then finds it loaded and reads nothing.
-    void* handle = ::dlopen (file.getFullPathName().toRawUTF8(), RTLD_LOCAL | RTLD_NOW);
+    void* handle = openPreloadedModule (file);
     if (handle == nullptr)
         return {};
     touchEveryPage (handle);
     // Let go of wherever the hold goes last, the message thread included:
     // dlclose waits for the loader's lock that another module's load holds.
-    return { std::shared_ptr<void> (handle, [] (void* h) { readyworkers::runModuleWork ("Module release", [h] { ::dlclose (h); }); }), {} };
+    return { std::shared_ptr<void> (handle, [] (void* h) { readyworkers::runModuleWork ("Module release", [h] { closePreloadedModule (h); }); }), {} };
 }
 
 void ModulePreloads::preload (const juce::String& bundlePath, Then then, WhileHeld whileHeld)

@@ -18,10 +18,13 @@
 // as long as it likes: the nodes it could not release are left to the
 // framework's run, which releases them on the message thread once the format
 // is free, whether or not another holder lives; the standalone program's end
-// releases them itself (releaseLeftNodes). A node left when the framework
-// shuts down is never released: its instance's timers sit in that run's
-// timer queue, which a release in a later run would corrupt, and the hosted
-// modules are never unloaded, so its instance never outlives its module.
+// releases them itself (releaseLeftNodes). Inside a host the framework
+// stays up from the first instance until the host exits or unloads the
+// plug-in, so a host's last instance leaves its nodes to it too. A node
+// left when the framework shuts down is never released: its instance's
+// timers sit in that run's timer queue, which a release in a later run
+// would corrupt, and the hosted modules are never unloaded, so its instance
+// never outlives its module.
 class RetiredPluginNodes : private juce::Timer
 {
 public:

@@ -9,6 +9,7 @@
 #include "engine/InstanceRegistry.h"
 #include "hosting/scan/PluginScanner.h"
 #include "plugin/HostDescription.h"
+#include "plugin/PluginMessageThread.h"
 #include "platform/ReadyWorkers.h"
 #include "platform/ServiceEndpoint.h"
 #include "plugin/StandaloneEnd.h"
@@ -18,6 +19,9 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
 {
     // The workers for picked files start here, ahead of any pick.
     readyworkers::prepare();
+    // Inside a host, so that adding the plug-in again starts no thread.
+    if (wrapperType == wrapperType_VST3)
+        pluginmessagethread::keepForTheProcess();
     renderMidi.ensureSize (midiBufferBytes);
     pluginLeadIn.ensureSize (leadInBytes);
     filteredHostMidi.ensureSize (midiBufferBytes);

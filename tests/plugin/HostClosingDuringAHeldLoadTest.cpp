@@ -66,17 +66,23 @@ private:
 };
 
 // The built VST3 as a host runs it: its module through the framework's
-// format, one instance, and its editor in a window of the host's.
+// format, one instance, and its editor in a window of the host's. A host
+// adds it again from the description it keeps, without a scan.
 struct PluginInAHost
 {
-    PluginInAHost()
+    explicit PluginInAHost (std::optional<juce::PluginDescription> known = {})
     {
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundleOfBinary (NOCTAVELLE_VST3_BINARY).getFullPathName());
-        if (found.isEmpty())
-            return;
+        if (! known.has_value())
+        {
+            juce::OwnedArray<juce::PluginDescription> found;
+            format.findAllTypesForFile (found, bundleOfBinary (NOCTAVELLE_VST3_BINARY).getFullPathName());
+            if (found.isEmpty())
+                return;
+            known = *found.getFirst();
+        }
+        description = *known;
         juce::String error;
-        instance = format.createInstanceFromDescription (*found.getFirst(), 48000.0, 256, error);
+        instance = format.createInstanceFromDescription (description, 48000.0, 256, error);
         if (instance != nullptr)
             instance->prepareToPlay (48000.0, 256);
     }
@@ -136,6 +142,7 @@ struct PluginInAHost
     }
 
     juce::VST3PluginFormat format;
+    juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<juce::AudioProcessorEditor> window;
 };
@@ -143,18 +150,24 @@ struct PluginInAHost
 
 // The plug-in hosts a synth, and a restored project names another on the
 // silent share; the host then closes the plug-in's window, or removes the
-// plug-in: neither waits for the load. A window closed meanwhile leaves the
-// plug-in's own messages running, and it hosts the synth once the share
-// answers.
+// plug-in, and may add it again: none of it waits for the load. A window
+// closed meanwhile leaves the plug-in's own messages running, and it hosts
+// the synth once the share answers.
 TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWaitsForNothing)
 {
+    enum class Then { closeTheWindow, removeThePlugin, addItAgain };
     const struct
     {
         const char* name;
-        bool removeThePlugin;
+        Then then;
+        heldsynth::HeldIn heldIn;
     } cases[] = {
-        { "the host closes the plug-in's window", false },
-        { "the host removes the plug-in", true },
+        { "the host closes the plug-in's window", Then::closeTheWindow, heldsynth::HeldIn::pageFault },
+        { "the host removes the plug-in", Then::removeThePlugin, heldsynth::HeldIn::pageFault },
+        { "the host removes the plug-in and adds it again, the load held in a page fault", Then::addItAgain,
+          heldsynth::HeldIn::pageFault },
+        { "the host removes the plug-in and adds it again, the load held in the module's open", Then::addItAgain,
+          heldsynth::HeldIn::open },
     };
     const auto boundMs = 1000.0 * sanitizerSlowdown;
 
@@ -167,7 +180,7 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
             GTEST_SKIP() << share.whyNot();
         const auto index = juce::String ((int) (&c - cases));
         const auto hostedFirst = heldsynth::inTheTestRoot ("hosted-first-" + index);
-        const auto held = heldsynth::onTheShare (share, index);
+        const auto held = heldsynth::onTheShare (share, index, c.heldIn);
         const auto firstDescription = heldsynth::cachedDescription (hostedFirst);
         const auto heldDescription = heldsynth::cachedDescription (held);
         ASSERT_TRUE (firstDescription.name.isNotEmpty() && heldDescription.name.isNotEmpty());
@@ -188,16 +201,24 @@ TEST (HostClosingDuringAHeldLoad, ClosingThePluginsWindowOrRemovingThePluginWait
         auto start = Clock::now();
         plugin->closeWindow();
         EXPECT_LT (msSince (start), boundMs) << "closing the window waited for the load";
-        if (c.removeThePlugin)
+        const auto description = plugin->description;
+        if (c.then != Then::closeTheWindow)
         {
             start = Clock::now();
             plugin.reset();
             EXPECT_LT (msSince (start), boundMs) << "removing the plug-in waited for the load";
         }
+        if (c.then == Then::addItAgain)
+        {
+            start = Clock::now();
+            plugin = std::make_unique<PluginInAHost> (description);
+            EXPECT_LT (msSince (start), boundMs) << "adding the plug-in again waited for the load";
+            EXPECT_NE (plugin->instance, nullptr);
+        }
         EXPECT_FALSE (share.hasAnswered()) << "the host waited until the share answered";
 
         share.answerNow();
-        if (! c.removeThePlugin)
+        if (c.then == Then::closeTheWindow)
         {
             // The plug-in goes on: its window opens again, on the synth it
             // hosts now.
