@@ -7,15 +7,15 @@
 // Background threads that belong to the process rather than to whoever
 // started them, for requests to the maker's service.
 //
-// They are not detached: a host that scans plug-ins creates an instance and
-// unloads the module within seconds, and a detached thread waking up in
-// unloaded code would crash it. Their users are the processor instances
-// alive; when the last one goes every thread is told to end and joined,
-// while the module and the framework's statics are still there. The join has
-// no time limit: a thread here ends at the cancel its exit signal sends (its
-// request's own time-out bounds it in any case), and the framework's answer
-// to a join that times out, killing the thread, aborts the process. This is not left to a static destructor: at exit the
-// framework's statics, which a request in flight uses, may be gone already.
+// Each runs on a ready worker (ReadyWorkers says why no thread is started
+// here). Their users are the processor instances alive; when the last one
+// goes every request is told to end and waited for, while the module and
+// the framework's statics are still there. The wait has no time limit: a
+// request ends at the cancel its exit signal sends (its own time-out bounds
+// it in any case). A request no worker has taken yet is dropped instead:
+// it would wait for a worker held on a silent share. This is not left to a
+// static destructor: at exit the framework's statics, which a request in
+// flight uses, may be gone already.
 class ProcessThreads
 {
 public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <dlfcn.h>
 
+#include "platform/ProcessThreads.h"
 #include "platform/ReadyWorkers.h"
 #include "support/SanitizerSlowdown.h"
 #include "support/StalledShare.h"
@@ -90,4 +92,41 @@ TEST (ReadyWorkers, WorkWaitingForABusyPoolIsWaitedForAsWorkUnderWay)
         EXPECT_TRUE (ran->load());
         EXPECT_FALSE (share.hadToAnswerForIt());
     }
+}
+
+// A service request handed over while every file worker is busy, and none
+// can be started, waits for a worker on no thread: the stop that comes with
+// the last processor's end drops it rather than wait for the share, and it
+// never runs afterwards.
+TEST (ProcessThreads, ARequestStillWaitingForAWorkerIsDroppedByTheStop)
+{
+    struct Request : juce::Thread
+    {
+        explicit Request (std::shared_ptr<std::atomic<bool>> flag) : Thread ("Request"), ran (std::move (flag)) {}
+        void run() override { *ran = true; }
+        std::shared_ptr<std::atomic<bool>> ran;
+    };
+
+    readyworkers::prepare();
+    StalledShare share ((int) (8000 * sanitizerSlowdown));
+    if (! share.isMounted())
+        GTEST_SKIP() << share.whyNot();
+    auto ran = std::make_shared<std::atomic<bool>> (false);
+    {
+        ProcessThreads requests;
+        const HeldModuleOpen open (share);
+        ASSERT_TRUE (share.waitUntilHeld (1, 5000)) << "the module's open never reached the share";
+        const auto threads = juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+        for (int i = 0; i < threads; ++i)
+            readyworkers::run ("Loader wait", waitForTheLoader);
+        requests.start (std::make_unique<Request> (ran));
+
+        const auto start = std::chrono::steady_clock::now();
+        requests.stopAll();
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::milliseconds ((int) (500 * sanitizerSlowdown)))
+            << "the stop waited for a request no worker had taken";
+        EXPECT_FALSE (share.hasAnswered()) << "the stop waited until the share answered";
+    }
+    EXPECT_TRUE (waitForWorkersToEnd ({ "Loader wait", "Service request" }));
+    EXPECT_FALSE (ran->load()) << "a dropped request ran";
 }
