@@ -19,9 +19,6 @@ NoctavelleAudioProcessor::NoctavelleAudioProcessor()
 {
     // The workers for picked files start here, ahead of any pick.
     readyworkers::prepare();
-    // Inside a host, so that adding the plug-in again starts no thread.
-    if (wrapperType == wrapperType_VST3)
-        pluginmessagethread::keepForTheProcess();
     renderMidi.ensureSize (midiBufferBytes);
     pluginLeadIn.ensureSize (leadInBytes);
     filteredHostMidi.ensureSize (midiBufferBytes);
@@ -186,7 +183,13 @@ void NoctavelleAudioProcessor::loadClick (const void* data, int size, juce::Audi
 // The framework's wrappers create the processor through this function.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new NoctavelleAudioProcessor();
+    auto* processor = new NoctavelleAudioProcessor();
+    // Inside a host, so that adding the plug-in again starts no thread. Only
+    // here: the VST3 wrapper that calls this already runs the client's
+    // message thread, which a processor made elsewhere must not start.
+    if (processor->wrapperType == juce::AudioProcessor::wrapperType_VST3)
+        pluginmessagethread::keepForTheProcess();
+    return processor;
 }
 
 //==============================================================================
