@@ -37,6 +37,9 @@ struct CreatedEditorRig
         roll().clock = &clock;
         mouse = std::make_unique<DesktopMouse> (*editor);
         focusRoll();
+        // The window's first focus moves the roll's focus about, and each
+        // move silences every channel: what the test judges starts after.
+        takePreviews();
     }
 
     // A new window may not be the active one at once, and a menu's window
