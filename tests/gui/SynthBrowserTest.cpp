@@ -215,11 +215,10 @@ TEST_F (SynthBrowserRig, ADeepScanFindsTheTestSynthAndAClickOnItsRowLoadsItAndIt
     ASSERT_TRUE (waitFor ([this] { return editor().routingDialog == nullptr; }));
     EXPECT_TRUE (browser().getPluginWindow()->isVisible());
 
-    // "Reset Size", painted in the page's lower right corner.
+    // "Reset Size", in the page's lower right corner, is found there as soon
+    // as the page has its new size, painted or not.
     editor().setSize (1300, 900);
     ASSERT_TRUE (waitFor ([this] { return browser().getHeight() > 700; }));
-    browser().repaint();
-    runMessageLoopFor (50);
     const auto reset = editor().getLocalPoint (&browser(), juce::Point<float> ((float) browser().getWidth() - 46.0f,
                                                                                (float) browser().getHeight() - 17.0f));
     rig->mouse->click (reset.x, reset.y);

@@ -472,7 +472,7 @@ void HostedPluginEditor::mouseMove (const juce::MouseEvent& e)
 {
     if (pluginWindow == nullptr)
         return;
-    const bool hovered = resetSizeBounds.expanded (2.0f).contains (e.position);
+    const bool hovered = resetSizeBounds().expanded (2.0f).contains (e.position);
     if (hovered != resetSizeHovered)
     {
         resetSizeHovered = hovered;
@@ -492,7 +492,7 @@ void HostedPluginEditor::mouseExit (const juce::MouseEvent&)
 
 void HostedPluginEditor::mouseDown (const juce::MouseEvent& e)
 {
-    if (pluginWindow != nullptr && resetSizeBounds.contains (e.position) && onResetSize)
+    if (pluginWindow != nullptr && resetSizeBounds().contains (e.position) && onResetSize)
         onResetSize();
 }
 
@@ -570,7 +570,12 @@ void HostedPluginEditor::paintBackdrop (juce::Graphics& g) const
     }
 }
 
-void HostedPluginEditor::paintPluginFrame (juce::Graphics& g)
+juce::Rectangle<float> HostedPluginEditor::resetSizeBounds() const noexcept
+{
+    return { (float) getWidth() - 86.0f, (float) getHeight() - 28.0f, 80.0f, 22.0f };
+}
+
+void HostedPluginEditor::paintPluginFrame (juce::Graphics& g) const
 {
     const int w = getWidth(), h = getHeight();
     const int ww = pluginWindow->getWidth() >= 1 ? pluginWindow->getWidth() : w;
@@ -588,14 +593,14 @@ void HostedPluginEditor::paintPluginFrame (juce::Graphics& g)
     for (auto corner : { juce::Point<float> (x0, 0.0f), { x1, 0.0f }, { x0, y1 }, { x1, y1 } })
         g.fillEllipse (corner.x - 3.0f, corner.y - 3.0f, 6.0f, 6.0f);
 
-    resetSizeBounds = { fw - 86.0f, fh - 28.0f, 80.0f, 22.0f };
+    const auto resetSize = resetSizeBounds();
     g.setColour (juce::Colour (resetSizeHovered ? 0xff1e293b : 0xff0f1729));
-    g.fillRoundedRectangle (resetSizeBounds, 4.0f);
+    g.fillRoundedRectangle (resetSize, 4.0f);
     g.setColour (juce::Colour (0xff64748b).withAlpha (resetSizeHovered ? 0.6f : 0.3f));
-    g.drawRoundedRectangle (resetSizeBounds, 4.0f, 1.0f);
+    g.drawRoundedRectangle (resetSize, 4.0f, 1.0f);
     g.setColour (juce::Colour (resetSizeHovered ? 0xffe2e8f0 : 0xff94a3b8));
     g.setFont (makeRegularFont (11.0f));
-    g.drawText ("Reset Size", resetSizeBounds, juce::Justification::centred, true);
+    g.drawText ("Reset Size", resetSize, juce::Justification::centred, true);
 }
 
 void HostedPluginEditor::paintLoadingCard (juce::Graphics& g) const

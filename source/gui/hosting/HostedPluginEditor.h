@@ -102,7 +102,10 @@ private:
     void layoutBrowser();
     void layoutLoadingCard();
     void paintBackdrop (juce::Graphics&) const;
-    void paintPluginFrame (juce::Graphics&);
+    void paintPluginFrame (juce::Graphics&) const;
+    // The "Reset Size" button, in the page's lower right corner; follows the
+    // page's size, so a click right after a resize finds it before a paint.
+    juce::Rectangle<float> resetSizeBounds() const noexcept;
     void paintLoadingCard (juce::Graphics&) const;
     void paintHeader (juce::Graphics&) const;
     void fillListsOnFirstShowing();
@@ -121,7 +124,6 @@ private:
     bool resetSizeHovered = false;
     bool quickScanRunning = false;
     bool deepScanRunning = false;
-    juce::Rectangle<float> resetSizeBounds;
 
     juce::TextButton gearButton;
     juce::TextButton quickScanButton { "Quick Scan" };
