@@ -8,10 +8,6 @@
 
 namespace
 {
-// A browser that opens the page itself may hold its opener until it quits:
-// beyond this, the page is taken as shown and the answer no longer awaited.
-constexpr juce::uint32 answerWaitMs = 30000;
-
 // The page is handed over as an argument, never as part of the script. The
 // opener, and the browser it starts, get no descriptor of ours, not even the
 // answer's.
@@ -68,7 +64,12 @@ void BrowserOpener::open (const juce::URL& page)
     const auto child = ::fork();
     if (child == 0)
     {
-        ::setsid();
+        // A process group of its own: a Ctrl-C or hangup meant for the
+        // program never reaches the browser. Not a session of its own: the
+        // kernel schedules each session as a group, and a new one, on a
+        // machine whose cores are all busy, was seen to wait over 30 s for
+        // its first turn.
+        ::setpgid (0, 0);
         // The opener runs in a grandchild: its parent ends here at once, so
         // it belongs to the system, which reaps it whenever it ends.
         if (::fork() == 0)

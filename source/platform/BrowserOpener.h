@@ -21,6 +21,11 @@ public:
 
     void open (const juce::URL& page);
 
+    // A browser that opens the page itself may hold its opener until it
+    // quits: beyond this, the page is taken as shown and the answer no
+    // longer awaited.
+    static constexpr juce::uint32 answerWaitMs = 30000;
+
     // Called when none of the openers could open the page.
     std::function<void (const juce::URL&)> onNoBrowser;
 

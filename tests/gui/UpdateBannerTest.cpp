@@ -10,6 +10,7 @@
 
 #include "engine/Heartbeat.h"
 #include "gui/CreatedEditorRig.h"
+#include "platform/BrowserOpener.h"
 #include "gui/NameLookups.h"
 #include "hosting/scan/PluginScanner.h"
 #include "platform/ServiceRequest.h"
@@ -280,16 +281,21 @@ TEST (UpdateBanner, APressOpensThePageInTheBrowserOrSaysThatNoneCould)
         rig.mouse->click (text.x, text.y);
 
         const auto noBrowser = UpdateBanner::noBrowserText (juce::URL (page));
+        // On a busy machine the answer may come late; the test waits as
+        // long as the program does.
+        const auto answerMs = (int) BrowserOpener::answerWaitMs;
         if (c.opened)
         {
-            ASSERT_TRUE (waitFor ([&] { return opened.existsAsFile(); }, 5000));
-            EXPECT_EQ (opened.loadFileAsString().trim(), page);
+            // Judged on the whole line: the file is there once the
+            // opener's shell has made it, before its echo has written it.
+            EXPECT_TRUE (waitFor ([&] { return opened.loadFileAsString().trim() == page; }, answerMs))
+                << opened.loadFileAsString();
             runMessageLoopFor (300);
             EXPECT_NE (rig.editor->statusBar.message, noBrowser);
         }
         else
         {
-            EXPECT_TRUE (waitFor ([&] { return rig.editor->statusBar.message == noBrowser; }, 5000));
+            EXPECT_TRUE (waitFor ([&] { return rig.editor->statusBar.message == noBrowser; }, answerMs));
         }
         EXPECT_EQ (defunctChildren(), defunctBefore);
     }
