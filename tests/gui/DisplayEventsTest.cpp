@@ -50,7 +50,10 @@ TEST (DisplayEvents, AClickReadAlongWithAReplyReachesItsWindow)
     XTestFakeMotionEvent (d, -1, centre.x, centre.y, CurrentTime);
     XSync (d, False);
     ASSERT_TRUE (waitFor ([&] { return window.entered > 0; }));
-    // Whatever showing and entering the window brought has been handled.
+    // Let what showing and entering the window brought be handled, so that
+    // the click comes alone. Too short a wait could only hide the fault,
+    // never fail a sound program: the click would come with events the
+    // connection still had to read, and be handed on with them.
     runMessageLoopFor (200);
 
     XTestFakeButtonEvent (d, 1, True, CurrentTime);

@@ -10,9 +10,9 @@
 
 #include "engine/Heartbeat.h"
 #include "gui/CreatedEditorRig.h"
-#include "platform/BrowserOpener.h"
 #include "gui/NameLookups.h"
 #include "hosting/scan/PluginScanner.h"
+#include "platform/BrowserOpener.h"
 #include "platform/ServiceRequest.h"
 #include "NoctavelleVersion.h"
 #include "platform/UpdateCheck.h"
